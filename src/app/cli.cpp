@@ -1,0 +1,112 @@
+#include "app/cli.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+
+#include "app/sim.h"
+#include "platform/content.h"
+
+namespace lb::app {
+
+namespace {
+
+int check_content(const std::filesystem::path& dir) {
+  std::vector<std::string> errors;
+  try {
+    Content::load_collecting(dir, errors);
+  } catch (const ContentError& e) {
+    errors.push_back(e.what());
+  }
+  for (auto& e : errors) std::fprintf(stderr, "%s\n", e.c_str());
+  if (!errors.empty()) {
+    std::fprintf(stderr, "check-content: %zu error(s)\n", errors.size());
+    return 1;
+  }
+  std::printf("content ok: %s\n", dir.c_str());
+  return 0;
+}
+
+int sim(const SimOptions& o) {
+  try {
+    SimResult r = run_sim(o);
+    std::printf("scene: %s\nframes: %d\n", r.scene.c_str(), r.frames);
+    if (!r.outcome.empty()) std::printf("outcome: %s\n", r.outcome.c_str());
+    if (o.print_hash) std::printf("hash: %016llx\n", static_cast<unsigned long long>(r.hash));
+    return 0;
+  } catch (const ContentError& e) {
+    std::fprintf(stderr, "lanebattle: %s\n", e.what());
+    return 2;
+  }
+}
+
+}  // namespace
+
+// The desktop front end registers itself here when it is linked in.
+std::function<int(const SimOptions&)>& play_fn() {
+  static std::function<int(const SimOptions&)> f;
+  return f;
+}
+
+int run_cli(int argc, char** argv) {
+  CLI::App app{"lanebattle: a two-camp lane battle"};
+  app.fallthrough();
+  std::string content_dir, data_dir;
+  app.add_option("--content", content_dir, "content folder (default: the shipped one)");
+  app.add_option("--data-dir", data_dir, "where stored settings live (default: the user's data folder)");
+
+  auto* check = app.add_subcommand("check-content", "validate every content file");
+
+  SimOptions so;
+  int frames = -1;
+  auto* simc = app.add_subcommand("sim", "run a scene headless from a script of inputs");
+  simc->add_option("--scene", so.scene, "scene name");
+  simc->add_option("--level", so.level, "level id");
+  simc->add_option("--seed", so.seed, "random seed");
+  simc->add_option("--script", so.script, "input script (JSON)")->check(CLI::ExistingFile);
+  simc->add_option("--frames", frames, "frames to run")->check(CLI::NonNegativeNumber);
+  simc->add_flag("--hash", so.print_hash, "print the world-state hash");
+  simc->add_flag("--verbose,-v", so.verbose, "print progress as it happens");
+  simc->add_option("--screenshot", so.screenshot, "write a PNG of the last frame");
+
+  SimOptions demo;
+  auto* democ = app.add_subcommand("demo", "play the demo level headless and print its progress");
+  democ->add_option("--seed", demo.seed, "random seed");
+
+  SimOptions play;
+  auto* playc = app.add_subcommand("play", "open the game in a window");
+  playc->add_option("--seed", play.seed, "random seed");
+  playc->add_option("--scene", play.scene, "start in this scene");
+  playc->add_option("--frames", play.frames, "quit after this many frames");
+  playc->add_option("--screenshot", play.screenshot, "write a PNG after the last frame");
+
+  app.require_subcommand(0, 1);
+  CLI11_PARSE(app, argc, argv);
+  std::filesystem::path dir = content_dir.empty() ? Content::default_dir() : std::filesystem::path(content_dir);
+
+  if (*check) return check_content(dir);
+  if (*simc) {
+    so.frames = frames;
+    so.content_dir = dir;
+    so.data_dir = data_dir;
+    return sim(so);
+  }
+  if (*playc) {
+    play.content_dir = dir;
+    play.data_dir = data_dir;
+    if (!play_fn()) {
+      std::fprintf(stderr, "lanebattle: this build has no window front end\n");
+      return 1;
+    }
+    return play_fn()(play);
+  }
+  // The demo (also the default): the first scene with the demo script, printed as it goes.
+  demo.content_dir = dir;
+  demo.data_dir = data_dir;
+  demo.verbose = true;
+  demo.print_hash = true;
+  std::filesystem::path script = dir / "demos" / "demo.json";
+  if (std::filesystem::exists(script)) demo.script = script.string();
+  return sim(demo);
+}
+
+}  // namespace lb::app

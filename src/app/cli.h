@@ -1,0 +1,6 @@
+#pragma once
+
+namespace lb::app {
+// The lanebattle command line: play, demo, sim, check-content.
+int run_cli(int argc, char** argv);
+}

@@ -1,0 +1,53 @@
+#pragma once
+// Headless runs: a scene, a level id, a seed and a script of inputs, frame by frame.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace lb {
+class World;
+class Content;
+class Settings;
+}  // namespace lb
+
+namespace lb::app {
+
+struct SimOptions {
+  std::string scene;
+  std::string level;   // stored as the current level id before the scene loads
+  uint64_t seed = 1;
+  std::string script;  // file; empty = no input
+  int frames = -1;     // -1: the script's own count, else 600
+  bool print_hash = false;
+  bool verbose = false;  // print progress lines as the game reports them
+  std::string screenshot;
+  std::filesystem::path content_dir;
+  std::filesystem::path data_dir;  // empty: settings in memory only
+  std::shared_ptr<const Content> content;  // preloaded content (tests)
+};
+
+struct SimResult {
+  int frames = 0;
+  uint64_t hash = 0;
+  std::string scene;
+  std::string outcome;
+};
+
+// Game layers report progress lines and a final outcome through these hooks.
+struct SimReporter {
+  std::function<void(World&, const std::function<void(const std::string&)>&)> per_frame;
+  std::function<std::string(World&)> outcome;
+};
+void set_sim_reporter(SimReporter r);
+
+// Throws ContentError on bad content or a bad script.
+SimResult run_sim(const SimOptions& o);
+
+// Screenshots need the front end; it sets this when it is linked in.
+using ScreenshotFn = std::function<bool(World&, const std::string& file)>;
+void set_screenshot_fn(ScreenshotFn f);
+bool take_screenshot(World& w, const std::string& file);
+
+}  // namespace lb::app

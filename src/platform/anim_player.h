@@ -1,0 +1,141 @@
+#pragma once
+// Skeletal-animation clip playback: clip time, loops, frame events, cross-fades
+// and slot displays. Pure logic; the Armature component drives it and draws
+// from its state.
+//
+// Event timing rule (one per loop, no doubles, no gaps):
+//   an event at time t fires in the advance whose sweep (prev, new] contains t,
+//   except that the first sweep of each loop is closed at its start, [0, new],
+//   and the sweep that reaches the loop's end is open-ended, so events at 0
+//   fire as the loop begins and events at (or past) the duration fire as it
+//   ends. Within one advance, events come out in the order they happen:
+//   Start, then frames, each finished loop's end frames followed by
+//   LoopComplete, and the final loop of a play-N clip by Complete instead.
+//
+// A clip "begins" with the first advance that moves its time forward: Start
+// and the time-0 events wait for it, so a frozen player (time scale 0) fires
+// nothing at all.
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace lb {
+
+struct ClipEvent {
+  std::string name;
+  float time = 0;
+};
+
+struct ClipDef {
+  std::string name;
+  float duration = 1;
+  int play_count = 1;  // 0 = loop forever
+  float fade_in = 0;
+  std::vector<ClipEvent> events;  // sorted by time (see finalize)
+  // Slot name -> display index this clip sets when it starts.
+  std::vector<std::pair<std::string, int>> slot_displays;
+
+  // Sorts events by time, keeping the authored order of equal times.
+  void finalize();
+};
+
+struct SlotDef {
+  std::string name;
+  std::vector<std::string> displays;  // picture names
+  int default_display = 0;
+  // Where the slot's picture sits in the armature, and its draw order within it.
+  float x = 0, y = 0, scale = 1;
+  int order = 0;
+};
+
+struct ArmatureDef {
+  std::string name;
+  std::vector<ClipDef> clips;
+  std::vector<SlotDef> slots;
+
+  const ClipDef* clip(const std::string& name) const;  // nullptr when unknown
+  void finalize();                                     // finalizes every clip
+};
+
+struct AnimEvent {
+  enum Kind { Frame, Start, LoopComplete, Complete } kind;
+  std::string name;  // the frame event's name, or the clip name for the others
+  std::string clip;
+};
+
+class AnimPlayer {
+ public:
+  explicit AnimPlayer(const ArmatureDef* def);
+
+  // plays < 0 uses the clip's own play count (0 loops forever). Starting the
+  // clip already playing restarts it. Unknown names change nothing.
+  bool play(const std::string& clip, int plays = -1);
+  // Like play, but the previous clip fades out over `fade` seconds of clip time
+  // (< 0: the new clip's fade_in). The fading clip only keeps moving for
+  // drawing; it fires no events. With nothing playing before, it cuts in.
+  bool fade_in(const std::string& clip, float fade = -1, int plays = -1);
+
+  void set_time_scale(float s) { time_scale_ = s > 0 ? s : 0; }
+  float time_scale() const { return time_scale_; }
+
+  // Appends to `out`; never clears it.
+  void advance(float dt, std::vector<AnimEvent>& out);
+
+  const std::string& current() const;
+  const ClipDef* current_clip() const { return cur_.clip; }
+  float clip_time() const { return cur_.time; }
+  int loops_done() const { return cur_.loops; }
+  int play_count() const { return cur_.plays; }  // effective; 0 = forever
+  bool is_playing() const { return cur_.clip && !cur_.done; }
+  bool is_completed() const { return cur_.clip && cur_.done; }
+  float fade_weight() const;  // 1 when fully faded in
+
+  // The clip fading out, for drawing only; empty name when none.
+  const std::string& fading_clip() const;
+  float fading_clip_time() const { return out_.time; }
+  float fading_weight() const;
+
+  // Slots, indexed as in the ArmatureDef. Bad slot indices read as -1 / are ignored.
+  int slot_count() const { return static_cast<int>(slots_.size()); }
+  int find_slot(const std::string& name) const;  // -1 when unknown
+  int display_index(int slot) const;             // -1 = hidden
+  // -1 hides the slot; other indices outside the slot's displays are ignored.
+  void set_display_index(int slot, int index);
+  // Picture name shown by the slot; empty when hidden.
+  const std::string& display_name(int slot) const;
+  // Which clip may still switch the slot's display as it starts: nullopt lets
+  // every clip, "null" none, any other name only that clip.
+  void set_display_controller(int slot, std::optional<std::string> controller);
+  const std::optional<std::string>& display_controller(int slot) const;
+
+ private:
+  struct Track {
+    const ClipDef* clip = nullptr;
+    float time = 0;
+    int loops = 0;
+    int plays = 1;
+    bool fresh = true;  // no sweep of the current loop yet
+    bool done = false;
+    bool start_pending = false;
+  };
+  struct Slot {
+    int display = -1;
+    std::optional<std::string> controller;
+  };
+
+  bool start(const std::string& clip, int plays, float fade, bool blend);
+  static void run(Track& t, float step, std::vector<AnimEvent>* out);
+  bool valid_slot(int slot) const { return slot >= 0 && slot < slot_count(); }
+
+  const ArmatureDef* def_;
+  Track cur_;
+  Track out_;  // fading out; out_.clip == nullptr when none
+  float fade_total_ = 0;
+  float fade_elapsed_ = 0;
+  float out_weight_from_ = 0;  // the outgoing clip's weight when the fade began
+  float time_scale_ = 1;
+  std::vector<Slot> slots_;
+};
+
+}  // namespace lb

@@ -1,0 +1,106 @@
+#include "platform/armature.h"
+
+#include "platform/render.h"
+#include "platform/world.h"
+
+namespace lb {
+
+LB_REGISTER(Armature)
+
+void Armature::reflect(TypeBuilder& b) {
+  b.field("armature", &Armature::armature)
+      .field("animation", &Armature::animation)
+      .field("time_scale", &Armature::time_scale)
+      .field("color", &Armature::color);
+}
+
+void Armature::ensure_player() {
+  if (!player_ && armature.def) player_ = std::make_unique<AnimPlayer>(armature.def);
+}
+
+void Armature::on_wake() {
+  ensure_player();
+  if (player_) {
+    player_->set_time_scale(time_scale);
+    if (!animation.empty()) player_->play(animation);
+  }
+}
+
+bool Armature::play(const std::string& clip, int plays) {
+  ensure_player();
+  return player_ && player_->play(clip, plays);
+}
+
+bool Armature::fade_in(const std::string& clip, float fade, int plays) {
+  ensure_player();
+  return player_ && player_->fade_in(clip, fade, plays);
+}
+
+void Armature::set_time_scale(float s) {
+  time_scale = s;
+  if (player_) player_->set_time_scale(s);
+}
+
+const std::string& Armature::current() const {
+  static const std::string none;
+  return player_ ? player_->current() : none;
+}
+
+void Armature::set_display_index(const std::string& slot, int index) {
+  ensure_player();
+  if (!player_) return;
+  int s = player_->find_slot(slot);
+  if (s >= 0) player_->set_display_index(s, index);
+}
+
+int Armature::display_index(const std::string& slot) const {
+  if (!player_) return -1;
+  int s = player_->find_slot(slot);
+  return s >= 0 ? player_->display_index(s) : -1;
+}
+
+void Armature::set_display_controller(const std::string& slot, std::optional<std::string> controller) {
+  ensure_player();
+  if (!player_) return;
+  int s = player_->find_slot(slot);
+  if (s >= 0) player_->set_display_controller(s, std::move(controller));
+}
+
+void Armature::add_listener(Component* owner, AnimListener fn) {
+  listeners_.push_back({Ref<Component>(owner), owner, std::move(fn)});
+}
+
+void Armature::remove_listeners(Component* owner) {
+  std::erase_if(listeners_, [&](const Listener& l) { return l.raw == owner; });
+}
+
+void Armature::on_advance(float dt) {
+  // The tint reaches every renderer below the armature.
+  std::vector<SpriteRenderer*> sprites;
+  object().get_all_in_children(sprites);
+  for (auto* s : sprites) s->tint = color;
+  if (!player_) return;
+  player_->set_time_scale(time_scale);
+  events_.clear();
+  player_->advance(dt, events_);
+  deliver();
+}
+
+void Armature::deliver() {
+  if (events_.empty()) return;
+  auto events = std::move(events_);
+  events_.clear();
+  ObjectRef self = object().ref();
+  for (const AnimEvent& e : events) {
+    // Listeners may add or remove listeners, or destroy objects; go by index.
+    for (size_t i = 0; i < listeners_.size(); ++i) {
+      if (!self) return;
+      if (!listeners_[i].owner) continue;
+      AnimListener fn = listeners_[i].fn;
+      fn(e);
+    }
+    std::erase_if(listeners_, [](const Listener& l) { return !l.owner; });
+  }
+}
+
+}  // namespace lb

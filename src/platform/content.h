@@ -1,0 +1,167 @@
+#pragma once
+// Content made "in the editor": templates, scenes, level data, armatures, pictures,
+// sound clips and the layer table, read from JSON under content/ and validated at load.
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/anim_player.h"
+#include "platform/reflect.h"
+#include "platform/resource_refs.h"
+
+namespace lb {
+
+class World;
+
+struct ComponentSpec {
+  const TypeInfo* type = nullptr;
+  Json fields;  // field name -> value, validated against the type
+};
+
+// One object of a template or scene tree, after `extends` has been merged.
+struct TemplateNode {
+  std::string name;
+  std::string tag = "Untagged";
+  std::string layer;  // a layer name or number; empty = 0
+  bool active = true;
+  bool persistent = false;
+  Vec3 position{};
+  Vec3 scale{1, 1, 1};
+  float rotation = 0;
+  std::vector<ComponentSpec> components;
+  std::vector<TemplateNode> children;
+  const Template* instance_of = nullptr;  // scene nodes may place a template
+};
+
+class Template {
+ public:
+  std::string name;
+  std::string file;
+  TemplateNode root;
+
+  // The values of a component of type T as the template sets them, without
+  // instantiating (a card reads its unit's price record this way). References
+  // inside the tree are left empty. Null when the template has no such component.
+  template <class T>
+  const T* prototype() const {
+    return dynamic_cast<const T*>(prototype_of(T::static_type()));
+  }
+  const Component* prototype_of(const TypeInfo& type) const;
+  // Whether any object of the tree carries a component of this type.
+  bool has_component(const TypeInfo& type) const;
+
+ private:
+  mutable std::map<const TypeInfo*, std::unique_ptr<Component>> prototypes_;
+  mutable std::mutex mu_;
+};
+
+struct SceneDef {
+  std::string name;
+  std::string file;
+  std::vector<TemplateNode> objects;
+};
+
+struct PictureInfo {
+  std::string name;
+  std::string shape = "rect";  // rect, ellipse, triangle, diamond
+  Color color{1, 1, 1, 1};
+  Vec2 size{1, 1};             // world units
+  Vec2 pivot{0.5f, 0.5f};
+  std::string label;
+  std::string file;            // an image under content/pictures/ when art exists
+};
+
+struct ClipInfo {
+  std::string name;
+  float length = 0.3f;
+  std::string file;  // under content/sounds/; empty = a tone made from the name
+};
+
+struct LayerTable {
+  std::string names[32];
+  uint32_t collides[32];  // bit j of row i: layers i and j may pair
+  LayerTable();
+  int find(const std::string& name) const;  // -1 when unknown
+};
+
+// Checks a level-data file kind (by name prefix); throws ContentError on a fault.
+using LevelValidator = std::function<void(const std::string& name, const Json& data, const std::string& file)>;
+
+class Content {
+ public:
+  // Loads and validates everything under dir; throws ContentError on the first fault.
+  static std::shared_ptr<Content> load(const std::filesystem::path& dir);
+  // Loads everything and returns every fault found instead of stopping at the first.
+  static std::shared_ptr<Content> load_collecting(const std::filesystem::path& dir, std::vector<std::string>& errors);
+  // An empty content set (tests build what they need with the add_ functions).
+  static std::shared_ptr<Content> empty();
+  // The shipped content folder: $LB_CONTENT_DIR, else next to the program, else the source tree.
+  static std::filesystem::path default_dir();
+
+  const Template* find_template(const std::string& name) const;
+  const SceneDef* find_scene(const std::string& name) const;
+  const Json* find_level(const std::string& name) const;
+  const PictureInfo* find_picture(const std::string& name) const;
+  const ClipInfo* find_clip(const std::string& name) const;
+  const ArmatureDef* find_armature(const std::string& name) const;
+  const std::vector<std::string>& scene_list() const { return scene_list_; }
+  const LayerTable& layers() const { return layers_; }
+  const std::filesystem::path& dir() const { return dir_; }
+  std::vector<std::string> template_names() const;
+
+  // Building content from code or strings (tests, tools). Each validates as a file would.
+  void add_templates_json(const std::string& file, const Json& j);
+  void add_scene_json(const std::string& file, const Json& j);
+  void add_armature_json(const std::string& file, const Json& j);
+  void add_pictures_json(const std::string& file, const Json& j);
+  void add_sounds_json(const std::string& file, const Json& j);
+  void add_layers_json(const std::string& file, const Json& j);
+  void add_level_json(const std::string& file, const std::string& name, const Json& j);
+  void set_scene_list(std::vector<std::string> names) { scene_list_ = std::move(names); }
+  // Resolves `extends`, compiles and validates every template and scene added so far.
+  void finish();
+
+  // Game code registers checks for its level-data kinds before content loads.
+  static void register_level_validator(const std::string& prefix, LevelValidator v);
+
+ private:
+  struct RawTemplate {
+    std::string file;
+    Json json;
+  };
+  TemplateNode compile_node(const Json& j, const std::string& file, const std::string& path) const;
+  Json merged_template_json(const std::string& name, std::vector<std::string>& chain) const;
+  static std::shared_ptr<Content> load_impl(const std::filesystem::path& dir, std::vector<std::string>* errors);
+  void validate_tree(const std::string& file, const TemplateNode& root, bool is_scene) const;
+
+  std::filesystem::path dir_;
+  std::map<std::string, RawTemplate> raw_templates_;
+  std::map<std::string, std::unique_ptr<Template>> templates_;
+  std::map<std::string, std::pair<std::string, Json>> raw_scenes_;
+  std::map<std::string, std::unique_ptr<SceneDef>> scenes_;
+  std::map<std::string, Json> levels_;
+  std::map<std::string, std::string> level_files_;
+  std::map<std::string, PictureInfo> pictures_;
+  std::map<std::string, ClipInfo> clips_;
+  std::map<std::string, std::unique_ptr<ArmatureDef>> armatures_;
+  std::vector<std::string> scene_list_;
+  LayerTable layers_;
+  std::vector<std::string>* collect_ = nullptr;
+};
+
+// Builds object trees from compiled nodes into a world.
+class ContentBuilder {
+ public:
+  // Builds the tree without waking it; fills ctx fixups. Used by instantiate and by checks.
+  static Object* build(World& w, const TemplateNode& node, Object* parent, LoadContext& ctx, const std::string& path);
+  static void apply_fields(Component& c, const ComponentSpec& spec, LoadContext& ctx);
+  static void finish_building(Object* o);
+};
+
+}  // namespace lb

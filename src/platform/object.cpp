@@ -1,0 +1,147 @@
+#include "platform/object.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/world.h"
+
+namespace lb {
+
+namespace {
+constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+
+Vec3 rotate_z(Vec3 v, float deg) {
+  if (deg == 0) return v;
+  float c = std::cos(deg * kDegToRad), s = std::sin(deg * kDegToRad);
+  return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
+}
+}  // namespace
+
+// ---- Transform ----
+
+Transform* Transform::parent() const {
+  Object* p = owner_.parent();
+  return p ? &p->transform() : nullptr;
+}
+
+Vec3 Transform::transform_point(Vec3 l) const {
+  Vec3 s{l.x * local_scale_.x, l.y * local_scale_.y, l.z * local_scale_.z};
+  Vec3 p = rotate_z(s, local_rot_) + local_pos_;
+  if (auto* t = parent()) return t->transform_point(p);
+  return p;
+}
+
+Vec3 Transform::inverse_transform_point(Vec3 w) const {
+  Vec3 p = parent() ? parent()->inverse_transform_point(w) : w;
+  Vec3 d = rotate_z(p - local_pos_, -local_rot_);
+  auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
+  return {div(d.x, local_scale_.x), div(d.y, local_scale_.y), div(d.z, local_scale_.z)};
+}
+
+Vec3 Transform::position() const {
+  if (auto* t = parent()) return t->transform_point(local_pos_);
+  return local_pos_;
+}
+
+void Transform::set_position(Vec3 w) {
+  local_pos_ = parent() ? parent()->inverse_transform_point(w) : w;
+}
+
+Vec3 Transform::scale() const {
+  Vec3 s = local_scale_;
+  if (auto* t = parent()) {
+    Vec3 ps = t->scale();
+    s = {s.x * ps.x, s.y * ps.y, s.z * ps.z};
+  }
+  return s;
+}
+
+float Transform::rotation() const {
+  float r = local_rot_;
+  if (auto* t = parent()) r += t->rotation();
+  return r;
+}
+
+// ---- Component ----
+
+World& Component::world() const { return object_->world(); }
+Transform& Component::transform() const { return object_->transform(); }
+bool Component::active_and_enabled() const { return enabled && object_ && object_->active(); }
+
+// ---- Object ----
+
+Object::Object(World& world, std::string name) : world_(world), name_(std::move(name)), transform_(*this) {
+  slot_ = HandleTable::acquire();
+  gen_ = HandleTable::generation(slot_);
+}
+
+Object::~Object() { HandleTable::release(slot_); }
+
+void Object::set_layer(int layer) { layer_ = layer; }
+
+bool Object::active() const {
+  for (const Object* o = this; o; o = o->parent_)
+    if (!o->active_) return false;
+  return true;
+}
+
+void Object::set_active(bool a) {
+  if (active_ == a) return;
+  bool was = active();
+  active_ = a;
+  if (!was && active()) notify_activation();
+}
+
+void Object::notify_activation() { world_.wake_tree(this); }
+
+Object* Object::root() {
+  Object* o = this;
+  while (o->parent_) o = o->parent_;
+  return o;
+}
+
+void Object::set_parent(Object* p, bool keep_world_position) {
+  if (p == parent_) return;
+  Vec3 wp = transform_.position();
+  if (parent_) {
+    auto& sib = parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+  }
+  parent_ = p;
+  if (p) p->children_.push_back(this);
+  if (keep_world_position) transform_.set_position(wp);
+}
+
+Object* Object::find_child(const std::string& path) {
+  Object* cur = this;
+  size_t start = 0;
+  while (cur && start <= path.size()) {
+    size_t slash = path.find('/', start);
+    std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    if (!part.empty() && part != ".") {
+      if (part == "..") {
+        cur = cur->parent_;
+      } else {
+        Object* next = nullptr;
+        for (auto* c : cur->children_)
+          if (c->name_ == part) { next = c; break; }
+        cur = next;
+      }
+    }
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return cur;
+}
+
+Component* Object::attach(std::unique_ptr<Component> c) {
+  Component* raw = c.get();
+  raw->object_ = this;
+  components_.push_back(std::move(c));
+  world_.on_component_attached(raw);
+  return raw;
+}
+
+Component* Object::add_component(const TypeInfo& type) { return attach(type.create()); }
+
+}  // namespace lb

@@ -1,0 +1,193 @@
+#pragma once
+// Objects with a transform, tag, layer, active flag and an ordered list of components.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/ref.h"
+#include "platform/reflect.h"
+
+namespace lb {
+
+class World;
+class Object;
+class BoxCollider;
+
+// Local position, z-rotation (degrees) and scale under an optional parent.
+class Transform {
+ public:
+  explicit Transform(Object& owner) : owner_(owner) {}
+
+  Vec3 local_position() const { return local_pos_; }
+  void set_local_position(Vec3 p) { local_pos_ = p; }
+  Vec3 local_scale() const { return local_scale_; }
+  void set_local_scale(Vec3 s) { local_scale_ = s; }
+  float local_rotation() const { return local_rot_; }
+  void set_local_rotation(float deg) { local_rot_ = deg; }
+
+  Vec3 position() const;              // world position
+  void set_position(Vec3 world_pos);  // keeps the parent; solves for the local position
+  void translate(Vec3 d) { set_position(position() + d); }
+  Vec3 scale() const;                 // world scale (product of the chain)
+  float rotation() const;             // world z-rotation in degrees
+  // Maps a point from this transform's local space to world space.
+  Vec3 transform_point(Vec3 local) const;
+  Vec3 inverse_transform_point(Vec3 world) const;
+
+  Object& object() const { return owner_; }
+  Transform* parent() const;
+
+ private:
+  Object& owner_;
+  Vec3 local_pos_{};
+  Vec3 local_scale_{1, 1, 1};
+  float local_rot_ = 0;
+};
+
+class Component {
+ public:
+  virtual ~Component() = default;
+  virtual const TypeInfo& type() const = 0;
+
+  Object& object() const { return *object_; }
+  World& world() const;
+  Transform& transform() const;
+  bool enabled = true;
+  bool active_and_enabled() const;
+
+  // Engine steps; a component overrides the ones it needs.
+  virtual void on_wake() {}
+  virtual void on_start() {}
+  virtual void on_frame() {}
+  virtual void on_late() {}
+  virtual void on_physics() {}
+  virtual void on_trigger_enter(BoxCollider&) {}
+  virtual void on_trigger_exit(BoxCollider&) {}
+  virtual void on_destroy() {}
+  // Engine services that advance in real time each frame (armatures, audio sources).
+  virtual void on_advance(float /*real_dt*/) {}
+
+  static void reflect(TypeBuilder&) {}
+
+ private:
+  friend class Object;
+  friend class World;
+  Object* object_ = nullptr;
+  uint64_t serial_ = 0;  // creation order across the world
+  bool woken_ = false;
+  bool started_ = false;
+  bool destroyed_ = false;
+};
+
+class Object {
+ public:
+  Object(World& world, std::string name);
+  ~Object();
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  World& world() const { return world_; }
+  const std::string& name() const { return name_; }
+  void set_name(std::string n) { name_ = std::move(n); }
+  const std::string& tag() const { return tag_; }
+  void set_tag(std::string t) { tag_ = std::move(t); }
+  int layer() const { return layer_; }
+  void set_layer(int layer);
+  bool active_self() const { return active_; }
+  bool active() const;  // active in hierarchy
+  void set_active(bool a);
+  bool persistent() const { return persistent_; }
+  void set_persistent(bool p) { persistent_ = p; }
+  bool destroy_pending() const { return destroy_pending_; }
+  uint64_t serial() const { return serial_; }
+
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+  Object* parent() const { return parent_; }
+  Object* root();
+  void set_parent(Object* p, bool keep_world_position = true);
+  const std::vector<Object*>& children() const { return children_; }
+  Object* find_child(const std::string& path);  // "a/b" by names
+
+  ObjectRef ref() { return ObjectRef(this, slot_, gen_); }
+  uint32_t slot() const { return slot_; }
+  uint32_t generation() const { return gen_; }
+
+  template <class T, class... A>
+  T* add_component(A&&... a);
+  Component* add_component(const TypeInfo& type);
+  template <class T>
+  T* get() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  T* get_in_children() {
+    if (auto* t = get<T>()) return t;
+    for (auto* c : children_)
+      if (auto* t = c->get_in_children<T>()) return t;
+    return nullptr;
+  }
+  template <class T>
+  T* get_in_parent() {
+    for (Object* o = this; o; o = o->parent_)
+      if (auto* t = o->get<T>()) return t;
+    return nullptr;
+  }
+  template <class T>
+  void get_all_in_children(std::vector<T*>& out) {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    for (auto* c : children_) c->get_all_in_children(out);
+  }
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+ private:
+  friend class World;
+  friend class ContentBuilder;
+  Component* attach(std::unique_ptr<Component> c);
+  void notify_activation();
+
+  World& world_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool active_ = true;
+  bool persistent_ = false;
+  bool destroy_pending_ = false;
+  bool destroyed_ = false;
+  bool building_ = false;  // being built from content: wakes once the tree is whole
+  uint64_t serial_ = 0;
+  uint32_t slot_ = 0, gen_ = 0;
+  Transform transform_;
+  Object* parent_ = nullptr;
+  std::vector<Object*> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <class T, class... A>
+T* Object::add_component(A&&... a) {
+  return static_cast<T*>(attach(std::make_unique<T>(std::forward<A>(a)...)));
+}
+
+inline Object* object_of(Object* o) { return o; }
+inline Object* object_of(Component* c) { return &c->object(); }
+inline Object* object_of(const Component* c) { return &c->object(); }
+
+template <class T>
+Ref<T>::Ref(T* p) {
+  if (p) {
+    Object* o = object_of(p);
+    ptr_ = p;
+    index_ = o->slot();
+    gen_ = o->generation();
+  }
+}
+
+// A handle to a component, or an empty one.
+template <class T>
+Ref<T> ref_of(T* p) { return Ref<T>(p); }
+
+}  // namespace lb

@@ -1,0 +1,287 @@
+#pragma once
+// One static reflection table per component type: its editor fields (driving template
+// and scene loading, hashing and the sandbox editor), its message receivers and its
+// methods callable by name (delayed calls, widget and animation bindings).
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/hash.h"
+#include "platform/value.h"
+
+namespace lb {
+
+using Json = nlohmann::ordered_json;
+class Component;
+class LoadContext;
+
+// A content error names the file, the object and the key.
+class ContentError : public std::runtime_error {
+ public:
+  ContentError(std::string file, std::string object, std::string key, std::string what)
+      : std::runtime_error(file + ": " + (object.empty() ? "" : object + ": ") +
+                           (key.empty() ? "" : "'" + key + "': ") + what),
+        file_(std::move(file)), object_(std::move(object)), key_(std::move(key)) {}
+  const std::string& file() const { return file_; }
+  const std::string& object() const { return object_; }
+  const std::string& key() const { return key_; }
+
+ private:
+  std::string file_, object_, key_;
+};
+
+// How a field type reads from content, hashes and shows itself. Specialised below for
+// the scalar types; references and resource names specialise it in their own headers.
+template <class T, class = void>
+struct FieldTraits;
+
+struct FieldInfo {
+  std::string name;
+  std::string type_name;
+  std::function<void(Component&, const Json&, LoadContext&)> read;
+  std::function<Json(const Component&)> write;
+  std::function<void(const Component&, Hasher&)> hash;
+  std::function<Value(const Component&)> get;          // monostate for non-scalar fields
+  std::function<bool(Component&, const Value&)> set;  // false for non-scalar fields
+};
+
+using Receiver = std::function<void(Component&, const Value*, size_t)>;
+using Method = std::function<void(Component&, const Value&)>;
+
+struct TypeInfo {
+  std::string name;
+  std::function<std::unique_ptr<Component>()> create;
+  std::vector<FieldInfo> fields;
+  std::unordered_map<std::string, Receiver> receivers;
+  std::unordered_map<std::string, Method> methods;
+
+  const FieldInfo* field(const std::string& n) const {
+    for (auto& f : fields)
+      if (f.name == n) return &f;
+    return nullptr;
+  }
+  const Receiver* receiver(const std::string& n) const {
+    auto it = receivers.find(n);
+    return it == receivers.end() ? nullptr : &it->second;
+  }
+  const Method* method(const std::string& n) const {
+    auto it = methods.find(n);
+    return it == methods.end() ? nullptr : &it->second;
+  }
+};
+
+class TypeRegistry {
+ public:
+  template <class T>
+  static TypeInfo& define(const char* name);
+  static const TypeInfo* find(const std::string& name) {
+    auto it = types().find(name);
+    return it == types().end() ? nullptr : it->second;
+  }
+  static std::vector<const TypeInfo*> all() {
+    std::vector<const TypeInfo*> out;
+    for (auto& [k, v] : types()) out.push_back(v);
+    return out;
+  }
+
+ private:
+  static std::map<std::string, TypeInfo*>& types() {
+    static std::map<std::string, TypeInfo*> t;
+    return t;
+  }
+};
+
+namespace detail {
+template <class T>
+constexpr bool is_scalar_field =
+    std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, std::string> ||
+    std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3> || std::is_same_v<T, Color>;
+
+template <class... A, size_t... I>
+auto unpack(const Value* args, size_t n, std::index_sequence<I...>) {
+  static const Value none{};
+  return std::tuple<std::decay_t<A>...>{value_as<std::decay_t<A>>(I < n ? args[I] : none)...};
+}
+}  // namespace detail
+
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+  // A field of class C (the component itself or one of its bases).
+  template <class C, class M>
+  TypeBuilder& field(const char* name, M C::*member) {
+    static_assert(std::is_base_of_v<Component, C>);
+    auto acc = [member](Component& c) -> M& { return static_cast<C&>(c).*member; };
+    auto cacc = [member](const Component& c) -> const M& { return static_cast<const C&>(c).*member; };
+    FieldInfo f;
+    f.name = name;
+    f.type_name = FieldTraits<M>::type_name();
+    f.read = [acc](Component& c, const Json& j, LoadContext& ctx) { FieldTraits<M>::read(acc(c), j, ctx); };
+    f.write = [cacc](const Component& c) { return FieldTraits<M>::write(cacc(c)); };
+    f.hash = [cacc](const Component& c, Hasher& h) { FieldTraits<M>::hash(cacc(c), h); };
+    if constexpr (detail::is_scalar_field<M>) {
+      f.get = [cacc](const Component& c) { return to_value(cacc(c)); };
+      f.set = [acc](Component& c, const Value& v) { acc(c) = value_as<M>(v); return true; };
+    } else {
+      f.get = [](const Component&) { return Value{}; };
+      f.set = [](Component&, const Value&) { return false; };
+    }
+    for (auto& old : info_.fields)
+      if (old.name == f.name) { old = std::move(f); return *this; }
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  // A message receiver: its parameters are filled from the message's values in order.
+  template <class C, class R, class... A>
+  TypeBuilder& receiver(const char* name, R (C::*fn)(A...)) {
+    info_.receivers[name] = [fn](Component& c, const Value* args, size_t n) {
+      auto tup = detail::unpack<A...>(args, n, std::index_sequence_for<A...>{});
+      std::apply([&](auto&&... a) { (static_cast<C&>(c).*fn)(a...); }, tup);
+    };
+    return *this;
+  }
+
+  // A method callable by name with none or one argument.
+  template <class C, class R, class... A>
+  TypeBuilder& method(const char* name, R (C::*fn)(A...)) {
+    static_assert(sizeof...(A) <= 1, "callable methods take at most one argument");
+    info_.methods[name] = [fn](Component& c, const Value& v) {
+      if constexpr (sizeof...(A) == 0) (static_cast<C&>(c).*fn)();
+      else (static_cast<C&>(c).*fn)(value_as<std::decay_t<A>...>(v));
+    };
+    return *this;
+  }
+
+  // A receiver that is also callable by name (most of the game's handlers are both).
+  template <class C, class R, class... A>
+  TypeBuilder& handler(const char* name, R (C::*fn)(A...)) {
+    receiver(name, fn);
+    if constexpr (sizeof...(A) <= 1) method(name, fn);
+    return *this;
+  }
+
+ private:
+  TypeInfo& info_;
+};
+
+template <class T>
+TypeInfo& TypeRegistry::define(const char* name) {
+  auto* info = new TypeInfo;  // lives for the program, like the type itself
+  info->name = name;
+  info->create = [] { return std::unique_ptr<Component>(new T()); };
+  TypeBuilder b(*info);
+  T::reflect(b);
+  types()[name] = info;
+  return *info;
+}
+
+// ---- scalar field traits ----
+
+class LoadContext;
+[[noreturn]] void content_fail(LoadContext& ctx, const std::string& what);
+
+template <class T>
+struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_enum_v<T>>> {
+  static const char* type_name() {
+    if constexpr (std::is_same_v<T, bool>) return "bool";
+    else if constexpr (std::is_enum_v<T>) return "enum";
+    else if constexpr (std::is_integral_v<T>) return "int";
+    else return "float";
+  }
+  static void read(T& out, const Json& j, LoadContext& ctx) {
+    if constexpr (std::is_same_v<T, bool>) {
+      if (!j.is_boolean()) content_fail(ctx, "expected true or false");
+      out = j.get<bool>();
+    } else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) {
+      if (!j.is_number_integer()) content_fail(ctx, "expected a whole number");
+      out = static_cast<T>(j.get<long long>());
+    } else {
+      if (!j.is_number()) content_fail(ctx, "expected a number");
+      out = static_cast<T>(j.get<double>());
+    }
+  }
+  static Json write(const T& v) {
+    if constexpr (std::is_enum_v<T>) return static_cast<long long>(v);
+    else return v;
+  }
+  static void hash(const T& v, Hasher& h) { h.pod(v); }
+};
+
+template <>
+struct FieldTraits<std::string> {
+  static const char* type_name() { return "string"; }
+  static void read(std::string& out, const Json& j, LoadContext& ctx) {
+    if (!j.is_string()) content_fail(ctx, "expected a string");
+    out = j.get<std::string>();
+  }
+  static Json write(const std::string& v) { return v; }
+  static void hash(const std::string& v, Hasher& h) { h.str(v); }
+};
+
+template <class V, size_t N>
+struct FloatTupleTraits {
+  static void read(V& out, const Json& j, LoadContext& ctx) {
+    if (!j.is_array() || j.size() < (N == 4 ? 3 : 2) || j.size() > N) content_fail(ctx, "expected an array of " + std::to_string(N) + " numbers");
+    float* f = reinterpret_cast<float*>(&out);
+    for (size_t i = 0; i < j.size(); ++i) {
+      if (!j[i].is_number()) content_fail(ctx, "expected numbers");
+      f[i] = j[i].get<float>();
+    }
+  }
+  static Json write(const V& v) {
+    const float* f = reinterpret_cast<const float*>(&v);
+    return Json(std::vector<float>(f, f + N));
+  }
+  static void hash(const V& v, Hasher& h) { h.pod(v); }
+};
+template <> struct FieldTraits<Vec2> : FloatTupleTraits<Vec2, 2> { static const char* type_name() { return "vec2"; } };
+template <> struct FieldTraits<Vec3> : FloatTupleTraits<Vec3, 3> { static const char* type_name() { return "vec3"; } };
+template <> struct FieldTraits<Color> : FloatTupleTraits<Color, 4> { static const char* type_name() { return "color"; } };
+
+template <class T>
+struct FieldTraits<std::vector<T>> {
+  static std::string type_name() { return std::string("list of ") + FieldTraits<T>::type_name(); }
+  static void read(std::vector<T>& out, const Json& j, LoadContext& ctx) {
+    if (!j.is_array()) content_fail(ctx, "expected a list");
+    out.clear();
+    out.resize(j.size());
+    for (size_t i = 0; i < j.size(); ++i) FieldTraits<T>::read(out[i], j[i], ctx);
+  }
+  static Json write(const std::vector<T>& v) {
+    Json a = Json::array();
+    for (auto& x : v) a.push_back(FieldTraits<T>::write(x));
+    return a;
+  }
+  static void hash(const std::vector<T>& v, Hasher& h) {
+    h.pod(uint64_t(v.size()));
+    for (auto& x : v) FieldTraits<T>::hash(x, h);
+  }
+};
+
+}  // namespace lb
+
+// Declares the reflection hooks inside a component class.
+#define LB_COMPONENT(T)                                                        \
+ public:                                                                       \
+  static const ::lb::TypeInfo& static_type();                                  \
+  const ::lb::TypeInfo& type() const override { return static_type(); }        \
+                                                                               \
+ private:
+
+// Defines the reflection table in one source file; registers the type by name.
+#define LB_REGISTER(T)                                                         \
+  const ::lb::TypeInfo& T::static_type() {                                     \
+    static const ::lb::TypeInfo& info = ::lb::TypeRegistry::define<T>(#T);     \
+    return info;                                                               \
+  }                                                                            \
+  static const bool lb_registered_##T [[maybe_unused]] = (T::static_type(), true);

@@ -1,0 +1,316 @@
+#include "platform/trigger_space.h"
+
+#include <box2d/b2_dynamic_tree.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+namespace lb {
+namespace {
+
+// Box2D stretches a moving proxy's fat box along its displacement; a jump
+// longer than this is a teleport and would only bloat the tree.
+constexpr float kTeleportDistance = 1.0f;
+
+ColliderId key_a(uint64_t k) { return ColliderId(k >> 32); }
+ColliderId key_b(uint64_t k) { return ColliderId(k & 0xffffffffu); }
+
+b2AABB to_b2(const Aabb& b) {
+  b2AABB r;
+  r.lowerBound.Set(b.min_x, b.min_y);
+  r.upperBound.Set(b.max_x, b.max_y);
+  return r;
+}
+
+Aabb normalized(Aabb b) {
+  if (b.min_x > b.max_x) std::swap(b.min_x, b.max_x);
+  if (b.min_y > b.max_y) std::swap(b.min_y, b.max_y);
+  return b;
+}
+
+void check_layer(int layer) {
+  if (layer < 0 || layer >= TriggerSpace::kLayerCount)
+    throw std::out_of_range("trigger layer must be 0..31");
+}
+
+bool sorted_has(const std::vector<ColliderId>& v, ColliderId id) {
+  return std::binary_search(v.begin(), v.end(), id);
+}
+
+// Calls f(slot index) for each proxy whose fat box touches `box`.
+template <typename F>
+void query_tree(const b2DynamicTree& tree, const b2AABB& box, F&& f) {
+  struct Callback {
+    const b2DynamicTree* tree;
+    F* f;
+    bool QueryCallback(int32 proxy) {
+      (*f)(uint32_t(reinterpret_cast<uintptr_t>(tree->GetUserData(proxy))));
+      return true;
+    }
+  } cb{&tree, &f};
+  tree.Query(&cb, box);
+}
+
+}  // namespace
+
+TriggerSpace::TriggerSpace() : tree_(std::make_unique<b2DynamicTree>()) {
+  std::fill(std::begin(matrix_), std::end(matrix_), ~0u);
+}
+
+TriggerSpace::~TriggerSpace() = default;
+
+TriggerSpace::Slot* TriggerSpace::find(ColliderId id) {
+  auto it = slot_of_.find(id);
+  return it == slot_of_.end() ? nullptr : &slots_[it->second];
+}
+
+const TriggerSpace::Slot* TriggerSpace::find(ColliderId id) const {
+  auto it = slot_of_.find(id);
+  return it == slot_of_.end() ? nullptr : &slots_[it->second];
+}
+
+void TriggerSpace::mark_moved(uint32_t slot) {
+  Slot& s = slots_[slot];
+  if (s.moved) return;
+  s.moved = true;
+  moved_slots_.push_back(slot);
+}
+
+ColliderId TriggerSpace::add(const ColliderDesc& desc) {
+  check_layer(desc.layer);
+  if (next_id_ == 0) throw std::overflow_error("trigger ids exhausted");
+  uint32_t index;
+  if (!free_slots_.empty()) {
+    index = free_slots_.back();
+    free_slots_.pop_back();
+  } else {
+    index = uint32_t(slots_.size());
+    slots_.emplace_back();
+  }
+  Slot& s = slots_[index];
+  s = Slot{};
+  s.desc = desc;
+  s.desc.box = normalized(desc.box);
+  s.id = next_id_++;
+  s.proxy = tree_->CreateProxy(to_b2(s.desc.box), reinterpret_cast<void*>(uintptr_t(index)));
+  slot_of_.emplace(s.id, index);
+  mark_moved(index);
+  return s.id;
+}
+
+void TriggerSpace::remove(ColliderId id) {
+  auto it = slot_of_.find(id);
+  if (it == slot_of_.end()) return;
+  Slot& s = slots_[it->second];
+  tree_->DestroyProxy(s.proxy);
+  // Its pairs drop (and so exit) at the next step: their slot no longer
+  // holds their id, even if a new collider has taken it.
+  free_slots_.push_back(it->second);
+  slot_of_.erase(it);
+  s = Slot{};
+}
+
+void TriggerSpace::set_box(ColliderId id, const Aabb& box) {
+  auto it = slot_of_.find(id);
+  if (it == slot_of_.end()) return;
+  Slot& s = slots_[it->second];
+  Aabb b = normalized(box);
+  const Aabb& old = s.desc.box;
+  b2Vec2 d(0.5f * (b.min_x + b.max_x - old.min_x - old.max_x),
+           0.5f * (b.min_y + b.max_y - old.min_y - old.max_y));
+  if (!(std::abs(d.x) <= kTeleportDistance && std::abs(d.y) <= kTeleportDistance)) d.SetZero();
+  // Only a re-inserted proxy can meet new neighbours; small moves stay
+  // inside the fat box and are left to the exact test.
+  if (tree_->MoveProxy(s.proxy, to_b2(b), d)) mark_moved(it->second);
+  s.desc.box = b;
+}
+
+void TriggerSpace::set_layer(ColliderId id, int layer) {
+  check_layer(layer);
+  if (Slot* s = find(id)) s->desc.layer = layer;
+}
+
+void TriggerSpace::set_enabled(ColliderId id, bool enabled) {
+  Slot* s = find(id);
+  if (!s || s->desc.enabled == enabled) return;
+  s->desc.enabled = enabled;
+  if (enabled && !s->renewed) {
+    s->renewed = true;
+    renewed_ids_.push_back(id);
+  }
+}
+
+void TriggerSpace::set_group(ColliderId id, uint64_t group) {
+  if (Slot* s = find(id)) s->desc.group = group;
+}
+
+bool TriggerSpace::collides(int a, int b) const {
+  check_layer(a);
+  check_layer(b);
+  return (matrix_[a] >> b) & 1u;
+}
+
+void TriggerSpace::set_layer_matrix(int a, int b, bool collide) {
+  check_layer(a);
+  check_layer(b);
+  uint32_t bit_b = 1u << b, bit_a = 1u << a;
+  matrix_[a] = collide ? matrix_[a] | bit_b : matrix_[a] & ~bit_b;
+  matrix_[b] = collide ? matrix_[b] | bit_a : matrix_[b] & ~bit_a;
+}
+
+void TriggerSpace::set_layer_matrix_row(int layer, uint32_t mask) {
+  check_layer(layer);
+  for (int i = 0; i < kLayerCount; ++i) set_layer_matrix(layer, i, (mask >> i) & 1u);
+}
+
+uint32_t TriggerSpace::layer_matrix_row(int layer) const {
+  check_layer(layer);
+  return matrix_[layer];
+}
+
+const ColliderDesc* TriggerSpace::get(ColliderId id) const {
+  const Slot* s = find(id);
+  return s ? &s->desc : nullptr;
+}
+
+void* TriggerSpace::user(ColliderId id) const {
+  const Slot* s = find(id);
+  return s ? s->desc.user : nullptr;
+}
+
+bool TriggerSpace::may_pair(const Slot& x, const Slot& y) const {
+  const ColliderDesc& a = x.desc;
+  const ColliderDesc& b = y.desc;
+  return a.enabled && b.enabled && (a.body || b.body) &&
+         (a.group == 0 || a.group != b.group) && ((matrix_[a.layer] >> b.layer) & 1u) &&
+         overlaps(a.box, b.box);
+}
+
+TriggerSpace::Pair TriggerSpace::make_pair(uint32_t x, uint32_t y) const {
+  ColliderId a = slots_[x].id, b = slots_[y].id;
+  if (a > b) {
+    std::swap(a, b);
+    std::swap(x, y);
+  }
+  return {(uint64_t(a) << 32) | b, x, y};
+}
+
+std::vector<uint64_t> TriggerSpace::pair_keys() const {
+  std::vector<uint64_t> keys;
+  keys.reserve(pairs_.size());
+  for (const Pair& p : pairs_) keys.push_back(p.key);
+  return keys;
+}
+
+void TriggerSpace::step(std::vector<TriggerEvent>& out) {
+  if (candidates_stale_) {
+    for (uint32_t i = 0; i < slots_.size(); ++i)
+      if (slots_[i].id != 0) mark_moved(i);
+    candidates_stale_ = false;
+  }
+  // Candidates stay while both sides live and their fat boxes overlap; fat
+  // boxes only change where the tree re-inserted a proxy, so querying those
+  // finds every new candidate.
+  next_.clear();
+  for (const Pair& p : candidates_) {
+    const Slot& a = slots_[p.slot_a];
+    const Slot& b = slots_[p.slot_b];
+    if (a.id == key_a(p.key) && b.id == key_b(p.key) &&
+        b2TestOverlap(tree_->GetFatAABB(a.proxy), tree_->GetFatAABB(b.proxy)))
+      next_.push_back(p);
+  }
+  found_.clear();
+  for (uint32_t xi : moved_slots_) {
+    const Slot& x = slots_[xi];
+    if (x.id == 0 || !x.moved) continue;  // removed since
+    query_tree(*tree_, tree_->GetFatAABB(x.proxy), [&](uint32_t yi) {
+      const Slot& y = slots_[yi];
+      // Two moved proxies find each other; let the lower slot add the pair.
+      if (yi == xi || (y.moved && yi < xi) || !(x.desc.body || y.desc.body)) return;
+      found_.push_back(make_pair(xi, yi));
+    });
+  }
+  std::sort(found_.begin(), found_.end());
+  size_t kept = next_.size();
+  next_.insert(next_.end(), found_.begin(), found_.end());
+  std::inplace_merge(next_.begin(), next_.begin() + long(kept), next_.end());
+  next_.erase(std::unique(next_.begin(), next_.end(),
+                          [](const Pair& a, const Pair& b) { return a.key == b.key; }),
+              next_.end());
+  candidates_.swap(next_);
+
+  // Layers, groups and switches may change without a move: test them all.
+  next_.clear();
+  for (const Pair& p : candidates_)
+    if (may_pair(slots_[p.slot_a], slots_[p.slot_b])) next_.push_back(p);
+  finish_step(next_, out);
+}
+
+void TriggerSpace::step_brute_force(std::vector<TriggerEvent>& out) {
+  next_.clear();
+  for (uint32_t i = 0; i < slots_.size(); ++i) {
+    if (slots_[i].id == 0) continue;
+    for (uint32_t j = i + 1; j < slots_.size(); ++j)
+      if (slots_[j].id != 0 && may_pair(slots_[i], slots_[j])) next_.push_back(make_pair(i, j));
+  }
+  std::sort(next_.begin(), next_.end());
+  // The moves are forgotten below, so a later step() must start over.
+  candidates_.clear();
+  candidates_stale_ = true;
+  finish_step(next_, out);
+}
+
+void TriggerSpace::finish_step(std::vector<Pair>& next, std::vector<TriggerEvent>& out) {
+  std::sort(renewed_ids_.begin(), renewed_ids_.end());
+  auto emit = [&](uint64_t k, bool enter) { out.push_back({key_a(k), key_b(k), enter}); };
+  size_t i = 0, j = 0;
+  while (i < pairs_.size() || j < next.size()) {
+    if (j == next.size() || (i < pairs_.size() && pairs_[i].key < next[j].key)) {
+      emit(pairs_[i++].key, false);
+    } else if (i == pairs_.size() || next[j].key < pairs_[i].key) {
+      emit(next[j++].key, true);
+    } else {
+      uint64_t k = next[j].key;
+      if (!renewed_ids_.empty() &&
+          (sorted_has(renewed_ids_, key_a(k)) || sorted_has(renewed_ids_, key_b(k)))) {
+        emit(k, false);
+        emit(k, true);
+      }
+      ++i;
+      ++j;
+    }
+  }
+  pairs_.swap(next);
+
+  for (uint32_t slot : moved_slots_) slots_[slot].moved = false;
+  for (ColliderId id : renewed_ids_)
+    if (Slot* s = find(id)) s->renewed = false;
+  moved_slots_.clear();
+  renewed_ids_.clear();
+}
+
+void TriggerSpace::query_point(float x, float y, uint32_t layer_mask,
+                               std::vector<ColliderId>& out) const {
+  size_t first = out.size();
+  query_tree(*tree_, to_b2({x, y, x, y}), [&](uint32_t index) {
+    const ColliderDesc& d = slots_[index].desc;
+    if (d.enabled && ((layer_mask >> d.layer) & 1u) && contains(d.box, x, y))
+      out.push_back(slots_[index].id);
+  });
+  std::sort(out.begin() + first, out.end());
+}
+
+void TriggerSpace::query_box(const Aabb& box, uint32_t layer_mask,
+                             std::vector<ColliderId>& out) const {
+  size_t first = out.size();
+  Aabb b = normalized(box);
+  query_tree(*tree_, to_b2(b), [&](uint32_t index) {
+    const ColliderDesc& d = slots_[index].desc;
+    if (d.enabled && ((layer_mask >> d.layer) & 1u) && overlaps(d.box, b))
+      out.push_back(slots_[index].id);
+  });
+  std::sort(out.begin() + first, out.end());
+}
+
+}  // namespace lb

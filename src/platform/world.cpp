@@ -1,0 +1,468 @@
+#include "platform/world.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/audio.h"
+#include "platform/content.h"
+#include "platform/host_bridge.h"
+#include "platform/input.h"
+#include "platform/physics.h"
+#include "platform/settings.h"
+#include "platform/ui.h"
+
+namespace lb {
+
+World::World(WorldOptions opts)
+    : opts_(std::move(opts)), random_(opts_.seed), cosmetic_random_(opts_.seed ^ 0x5eed5eedull) {
+  previous_current_ = current_;
+  current_ = this;
+  content_ = opts_.content ? opts_.content : Content::empty();
+  if (opts_.settings) {
+    settings_ = opts_.settings;
+  } else {
+    owned_settings_ = Settings::in_memory();
+    settings_ = owned_settings_.get();
+  }
+  if (opts_.host) {
+    host_ = opts_.host;
+  } else {
+    auto d = std::make_unique<DesktopHostBridge>();
+    d->log = false;
+    owned_host_ = std::move(d);
+    host_ = owned_host_.get();
+  }
+  physics_ = std::make_unique<Physics>(*this);
+  physics_->set_layers(content_->layers());
+  input_ = std::make_unique<Input>();
+  audio_ = std::make_unique<Audio>();
+  ui_ = std::make_unique<Ui>(*this);
+}
+
+World::~World() {
+  current_ = this;
+  // Tear down without running game hooks that could create objects.
+  unloading_ = true;
+  for (auto* o : roots()) destroy_now(o);
+  settings_->flush();
+  current_ = previous_current_ == this ? nullptr : previous_current_;
+}
+
+const Content& World::content() const { return *content_; }
+
+// ---- objects ----
+
+Object* World::new_object(std::string name, Object* parent) {
+  auto* o = new Object(*this, std::move(name));
+  o->serial_ = next_serial_++;
+  objects_.push_back(o);
+  if (parent) o->set_parent(parent, false);
+  return o;
+}
+
+Object* World::create(std::string name, Object* parent) { return new_object(std::move(name), parent); }
+
+void World::on_component_attached(Component* c) {
+  c->serial_ = next_serial_++;
+  components_.push_back(c);
+  pending_start_.push_back(c);
+  // Components added from code wake at once; trees built from content wake when whole.
+  if (!c->object().building_ && c->object().active()) {
+    c->woken_ = true;
+    c->on_wake();
+  }
+}
+
+void World::wake_tree(Object* o) {
+  if (!o->active()) return;
+  for (size_t i = 0; i < o->components_.size(); ++i) {
+    Component* c = o->components_[i].get();
+    if (!c->woken_) {
+      c->woken_ = true;
+      c->on_wake();
+    }
+  }
+  for (size_t i = 0; i < o->children_.size(); ++i) wake_tree(o->children_[i]);
+}
+
+Object* World::instantiate(const Template* t, Vec3 position, Object* parent) {
+  if (!t) return nullptr;
+  LoadContext ctx;
+  ctx.content = content_.get();
+  ctx.file = t->file;
+  Object* o = nullptr;
+  try {
+    o = ContentBuilder::build(*this, t->root, parent, ctx, t->name);
+    ctx.root = o;
+    ctx.run_fixups();
+  } catch (const ContentError& e) {
+    // Content is checked at load; a fault here means a template changed under us.
+    std::fprintf(stderr, "lanebattle: %s\n", e.what());
+    if (o) destroy_now(o);
+    return nullptr;
+  }
+  if (parent) o->transform().set_local_position(position);
+  else o->transform().set_position(position);
+  ContentBuilder::finish_building(o);
+  wake_tree(o);
+  return o;
+}
+
+Object* World::instantiate(const std::string& name, Vec3 position, Object* parent) {
+  return instantiate(content_->find_template(name), position, parent);
+}
+
+void World::destroy(Object* o, float delay) {
+  if (!o || o->destroyed_) return;
+  if (delay <= 0) {
+    if (o->destroy_pending_) return;
+    o->destroy_pending_ = true;
+    pending_destroy_.push_back({o->ref(), time_});
+  } else {
+    pending_destroy_.push_back({o->ref(), time_ + delay});
+  }
+}
+
+void World::destroy_now(Object* o) {
+  if (!o || o->destroyed_) return;
+  o->destroyed_ = true;
+  o->destroy_pending_ = true;
+  // Children first, then the object's own components in order.
+  auto kids = o->children_;
+  for (auto* k : kids) destroy_now(k);
+  for (auto& c : o->components_) {
+    if (c->destroyed_) continue;
+    c->destroyed_ = true;
+    if (c->woken_) c->on_destroy();
+  }
+  for (auto& call : calls_)
+    if (call.target.raw_unchecked() && &call.target.raw_unchecked()->object() == o) call.cancelled = true;
+  for (auto& c : o->components_) {
+    auto it = std::find(components_.begin(), components_.end(), c.get());
+    if (it != components_.end()) *it = nullptr;
+  }
+  auto it = std::find(objects_.begin(), objects_.end(), o);
+  if (it != objects_.end()) *it = nullptr;
+  if (o->parent_) {
+    auto& sib = o->parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());
+    o->parent_ = nullptr;
+  }
+  o->children_.clear();
+  delete o;
+}
+
+Object* World::find(const std::string& path) const {
+  size_t slash = path.find('/');
+  std::string first = path.substr(0, slash);
+  for (auto* o : objects_) {
+    if (!o || o->destroyed_ || o->parent_ || o->name_ != first) continue;
+    if (slash == std::string::npos) return o;
+    if (auto* c = o->find_child(path.substr(slash + 1))) return c;
+  }
+  return nullptr;
+}
+
+Object* World::find_with_tag(const std::string& tag) const {
+  for (auto* o : objects_)
+    if (o && !o->destroyed_ && o->active() && o->tag_ == tag) return o;
+  return nullptr;
+}
+
+std::vector<Object*> World::find_all_with_tag(const std::string& tag) const {
+  std::vector<Object*> out;
+  for (auto* o : objects_)
+    if (o && !o->destroyed_ && o->active() && o->tag_ == tag) out.push_back(o);
+  return out;
+}
+
+std::vector<Object*> World::roots() const {
+  std::vector<Object*> out;
+  for (auto* o : objects_)
+    if (o && !o->parent_) out.push_back(o);
+  return out;
+}
+
+// ---- messages and calls ----
+
+void World::send_values(Object* target, const std::string& name, const Value* args, size_t n) {
+  if (!target || target->destroyed_) return;
+  ObjectRef keep = target->ref();
+  auto& comps = target->components_;
+  for (size_t i = 0; i < comps.size() && keep; ++i) {
+    Component* c = comps[i].get();
+    if (const Receiver* r = c->type().receiver(name)) (*r)(*c, args, n);
+  }
+}
+
+bool World::call(Component* c, const std::string& method, const Value& arg) {
+  if (!c || c->destroyed_) return false;
+  const Method* m = c->type().method(method);
+  if (!m) return false;
+  (*m)(*c, arg);
+  return true;
+}
+
+void World::invoke(Component* c, const std::string& method, float delay, Value arg) {
+  if (!c || !c->type().method(method)) return;
+  calls_.push_back({Ref<Component>(c), method, time_ + std::max(0.0f, delay), -1.0f, std::move(arg), next_call_order_++});
+}
+
+void World::invoke_repeating(Component* c, const std::string& method, float first_delay, float period) {
+  if (!c || !c->type().method(method)) return;
+  calls_.push_back({Ref<Component>(c), method, time_ + std::max(0.0f, first_delay), std::max(0.0f, period), Value{}, next_call_order_++});
+}
+
+void World::cancel_invoke(Component* c, const std::string& method) {
+  for (auto& call : calls_)
+    if (call.target.raw_unchecked() == c && (method.empty() || call.method == method)) call.cancelled = true;
+}
+
+bool World::is_invoking(Component* c, const std::string& method) const {
+  for (auto& call : calls_)
+    if (!call.cancelled && call.target.raw_unchecked() == c && call.target && (method.empty() || call.method == method))
+      return true;
+  return false;
+}
+
+void World::run_due_calls() {
+  // Each call fires at most once per frame, in order of due time, then of scheduling.
+  std::vector<size_t> due;
+  for (size_t i = 0; i < calls_.size(); ++i)
+    if (!calls_[i].cancelled && calls_[i].due <= time_ + 1e-9) due.push_back(i);
+  std::sort(due.begin(), due.end(), [&](size_t a, size_t b) {
+    if (calls_[a].due != calls_[b].due) return calls_[a].due < calls_[b].due;
+    return calls_[a].order < calls_[b].order;
+  });
+  std::vector<uint64_t> orders;
+  for (size_t i : due) orders.push_back(calls_[i].order);
+  for (uint64_t order : orders) {
+    // Calls may schedule or cancel others, so find each again by its order.
+    auto it = std::find_if(calls_.begin(), calls_.end(), [&](const Call& c) { return c.order == order; });
+    if (it == calls_.end() || it->cancelled) continue;
+    Component* c = it->target.get();
+    if (!c) { it->cancelled = true; continue; }
+    std::string method = it->method;
+    Value arg = it->arg;
+    if (it->period < 0) it->cancelled = true;
+    else it->due += it->period > 0 ? it->period : dt_;
+    call(c, method, arg);
+  }
+  calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const Call& c) { return c.cancelled || !c.target; }),
+               calls_.end());
+}
+
+// ---- the frame ----
+
+void World::run_pending_starts() {
+  if (pending_start_.empty()) return;
+  std::vector<Component*> batch;
+  batch.swap(pending_start_);
+  std::vector<Component*> keep;
+  for (size_t i = 0; i < batch.size(); ++i) {
+    Component* c = batch[i];
+    if (std::find(components_.begin(), components_.end(), c) == components_.end()) continue;
+    if (c->destroyed_ || c->started_) continue;
+    if (!c->woken_ || !c->active_and_enabled()) { keep.push_back(c); continue; }
+    c->started_ = true;
+    c->on_start();
+  }
+  // Starts queued while running these go after the ones still waiting.
+  keep.insert(keep.end(), pending_start_.begin(), pending_start_.end());
+  pending_start_.swap(keep);
+}
+
+void World::run_physics_step() {
+  in_physics_ = true;
+  size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->started_ && !c->destroyed_ && c->active_and_enabled()) c->on_physics();
+  }
+  physics_->trigger_pass();
+  run_pending_starts();
+  in_physics_ = false;
+}
+
+void World::step() { step(opts_.frame_dt); }
+
+void World::step(float dt) {
+  World* prev = current_;
+  current_ = this;
+  in_frame_ = true;
+  dt_ = std::min(dt, 1.0f / 3.0f);
+  time_ += dt_;
+
+  input_->begin_frame(*this);  // 1
+  ui_->process(*this);
+  run_pending_starts();        // 2
+  physics_accum_ += dt_;       // 3
+  int steps = 0;
+  while (physics_accum_ + 1e-7 >= opts_.fixed_dt && steps < opts_.max_physics_steps) {
+    physics_accum_ -= opts_.fixed_dt;
+    run_physics_step();
+    ++steps;
+  }
+  if (steps == opts_.max_physics_steps && physics_accum_ > opts_.fixed_dt) physics_accum_ = 0;
+
+  size_t n = components_.size();  // 4: objects made during this pass start next frame
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->started_ && !c->destroyed_ && c->active_and_enabled()) c->on_frame();
+  }
+  n = components_.size();  // 5
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->woken_ && !c->destroyed_ && c->active_and_enabled()) c->on_advance(dt_);
+  }
+  run_due_calls();  // 6
+  n = components_.size();  // 7
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->started_ && !c->destroyed_ && c->active_and_enabled()) c->on_late();
+  }
+  end_of_frame();  // 8
+  host_->tick(time_);
+  settings_->tick(time_);
+  ++frame_;
+  in_frame_ = false;
+  current_ = prev ? prev : this;
+}
+
+void World::end_of_frame() {
+  // Destroy hooks may destroy more; keep going until nothing due is left.
+  for (int guard = 0; guard < 64; ++guard) {
+    std::vector<ObjectRef> now;
+    auto rest = std::vector<PendingDestroy>{};
+    for (auto& p : pending_destroy_) {
+      if (!p.obj) continue;
+      if (p.due <= time_ + 1e-9) now.push_back(p.obj);
+      else rest.push_back(p);
+    }
+    pending_destroy_.swap(rest);
+    if (now.empty()) break;
+    for (auto& r : now) destroy_now(r.get());
+  }
+  // Compact the creation-order lists now that nothing iterates them.
+  components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+  objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+  if (!pending_scene_.empty()) {
+    std::string name;
+    name.swap(pending_scene_);
+    unload_scene();
+    instantiate_scene(name);
+  }
+}
+
+// ---- scenes ----
+
+void World::load_scene(const std::string& name) {
+  if (!content_->find_scene(name)) {
+    std::fprintf(stderr, "lanebattle: no scene named '%s'\n", name.c_str());
+    return;
+  }
+  pending_scene_ = name;
+}
+
+void World::load_scene(int index) {
+  auto& list = content_->scene_list();
+  if (index < 0 || index >= static_cast<int>(list.size())) {
+    std::fprintf(stderr, "lanebattle: no scene with index %d\n", index);
+    return;
+  }
+  load_scene(list[static_cast<size_t>(index)]);
+}
+
+void World::load_scene_now(const std::string& name) {
+  if (!content_->find_scene(name)) {
+    std::fprintf(stderr, "lanebattle: no scene named '%s'\n", name.c_str());
+    return;
+  }
+  World* prev = current_;
+  current_ = this;
+  unload_scene();
+  instantiate_scene(name);
+  current_ = prev ? prev : this;
+}
+
+int World::scene_index() const {
+  auto& list = content_->scene_list();
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i] == scene_name_) return static_cast<int>(i);
+  return -1;
+}
+
+void World::unload_scene() {
+  unloading_ = true;
+  for (auto* o : roots())
+    if (!o->persistent_) destroy_now(o);
+  for (auto& p : pending_destroy_)
+    if (p.obj && !p.obj->persistent_) p.obj = {};
+  components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+  objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+  unloading_ = false;
+  settings_->flush();
+}
+
+void World::instantiate_scene(const std::string& name) {
+  const SceneDef* s = content_->find_scene(name);
+  if (!s) return;
+  scene_name_ = name;
+  LoadContext ctx;
+  ctx.content = content_.get();
+  ctx.file = s->file;
+  std::vector<Object*> made;
+  try {
+    for (auto& node : s->objects) {
+      Object* o = ContentBuilder::build(*this, node, nullptr, ctx, node.name);
+      made.push_back(o);
+      ctx.scene_roots.push_back(o);
+    }
+    ctx.run_fixups();
+  } catch (const ContentError& e) {
+    std::fprintf(stderr, "lanebattle: %s\n", e.what());
+  }
+  for (auto* o : made) ContentBuilder::finish_building(o);
+  for (auto* o : made) wake_tree(o);
+}
+
+// ---- layers and hashing ----
+
+int World::layer(const std::string& name) const {
+  int l = content_->layers().find(name);
+  return l < 0 ? 0 : l;
+}
+
+uint32_t World::layer_mask(std::initializer_list<const char*> names) const {
+  uint32_t m = 0;
+  for (const char* n : names) {
+    int l = content_->layers().find(n);
+    if (l >= 0) m |= 1u << l;
+  }
+  return m;
+}
+
+uint64_t World::state_hash() const {
+  Hasher h;
+  h.pod(frame_);
+  h.pod(random_.state());
+  for (auto* o : objects_) {
+    if (!o || o->destroyed_) continue;
+    h.pod(o->serial_);
+    h.str(o->name_);
+    h.str(o->tag_);
+    h.pod(o->layer_);
+    h.pod(o->active_);
+    h.pod(o->transform_.position());
+    h.pod(o->transform_.scale());
+    h.pod(o->transform_.rotation());
+    for (auto& c : o->components_) {
+      h.str(c->type().name);
+      h.pod(c->enabled);
+      for (auto& f : c->type().fields) f.hash(*c, h);
+    }
+  }
+  return h.value();
+}
+
+}  // namespace lb

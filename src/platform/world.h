@@ -1,0 +1,201 @@
+#pragma once
+// The world: owns the objects, runs the frame in its fixed order, delivers messages
+// by method name, schedules delayed and repeating calls and loads scenes.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/object.h"
+#include "platform/random.h"
+#include "platform/value.h"
+
+namespace lb {
+
+class Content;
+class Template;
+class Settings;
+class Physics;
+class Input;
+class Audio;
+class HostBridge;
+class Ui;
+class Armature;
+
+struct WorldOptions {
+  float frame_dt = 1.0f / 60.0f;  // headless frame time; the desktop passes measured times
+  float fixed_dt = 0.02f;
+  int max_physics_steps = 4;
+  uint64_t seed = 1;
+  std::shared_ptr<const Content> content;  // empty: a world with no content (tests)
+  Settings* settings = nullptr;            // empty: an in-memory store owned by the world
+  HostBridge* host = nullptr;              // empty: the logging desktop stand-in
+  int screen_w = 1280, screen_h = 720;
+};
+
+class World {
+ public:
+  explicit World(WorldOptions opts = {});
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The world whose frame is running, or the last one made (for static helpers).
+  static World* current() { return current_; }
+
+  // ---- objects ----
+  Object* create(std::string name, Object* parent = nullptr);
+  // Builds the template's tree, applies its values, resolves references, wakes it.
+  // An empty template creates nothing and returns null.
+  Object* instantiate(const Template* t, Vec3 position, Object* parent = nullptr);
+  Object* instantiate(const std::string& template_name, Vec3 position, Object* parent = nullptr);
+  // Deferred to the end of this frame, or of the first frame after `delay` engine seconds.
+  void destroy(Object* o, float delay = 0);
+  void destroy(const ObjectRef& r, float delay = 0) { destroy(r.get(), delay); }
+
+  Object* find(const std::string& path) const;  // "Root/Child" by names, first match
+  Object* find_with_tag(const std::string& tag) const;
+  std::vector<Object*> find_all_with_tag(const std::string& tag) const;
+  template <class T>
+  T* find_component() const {
+    for (auto* o : objects_)
+      if (o && !o->destroyed_ && o->active())
+        if (auto* t = o->get<T>()) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> find_components(bool include_inactive = false) const {
+    std::vector<T*> out;
+    for (auto* o : objects_)
+      if (o && !o->destroyed_ && (include_inactive || o->active()))
+        for (auto& c : o->components())
+          if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+  }
+  // Every live object in creation order (entries may be null after destruction).
+  const std::vector<Object*>& objects() const { return objects_; }
+  std::vector<Object*> roots() const;
+
+  // ---- messages ----
+  template <class... A>
+  void send(Object* target, const std::string& name, A&&... args) {
+    Value vals[] = {to_value(std::forward<A>(args))..., Value{}};
+    send_values(target, name, vals, sizeof...(A));
+  }
+  void send_values(Object* target, const std::string& name, const Value* args, size_t n);
+  // Calls a method by name on one component; false when the component lacks it.
+  bool call(Component* c, const std::string& method, const Value& arg = {});
+
+  // ---- delayed and repeating calls (engine time) ----
+  void invoke(Component* c, const std::string& method, float delay, Value arg = {});
+  void invoke_repeating(Component* c, const std::string& method, float first_delay, float period);
+  void cancel_invoke(Component* c, const std::string& method = "");
+  bool is_invoking(Component* c, const std::string& method = "") const;
+
+  // ---- the frame ----
+  void step();          // one frame of the configured frame time
+  void step(float dt);  // one frame of a measured time (capped at 1/3 s)
+  void run_frames(int n) { for (int i = 0; i < n; ++i) step(); }
+  float dt() const { return dt_; }
+  float fixed_dt() const { return opts_.fixed_dt; }
+  bool in_physics_step() const { return in_physics_; }
+  double time() const { return time_; }  // engine seconds since the world began
+  uint64_t frame() const { return frame_; }
+
+  // ---- scenes ----
+  void load_scene(const std::string& name);  // at the end of the frame
+  void load_scene(int index);
+  void load_scene_now(const std::string& name);  // outside a frame: set-up and tests
+  const std::string& scene_name() const { return scene_name_; }
+  int scene_index() const;
+  bool unloading() const { return unloading_; }
+  bool scene_load_pending() const { return !pending_scene_.empty(); }
+
+  // ---- services ----
+  Random& random() { return random_; }
+  Random& cosmetic_random() { return cosmetic_random_; }
+  const Content& content() const;
+  bool has_content() const { return content_ != nullptr; }
+  Settings& settings() { return *settings_; }
+  Physics& physics() { return *physics_; }
+  Input& input() { return *input_; }
+  Audio& audio() { return *audio_; }
+  HostBridge& host() { return *host_; }
+  Ui& ui() { return *ui_; }
+  int screen_width() const { return opts_.screen_w; }
+  int screen_height() const { return opts_.screen_h; }
+  void set_screen_size(int w, int h) { opts_.screen_w = w; opts_.screen_h = h; }
+
+  // Layers by name, from the content's layer table (numbers as strings also work).
+  int layer(const std::string& name) const;
+  uint32_t layer_mask(std::initializer_list<const char*> names) const;
+
+  // A hash of the whole world state: objects, transforms and every reflected field.
+  uint64_t state_hash() const;
+
+ private:
+  friend class Object;
+  friend class Component;
+  friend class Scene;
+  friend class ContentBuilder;
+
+  struct Call {
+    Ref<Component> target;
+    std::string method;
+    double due;
+    float period;  // < 0: once
+    Value arg;
+    uint64_t order;
+    bool cancelled = false;
+  };
+  struct PendingDestroy {
+    ObjectRef obj;
+    double due;
+  };
+
+  Object* new_object(std::string name, Object* parent);
+  void on_component_attached(Component* c);
+  void wake_tree(Object* o);
+  void run_pending_starts();
+  void run_physics_step();
+  void run_due_calls();
+  void end_of_frame();
+  void destroy_now(Object* o);
+  void unload_scene();
+  void instantiate_scene(const std::string& name);
+
+  static inline World* current_ = nullptr;
+  World* previous_current_ = nullptr;
+  WorldOptions opts_;
+  std::shared_ptr<const Content> content_;
+  std::unique_ptr<Settings> owned_settings_;
+  Settings* settings_ = nullptr;
+  std::unique_ptr<Physics> physics_;
+  std::unique_ptr<Input> input_;
+  std::unique_ptr<Audio> audio_;
+  std::unique_ptr<HostBridge> owned_host_;
+  HostBridge* host_ = nullptr;
+  std::unique_ptr<Ui> ui_;
+  Random random_;
+  Random cosmetic_random_;
+
+  std::vector<Object*> objects_;            // creation order; null after removal
+  std::vector<Component*> components_;      // creation order; null after removal
+  std::vector<Component*> pending_start_;
+  std::vector<Call> calls_;
+  std::vector<PendingDestroy> pending_destroy_;
+  uint64_t next_serial_ = 1;
+  uint64_t next_call_order_ = 1;
+  double time_ = 0;
+  double physics_accum_ = 0;
+  float dt_ = 0;
+  uint64_t frame_ = 0;
+  bool in_frame_ = false;
+  bool in_physics_ = false;
+  bool unloading_ = false;
+  std::string scene_name_;
+  std::string pending_scene_;
+};
+
+}  // namespace lb

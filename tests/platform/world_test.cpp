@@ -1,0 +1,288 @@
+// Engine contracts that game code leans on: handles, the creation step, messages,
+// delayed and repeating calls, destruction order and scene loading.
+#include <gtest/gtest.h>
+
+#include "platform/content.h"
+#include "platform/world.h"
+
+namespace lb {
+namespace {
+
+std::vector<std::string> g_log;
+
+class Recorder : public Component {
+  LB_COMPONENT(Recorder)
+ public:
+  std::string label;
+  int value = 0;
+  int seen_at_start = -1;
+  Ref<Object> other;
+  static void reflect(TypeBuilder& b) {
+    b.field("label", &Recorder::label).field("value", &Recorder::value).field("other", &Recorder::other);
+    b.receiver("hit", &Recorder::hit);
+    b.method("tick", &Recorder::tick);
+    b.method("bump", &Recorder::bump);
+  }
+  void on_wake() override { g_log.push_back((label.empty() ? object().name() : label) + ".wake"); }
+  void on_start() override {
+    seen_at_start = value;
+    g_log.push_back(label + ".start");
+  }
+  void on_frame() override { g_log.push_back(label + ".frame"); }
+  void on_destroy() override { g_log.push_back(label + ".destroy"); }
+  void hit(float dmg, int kind, ObjectRef from) {
+    g_log.push_back(label + ".hit " + std::to_string(static_cast<int>(dmg)) + " " + std::to_string(kind) +
+                    (from ? " from" : " none"));
+    // A nested send reaches its target before this one returns.
+    if (other && dmg > 1) world().send(other.get(), "hit", dmg - 1, kind, object().ref());
+  }
+  void tick() { g_log.push_back(label + ".tick@" + std::to_string(world().frame())); }
+  void bump(int by) { value += by; }
+};
+LB_REGISTER(Recorder)
+
+// A second receiver on the same object, after the first in component order.
+class Second : public Component {
+  LB_COMPONENT(Second)
+ public:
+  static void reflect(TypeBuilder& b) { b.receiver("hit", &Second::hit); }
+  void hit(float dmg) { g_log.push_back("second.hit " + std::to_string(static_cast<int>(dmg))); }
+};
+LB_REGISTER(Second)
+
+class WorldTest : public ::testing::Test {
+ protected:
+  void SetUp() override { g_log.clear(); }
+  World world;
+  Recorder* make(const std::string& label) {
+    auto* o = world.create(label);
+    auto* r = o->add_component<Recorder>();
+    r->label = label;
+    return r;
+  }
+};
+
+TEST_F(WorldTest, HandleStaysValidThroughItsFrameAndEmptiesAfter) {
+  Recorder* r = make("a");
+  Ref<Recorder> h(r);
+  ObjectRef ho = r->object().ref();
+  world.step();
+  world.destroy(&r->object());
+  EXPECT_TRUE(h);  // still valid until the frame ends
+  EXPECT_EQ(h.get(), r);
+  world.step();
+  EXPECT_FALSE(h);
+  EXPECT_TRUE(h == nullptr);
+  EXPECT_TRUE(ho == nullptr);
+  // A new object reusing the slot does not revive the old handle.
+  make("b");
+  EXPECT_TRUE(h == nullptr);
+}
+
+TEST_F(WorldTest, DestroyedDuringFrameStillRunsRestOfFrame) {
+  Recorder* a = make("a");
+  make("b");
+  world.step();
+  g_log.clear();
+  world.destroy(&a->object());
+  world.send(&a->object(), "hit", 1.0f, 0, ObjectRef{});
+  world.step();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"a.hit 1 0 none", "a.frame", "b.frame", "a.destroy"}));
+}
+
+TEST_F(WorldTest, CreatorFieldWritesAreSeenByTheCreationStep) {
+  Recorder* r = make("a");
+  r->value = 42;  // written after creation, before the first frame
+  EXPECT_EQ(r->seen_at_start, -1);
+  world.step();
+  EXPECT_EQ(r->seen_at_start, 42);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"a.wake", "a.start", "a.frame"}));
+}
+
+TEST_F(WorldTest, ObjectsMadeDuringFrameStartBeforeTheirFirstFrameStep) {
+  make("a");
+  world.step();
+  g_log.clear();
+  // Made between frames: start, then frame, in the next frame.
+  make("b");
+  world.step();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"b.wake", "b.start", "a.frame", "b.frame"}));
+}
+
+TEST_F(WorldTest, MessageReachesEveryComponentInOrderBeforeSendReturns) {
+  Recorder* a = make("a");
+  a->object().add_component<Second>();
+  Recorder* b = make("b");
+  a->other = b->object().ref();
+  b->other = a->object().ref();
+  g_log.clear();
+  world.send(&a->object(), "hit", 3.0f, 2, b->object().ref());
+  EXPECT_EQ(g_log, (std::vector<std::string>{"a.hit 3 2 from", "b.hit 2 2 from", "a.hit 1 2 from", "second.hit 1",
+                                             "second.hit 3"}));
+  g_log.clear();
+  world.send(nullptr, "hit", 1.0f);
+  world.send(&a->object(), "no such message", 1.0f);
+  EXPECT_TRUE(g_log.empty());
+}
+
+TEST_F(WorldTest, RepeatingCallsKeepTheirPeriodInEngineTime) {
+  Recorder* r = make("a");
+  world.step();
+  world.invoke_repeating(r, "tick", 0.05f, 0.1f);
+  world.invoke(r, "missing", 0);  // silently dropped
+  g_log.clear();
+  for (int i = 0; i < 30; ++i) world.step();  // 0.5 s at 1/60
+  std::vector<std::string> ticks;
+  for (auto& l : g_log)
+    if (l.rfind("a.tick", 0) == 0) ticks.push_back(l);
+  // Due at 0.05+k*0.1 from t=1/60: frames 4, 10, 16, 22, 28 (frame counters from 0).
+  EXPECT_EQ(ticks, (std::vector<std::string>{"a.tick@3", "a.tick@9", "a.tick@15", "a.tick@21", "a.tick@27"}));
+  world.cancel_invoke(r, "tick");
+  g_log.clear();
+  world.run_frames(20);
+  EXPECT_EQ(std::count_if(g_log.begin(), g_log.end(), [](auto& s) { return s.rfind("a.tick", 0) == 0; }), 0);
+}
+
+TEST_F(WorldTest, DelayedCallFiresOnceAtMostOncePerFrameAndEndsWithItsObject) {
+  Recorder* r = make("a");
+  world.invoke(r, "bump", 0.1f, 5);
+  world.invoke_repeating(r, "tick", 0, 0.001f);  // shorter than a frame: once per frame
+  world.run_frames(10);
+  EXPECT_EQ(r->value, 5);
+  EXPECT_EQ(std::count_if(g_log.begin(), g_log.end(), [](auto& s) { return s.rfind("a.tick", 0) == 0; }), 10);
+  world.destroy(&r->object());
+  world.step();
+  EXPECT_FALSE(world.is_invoking(nullptr));
+}
+
+TEST_F(WorldTest, DestroyHooksRunChildrenFirst) {
+  Recorder* p = make("parent");
+  auto* c = world.create("child", &p->object());
+  c->add_component<Recorder>()->label = "child";
+  world.step();
+  g_log.clear();
+  world.destroy(&p->object(), 0.05f);
+  world.step();
+  EXPECT_TRUE(g_log.end() == std::find(g_log.begin(), g_log.end(), "parent.destroy"));
+  world.run_frames(3);
+  auto i = std::find(g_log.begin(), g_log.end(), "child.destroy");
+  auto j = std::find(g_log.begin(), g_log.end(), "parent.destroy");
+  ASSERT_NE(i, g_log.end());
+  ASSERT_NE(j, g_log.end());
+  EXPECT_LT(i, j);
+}
+
+TEST_F(WorldTest, InactiveObjectsWakeWhenActivated) {
+  auto* o = world.create("o");
+  o->set_active(false);
+  auto* r = o->add_component<Recorder>();
+  r->label = "r";
+  world.step();
+  EXPECT_TRUE(g_log.empty());
+  o->set_active(true);
+  world.step();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"r.wake", "r.start", "r.frame"}));
+}
+
+TEST(Transform, ParentChainAndMirroring) {
+  World w;
+  auto* p = w.create("p");
+  p->transform().set_position({2, 1, 0});
+  p->transform().set_local_scale({-2, 2, 1});
+  auto* c = w.create("c", p);
+  c->transform().set_local_position({1, 1, 0});
+  EXPECT_EQ(c->transform().position(), Vec3(0, 3, 0));
+  c->transform().set_position({4, 5, 0});
+  EXPECT_EQ(c->transform().local_position(), Vec3(-1, 2, 0));
+  EXPECT_EQ(c->transform().scale(), Vec3(-2, 2, 1));
+}
+
+// ---- content: templates, references, prototypes and errors ----
+
+Json parse(const char* s) { return Json::parse(s); }
+
+std::shared_ptr<Content> content_with(const char* templates) {
+  auto c = Content::empty();
+  c->add_templates_json("fixture.json", parse(templates));
+  c->finish();
+  return c;
+}
+
+TEST(Content, TemplateExtendsReferencesAndPrototype) {
+  auto c = content_with(R"({
+    "Base": {"tag": "单位", "components": {"Recorder": {"label": "base", "value": 1}},
+             "children": [{"name": "Arm", "components": {"Recorder": {"label": "arm"}}}]},
+    "Obj_X": {"extends": "Base", "components": {"Recorder": {"value": 7, "other": "Arm"}},
+              "children": [{"name": "Arm", "position": [0, 2]}]}
+  })");
+  const Template* t = c->find_template("Obj_X");
+  ASSERT_TRUE(t);
+  EXPECT_EQ(t->prototype<Recorder>()->value, 7);
+  EXPECT_EQ(t->prototype<Recorder>()->label, "base");
+  WorldOptions o;
+  o.content = c;
+  World w(o);
+  g_log.clear();
+  Object* x = w.instantiate("Obj_X", {3, 0, 0});
+  ASSERT_TRUE(x);
+  EXPECT_EQ(x->tag(), "单位");
+  auto* r = x->get<Recorder>();
+  ASSERT_TRUE(r->other);
+  EXPECT_EQ(r->other->name(), "Arm");
+  EXPECT_EQ(r->other->transform().position(), Vec3(3, 2, 0));
+  EXPECT_EQ(g_log, (std::vector<std::string>{"base.wake", "arm.wake"}));
+  EXPECT_EQ(w.instantiate("Obj_Missing", {}), nullptr);
+}
+
+TEST(Content, ErrorsNameFileObjectAndKey) {
+  struct Case {
+    const char* json;
+    const char* expect;
+  } cases[] = {
+      {R"({"A": {"components": {"Recorder": {"lable": "x"}}}})", "fixture.json: A: 'Recorder.lable': unknown field"},
+      {R"({"A": {"components": {"Recorder": {"value": "x"}}}})", "fixture.json: A: 'Recorder.value': expected a whole number"},
+      {R"({"A": {"components": {"Nope": {}}}})", "fixture.json: A: 'Nope': no component type"},
+      {R"({"A": {"colour": 1}})", "fixture.json: A: 'colour': unknown key"},
+      {R"({"A": {"extends": "B"}})", "fixture.json: A: 'extends': no template named 'B'"},
+      {R"({"A": {"components": {"Recorder": {"other": "Missing"}}}})", "fixture.json: A: 'Recorder.other': no object at path 'Missing'"},
+  };
+  for (auto& k : cases) {
+    try {
+      content_with(k.json);
+      ADD_FAILURE() << "accepted: " << k.json;
+    } catch (const ContentError& e) {
+      EXPECT_NE(std::string(e.what()).find(k.expect), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(Content, ScenesLoadByNameAndIndexAndKeepPersistentObjects) {
+  auto c = Content::empty();
+  c->add_templates_json("t.json", parse(R"({"Obj_R": {"components": {"Recorder": {"label": "r"}}}})"));
+  c->add_scene_json("s1.json", parse(R"({"name": "One", "objects": [
+      {"name": "Keep", "persistent": true, "components": {"Recorder": {"label": "keep"}}},
+      {"name": "Cell_{x}_{y}", "template": "Obj_R", "repeat": {"count": [3, 2], "step": [1, -1]},
+       "position": [0, 0], "components": {"Recorder": {"value": "{x}"}}}]})"));
+  c->add_scene_json("s2.json", parse(R"({"name": "Two", "objects": [{"name": "Only"}]})"));
+  c->set_scene_list({"One", "Two"});
+  c->finish();
+  WorldOptions o;
+  o.content = c;
+  World w(o);
+  w.load_scene_now("One");
+  Object* cell = w.find("Cell_3_2");
+  ASSERT_TRUE(cell);
+  EXPECT_EQ(cell->get<Recorder>()->value, 3);
+  EXPECT_EQ(cell->transform().position(), Vec3(2, -1, 0));
+  ObjectRef cell_ref = cell->ref();
+  w.load_scene(1);
+  EXPECT_TRUE(cell_ref);  // the load happens at the end of the frame
+  w.step();
+  EXPECT_FALSE(cell_ref);
+  EXPECT_TRUE(w.find("Keep"));
+  EXPECT_TRUE(w.find("Only"));
+  EXPECT_EQ(w.scene_index(), 1);
+}
+
+}  // namespace
+}  // namespace lb
