@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <stdexcept>
 
 namespace lb {
@@ -70,7 +71,15 @@ const TriggerSpace::Slot* TriggerSpace::find(ColliderId id) const {
   return it == slot_of_.end() ? nullptr : &slots_[it->second];
 }
 
+void TriggerSpace::mark_changed(uint32_t slot) {
+  Slot& s = slots_[slot];
+  if (s.changed) return;
+  s.changed = true;
+  changed_slots_.push_back(slot);
+}
+
 void TriggerSpace::mark_moved(uint32_t slot) {
+  mark_changed(slot);
   Slot& s = slots_[slot];
   if (s.moved) return;
   s.moved = true;
@@ -116,6 +125,8 @@ void TriggerSpace::set_box(ColliderId id, const Aabb& box) {
   if (it == slot_of_.end()) return;
   Slot& s = slots_[it->second];
   Aabb b = normalized(box);
+  if (b == s.desc.box) return;  // a still unit keeps its pairs' status
+  mark_changed(it->second);
   const Aabb& old = s.desc.box;
   b2Vec2 d(0.5f * (b.min_x + b.max_x - old.min_x - old.max_x),
            0.5f * (b.min_y + b.max_y - old.min_y - old.max_y));
@@ -128,21 +139,30 @@ void TriggerSpace::set_box(ColliderId id, const Aabb& box) {
 
 void TriggerSpace::set_layer(ColliderId id, int layer) {
   check_layer(layer);
-  if (Slot* s = find(id)) s->desc.layer = layer;
+  auto it = slot_of_.find(id);
+  if (it == slot_of_.end() || slots_[it->second].desc.layer == layer) return;
+  slots_[it->second].desc.layer = layer;
+  mark_changed(it->second);
 }
 
 void TriggerSpace::set_enabled(ColliderId id, bool enabled) {
-  Slot* s = find(id);
-  if (!s || s->desc.enabled == enabled) return;
-  s->desc.enabled = enabled;
-  if (enabled && !s->renewed) {
-    s->renewed = true;
+  auto it = slot_of_.find(id);
+  if (it == slot_of_.end()) return;
+  Slot& s = slots_[it->second];
+  if (s.desc.enabled == enabled) return;
+  s.desc.enabled = enabled;
+  if (enabled && !s.renewed) {
+    s.renewed = true;
     renewed_ids_.push_back(id);
   }
+  mark_changed(it->second);
 }
 
 void TriggerSpace::set_group(ColliderId id, uint64_t group) {
-  if (Slot* s = find(id)) s->desc.group = group;
+  auto it = slot_of_.find(id);
+  if (it == slot_of_.end() || slots_[it->second].desc.group == group) return;
+  slots_[it->second].desc.group = group;
+  mark_changed(it->second);
 }
 
 bool TriggerSpace::collides(int a, int b) const {
@@ -154,9 +174,10 @@ bool TriggerSpace::collides(int a, int b) const {
 void TriggerSpace::set_layer_matrix(int a, int b, bool collide) {
   check_layer(a);
   check_layer(b);
-  uint32_t bit_b = 1u << b, bit_a = 1u << a;
-  matrix_[a] = collide ? matrix_[a] | bit_b : matrix_[a] & ~bit_b;
-  matrix_[b] = collide ? matrix_[b] | bit_a : matrix_[b] & ~bit_a;
+  if (((matrix_[a] >> b) & 1u) == uint32_t(collide)) return;
+  matrix_[a] ^= 1u << b;
+  if (a != b) matrix_[b] ^= 1u << a;
+  matrix_changed_ = true;
 }
 
 void TriggerSpace::set_layer_matrix_row(int layer, uint32_t mask) {
@@ -216,9 +237,11 @@ void TriggerSpace::step(std::vector<TriggerEvent>& out) {
   for (const Pair& p : candidates_) {
     const Slot& a = slots_[p.slot_a];
     const Slot& b = slots_[p.slot_b];
-    if (a.id == key_a(p.key) && b.id == key_b(p.key) &&
-        b2TestOverlap(tree_->GetFatAABB(a.proxy), tree_->GetFatAABB(b.proxy)))
-      next_.push_back(p);
+    if (a.id != key_a(p.key) || b.id != key_b(p.key)) continue;
+    if ((a.moved || b.moved) &&
+        !b2TestOverlap(tree_->GetFatAABB(a.proxy), tree_->GetFatAABB(b.proxy)))
+      continue;
+    next_.push_back(p);
   }
   found_.clear();
   for (uint32_t xi : moved_slots_) {
@@ -232,18 +255,23 @@ void TriggerSpace::step(std::vector<TriggerEvent>& out) {
     });
   }
   std::sort(found_.begin(), found_.end());
-  size_t kept = next_.size();
-  next_.insert(next_.end(), found_.begin(), found_.end());
-  std::inplace_merge(next_.begin(), next_.begin() + long(kept), next_.end());
-  next_.erase(std::unique(next_.begin(), next_.end(),
-                          [](const Pair& a, const Pair& b) { return a.key == b.key; }),
-              next_.end());
-  candidates_.swap(next_);
+  // A kept candidate may be found again; either copy will do, as its moved
+  // side gets it tested below.
+  candidates_.clear();
+  std::merge(next_.begin(), next_.end(), found_.begin(), found_.end(),
+             std::back_inserter(candidates_));
+  candidates_.erase(std::unique(candidates_.begin(), candidates_.end(),
+                                [](const Pair& a, const Pair& b) { return a.key == b.key; }),
+                    candidates_.end());
 
-  // Layers, groups and switches may change without a move: test them all.
+  // A found pair always has a moved, hence changed, side: it gets tested.
   next_.clear();
-  for (const Pair& p : candidates_)
-    if (may_pair(slots_[p.slot_a], slots_[p.slot_b])) next_.push_back(p);
+  for (Pair& p : candidates_) {
+    const Slot& a = slots_[p.slot_a];
+    const Slot& b = slots_[p.slot_b];
+    if (matrix_changed_ || a.changed || b.changed) p.live = may_pair(a, b);
+    if (p.live) next_.push_back(p);
+  }
   finish_step(next_, out);
 }
 
@@ -255,7 +283,8 @@ void TriggerSpace::step_brute_force(std::vector<TriggerEvent>& out) {
       if (slots_[j].id != 0 && may_pair(slots_[i], slots_[j])) next_.push_back(make_pair(i, j));
   }
   std::sort(next_.begin(), next_.end());
-  // The moves are forgotten below, so a later step() must start over.
+  // The moves and changes are forgotten below, so a later step() must
+  // start over.
   candidates_.clear();
   candidates_stale_ = true;
   finish_step(next_, out);
@@ -284,6 +313,9 @@ void TriggerSpace::finish_step(std::vector<Pair>& next, std::vector<TriggerEvent
   pairs_.swap(next);
 
   for (uint32_t slot : moved_slots_) slots_[slot].moved = false;
+  for (uint32_t slot : changed_slots_) slots_[slot].changed = false;
+  changed_slots_.clear();
+  matrix_changed_ = false;
   for (ColliderId id : renewed_ids_)
     if (Slot* s = find(id)) s->renewed = false;
   moved_slots_.clear();

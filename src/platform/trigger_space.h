@@ -19,8 +19,13 @@
 // - remove(): the collider's live pairs are reported as exits at the next
 //   step, so game code sees an exit when a collider goes away. get() and
 //   user() no longer resolve the removed id, though: its owner may be gone.
+// - Queries see changes at once and use contains() and overlaps() below.
+//
+// Cost: Box2D's dynamic tree keeps each box fattened by a margin. step()
+// queries the tree only for boxes that left their fat box, and runs the
+// exact test only on pairs whose fat boxes overlap; a pair whose two sides
+// did not change since the last step keeps its status untested.
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -93,7 +98,8 @@ class TriggerSpace {
   void set_layer_matrix_row(int layer, uint32_t mask);
   uint32_t layer_matrix_row(int layer) const;
 
-  // Null for ids that are not live. The pointer stays valid until remove().
+  // Null for ids that are not live. The pointer is valid until the next
+  // add() or remove().
   const ColliderDesc* get(ColliderId id) const;
   void* user(ColliderId id) const;
   size_t size() const { return slot_of_.size(); }
@@ -119,35 +125,39 @@ class TriggerSpace {
     ColliderId id = 0;  // 0 = free slot
     int32_t proxy = -1;
     bool moved = false;    // new or re-inserted in the tree since the last step
+    bool changed = false;  // anything a pair depends on, since the last step
     bool renewed = false;  // switched back on since the last step
   };
   // A pair remembers its slots so a step reaches both sides without a lookup.
   struct Pair {
     uint64_t key;  // a << 32 | b
     uint32_t slot_a, slot_b;
+    bool live = false;  // passed the exact test at the last step
     bool operator<(const Pair& o) const { return key < o.key; }
   };
 
   Slot* find(ColliderId id);
   const Slot* find(ColliderId id) const;
+  void mark_changed(uint32_t slot);
   void mark_moved(uint32_t slot);
   bool may_pair(const Slot& x, const Slot& y) const;
   Pair make_pair(uint32_t x, uint32_t y) const;
   void finish_step(std::vector<Pair>& next, std::vector<TriggerEvent>& out);
 
   std::unique_ptr<b2DynamicTree> tree_;
-  std::deque<Slot> slots_;  // a deque so get() pointers survive add()
+  std::vector<Slot> slots_;
   std::vector<uint32_t> free_slots_;
   std::unordered_map<ColliderId, uint32_t> slot_of_;
   // Pairs with a body whose fat boxes overlap, as the tree saw them at the
   // last step: the only ones the exact test has to look at.
   std::vector<Pair> candidates_;
-  std::vector<Pair> pairs_;              // live as of the last step; both sorted by key
-  std::vector<uint32_t> moved_slots_;
+  std::vector<Pair> pairs_;  // live as of the last step; both sorted by key
+  std::vector<uint32_t> moved_slots_, changed_slots_;
   std::vector<ColliderId> renewed_ids_;
-  std::vector<Pair> found_, next_;       // scratch, kept to save allocations
+  std::vector<Pair> found_, next_;  // scratch, kept to save allocations
   uint32_t matrix_[kLayerCount];
   ColliderId next_id_ = 1;
+  bool matrix_changed_ = false;
   bool candidates_stale_ = false;  // after step_brute_force()
 };
 

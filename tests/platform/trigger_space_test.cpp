@@ -301,10 +301,12 @@ TEST_F(TriggerSpaceTest, QueriesAreInIdOrderAndHonourMaskAndEnabled) {
   EXPECT_EQ(got, std::vector<ColliderId>{left});
 }
 
-// The tree-backed step against the all-pairs reference on two spaces fed the
-// same changes, plus a check that enters and exits always balance.
+// The tree-backed step against the all-pairs reference on spaces fed the
+// same changes, plus a check that enters and exits always balance. `mixed`
+// takes turns between the two, as a debugging session might.
 TEST(TriggerSpaceRandomTest, StepMatchesBruteForce) {
-  TriggerSpace fast, slow;
+  TriggerSpace fast, slow, mixed;
+  TriggerSpace* spaces[] = {&fast, &slow, &mixed};
   std::mt19937 rng(20240611);
   auto uniform = [&](float lo, float hi) {
     return std::uniform_real_distribution<float>(lo, hi)(rng);
@@ -327,6 +329,7 @@ TEST(TriggerSpaceRandomTest, StepMatchesBruteForce) {
     d.enabled = !chance(0.1);
     ColliderId id = fast.add(d);
     ASSERT_EQ(slow.add(d), id);
+    ASSERT_EQ(mixed.add(d), id);
     live.push_back({id, x, y, hw, hh});
   };
   for (int i = 0; i < 300; ++i) add_random();
@@ -344,34 +347,28 @@ TEST(TriggerSpaceRandomTest, StepMatchesBruteForce) {
           l.y += uniform(-0.05f, 0.05f);
         }
         Aabb b{l.x - l.hw, l.y - l.hh, l.x + l.hw, l.y + l.hh};
-        fast.set_box(l.id, b);
-        slow.set_box(l.id, b);
+        for (TriggerSpace* s : spaces) s->set_box(l.id, b);
       }
       if (chance(0.02)) {
         int layer = pick(4);
-        fast.set_layer(l.id, layer);
-        slow.set_layer(l.id, layer);
+        for (TriggerSpace* s : spaces) s->set_layer(l.id, layer);
       }
       if (chance(0.02)) {
         bool on = chance(0.5);
-        fast.set_enabled(l.id, on);
-        slow.set_enabled(l.id, on);
+        for (TriggerSpace* s : spaces) s->set_enabled(l.id, on);
         if (chance(0.5)) {
-          fast.set_enabled(l.id, !on);
-          slow.set_enabled(l.id, !on);
+          for (TriggerSpace* s : spaces) s->set_enabled(l.id, !on);
         }
       }
       if (chance(0.01)) {
         uint64_t g = uint64_t(pick(4));
-        fast.set_group(l.id, g);
-        slow.set_group(l.id, g);
+        for (TriggerSpace* s : spaces) s->set_group(l.id, g);
       }
     }
     for (int n = 0; n < 3; ++n) {
       if (!live.empty() && chance(0.5)) {
         size_t k = size_t(pick(int(live.size())));
-        fast.remove(live[k].id);
-        slow.remove(live[k].id);
+        for (TriggerSpace* s : spaces) s->remove(live[k].id);
         live.erase(live.begin() + long(k));
       }
       if (chance(0.5)) add_random();
@@ -379,14 +376,18 @@ TEST(TriggerSpaceRandomTest, StepMatchesBruteForce) {
     if (frame % 10 == 5) {
       int a = pick(4), b = pick(4);
       bool on = chance(0.5);
-      fast.set_layer_matrix(a, b, on);
-      slow.set_layer_matrix(a, b, on);
+      for (TriggerSpace* s : spaces) s->set_layer_matrix(a, b, on);
     }
 
-    Events got, want;
+    Events got, want, mixed_got;
     fast.step(got);
     slow.step_brute_force(want);
+    if (frame % 7 < 3)
+      mixed.step_brute_force(mixed_got);
+    else
+      mixed.step(mixed_got);
     ASSERT_EQ(got, want) << "frame " << frame;
+    ASSERT_EQ(mixed_got, want) << "frame " << frame;
     ASSERT_EQ(fast.pair_keys(), slow.pair_keys()) << "frame " << frame;
     total_events += got.size();
     for (const TriggerEvent& e : got) {

@@ -338,16 +338,16 @@ TEST(Ui, InputFieldTypesWithinTheLimitAndBacksOverWholeCharacters) {
   EXPECT_EQ(r.f->text, "");
   r.click(*r.f);
   ASSERT_EQ(r.w.ui().focused(), r.f);
-  r.type("b中文");  // the limit counts characters, not bytes
-  EXPECT_EQ(r.f->text, "b中");
+  r.type("ab中文");  // the limit counts characters, not bytes
+  EXPECT_EQ(r.f->text, "ab中");
   r.key("Backspace");
-  EXPECT_EQ(r.f->text, "b");
+  EXPECT_EQ(r.f->text, "ab");
   r.type("€x");
   r.key("Return");
   EXPECT_EQ(r.w.ui().focused(), nullptr);
   r.type("z");
-  EXPECT_EQ(r.f->text, "b€x");
-  EXPECT_EQ(r.probe->got, (Log{"s:b中", "s:b", "s:b€x", "end s:b€x"}));
+  EXPECT_EQ(r.f->text, "ab€");
+  EXPECT_EQ(r.probe->got, (Log{"s:ab中", "s:ab", "s:ab€", "end s:ab€"}));
 }
 
 TEST(Ui, InputFieldFiltersByContentType) {

@@ -1,0 +1,128 @@
+// Engine services driven through the world's frames: armatures deliver events to
+// listeners in real time scaled by their own time scale, audio sources end with
+// their clips, the host bridge stand-ins deliver rewarded videos.
+#include <gtest/gtest.h>
+
+#include "platform/armature.h"
+#include "platform/audio.h"
+#include "platform/content.h"
+#include "platform/host_bridge.h"
+#include "platform/random.h"
+#include "platform/world.h"
+
+namespace lb {
+namespace {
+
+class Listener : public Component {
+  LB_COMPONENT(Listener)
+ public:
+  std::vector<std::string> got;
+  static void reflect(TypeBuilder&) {}
+};
+LB_REGISTER(Listener)
+
+std::shared_ptr<Content> fixture() {
+  auto c = Content::empty();
+  c->add_armature_json("a.json", Json::parse(R"({"name": "arm", "clips": [
+      {"name": "walk0", "duration": 0.5, "play_count": 0, "events": [{"name": "WALK1", "time": 0.1}, {"name": "WALK2", "time": 0.4}]},
+      {"name": "death0", "duration": 0.3, "events": [{"name": "DEATH", "time": 0.3}]}]})"));
+  c->add_sounds_json("s.json", Json::parse(R"({"音效_测试": {"length": 0.25}})"));
+  c->add_templates_json("t.json", Json::parse(R"({"Obj_A": {"components": {"Listener": {}},
+      "children": [{"name": "Arm", "components": {"Armature": {"armature": "arm", "animation": "walk0"}}}]}})"));
+  c->finish();
+  return c;
+}
+
+struct Fixture {
+  World w{opts()};
+  static WorldOptions opts() {
+    WorldOptions o;
+    o.content = fixture();
+    return o;
+  }
+};
+
+TEST(ArmatureComponent, EventsReachListenersAcrossLoopsAndStopAtTimeScaleZero) {
+  Fixture f;
+  Object* a = f.w.instantiate("Obj_A", {});
+  auto* l = a->get<Listener>();
+  auto* arm = a->get_in_children<Armature>();
+  arm->add_listener(l, [l](const AnimEvent& e) {
+    if (e.kind == AnimEvent::Frame) l->got.push_back(e.name);
+  });
+  f.w.run_frames(60);  // one second: two loops
+  EXPECT_EQ(l->got, (std::vector<std::string>{"WALK1", "WALK2", "WALK1", "WALK2"}));
+  arm->set_time_scale(0);
+  f.w.run_frames(60);
+  EXPECT_EQ(l->got.size(), 4u);
+  arm->set_time_scale(1);
+  arm->play("death0");
+  f.w.run_frames(30);
+  EXPECT_EQ(l->got.back(), "DEATH");
+  // A listener whose owner is gone is dropped, not called.
+  f.w.destroy(a);
+  f.w.step();
+}
+
+TEST(AudioSourceNull, TracksPlayingTimeAndEnds) {
+  Fixture f;
+  Object* o = f.w.create("s");
+  auto* src = o->add_component<AudioSource>();
+  src->clip.name = "音效_测试";
+  src->clip.info = f.w.content().find_clip("音效_测试");
+  src->play();
+  EXPECT_TRUE(src->is_playing());
+  EXPECT_EQ(f.w.audio().playing_count("音效_测试"), 1);
+  f.w.run_frames(10);
+  EXPECT_TRUE(src->is_playing());
+  f.w.run_frames(10);  // past 0.25 s
+  EXPECT_FALSE(src->is_playing());
+  EXPECT_EQ(f.w.audio().playing_count("音效_测试"), 0);
+}
+
+TEST(HostBridge, DesktopCompletesVideosAfterDelayOnlyWhenAsked) {
+  DesktopHostBridge host;
+  host.log = false;
+  int done = 0;
+  host.show_rewarded_video([&] { ++done; });
+  host.tick(10);
+  EXPECT_EQ(done, 0);
+  host.videos_complete = true;
+  host.tick(20);
+  host.show_rewarded_video([&] { ++done; });
+  host.tick(20.5);
+  EXPECT_EQ(done, 0);
+  host.tick(21.1);
+  EXPECT_EQ(done, 1);
+  RecordingHostBridge rec;
+  rec.show_interstitial();
+  rec.show_rewarded_video([&] { done += 10; });
+  EXPECT_TRUE(rec.complete_video());
+  EXPECT_FALSE(rec.complete_video());
+  EXPECT_EQ(done, 11);
+  EXPECT_EQ(rec.count("interstitial"), 1);
+}
+
+TEST(RandomRanges, FloatIncludesBothEndsIntExcludesUpper) {
+  Random r(42);
+  bool saw_lo = false, saw_hi = false;
+  for (int i = 0; i < 200000; ++i) {
+    float f = r.range(0.0f, 1.0f);
+    ASSERT_GE(f, 0.0f);
+    ASSERT_LE(f, 1.0f);
+    int n = r.range(0, 3);
+    ASSERT_GE(n, 0);
+    ASSERT_LT(n, 3);
+    saw_hi |= n == 2;
+    saw_lo |= n == 0;
+  }
+  EXPECT_TRUE(saw_lo && saw_hi);
+  EXPECT_EQ(r.range(5, 5), 5);
+  // Both ends of a float range are reachable: a range of equal ends returns it.
+  EXPECT_EQ(r.range(0.8f, 0.8f), 0.8f);
+  Random a(7), b(7);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(a.next_u64(), b.next_u64());
+}
+
+}  // namespace
+}  // namespace lb
