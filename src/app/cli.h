@@ -1,6 +1,10 @@
 #pragma once
+#include <functional>
 
 namespace lb::app {
+struct SimOptions;
 // The lanebattle command line: play, demo, sim, check-content.
 int run_cli(int argc, char** argv);
-}
+// The desktop front end registers its windowed game here when it is linked in.
+std::function<int(const SimOptions&)>& play_fn();
+}  // namespace lb::app

@@ -401,6 +401,7 @@ void Content::add_pictures_json(const std::string& file, const Json& j) {
   for (auto it = j.begin(); it != j.end(); ++it) {
     PictureInfo p;
     p.name = it.key();
+    if (pictures_.count(p.name)) throw ContentError(file, p.name, "", "picture defined twice");
     const Json& v = *it;
     for (auto f = v.begin(); f != v.end(); ++f) {
       const std::string& k = f.key();
@@ -434,6 +435,7 @@ void Content::add_sounds_json(const std::string& file, const Json& j) {
   for (auto it = j.begin(); it != j.end(); ++it) {
     ClipInfo c;
     c.name = it.key();
+    if (clips_.count(c.name)) throw ContentError(file, c.name, "", "clip defined twice");
     for (auto f = it->begin(); f != it->end(); ++f) {
       if (f.key() == "length") {
         if (!f->is_number() || f->get<float>() <= 0) throw ContentError(file, c.name, "length", "expected a positive number");
@@ -636,8 +638,10 @@ std::shared_ptr<Content> Content::load_impl(const fs::path& dir, std::vector<std
   c->collect_ = errors;
   if (!fs::is_directory(dir)) throw ContentError(dir.string(), "", "", "no content folder here");
   guard([&] { if (fs::exists(dir / "layers.json")) c->add_layers_json((dir / "layers.json").string(), read_json_file(dir / "layers.json")); });
+  // Pictures and clips may be split into one file per family under their folders.
   guard([&] { if (fs::exists(dir / "pictures.json")) c->add_pictures_json((dir / "pictures.json").string(), read_json_file(dir / "pictures.json")); });
-  guard([&] { if (fs::exists(dir / "sounds" / "index.json")) c->add_sounds_json((dir / "sounds" / "index.json").string(), read_json_file(dir / "sounds" / "index.json")); });
+  for_json_files(dir / "pictures", [&](const fs::path& p) { guard([&] { c->add_pictures_json(p.string(), read_json_file(p)); }); });
+  for_json_files(dir / "sounds", [&](const fs::path& p) { guard([&] { c->add_sounds_json(p.string(), read_json_file(p)); }); });
   for_json_files(dir / "armatures", [&](const fs::path& p) { guard([&] { c->add_armature_json(p.string(), read_json_file(p)); }); });
   for_json_files(dir / "templates", [&](const fs::path& p) { guard([&] { c->add_templates_json(p.string(), read_json_file(p)); }); });
   for_json_files(dir / "scenes", [&](const fs::path& p) {

@@ -135,8 +135,9 @@ void World::destroy_now(Object* o) {
     c->destroyed_ = true;
     if (c->woken_) c->on_destroy();
   }
+  // Calls of components already freed read as empty handles and are pruned later.
   for (auto& call : calls_)
-    if (call.target.raw_unchecked() && &call.target.raw_unchecked()->object() == o) call.cancelled = true;
+    if (Component* t = call.target.get(); t && &t->object() == o) call.cancelled = true;
   for (auto& c : o->components_) {
     auto it = std::find(components_.begin(), components_.end(), c.get());
     if (it != components_.end()) *it = nullptr;

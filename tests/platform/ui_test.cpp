@@ -90,7 +90,7 @@ TEST(Ui, RectMapsCanvasUnitsToPixels) {
 
 // A pointer script over one button at canvas (0, 0): each step is applied, then a frame runs.
 struct PointerStep {
-  enum { Press, Move, Release, PressRelease } what;
+  enum { Press, Move, Release, PressRelease, PressLeave } what;  // PressLeave: press, then move away
   bool on_button;
 };
 
@@ -109,6 +109,7 @@ TEST(Ui, ButtonFiresOnPressAndReleaseOverItWhileInteractable) {
       {"released elsewhere", true, {{S::Press, true}, {S::Move, false}, {S::Release, false}}, {}},
       {"pressed elsewhere, released over it", true, {{S::Press, false}, {S::Move, true}, {S::Release, true}}, {}},
       {"dragged off and back", true, {{S::Press, true}, {S::Move, false}, {S::Move, true}, {S::Release, true}}, {"i:1"}},
+      {"left in the frame it was pressed, released over it", true, {{S::PressLeave, true}, {S::Move, true}, {S::Release, true}}, {"i:1"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
@@ -118,7 +119,8 @@ TEST(Ui, ButtonFiresOnPressAndReleaseOverItWhileInteractable) {
     Input& in = r.w.input();
     for (const S& s : c.steps) {
       in.push_pointer_move(r.at(s.on_button ? Vec2{0, 0} : Vec2{300, 200}));
-      if (s.what == S::Press || s.what == S::PressRelease) in.push_pointer_button(true);
+      if (s.what == S::Press || s.what == S::PressRelease || s.what == S::PressLeave) in.push_pointer_button(true);
+      if (s.what == S::PressLeave) in.push_pointer_move(r.at({300, 200}));
       if (s.what == S::Release || s.what == S::PressRelease) in.push_pointer_button(false);
       r.w.step();
     }
@@ -203,8 +205,12 @@ TEST(Ui, TopmostWidgetTakesTheTap) {
       {"blocked by a higher canvas's panel",
        [](Rig& r) { r.button(r.canvas(0), 1); r.add<Image>(r.canvas(1), {0, 0}, {500, 500}); }, {}, true},
       {"inactive canvas",
-       [](Rig& r) { r.button(r.canvas(0), 1); r.canvas(9)->set_active(false); r.button(r.w.find("Canvas"), 3); },
-       {"i:3"}, true},
+       [](Rig& r) {
+         r.button(r.canvas(0), 1);
+         Object* hidden = r.canvas(9);
+         r.button(hidden, 3);
+         hidden->set_active(false);
+       }, {"i:1"}, true},
       {"nothing there", [](Rig& r) { r.button(r.canvas(), 1, {300, 0}); }, {}, false},
   };
   for (const auto& c : cases) {
@@ -304,12 +310,15 @@ TEST(Ui, DropdownListSwallowsTheTapThatClosesIt) {
   Dropdown* d = r.add<Dropdown>(c, {0, 100}, {200, 30});
   d->options = {"a"};
   r.button(c, 9, {0, -100});
-  r.click(*d);
-  r.w.input().tap(r.at({0, -100}));
-  r.w.step();
-  EXPECT_TRUE(r.w.ui().pointer_over_ui());
-  r.w.step();
-  EXPECT_FALSE(d->expanded());
+  for (Vec2 spot : {Vec2{0, -100}, Vec2{500, -300}}) {  // over the button, over nothing
+    r.click(*d);
+    ASSERT_TRUE(d->expanded());
+    r.w.input().tap(r.at(spot));
+    r.w.step();
+    EXPECT_TRUE(r.w.ui().pointer_over_ui());  // game code must not take it as a tap either
+    r.w.step();
+    EXPECT_FALSE(d->expanded());
+  }
   EXPECT_TRUE(r.probe->got.empty());
 }
 

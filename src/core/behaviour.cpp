@@ -1,0 +1,284 @@
+#include "core/behaviour.h"
+
+#include <cmath>
+
+#include "core/game_manager.h"
+#include "core/sound_player.h"
+#include "core/unit_record.h"
+#include "platform/armature.h"
+#include "platform/render.h"
+#include "platform/world.h"
+
+namespace lb {
+
+LB_REGISTER(AI_单位行为)
+
+const 单位行为设置& 单位行为设置::射手() {
+  static const 单位行为设置 s{目标判断形式::射手, false,
+                              {{"stand", 时间缩放规则::站立}, {"attack", 时间缩放规则::攻击}},
+                              常规可攻击碰撞类型, 0};
+  return s;
+}
+
+const 单位行为设置& 单位行为设置::僵尸() {
+  static const 单位行为设置 s{目标判断形式::僵尸, true,
+                              {{"stand", 时间缩放规则::站立},
+                               {"walk", 时间缩放规则::行走},
+                               {"attack", 时间缩放规则::攻击},
+                               {"death", 时间缩放规则::死亡}},
+                              常规可攻击碰撞类型, 0};
+  return s;
+}
+
+const 单位行为设置& 单位行为设置::被动() {
+  static const 单位行为设置 s{目标判断形式::无, false, {}, 常规可攻击碰撞类型, 0};
+  return s;
+}
+
+void AI_单位行为::reflect(TypeBuilder& b) {
+  b.field("Data_主属性", &AI_单位行为::Data_主属性).field("状态机_当前动画", &AI_单位行为::状态机_当前动画);
+  // Called by name: the repeating search and the scene's animation bindings.
+  b.method("行动_目标集判断", &AI_单位行为::行动_目标集判断);
+  b.method("响应_事件响应", &AI_单位行为::响应_事件响应_按名);
+}
+
+// ---- helpers ----
+
+Data_单位主属性* AI_单位行为::记录() const { return Data_主属性.get(); }
+
+Armature* AI_单位行为::骨架() const {
+  if (auto* d = 记录())
+    if (auto* a = d->Data_Arm.get()) return a;
+  return object().get_in_children<Armature>();
+}
+
+float AI_单位行为::游戏速度() const { return Mannger_游戏管理器::当前游戏速度(); }
+
+float AI_单位行为::游戏帧时间() const { return world().dt() * 游戏速度(); }
+
+float AI_单位行为::距离(const Data_单位主属性* d) const {
+  return distance2d(transform().position(), d->transform().position());
+}
+
+void AI_单位行为::播放音效(const std::vector<ClipRef>& 声音集) { 输出_随机音效(world(), 声音集); }
+
+// ---- start-up and frame ----
+
+void AI_单位行为::on_start() {
+  // The record on the same object stands in when the editor left the field empty.
+  if (!Data_主属性)
+    if (auto* d = object().get<Data_单位主属性>()) Data_主属性 = Ref<Data_单位主属性>(d);
+
+  // Successive units start their searches one frame time apart, spread over the
+  // stagger's span, so a wave's searches do not all land in one frame.
+  if (auto* m = Mannger_游戏管理器::get()) {
+    if (设置().形式 != 目标判断形式::无)
+      world().invoke_repeating(this, "行动_目标集判断", m->检测_时间点, m->检测_时间间隔);
+    m->检测_时间点 += world().dt();
+    if (m->检测_时间点 > m->检测_时间上限) m->检测_时间点 = 0;
+  } else if (设置().形式 != 目标判断形式::无) {
+    world().invoke_repeating(this, "行动_目标集判断", 0, 0.1f);
+  }
+
+  if (auto* d = 记录()) d->状态机_状态 = 初始状态();
+
+  if (auto* arm = 骨架(); arm && !已订阅_) {
+    已订阅_ = true;
+    arm->add_listener(this, [this](const AnimEvent& e) { 响应_动画事件(e); });
+  }
+
+  行动_帧步骤();
+}
+
+void AI_单位行为::on_frame() { 行动_帧步骤(); }
+
+void AI_单位行为::行动_帧步骤() {
+  if (!记录()) return;
+  行动_生命值检测();
+  行动_状态机();
+  行动_动画更新();
+  行动_层更新();
+}
+
+// ---- the four steps ----
+
+void AI_单位行为::行动_生命值检测() {
+  Data_单位主属性* d = 记录();
+  if (d && d->生命值_当前值 <= 0 && !object().destroy_pending()) world().destroy(&object());
+}
+
+void AI_单位行为::行动_状态机() { 状态机_目标检查(); }
+
+void AI_单位行为::状态机_目标检查() {
+  Data_单位主属性* d = 记录();
+  if (!d) return;
+  if (!d->判断_当前目标) {
+    d->判断_当前目标 = nullptr;  // a destroyed target reads as none; drop the stale handle
+    return;
+  }
+  if (!判断_目标判断(d->判断_当前目标.get())) d->判断_当前目标 = nullptr;
+}
+
+void AI_单位行为::行动_动画更新() {
+  Data_单位主属性* d = 记录();
+  if (!d) return;
+  const 单位行为设置& s = 设置();
+  if (s.朝向跟随前进方向) d->判断_当前方向 = d->判断_前进方向;
+  // A facing left at 0 by the template would flatten the unit (and its collider); face forward.
+  float facing = d->判断_当前方向 == 0 ? 1.0f : d->判断_当前方向;
+  float size = std::isfinite(d->属性修正_尺寸) ? d->属性修正_尺寸 : 1.0f;
+  transform().set_local_scale({size * facing, size, size});
+
+  Armature* arm = 骨架();
+  if (!arm) return;
+  if (&arm->object() != &object()) arm->transform().set_local_position({0, d->判断_高度, 0});
+
+  if (d->状态机_状态 != 状态机_当前动画) {
+    状态机_当前动画 = d->状态机_状态;
+    arm->fade_in(d->状态机_状态 + "0");  // the clip's own fade-in and play count
+  }
+  if (auto scale = 状态时间缩放值(d->状态机_状态)) arm->set_time_scale(*scale);
+}
+
+std::optional<float> AI_单位行为::状态时间缩放值(const std::string& 状态) {
+  for (const 状态时间缩放& e : 设置().时间缩放)
+    if (e.状态 == 状态) return 规则时间缩放(e.规则, world().random().range(0.8f, 1.2f));
+  return std::nullopt;
+}
+
+float AI_单位行为::规则时间缩放(时间缩放规则 规则, float r) const {
+  const Data_单位主属性* d = 记录();
+  if (!d) return 0;
+  float speed = 游戏速度();
+  float v = 0;
+  switch (规则) {
+    case 时间缩放规则::站立: v = d->属性修正_全局速度 * d->属性修正_移动速度 * speed * r; break;
+    case 时间缩放规则::行走:
+      // The gait follows the body: a unit of no size (a sandbox edit) has no gait at
+      // all, and dividing by it would put infinity or NaN into the armature.
+      if (d->属性修正_尺寸 > 0) v = d->属性修正_全局速度 * d->属性修正_移动速度 * speed / d->属性修正_尺寸 * r;
+      break;
+    case 时间缩放规则::攻击: v = d->属性修正_全局速度 * d->属性修正_攻击速度 * speed * r; break;
+    case 时间缩放规则::死亡: v = d->属性修正_全局速度 * speed * r; break;
+  }
+  if (!std::isfinite(v) || v < 0) return 0;
+  return v;
+}
+
+void AI_单位行为::行动_层更新() {
+  Armature* arm = 骨架();
+  SortingGroup* g = arm ? arm->object().get<SortingGroup>() : nullptr;
+  if (!g) g = object().get_in_children<SortingGroup>();
+  if (!g) return;
+  // Truncation toward zero: lower units draw over higher ones.
+  g->sorting_order = static_cast<int>(-100.0f * transform().position().y) + 设置().层偏移;
+}
+
+// ---- targets ----
+
+bool AI_单位行为::判断_共同条件(const Data_单位主属性* D) const {
+  const Data_单位主属性* S = 记录();
+  if (!S || !D) return false;
+  if (!(D->生命值_当前值 > 0)) return false;
+  if (D->判断_阵营 == S->判断_阵营) return false;
+  if (D->特性_无法被单位检测) return false;
+  int32_t cls = static_cast<int32_t>(D->判断_碰撞类型);
+  if (cls < 0 || cls >= 32 || !(设置().可攻击碰撞类型 & (1u << cls))) return false;
+  return true;
+}
+
+bool AI_单位行为::判断_射手目标(Data_单位主属性* D) {
+  if (!判断_共同条件(D)) return false;
+  const Data_单位主属性* S = 记录();
+  float sx = transform().position().x, dx = D->transform().position().x;
+  bool ahead = S->判断_当前方向 > 0 ? dx >= sx : dx <= sx;
+  if (!ahead) return false;
+  if (距离(D) > S->攻击_范围 * S->属性修正_尺寸) return false;
+  return D->判断_行 == S->判断_行;
+}
+
+bool AI_单位行为::判断_僵尸目标(Data_单位主属性* D) {
+  if (!判断_共同条件(D)) return false;
+  const Data_单位主属性* S = 记录();
+  float sx = transform().position().x, dx = D->transform().position().x;
+  bool ahead = S->判断_当前方向 > 0 ? dx >= sx - D->判断_厚度 : dx <= sx + D->判断_厚度;
+  if (!ahead) return false;
+  float reach = 距离(D) - D->判断_厚度;
+  if (reach > S->攻击_范围 * S->属性修正_尺寸) return false;
+  if (D->判断_行 != S->判断_行) return false;
+  // Another target already held: only a strictly nearer one replaces it.
+  const Data_单位主属性* T = S->判断_当前目标.get();
+  if (T && T != D && !(reach < 距离(T) - T->判断_厚度)) return false;
+  return true;
+}
+
+bool AI_单位行为::判断_目标判断(Data_单位主属性* D) {
+  switch (设置().形式) {
+    case 目标判断形式::射手: return 判断_射手目标(D);
+    case 目标判断形式::僵尸: return 判断_僵尸目标(D);
+    case 目标判断形式::无: break;
+  }
+  return false;
+}
+
+void AI_单位行为::行动_目标集判断() {
+  Data_单位主属性* S = 记录();
+  if (!S) return;
+  const 目标判断形式 form = 设置().形式;
+  if (form == 目标判断形式::无) return;
+  if (form == 目标判断形式::射手 && S->攻击_间隔 < S->攻击_间隔上限) return;
+  if (S->判断_行 == 0) return;
+  auto* m = Mannger_游戏管理器::get();
+  单位集* list = m ? m->单位集_获取(S->判断_行) : nullptr;
+  if (!list) return;
+  // By index over the live list: a test that makes a unit join this row must not
+  // invalidate the walk.
+  遍历单位集(*list, [&](Data_单位主属性* d) {
+    if (!判断_目标判断(d)) return true;
+    S->判断_当前目标 = Ref<Data_单位主属性>(d);
+    return form != 目标判断形式::射手;
+  });
+}
+
+// ---- state changes ----
+
+void AI_单位行为::切换状态(const std::string& 状态, bool 重播) {
+  Data_单位主属性* d = 记录();
+  if (!d) return;
+  if (重播) 状态机_当前动画.clear();
+  d->状态机_状态 = 状态;
+}
+
+void AI_单位行为::状态改变_攻击() {
+  Data_单位主属性* d = 记录();
+  if (!d || !d->判断_当前目标) return;
+  if (设置().形式 == 目标判断形式::射手) {
+    if (d->攻击_间隔 < d->攻击_间隔上限 || d->状态机_状态 == "attack") return;
+    切换状态("attack", true);
+    return;
+  }
+  d->状态机_状态 = "attack";
+}
+
+void AI_单位行为::状态改变_移动() {
+  Data_单位主属性* d = 记录();
+  if (d && !d->判断_当前目标) d->状态机_状态 = "walk";
+}
+
+// ---- armature events ----
+
+void AI_单位行为::响应_动画事件(const AnimEvent& e) {
+  if (e.kind == AnimEvent::Frame) 响应_事件响应(e);
+}
+
+void AI_单位行为::响应_事件响应(const AnimEvent& e) {
+  if (e.name == "DEATH" && !object().destroy_pending()) world().destroy(&object());
+}
+
+void AI_单位行为::响应_事件响应_按名(const std::string& 事件) {
+  Armature* arm = 骨架();
+  AnimEvent e{AnimEvent::Frame, 事件, arm ? arm->current() : std::string()};
+  响应_事件响应(e);
+}
+
+}  // namespace lb

@@ -1,0 +1,143 @@
+#pragma once
+// The skeleton every unit behaviour shares: start-up with the staggered repeating
+// target search, the four steps of each frame, animation by state name with its
+// time scales, draw order, and the two target tests with their searches. A unit
+// behaviour derives from AI_单位行为, picks a settings table and overrides only
+// the steps that are its own. Its reflect calls AI_单位行为::reflect(b) first, so the
+// engine finds 行动_目标集判断 and 响应_事件响应 by name (they dispatch to the overrides).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/output.h"
+#include "platform/anim_player.h"
+#include "platform/object.h"
+#include "platform/resource_refs.h"
+
+namespace lb {
+
+class Armature;
+class Data_单位主属性;
+class Mannger_游戏管理器;
+
+// Which target test and search a behaviour uses.
+enum class 目标判断形式 {
+  无,    // passive units: no repeating search is scheduled
+  射手,  // first passing unit; searches only while the attack is ready
+  僵尸,  // nearest unit, with the candidate's thickness as slack
+};
+
+// How a state's animation speed is made from the record's modifiers.
+enum class 时间缩放规则 {
+  站立,  // 全局 × 移动 × speed × r
+  行走,  // 全局 × 移动 × speed / 尺寸 × r
+  攻击,  // 全局 × 攻击 × speed × r
+  死亡,  // 全局 × speed × r
+};
+
+struct 状态时间缩放 {
+  std::string 状态;
+  时间缩放规则 规则;
+};
+
+// Body classes as bits (1 << 单位_碰撞类型).
+constexpr uint32_t 碰撞类型位(单位_碰撞类型 t) { return 1u << static_cast<int32_t>(t); }
+// What the common target tests may hit: 地面, 低矮 and 低空.
+constexpr uint32_t 常规可攻击碰撞类型 =
+    碰撞类型位(单位_碰撞类型::地面) | 碰撞类型位(单位_碰撞类型::低矮) | 碰撞类型位(单位_碰撞类型::低空);
+
+// The per-class constants of the skeleton.
+struct 单位行为设置 {
+  目标判断形式 形式 = 目标判断形式::射手;
+  // Facing follows the marching direction in the animation step (zombies, obstacles);
+  // shooters copy it in their state machine instead.
+  bool 朝向跟随前进方向 = false;
+  // States whose time scale the animation step sets; other states keep the last one.
+  std::vector<状态时间缩放> 时间缩放;
+  uint32_t 可攻击碰撞类型 = 常规可攻击碰撞类型;
+  int 层偏移 = 0;  // added to the sorting order: ground covers, shots and effects
+
+  static const 单位行为设置& 射手();  // stand and attack scaled
+  static const 单位行为设置& 僵尸();  // stand, walk, attack and death scaled; faces its march
+  static const 单位行为设置& 被动();  // no search, no time scales
+};
+
+class AI_单位行为 : public Component {
+  LB_COMPONENT(AI_单位行为)
+ public:
+  Ref<Data_单位主属性> Data_主属性;
+  std::string 状态机_当前动画;  // the state whose animation was last started; empty forces a restart
+
+  static void reflect(TypeBuilder& b);
+
+  // The class's constants; subclasses return their own static table.
+  virtual const 单位行为设置& 设置() const { return 单位行为设置::射手(); }
+
+  // ---- start-up and frame ----
+  void on_start() override;
+  void on_frame() override;
+  // The four steps in their order; also run once by the start-up.
+  void 行动_帧步骤();
+  // The state the start-up enters ("stand"; sleeping mushrooms choose "sj").
+  virtual std::string 初始状态() { return "stand"; }
+
+  // ---- the four steps ----
+  // Plant form: at 0 HP or below the object is destroyed at once.
+  virtual void 行动_生命值检测();
+  // Drops a target that no longer passes; units add their own states after it.
+  virtual void 行动_状态机();
+  virtual void 行动_动画更新();
+  virtual void 行动_层更新();
+
+  // ---- targets ----
+  // The repeating search (engine time, every 检测_时间间隔).
+  virtual void 行动_目标集判断();
+  virtual bool 判断_目标判断(Data_单位主属性* data);
+  // The two forms of the test, for units that change or extend it.
+  bool 判断_射手目标(Data_单位主属性* data);
+  bool 判断_僵尸目标(Data_单位主属性* data);
+  // Live, of the other camp, detectable and of a body class in the table.
+  bool 判断_共同条件(const Data_单位主属性* data) const;
+  // First step of every state machine: clear a target that fails the test.
+  void 状态机_目标检查();
+
+  // ---- state changes ----
+  // With a target: "attack" (the shooter form also needs a full attack interval and
+  // restarts the animation).
+  virtual void 状态改变_攻击();
+  // Without a target: "walk".
+  virtual void 状态改变_移动();
+  // Sets the state; with 重播 the animation starts again even when it is the same.
+  void 切换状态(const std::string& 状态, bool 重播 = false);
+
+  // ---- armature events ----
+  // Every event of the armature; frame events go on to 响应_事件响应.
+  virtual void 响应_动画事件(const AnimEvent& e);
+  // Frame events by name: "DEATH" destroys the unit.
+  virtual void 响应_事件响应(const AnimEvent& e);
+  // The same by name, for bindings and scripted calls.
+  void 响应_事件响应_按名(const std::string& 事件);
+
+  // ---- animation speed ----
+  // The time scale of a state, or none when the state has no rule. Never NaN, never
+  // infinite, never negative.
+  virtual std::optional<float> 状态时间缩放值(const std::string& 状态);
+  // A rule applied with the random factor r.
+  float 规则时间缩放(时间缩放规则 规则, float r) const;
+
+  // ---- helpers for the units ----
+  Data_单位主属性* 记录() const;
+  Armature* 骨架() const;
+  float 游戏速度() const;
+  float 游戏帧时间() const;  // frame time × game speed
+  // Distance in x-y between the two units' objects.
+  float 距离(const Data_单位主属性* data) const;
+  // One clip of the list at random; an empty list plays nothing.
+  void 播放音效(const std::vector<ClipRef>& 声音集);
+
+ private:
+  bool 已订阅_ = false;
+};
+
+}  // namespace lb

@@ -1,0 +1,91 @@
+#pragma once
+// The battle scene's game manager: row lists, the list of all units, game speed,
+// day flag, the stagger of the units' target searches, map lines and the splash.
+#include <cstddef>
+#include <type_traits>
+#include <vector>
+
+#include "platform/object.h"
+#include "platform/resource_refs.h"
+
+namespace lb {
+
+class Data_单位主属性;
+
+// A row list: live and never pruned; entries of destroyed units read as empty.
+using 单位集 = std::vector<Ref<Data_单位主属性>>;
+
+// Layers a unit moves between: registered in a row list, or waiting for the next row trigger.
+constexpr int 层_待注册单位 = 11;
+constexpr int 层_单位 = 12;
+
+// Visits the live entries of a row list by index, so a visitor that appends to the
+// same list (a summon registering at once) never invalidates the walk. Entries
+// appended during the walk are visited too. The visitor returns false to stop.
+template <class F>
+void 遍历单位集(const 单位集& list, F&& fn) {
+  for (size_t k = 0; k < list.size(); ++k) {
+    Data_单位主属性* d = list[k].get();
+    if (!d) continue;
+    if constexpr (std::is_same_v<decltype(fn(d)), bool>) {
+      if (!fn(d)) return;
+    } else {
+      fn(d);
+    }
+  }
+}
+
+class Mannger_游戏管理器 : public Component {
+  LB_COMPONENT(Mannger_游戏管理器)
+ public:
+  // The manager of the running battle; a handle, so one left from an ended world reads empty.
+  static inline Ref<Mannger_游戏管理器> GetMannger;
+  static Mannger_游戏管理器* get() { return GetMannger.get(); }
+  // Game speed of the live manager; 1 (the manager's default) when there is none.
+  static float 当前游戏速度() {
+    auto* m = get();
+    return m ? m->游戏属性_游戏速度 : 1.0f;
+  }
+
+  单位集 Obj总单位集;
+  单位集 Obj单位集1, Obj单位集2, Obj单位集3, Obj单位集4, Obj单位集5, Obj单位集6;
+
+  float 检测_时间上限 = 1;
+  float 检测_时间间隔 = 0.1f;
+  float 检测_时间点 = 0;
+  float 间隔 = 1;
+
+  float 游戏属性_游戏速度 = 1;
+  bool 游戏属性_白天 = true;
+  bool 游戏规则_植物不生产阳光 = false;
+
+  float 地图左底线 = 0, 地图右底线 = 0;
+  float 地图左边界 = 0, 地图右边界 = 0;
+  int 最大行数 = 5;
+
+  TemplateRef 特效_水花;
+  std::vector<ClipRef> 音效_水花;
+
+  static void reflect(TypeBuilder& b);
+
+  // Puts the unit on layer 12 and, for rows 1..6, appends it to that row (duplicates allowed).
+  void 单位集_添加(int i, Data_单位主属性* obj);
+  void 单位集_添加(int i, const Ref<Data_单位主属性>& obj) { 单位集_添加(i, obj.get()); }
+  // The live list of row i, or null outside 1..6.
+  单位集* 单位集_获取(int i);
+  // Removes the first occurrence of obj from row i (1..6).
+  void 单位集_删除(int i, Data_单位主属性* obj);
+  void 单位集_删除(int i, const Ref<Data_单位主属性>& obj) { 单位集_删除(i, obj.get()); }
+  bool 判断_目标判断_魔法书叶(const Data_单位主属性* data) const;
+
+  // Frame time in game time: dt × game speed.
+  float 游戏帧时间() const;
+
+  void on_wake() override;
+  void on_frame() override;
+
+ private:
+  void 魔法书叶处理();
+};
+
+}  // namespace lb

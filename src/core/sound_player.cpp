@@ -1,0 +1,60 @@
+#include <string>
+
+#include "core/output.h"
+#include "core/sound_player.h"
+#include "platform/audio.h"
+#include "platform/settings.h"
+#include "platform/world.h"
+
+namespace lb {
+
+namespace {
+
+// Sound objects of this clip that are still sounding; refused copies are already
+// stopped and on their way out, so they do not hold a place.
+int 正在播放(World& w, const std::string& clip) {
+  int n = 0;
+  for (Object* o : w.find_all_with_tag("音效")) {
+    if (!o || o->destroy_pending()) continue;
+    auto* s = o->get<AudioSource>();
+    if (s && s->is_playing() && s->clip.name == clip) ++n;
+  }
+  return n;
+}
+
+}  // namespace
+
+void 输出::输出_音效(const ClipRef& 声音) {
+  if (!声音) return;
+  World* w = World::current();
+  // A scene being torn down must not grow new objects.
+  if (!w || w->unloading()) return;
+  int already = 正在播放(*w, 声音.name);
+
+  Object* o = w->create("音效");
+  o->set_tag("音效");
+  auto* src = o->add_component<AudioSource>();
+  src->volume = w->settings().get_float("音效量", 1.0f);
+  src->clip = 声音;
+  src->play();
+
+  if (already >= 音效_同时上限) {
+    src->stop();
+    w->destroy(o);
+    return;
+  }
+  w->destroy(o, src->clip_length());
+}
+
+void 输出_随机音效(World& w, const std::vector<ClipRef>& 声音集) {
+  if (声音集.empty()) return;
+  int i = w.random().range(0, static_cast<int>(声音集.size()));
+  输出::输出_音效(声音集[static_cast<size_t>(i)]);
+}
+
+void 输出_随机音效(const std::vector<ClipRef>& 声音集) {
+  if (声音集.empty()) return;
+  if (World* w = World::current()) 输出_随机音效(*w, 声音集);
+}
+
+}  // namespace lb

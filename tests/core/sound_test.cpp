@@ -1,0 +1,106 @@
+// The one-shot sound player: stored volume, one object per sound that goes with its
+// clip, at most eight copies of one clip together, and sound lists.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "core/output.h"
+#include "core/sound_player.h"
+#include "platform/audio.h"
+#include "platform/content.h"
+#include "platform/settings.h"
+#include "platform/world.h"
+
+namespace lb {
+namespace {
+
+struct 音场 {
+  World w{选项()};
+  static WorldOptions 选项() {
+    auto c = Content::empty();
+    c->add_sounds_json("s.json", Json::parse(R"({"音效_咬": {"length": 0.25}, "音效_射": {"length": 0.5},
+                                                 "音效_爆": {"length": 0.1}})"));
+    c->finish();
+    WorldOptions o;
+    o.content = c;
+    o.seed = 3;
+    return o;
+  }
+  ClipRef 声(const std::string& name) {
+    ClipRef r;
+    r.name = name;
+    r.info = w.content().find_clip(name);
+    return r;
+  }
+  std::vector<AudioSource*> 音效源() {
+    std::vector<AudioSource*> out;
+    for (Object* o : w.find_all_with_tag("音效"))
+      if (auto* s = o->get<AudioSource>()) out.push_back(s);
+    return out;
+  }
+};
+
+TEST(SoundPlayer, PlaysAtStoredVolumeAndGoesWithItsClip) {
+  for (float stored : {-1.0f, 0.35f}) {
+    音场 f;
+    if (stored >= 0) f.w.settings().set_float("音效量", stored);
+    输出::输出_音效(f.声("音效_咬"));
+    auto srcs = f.音效源();
+    ASSERT_EQ(srcs.size(), 1u);
+    EXPECT_TRUE(srcs[0]->is_playing());
+    EXPECT_EQ(srcs[0]->volume, stored >= 0 ? stored : 1.0f);  // missing key: full volume
+    f.w.run_frames(14);  // 0.233 s of a 0.25 s clip
+    EXPECT_EQ(f.音效源().size(), 1u);
+    f.w.run_frames(3);
+    EXPECT_TRUE(f.音效源().empty());
+  }
+}
+
+TEST(SoundPlayer, NinthCopyOfOneClipIsRefusedOthersStillPlay) {
+  音场 f;
+  for (int i = 0; i < 9; ++i) 输出::输出_音效(f.声("音效_咬"));
+  EXPECT_EQ(f.w.audio().playing_count("音效_咬"), 8);
+  输出::输出_音效(f.声("音效_射"));  // the cap is per clip
+  EXPECT_EQ(f.w.audio().playing_count("音效_射"), 1);
+  f.w.step();
+  EXPECT_EQ(f.音效源().size(), 9u);  // the refused one is gone at the frame's end
+  // Still eight of that clip while they play; a tenth call the next frame is refused too.
+  输出::输出_音效(f.声("音效_咬"));
+  EXPECT_EQ(f.w.audio().playing_count("音效_咬"), 8);
+  // Once they end there is room again.
+  f.w.run_frames(20);
+  EXPECT_EQ(f.w.audio().playing_count("音效_咬"), 0);
+  输出::输出_音效(f.声("音效_咬"));
+  EXPECT_EQ(f.w.audio().playing_count("音效_咬"), 1);
+}
+
+TEST(SoundPlayer, NothingForAMissingClipOrAnEmptyList) {
+  音场 f;
+  uint64_t before = f.w.random().state();
+  输出::输出_音效(ClipRef{});
+  输出_随机音效(std::vector<ClipRef>{});
+  输出_随机音效(f.w, {});
+  EXPECT_TRUE(f.w.find_all_with_tag("音效").empty());
+  EXPECT_EQ(f.w.random().state(), before);  // an empty list draws no number
+  f.w.step();
+}
+
+TEST(SoundPlayer, RandomClipComesFromTheListThroughTheGameGenerator) {
+  音场 f;
+  std::vector<ClipRef> list{f.声("音效_咬"), f.声("音效_射"), f.声("音效_爆")};
+  std::map<std::string, int> seen;
+  for (int i = 0; i < 60; ++i) {
+    uint64_t before = f.w.random().state();
+    输出_随机音效(list);
+    EXPECT_NE(f.w.random().state(), before);
+    auto srcs = f.音效源();
+    ASSERT_EQ(srcs.size(), 1u);  // exactly one sound per call
+    ++seen[srcs[0]->clip.name];
+    f.w.run_frames(40);  // let it end so the next call is alone
+  }
+  EXPECT_EQ(seen.size(), 3u);  // every index of [0, 3) is drawn, none beyond
+  for (auto& [name, n] : seen) EXPECT_GT(n, 5) << name;
+}
+
+}  // namespace
+}  // namespace lb
