@@ -1,0 +1,97 @@
+#pragma once
+// The world objects of a battle scene besides the units: the failure line at the
+// plant camp's end, the water rows, one lawnmower per row, the field boundary, and
+// the falling debris a unit throws off (arms, heads, armour pieces).
+#include <string>
+#include <vector>
+
+#include "platform/object.h"
+#include "platform/resource_refs.h"
+
+namespace lb {
+
+class Armature;
+class BoxCollider;
+class World;
+
+// Tag of the water-row objects; the lawnmower and the debris look for it under them.
+inline constexpr const char* 标签_水路 = "水路";
+
+// Whether any collider at the point belongs to an object tagged "水路".
+bool 判断_水路(World& w, Vec2 点);
+
+// Creates the game manager's splash effect (when it has one) at (x, y − 0.25) with the
+// given scale, after one of its splash sounds.
+void 生成水花(World& w, Vec3 位置, float 尺寸);
+
+// Ends the battle when a healthy zombie-camp unit reaches it while the game runs.
+class Data_失败底线 : public Component {
+  LB_COMPONENT(Data_失败底线)
+ public:
+  static void reflect(TypeBuilder& b);
+  void on_trigger_enter(BoxCollider& other) override;
+};
+
+// A water row: units inside it are in water (the record decides about drowning).
+class Data_水路判断 : public Component {
+  LB_COMPONENT(Data_水路判断)
+ public:
+  static void reflect(TypeBuilder& b);
+  void on_trigger_enter(BoxCollider& other) override;
+  void on_trigger_exit(BoxCollider& other) override;
+};
+
+// Rests until the first enemy walker touches it, then drives along its row killing
+// every enemy walker in its way; sinks in water, ends at the field boundary.
+class Wj_割草机 : public Component {
+  LB_COMPONENT(Wj_割草机)
+ public:
+  std::vector<ClipRef> 音效_攻击;  // start sounds
+  Ref<Armature> Data_Arm;           // "stand0" at rest, "walk0" while driving
+  bool 启动 = false;
+  int 阵营 = 1;                     // it kills units of the other camps
+  float 速度 = 6;                   // world units per second
+
+  static constexpr float 最高速度 = 6;
+
+  static void reflect(TypeBuilder& b);
+  void on_start() override;
+  void on_frame() override;
+  void on_trigger_enter(BoxCollider& other) override;
+
+ private:
+  bool 已沉没_ = false;
+};
+
+// Destroys whatever enters it: units, shots and lawnmowers leaving the field.
+class Wj_边界 : public Component {
+  LB_COMPONENT(Wj_边界)
+ public:
+  static void reflect(TypeBuilder& b);
+  void on_trigger_enter(BoxCollider& other) override;
+};
+
+// A piece a unit throws off: the whole piece drifts along x while its picture rises,
+// falls, spins, bounces twice on the unit's ground line and fades out.
+class Data_掉落物主属性 : public Component {
+  LB_COMPONENT(Data_掉落物主属性)
+ public:
+  Ref<Object> 图像;      // the child holding the piece's sprite
+  float 尺寸 = 0;        // the unit's size: scales speeds and the landing offset
+  float Y落点 = 0;       // ground line in world y (the unit's y)
+  float Y速度 = 0;       // of the picture, before 尺寸
+  float Y厚度 = 0;       // half-height of the piece above the ground line, before 尺寸
+  float X速度 = 0;       // of the whole piece
+  float R速度 = 0;       // spin of the picture, degrees per second
+  float 生命周期 = 3;
+  int 落地次数 = 0;
+
+  static void reflect(TypeBuilder& b);
+  void on_start() override;
+  void on_frame() override;
+
+ private:
+  bool 已结束_ = false;
+};
+
+}  // namespace lb
