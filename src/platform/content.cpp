@@ -32,6 +32,8 @@ int LayerTable::find(const std::string& name) const {
 
 // ---- load context ----
 
+void content_fail(LoadContext& ctx, const std::string& what) { ctx.fail(what); }
+
 Object* LoadContext::resolve_path(const std::string& path, Object* from) const {
   if (!path.empty() && path[0] == '/') {
     std::string rest = path.substr(1);

@@ -33,7 +33,6 @@ class LoadContext {
   void run_fixups();
 };
 
-inline void content_fail(LoadContext& ctx, const std::string& what) { ctx.fail(what); }
 
 // A resource name checked against the content when read.
 struct TemplateRef {
