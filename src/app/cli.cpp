@@ -78,6 +78,7 @@ int run_cli(int argc, char** argv) {
   playc->add_option("--scene", play.scene, "start in this scene");
   playc->add_option("--frames", play.frames, "quit after this many frames");
   playc->add_option("--screenshot", play.screenshot, "write a PNG after the last frame");
+  playc->add_flag("--videos-complete", play.videos_complete, "rewarded videos complete after a short delay");
 
   app.require_subcommand(0, 1);
   CLI11_PARSE(app, argc, argv);

@@ -23,6 +23,7 @@ struct SimOptions {
   bool print_hash = false;
   bool verbose = false;  // print progress lines as the game reports them
   std::string screenshot;
+  bool videos_complete = false;  // the desktop host completes rewarded videos after a short delay
   std::filesystem::path content_dir;
   std::filesystem::path data_dir;  // empty: settings in memory only
   std::shared_ptr<const Content> content;  // preloaded content (tests)

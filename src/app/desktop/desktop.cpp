@@ -1,0 +1,179 @@
+#include "app/desktop/desktop.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "app/cli.h"
+#include "app/desktop/audio_sdl.h"
+#include "app/desktop/input_sdl.h"
+#include "app/desktop/renderer.h"
+#include "app/sim.h"
+#include "platform/audio.h"
+#include "platform/content.h"
+#include "platform/host_bridge.h"
+#include "platform/settings.h"
+#include "platform/world.h"
+
+namespace lb::desktop {
+
+namespace {
+
+constexpr int kDefaultW = 1280, kDefaultH = 720;
+// The exit code when no window can be opened, so scripts/run can fall back to the demo.
+constexpr int kNoWindow = 3;
+
+bool headless_driver(const char* name) {
+  return name && (SDL_strcmp(name, "offscreen") == 0 || SDL_strcmp(name, "dummy") == 0);
+}
+
+// SDL quietly falls back to its offscreen driver when no display opens. A window
+// nobody can see is only useful for a counted run (--frames) that writes a screenshot.
+bool start_video(bool counted) {
+  bool asked_headless = headless_driver(SDL_getenv("SDL_VIDEODRIVER"));
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "lanebattle: cannot open a window: %s (try `lanebattle demo`)\n", SDL_GetError());
+    return false;
+  }
+  if (headless_driver(SDL_GetCurrentVideoDriver()) && !asked_headless) {
+    if (!counted) {
+      std::fprintf(stderr, "lanebattle: no display to open a window on (try `lanebattle demo`)\n");
+      SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+      return false;
+    }
+    std::fprintf(stderr, "lanebattle: no display; running without a visible window\n");
+  }
+  return true;
+}
+
+int run_loop(const app::SimOptions& o, SDL_Renderer* sdl, const std::shared_ptr<const Content>& content,
+             const std::string& scene, Settings& settings) {
+  SdlAudio audio(content->dir() / "sounds");  // outlives the world: sources stop their voices as they go
+  DesktopHostBridge host;
+  host.videos_complete = o.videos_complete;
+  WorldOptions wo;
+  wo.content = content;
+  wo.seed = o.seed;
+  wo.settings = &settings;
+  wo.host = &host;
+  SDL_GetRendererOutputSize(sdl, &wo.screen_w, &wo.screen_h);
+  World world(wo);
+  world.audio().set_backend(&audio);
+  Renderer renderer(sdl);
+
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(sdl, &info);
+  bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  const double freq = double(SDL_GetPerformanceFrequency());
+  // Without vsync the loop paces itself at 60 frames a second; with it, a cap still
+  // guards against drivers that claim vsync and don't wait.
+  const double min_frame = vsync ? 1.0 / 144.0 : 1.0 / 60.0;
+
+  world.load_scene_now(scene);
+  Uint64 last = SDL_GetPerformanceCounter();
+  float dt = 1.0f / 60.0f;
+  bool saved = false;
+  for (int frame = 0; o.frames < 0 || frame < o.frames; ++frame) {
+    if (!pump_events(world)) break;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdl, &w, &h);
+    if (w > 0 && h > 0) world.set_screen_size(w, h);
+    world.step(dt);  // the world caps long frames itself
+    renderer.draw(world);
+    // Read back before presenting: the back buffer is undefined afterwards.
+    if (frame + 1 == o.frames && !o.screenshot.empty()) {
+      save_renderer_png(sdl, o.screenshot);
+      saved = true;
+    }
+    SDL_RenderPresent(sdl);
+    if (host.quit_requested) break;
+    Uint64 now = SDL_GetPerformanceCounter();
+    double spent = double(now - last) / freq;
+    if (spent < min_frame) {
+      SDL_Delay(Uint32((min_frame - spent) * 1000));
+      now = SDL_GetPerformanceCounter();
+      spent = double(now - last) / freq;
+    }
+    dt = float(spent);
+    last = now;
+  }
+  // Closed or quit before the counted end: the screenshot shows the world as it was left.
+  if (!o.screenshot.empty() && !saved) {
+    renderer.draw(world);
+    save_renderer_png(sdl, o.screenshot);
+  }
+  settings.flush();
+  return 0;
+}
+
+}  // namespace
+
+int run_window(const app::SimOptions& o) {
+  std::shared_ptr<const Content> content = o.content;
+  try {
+    if (!content) content = Content::load(o.content_dir.empty() ? Content::default_dir() : o.content_dir);
+  } catch (const ContentError& e) {
+    std::fprintf(stderr, "lanebattle: %s\n", e.what());
+    return 2;
+  }
+  std::string scene = o.scene;
+  if (scene.empty() && !content->scene_list().empty()) scene = content->scene_list().front();
+  if (!content->find_scene(scene)) {
+    std::fprintf(stderr, "lanebattle: no scene named '%s'\n", scene.c_str());
+    return 2;
+  }
+
+  std::filesystem::path data = o.data_dir.empty() ? default_data_dir() : o.data_dir;
+  std::string err;
+  std::unique_ptr<Settings> settings = Settings::open(data / "settings.db", &err);
+  if (!settings) {
+    std::fprintf(stderr, "lanebattle: %s; settings will not be kept this time\n", err.c_str());
+    settings = Settings::in_memory();
+  } else if (!err.empty()) {
+    std::fprintf(stderr, "lanebattle: %s\n", err.c_str());
+  }
+  if (!o.level.empty()) settings->set_string("关卡", o.level);
+
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  if (!start_video(o.frames >= 0)) return kNoWindow;
+  SDL_Window* win = SDL_CreateWindow("lanebattle", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultW, kDefaultH,
+                                     SDL_WINDOW_RESIZABLE);
+  if (!win) {
+    std::fprintf(stderr, "lanebattle: cannot open a window: %s\n", SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return kNoWindow;
+  }
+  SDL_SetWindowMinimumSize(win, 480, 270);
+  SDL_Renderer* sdl = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!sdl) sdl = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
+  int code = 1;
+  if (!sdl) {
+    std::fprintf(stderr, "lanebattle: cannot draw in the window: %s\n", SDL_GetError());
+  } else {
+    // SDL starts with text input on; it follows the focused input field from here.
+    SDL_StopTextInput();
+    try {
+      code = run_loop(o, sdl, content, scene, *settings);
+    } catch (const ContentError& e) {
+      std::fprintf(stderr, "lanebattle: %s\n", e.what());
+      code = 2;
+    }
+    SDL_DestroyRenderer(sdl);
+  }
+  SDL_DestroyWindow(win);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  return code;
+}
+
+namespace {
+// Linking the front end in is what gives the program its window and its screenshots.
+const bool registered [[maybe_unused]] = [] {
+  app::play_fn() = run_window;
+  app::set_screenshot_fn([](World& w, const std::string& file) { return save_screenshot(w, file); });
+  return true;
+}();
+}  // namespace
+
+}  // namespace lb::desktop

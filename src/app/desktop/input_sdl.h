@@ -1,0 +1,30 @@
+#pragma once
+// SDL events into the engine's input model: the left mouse button is the primary
+// pointer button, keys by the engine's names, typed text while an input field has focus.
+#include <SDL.h>
+
+#include <string>
+
+namespace lb {
+class World;
+}
+
+namespace lb::desktop {
+
+// The engine's name for a key ("Escape", "Space", "A", "7", "[", "Up", ...); empty
+// for keys the game has no name for.
+std::string key_name(SDL_Keycode key);
+
+// Hands one event to the world's input. Returns false when it asks the program to
+// quit (the window closed).
+bool feed_event(World& w, const SDL_Event& e);
+
+// Starts SDL text input while an input field has focus and stops it otherwise, so
+// typing reaches the field and the on-screen keyboard or IME follows the focus.
+void sync_text_input(World& w);
+
+// Polls every pending event into the world's input (after syncing text input).
+// Returns false when the program should quit.
+bool pump_events(World& w);
+
+}  // namespace lb::desktop

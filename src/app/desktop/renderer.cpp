@@ -1,0 +1,562 @@
+#include "app/desktop/renderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "platform/armature.h"
+#include "platform/content.h"
+#include "platform/input.h"
+#include "platform/render.h"
+#include "platform/ui.h"
+#include "platform/world.h"
+
+namespace lb::desktop {
+
+namespace {
+
+constexpr size_t kShapeCapacity = 384;
+constexpr int kMaxTexturePx = 2048;
+
+float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+Uint8 to_byte(float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255.0f)); }
+
+// Placeholder textures are made at the size they are drawn; sizes are rounded to
+// steps of about 4% above 64 px so a sprite that scales up and down reuses a few.
+int quantize_px(float px) {
+  if (!(px > 0)) return 0;
+  if (px <= 64) return std::max(1, static_cast<int>(std::lround(px)));
+  const float step = std::log(1.04f);
+  float q = std::exp(std::round(std::log(px) / step) * step);
+  return std::min(kMaxTexturePx, static_cast<int>(std::lround(q)));
+}
+
+float luminance(Color c) { return 0.299f * clamp01(c.r) + 0.587f * clamp01(c.g) + 0.114f * clamp01(c.b); }
+
+// Dark text on light boxes and light text on dark ones.
+Color text_on(Color background) {
+  return luminance(background) > 0.55f ? Color{0.1f, 0.1f, 0.12f, 1} : Color{1, 1, 1, 1};
+}
+
+size_t count_characters(const std::string& s) {
+  size_t n = 0;
+  for (unsigned char c : s)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+// Signed distance (pixels, negative inside) from a pixel centre to a shape filling a w x h box.
+struct ShapeField {
+  enum Kind { Rect, Ellipse, Poly } kind = Rect;
+  float w, h, radius = 0;
+  std::vector<Vec2> poly;
+
+  ShapeField(const std::string& shape, float w_, float h_) : w(w_), h(h_) {
+    if (shape == "ellipse") {
+      kind = Ellipse;
+    } else if (shape == "triangle") {
+      kind = Poly;
+      poly = {{w / 2, 0}, {w, h}, {0, h}};
+    } else if (shape == "diamond") {
+      kind = Poly;
+      poly = {{w / 2, 0}, {w, h / 2}, {w / 2, h}, {0, h / 2}};
+    } else {
+      radius = std::min(std::min(w, h) * 0.12f, 10.0f);
+    }
+  }
+
+  float distance(float x, float y) const {
+    float cx = w / 2, cy = h / 2;
+    switch (kind) {
+      case Rect: {
+        float qx = std::fabs(x - cx) - (cx - radius), qy = std::fabs(y - cy) - (cy - radius);
+        return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - radius;
+      }
+      case Ellipse: {
+        float k = std::hypot((x - cx) / cx, (y - cy) / cy);
+        return (k - 1) * std::min(cx, cy);
+      }
+      case Poly: {
+        // A convex polygon: the farthest edge line, measured away from the centre.
+        float d = -1e9f;
+        for (size_t i = 0; i < poly.size(); ++i) {
+          Vec2 a = poly[i], b = poly[(i + 1) % poly.size()];
+          Vec2 e = b - a;
+          float len = e.length();
+          if (len <= 0) continue;
+          Vec2 n{e.y / len, -e.x / len};
+          if (n.x * (cx - a.x) + n.y * (cy - a.y) > 0) n = n * -1.0f;
+          d = std::max(d, n.x * (x - a.x) + n.y * (y - a.y));
+        }
+        return d;
+      }
+    }
+    return 0;
+  }
+};
+
+struct SortItem {
+  int order, inner;
+  size_t seq;
+  Component* c;
+};
+
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* sdl, std::string font_path) : sdl_(sdl), text_(sdl, std::move(font_path)) {
+  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+}
+
+Renderer::~Renderer() {
+  for (auto& s : shapes_) SDL_DestroyTexture(s.texture);
+  for (auto& [name, t] : files_)
+    if (t) SDL_DestroyTexture(t);
+}
+
+// ---- textures ----
+
+const PictureInfo* Renderer::picture_of(const World& w, const PictureRef& ref) const {
+  if (ref.info) return ref.info;
+  if (ref.name.empty() || !w.has_content()) return nullptr;
+  return w.content().find_picture(ref.name);
+}
+
+SDL_Texture* Renderer::shape_texture(const std::string& shape, int w, int h, bool rim) {
+  if (w <= 0 || h <= 0) return nullptr;
+  std::string key = shape + ':' + std::to_string(w) + 'x' + std::to_string(h) + (rim ? "r" : "");
+  if (auto it = shape_index_.find(key); it != shape_index_.end()) {
+    shapes_.splice(shapes_.begin(), shapes_, it->second);
+    return it->second->texture;
+  }
+  // White shapes with a grey rim, anti-aliased over one pixel: colour comes from
+  // the texture's colour modulation, so one texture serves every picture of a shape.
+  ShapeField field(shape, float(w), float(h));
+  float rim_px = rim && std::min(w, h) >= 8 ? std::clamp(std::round(std::min(w, h) * 0.06f), 1.0f, 4.0f) : 0.0f;
+  const float rim_grey = 0.6f;
+  std::vector<Uint32> px(size_t(w) * size_t(h));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      float d = field.distance(x + 0.5f, y + 0.5f);
+      float a = clamp01(0.5f - d);
+      float inner = rim_px > 0 ? clamp01(0.5f - (d + rim_px)) : 1.0f;
+      Uint32 g = to_byte(rim_grey + (1 - rim_grey) * inner);
+      px[size_t(y) * size_t(w) + size_t(x)] = (Uint32(to_byte(a)) << 24) | (g << 16) | (g << 8) | g;
+    }
+  SDL_Texture* t = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+  if (!t) return nullptr;
+  SDL_UpdateTexture(t, nullptr, px.data(), w * 4);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  while (shapes_.size() >= kShapeCapacity) {
+    SDL_DestroyTexture(shapes_.back().texture);
+    shape_index_.erase(shapes_.back().key);
+    shapes_.pop_back();
+  }
+  shapes_.push_front({key, t});
+  shape_index_[key] = shapes_.begin();
+  return t;
+}
+
+SDL_Texture* Renderer::file_texture(const World& w, const PictureInfo& p) {
+  if (p.file.empty()) return nullptr;
+  if (auto it = files_.find(p.name); it != files_.end()) return it->second;
+  SDL_Texture* t = nullptr;
+  std::filesystem::path path = (w.has_content() ? w.content().dir() : std::filesystem::path()) / "pictures" / p.file;
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec)) {
+    t = IMG_LoadTexture(sdl_, path.string().c_str());
+    if (t) {
+      SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    } else {
+      std::fprintf(stderr, "render: cannot load %s (%s); drawing a placeholder\n", path.string().c_str(),
+                   IMG_GetError());
+    }
+  }
+  files_[p.name] = t;
+  return t;
+}
+
+SDL_Texture* Renderer::picture_texture(const World& w, const PictureInfo& p, float w_px, float h_px, bool rim) {
+  if (SDL_Texture* t = file_texture(w, p)) return t;
+  return shape_texture(p.shape, quantize_px(w_px), quantize_px(h_px), rim);
+}
+
+// ---- primitives ----
+
+void Renderer::blit(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst, double angle, const SDL_FPoint* center,
+                    SDL_RendererFlip flip, Color c) {
+  if (!t || c.a <= 0 || dst.w <= 0 || dst.h <= 0) return;
+  auto copy = [&] {
+    // The software renderer rotates even at 0 degrees when asked to: keep plain copies plain.
+    if (angle == 0 && flip == SDL_FLIP_NONE) SDL_RenderCopyF(sdl_, t, src, &dst);
+    else SDL_RenderCopyExF(sdl_, t, src, &dst, angle, center, flip);
+  };
+  SDL_SetTextureAlphaMod(t, to_byte(c.a));
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(t, to_byte(c.r), to_byte(c.g), to_byte(c.b));
+  copy();
+  if (c.r > 1 || c.g > 1 || c.b > 1) {
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_ADD);
+    SDL_SetTextureColorMod(t, to_byte(c.r - 1), to_byte(c.g - 1), to_byte(c.b - 1));
+    copy();
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  }
+}
+
+void Renderer::fill(const SDL_FRect& r, Color c) {
+  if (c.a <= 0 || r.w <= 0 || r.h <= 0) return;
+  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(sdl_, to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a));
+  SDL_RenderFillRectF(sdl_, &r);
+  if (c.r > 1 || c.g > 1 || c.b > 1) {
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_ADD);
+    SDL_SetRenderDrawColor(sdl_, to_byte(c.r - 1), to_byte(c.g - 1), to_byte(c.b - 1), to_byte(c.a));
+    SDL_RenderFillRectF(sdl_, &r);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+  }
+}
+
+void Renderer::draw_label(const std::string& label, Vec2 center, float w, float h, float angle, Color fill_color) {
+  if (label.empty()) return;
+  float n = float(std::max<size_t>(count_characters(label), 1));
+  int px = static_cast<int>(std::min({h * 0.3f, w * 0.85f / n, 22.0f}));
+  if (px < 8) return;  // too small to read: leave the shape alone
+  const TextTexture* t = text_.get(label, px);
+  if (!t) return;
+  Color c = text_on(fill_color);
+  c.a = clamp01(fill_color.a);
+  SDL_FRect dst{center.x - t->w * 0.5f, center.y - t->h * 0.5f, float(t->w), float(t->h)};
+  SDL_FPoint mid{t->w * 0.5f, t->h * 0.5f};
+  blit(t->texture, nullptr, dst, angle, &mid, SDL_FLIP_NONE, c);
+}
+
+void Renderer::draw_picture(const World& w, const PictureInfo& p, const Placement& at, Color c) {
+  if (at.w < 0.5f || at.h < 0.5f || c.a <= 0) return;
+  int sw = w.screen_width(), sh = w.screen_height();
+  float reach = at.w + at.h;  // covers any rotation about any pivot
+  if (at.pivot.x + reach < 0 || at.pivot.x - reach > sw || at.pivot.y + reach < 0 || at.pivot.y - reach > sh) return;
+  // The pivot is in picture units from the bottom-left; mirroring flips it with the picture.
+  float cx = (at.mirror_x ? 1 - p.pivot.x : p.pivot.x) * at.w;
+  float cy = (at.mirror_y ? p.pivot.y : 1 - p.pivot.y) * at.h;
+  SDL_FRect dst{at.pivot.x - cx, at.pivot.y - cy, at.w, at.h};
+  SDL_FPoint center{cx, cy};
+  int flip = (at.mirror_x ? SDL_FLIP_HORIZONTAL : 0) | (at.mirror_y ? SDL_FLIP_VERTICAL : 0);
+  blit(picture_texture(w, p, at.w, at.h, true), nullptr, dst, at.angle, &center, SDL_RendererFlip(flip), c);
+  if (!p.label.empty() && p.file.empty()) {
+    // The label sits on the picture's middle, turned with it but never mirrored.
+    float rad = at.angle * float(M_PI) / 180.0f;
+    float ox = at.w * 0.5f - cx, oy = at.h * 0.5f - cy;
+    Vec2 mid{at.pivot.x + ox * std::cos(rad) - oy * std::sin(rad), at.pivot.y + ox * std::sin(rad) + oy * std::cos(rad)};
+    draw_label(p.label, mid, at.w, at.h, at.angle, c);
+  }
+}
+
+void Renderer::draw_text(const std::string& s, int px, const Rect& r, TextAlign align, Color c, bool wrap) {
+  if (s.empty() || px < 4 || c.a <= 0) return;
+  int wrap_px = wrap && r.w >= px ? static_cast<int>(r.w) : 0;
+  const TextTexture* t = text_.get(s, px, wrap_px, align);
+  if (!t) return;
+  float x = align == TextAlign::Left ? r.x : align == TextAlign::Center ? r.x + (r.w - t->w) * 0.5f : r.x + r.w - t->w;
+  SDL_FRect dst{std::round(x), std::round(r.y + (r.h - t->h) * 0.5f), float(t->w), float(t->h)};
+  blit(t->texture, nullptr, dst, 0, nullptr, SDL_FLIP_NONE, c);
+}
+
+void Renderer::draw_box(const Rect& r, Color c) {
+  SDL_FRect dst{r.x, r.y, r.w, r.h};
+  blit(shape_texture("rect", quantize_px(r.w), quantize_px(r.h), true), nullptr, dst, 0, nullptr, SDL_FLIP_NONE, c);
+}
+
+// ---- the world ----
+
+void Renderer::draw(World& w) {
+  const Camera* cam = Camera::main_camera(w);
+  Color bg = cam ? cam->background : Color{0, 0, 0, 1};
+  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(sdl_, to_byte(bg.r), to_byte(bg.g), to_byte(bg.b), 255);
+  SDL_RenderClear(sdl_);
+  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+  if (cam) draw_world(w);
+  draw_ui(w);
+}
+
+void Renderer::draw_world(World& w) {
+  const Camera* cam = Camera::main_camera(w);
+  int sw = w.screen_width(), sh = w.screen_height();
+  float ppu = cam->pixels_per_unit(sh);
+
+  // Sorting order first (a group's order for everything under it, then each one's own
+  // order inside the group), ties in creation order.
+  std::vector<SortItem> items;
+  size_t seq = 0;
+  for (Object* o : w.objects()) {
+    if (!o || !o->active()) continue;
+    for (auto& comp : o->components()) {
+      Component* c = comp.get();
+      if (!c->enabled) continue;
+      if (auto* s = dynamic_cast<SpriteRenderer*>(c)) {
+        bool grouped = o->get_in_parent<SortingGroup>() != nullptr;
+        items.push_back({s->effective_order(), grouped ? s->sorting_order : 0, seq++, c});
+      } else if (auto* t = dynamic_cast<TextRenderer*>(c)) {
+        auto* g = o->get_in_parent<SortingGroup>();
+        items.push_back({g ? g->sorting_order : t->sorting_order, g ? t->sorting_order : 0, seq++, c});
+      } else if (dynamic_cast<Armature*>(c)) {
+        auto* g = o->get_in_parent<SortingGroup>();
+        items.push_back({g ? g->sorting_order : 0, 0, seq++, c});
+      }
+    }
+  }
+  std::sort(items.begin(), items.end(), [](const SortItem& a, const SortItem& b) {
+    if (a.order != b.order) return a.order < b.order;
+    if (a.inner != b.inner) return a.inner < b.inner;
+    return a.seq < b.seq;
+  });
+
+  auto place = [&](const Transform& tr, Vec3 pos, Vec2 size, float sx, float sy, bool flip_x) {
+    Placement at;
+    at.pivot = cam->world_to_screen(pos.xy(), sw, sh);
+    at.w = size.x * std::fabs(sx) * ppu;
+    at.h = size.y * std::fabs(sy) * ppu;
+    at.angle = -tr.rotation();
+    at.mirror_x = (sx < 0) != flip_x;
+    at.mirror_y = sy < 0;
+    return at;
+  };
+
+  for (const SortItem& it : items) {
+    Transform& tr = it.c->transform();
+    if (auto* s = dynamic_cast<SpriteRenderer*>(it.c)) {
+      const PictureInfo* p = picture_of(w, s->picture);
+      if (!p) continue;
+      Vec3 sc = tr.scale();
+      draw_picture(w, *p, place(tr, tr.position(), p->size, sc.x, sc.y, s->flip_x), p->color * s->color * s->tint);
+    } else if (auto* t = dynamic_cast<TextRenderer*>(it.c)) {
+      Vec3 sc = tr.scale();
+      int px = static_cast<int>(std::lround(t->size * std::fabs(sc.y) * ppu));
+      if (t->text.empty() || px < 4) continue;
+      // World texts float over a busy field: a thin dark rim keeps them readable.
+      const TextTexture* tex = text_.get(t->text, px, 0, TextAlign::Center, std::max(1, px / 14));
+      if (!tex) continue;
+      Vec2 at = cam->world_to_screen(tr.position().xy(), sw, sh);
+      SDL_FRect dst{std::round(at.x - tex->w * 0.5f), std::round(at.y - tex->h * 0.5f), float(tex->w), float(tex->h)};
+      blit(tex->texture, nullptr, dst, 0, nullptr, SDL_FLIP_NONE, t->color);
+    } else if (auto* a = dynamic_cast<Armature*>(it.c)) {
+      const AnimPlayer* pl = a->player();
+      const ArmatureDef* def = a->armature.def;
+      if (!pl || !def || !w.has_content()) continue;
+      std::vector<int> slots;
+      for (int i = 0; i < pl->slot_count() && i < int(def->slots.size()); ++i)
+        if (pl->display_index(i) >= 0) slots.push_back(i);
+      std::stable_sort(slots.begin(), slots.end(),
+                       [&](int x, int y) { return def->slots[size_t(x)].order < def->slots[size_t(y)].order; });
+      Vec3 sc = tr.scale();
+      for (int i : slots) {
+        const SlotDef& sd = def->slots[size_t(i)];
+        const PictureInfo* p = w.content().find_picture(pl->display_name(i));
+        if (!p) continue;
+        Vec3 pos = tr.transform_point({sd.x, sd.y, 0});
+        draw_picture(w, *p, place(tr, pos, p->size, sc.x * sd.scale, sc.y * sd.scale, false), p->color * a->color);
+      }
+    }
+  }
+}
+
+// ---- the UI ----
+
+namespace {
+
+float canvas_ppu(const World& w, const Widget& widget) {
+  if (const Canvas* c = widget.canvas()) return c->pixels_per_unit(w);
+  return w.screen_height() / 720.0f;
+}
+
+// How a selectable's own graphic shows its state: pressed darker, hovered a touch
+// lighter, switched off greyed.
+Color state_tint(World& w, const Object& o) {
+  Selectable* s = o.get<Selectable>();
+  if (!s) return {1, 1, 1, 1};
+  if (!s->interactable) return {0.6f, 0.6f, 0.6f, 1};
+  Ui& ui = w.ui();
+  if (ui.pressed() == s) return {0.78f, 0.78f, 0.78f, 1};
+  if (Widget* h = ui.hovered())
+    for (Object* p = &h->object(); p; p = p->parent())
+      if (p == &o) return {1.08f, 1.08f, 1.08f, 1};
+  return {1, 1, 1, 1};
+}
+
+Color clamp_rgb(Color c) { return {clamp01(c.r), clamp01(c.g), clamp01(c.b), c.a}; }
+
+}  // namespace
+
+void Renderer::draw_ui(World& w) {
+  for (Widget* widget : w.ui().draw_order(w)) draw_widget(w, *widget);
+  // An open list covers everything else.
+  if (Dropdown* d = w.ui().expanded_dropdown()) draw_dropdown_list(w, *d);
+}
+
+void Renderer::draw_widget(World& w, Widget& widget) {
+  Rect r = widget.rect_screen(w);
+  if (r.w <= 0 || r.h <= 0) return;
+  Object& o = widget.object();
+  Color tint = state_tint(w, o);
+  Image* own_image = o.get<Image>();
+  // The colour a selectable's text sits on: its image's, else its own box's.
+  auto background = [&](Color own) {
+    if (own_image) {
+      const PictureInfo* p = picture_of(w, own_image->picture);
+      return clamp_rgb(own_image->color * (p ? p->color : Color{1, 1, 1, 1}) * tint);
+    }
+    return clamp_rgb(own * tint);
+  };
+  float k = canvas_ppu(w, widget);
+
+  if (auto* img = dynamic_cast<Image*>(&widget)) {
+    float amount = clamp01(img->fill_amount);
+    if (amount <= 0) return;
+    // Horizontal fills grow from the left, vertical ones from the bottom.
+    SDL_FRect dst{r.x, r.y, r.w, r.h};
+    if (img->fill_horizontal) dst.w = r.w * amount;
+    else dst = {r.x, r.y + r.h * (1 - amount), r.w, r.h * amount};
+    Color c = img->color * tint;
+    const PictureInfo* p = picture_of(w, img->picture);
+    if (!p) {
+      fill(dst, c);
+      return;
+    }
+    c = c * p->color;
+    SDL_Texture* t = picture_texture(w, *p, r.w, r.h, true);
+    int tw = 0, th = 0;
+    if (!t || SDL_QueryTexture(t, nullptr, nullptr, &tw, &th) != 0) return;
+    SDL_Rect src{0, 0, tw, th};
+    if (img->fill_horizontal) src.w = std::max(1, int(std::lround(tw * amount)));
+    else {
+      src.h = std::max(1, int(std::lround(th * amount)));
+      src.y = th - src.h;
+    }
+    blit(t, &src, dst, 0, nullptr, SDL_FLIP_NONE, c);
+    if (amount >= 1 && p->file.empty()) draw_label(p->label, r.center(), r.w, r.h, 0, c);
+  } else if (auto* t = dynamic_cast<Text*>(&widget)) {
+    int px = static_cast<int>(std::lround(t->font_size * k * std::fabs(t->transform().scale().y)));
+    TextAlign align = t->alignment == "left" ? TextAlign::Left : t->alignment == "right" ? TextAlign::Right : TextAlign::Center;
+    draw_text(t->text, px, r, align, t->color);
+  } else if (auto* b = dynamic_cast<Button*>(&widget)) {
+    if (!own_image) draw_box(r, b->color * tint);
+  } else if (auto* tg = dynamic_cast<Toggle*>(&widget)) {
+    float s = std::min(r.w, r.h) * 0.8f;
+    Rect box{r.x + (r.h - s) * 0.5f, r.y + (r.h - s) * 0.5f, s, s};
+    draw_box(box, tg->color * tint);
+    if (tg->is_on) {
+      float m = s * 0.22f;
+      draw_box({box.x + m, box.y + m, s - 2 * m, s - 2 * m}, Color{0.2f, 0.62f, 0.28f, tg->color.a} * tint);
+    }
+  } else if (auto* sl = dynamic_cast<Slider*>(&widget)) {
+    float n = sl->normalized();
+    float th = std::max(2.0f, r.h * 0.3f);
+    Rect track{r.x, r.y + (r.h - th) * 0.5f, r.w, th};
+    draw_box(track, Color{0.22f, 0.22f, 0.24f, 0.9f * sl->color.a});
+    if (n > 0) draw_box({track.x, track.y, std::max(track.w * n, th), th}, sl->color * tint);
+    float d = std::min(r.h, std::max(r.w * 0.25f, 4.0f));
+    SDL_FRect knob{r.x + r.w * n - d * 0.5f, r.y + (r.h - d) * 0.5f, d, d};
+    blit(shape_texture("ellipse", quantize_px(d), quantize_px(d), true), nullptr, knob, 0, nullptr, SDL_FLIP_NONE,
+         Color{0.96f, 0.96f, 0.96f, sl->color.a} * tint);
+  } else if (auto* dd = dynamic_cast<Dropdown*>(&widget)) {
+    if (!own_image) draw_box(r, dd->color * tint);
+    Color tc = text_on(background(dd->color));
+    float pad = r.h * 0.3f, arrow = r.h * 0.32f;
+    if (dd->value >= 0 && dd->value < int(dd->options.size()))
+      draw_text(dd->options[size_t(dd->value)], int(r.h * 0.5f), {r.x + pad, r.y, r.w - 2 * pad - arrow, r.h},
+                TextAlign::Left, tc, false);
+    // A small arrow at the right: the shape's triangle turned upside down.
+    SDL_FRect a{r.x + r.w - pad - arrow, r.y + (r.h - arrow * 0.7f) * 0.5f, arrow, arrow * 0.7f};
+    blit(shape_texture("triangle", quantize_px(a.w), quantize_px(a.h), false), nullptr, a, 0, nullptr,
+         dd->expanded() ? SDL_FLIP_NONE : SDL_FLIP_VERTICAL, tc);
+  } else if (auto* f = dynamic_cast<InputField*>(&widget)) {
+    if (!own_image) draw_box(r, f->color * tint);
+    Color tc = text_on(background(f->color));
+    int px = static_cast<int>(r.h * 0.5f);
+    float pad = r.h * 0.25f;
+    Rect inner{r.x + pad, r.y, r.w - 2 * pad, r.h};
+    // Long text keeps its end (and the caret) in view.
+    int tw = 0, thh = 0;
+    if (!f->text.empty()) text_.measure(f->text, px, &tw, &thh);
+    float shift = std::max(0.0f, tw - inner.w + 2);
+    SDL_Rect clip{int(r.x), int(r.y), int(std::ceil(r.w)), int(std::ceil(r.h))};
+    SDL_RenderSetClipRect(sdl_, &clip);
+    draw_text(f->text, px, {inner.x - shift, inner.y, inner.w + shift, inner.h}, TextAlign::Left, tc, false);
+    if (f->focused() && std::fmod(w.time(), 1.0) < 0.6) {
+      float h = px * 1.15f;
+      fill({inner.x - shift + tw + 1, r.y + (r.h - h) * 0.5f, std::max(1.0f, px / 12.0f), h}, tc);
+    }
+    SDL_RenderSetClipRect(sdl_, nullptr);
+  }
+}
+
+void Renderer::draw_dropdown_list(World& w, const Dropdown& d) {
+  Vec2 pointer = w.input().pointer_screen();
+  for (int i = 0; i < int(d.options.size()); ++i) {
+    Rect r = d.option_rect_screen(w, i);
+    Color bg = i == d.value ? Color{0.82f, 0.89f, 1.0f, 1} : Color{0.97f, 0.97f, 0.96f, 1};
+    if (r.contains(pointer)) bg = {0.7f, 0.82f, 1.0f, 1};
+    fill({r.x, r.y, r.w, r.h}, bg);
+    fill({r.x, r.y + r.h - 1, r.w, 1}, {0.75f, 0.75f, 0.75f, 1});
+    float pad = r.h * 0.3f;
+    draw_text(d.options[size_t(i)], int(r.h * 0.5f), {r.x + pad, r.y, r.w - 2 * pad, r.h}, TextAlign::Left,
+              {0.1f, 0.1f, 0.12f, 1}, false);
+  }
+}
+
+// ---- offscreen ----
+
+SDL_Surface* render_offscreen(World& w) {
+  int sw = std::max(1, w.screen_width()), sh = std::max(1, w.screen_height());
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return nullptr;
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+  if (!r) {
+    SDL_FreeSurface(s);
+    return nullptr;
+  }
+  {
+    Renderer renderer(r);
+    renderer.draw(w);
+    SDL_RenderPresent(r);
+  }
+  SDL_DestroyRenderer(r);
+  return s;
+}
+
+bool save_screenshot(World& w, const std::string& file) {
+  SDL_Surface* s = render_offscreen(w);
+  if (!s) {
+    std::fprintf(stderr, "screenshot: cannot render offscreen: %s\n", SDL_GetError());
+    return false;
+  }
+  bool ok = IMG_SavePNG(s, file.c_str()) == 0;
+  if (!ok) std::fprintf(stderr, "screenshot: cannot write %s: %s\n", file.c_str(), IMG_GetError());
+  SDL_FreeSurface(s);
+  return ok;
+}
+
+bool save_renderer_png(SDL_Renderer* r, const std::string& file) {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(r, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return false;
+  bool ok = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0;
+  if (ok) {
+    // The window's pixels carry no meaningful alpha.
+    SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+    auto* p = static_cast<Uint32*>(s->pixels);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) p[y * (s->pitch / 4) + x] |= 0xFF000000u;
+    ok = IMG_SavePNG(s, file.c_str()) == 0;
+  }
+  if (!ok) std::fprintf(stderr, "screenshot: cannot write %s: %s\n", file.c_str(), SDL_GetError());
+  SDL_FreeSurface(s);
+  return ok;
+}
+
+}  // namespace lb::desktop

@@ -1,0 +1,201 @@
+#include "app/desktop/text.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace lb::desktop {
+
+namespace {
+
+constexpr int kMinPx = 4, kMaxPx = 256;
+constexpr size_t kMaxFonts = 24;
+
+// Byte length of the first n code points of s.
+size_t utf8_prefix_bytes(const std::string& s, size_t n) {
+  size_t i = 0;
+  while (i < s.size() && n > 0) {
+    ++i;
+    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+    --n;
+  }
+  return i;
+}
+
+bool ascii_word_char(char c) {
+  auto u = static_cast<unsigned char>(c);
+  return u < 0x80 && (std::isalnum(u) || c == '_' || c == '.' || c == '%');
+}
+
+}  // namespace
+
+bool ensure_ttf() {
+  static bool ok = [] {
+    if (TTF_WasInit() || TTF_Init() == 0) return true;
+    std::fprintf(stderr, "text: SDL_ttf failed to start: %s\n", TTF_GetError());
+    return false;
+  }();
+  return ok;
+}
+
+std::string TextCache::default_font_path() {
+  if (const char* f = std::getenv("LB_FONT"); f && *f) return f;
+  return "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+}
+
+TextCache::TextCache(SDL_Renderer* renderer, std::string font_path, size_t capacity)
+    : renderer_(renderer), font_path_(std::move(font_path)), capacity_(std::max<size_t>(capacity, 1)) {
+  if (!ensure_ttf()) return;
+  // Probe once so a missing font is reported a single time, not per string.
+  if (TTF_Font* f = TTF_OpenFont(font_path_.c_str(), 16)) {
+    TTF_CloseFont(f);
+    font_ok_ = true;
+  } else {
+    std::fprintf(stderr, "text: cannot open the font %s (%s); texts will not be drawn\n", font_path_.c_str(),
+                 TTF_GetError());
+  }
+}
+
+TextCache::~TextCache() {
+  for (auto& e : entries_)
+    if (e.tex.texture) SDL_DestroyTexture(e.tex.texture);
+  for (auto& [px, f] : fonts_) TTF_CloseFont(f);
+}
+
+TTF_Font* TextCache::font(int px) {
+  if (!font_ok_) return nullptr;
+  px = std::clamp(px, kMinPx, kMaxPx);
+  if (auto it = fonts_.find(px); it != fonts_.end()) return it->second;
+  // Sizes come from layouts and zoom levels, so they are few; drop the largest first
+  // if a resize sweep ever runs through many.
+  if (fonts_.size() >= kMaxFonts) {
+    auto last = std::prev(fonts_.end());
+    TTF_CloseFont(last->second);
+    fonts_.erase(last);
+  }
+  TTF_Font* f = TTF_OpenFont(font_path_.c_str(), px);
+  if (!f) return nullptr;
+  TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+  fonts_[px] = f;
+  return f;
+}
+
+bool TextCache::measure(const std::string& text, int px, int* w, int* h) {
+  TTF_Font* f = font(px);
+  if (!f || text.empty()) return false;
+  return TTF_SizeUTF8(f, text.c_str(), w, h) == 0;
+}
+
+SDL_Surface* TextCache::render_lines(TTF_Font* f, const std::string& text, int wrap_px, TextAlign align,
+                                     int outline_px) {
+  // Split into lines: hard breaks first, then greedy breaks by width.
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t nl = text.find('\n', start);
+    std::string para = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+    while (wrap_px > 0 && !para.empty()) {
+      int extent = 0, count = 0;
+      if (TTF_MeasureUTF8(f, para.c_str(), wrap_px, &extent, &count) != 0) break;
+      size_t cut = utf8_prefix_bytes(para, static_cast<size_t>(std::max(count, 1)));
+      if (cut >= para.size()) break;
+      // Keep a Latin word or number whole when the line has a space to break at.
+      if (ascii_word_char(para[cut]) && ascii_word_char(para[cut - 1])) {
+        size_t sp = para.rfind(' ', cut);
+        if (sp != std::string::npos && sp > 0) cut = sp + 1;
+      }
+      std::string head = para.substr(0, cut);
+      while (!head.empty() && head.back() == ' ') head.pop_back();
+      lines.push_back(head);
+      para.erase(0, cut);
+    }
+    lines.push_back(para);
+    if (nl == std::string::npos) break;
+    start = nl + 1;
+  }
+
+  const SDL_Color white{255, 255, 255, 255}, black{0, 0, 0, 255};
+  int skip = TTF_FontLineSkip(f);
+  struct Line {
+    SDL_Surface* fill = nullptr;
+    SDL_Surface* rim = nullptr;
+  };
+  std::vector<Line> rendered(lines.size());
+  int width = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].empty()) continue;
+    rendered[i].fill = TTF_RenderUTF8_Blended(f, lines[i].c_str(), white);
+    if (outline_px > 0) {
+      TTF_SetFontOutline(f, outline_px);
+      rendered[i].rim = TTF_RenderUTF8_Blended(f, lines[i].c_str(), black);
+      TTF_SetFontOutline(f, 0);
+    }
+    if (rendered[i].fill) width = std::max(width, rendered[i].fill->w + 2 * outline_px);
+  }
+  SDL_Surface* out = nullptr;
+  if (width > 0) {
+    int height = skip * static_cast<int>(lines.size()) + 2 * outline_px;
+    out = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  }
+  for (size_t i = 0; i < rendered.size(); ++i) {
+    Line& l = rendered[i];
+    if (out && l.fill) {
+      int lw = l.fill->w + 2 * outline_px;
+      int x = align == TextAlign::Left ? 0 : align == TextAlign::Center ? (width - lw) / 2 : width - lw;
+      int y = static_cast<int>(i) * skip;
+      if (l.rim) {
+        SDL_Rect r{x, y, l.rim->w, l.rim->h};
+        SDL_SetSurfaceBlendMode(l.rim, SDL_BLENDMODE_NONE);
+        SDL_BlitSurface(l.rim, nullptr, out, &r);
+        SDL_SetSurfaceBlendMode(l.fill, SDL_BLENDMODE_BLEND);
+      } else {
+        // Lines never overlap: copy the glyph coverage as it is.
+        SDL_SetSurfaceBlendMode(l.fill, SDL_BLENDMODE_NONE);
+      }
+      SDL_Rect r{x + outline_px, y + outline_px, l.fill->w, l.fill->h};
+      SDL_BlitSurface(l.fill, nullptr, out, &r);
+    }
+    if (l.fill) SDL_FreeSurface(l.fill);
+    if (l.rim) SDL_FreeSurface(l.rim);
+  }
+  return out;
+}
+
+const TextTexture* TextCache::get(const std::string& text, int px, int wrap_px, TextAlign align, int outline_px) {
+  if (text.empty() || !font_ok_) return nullptr;
+  px = std::clamp(px, kMinPx, kMaxPx);
+  wrap_px = std::max(wrap_px, 0);
+  outline_px = std::clamp(outline_px, 0, 8);
+  std::string key = text;
+  key += '\0';
+  key += std::to_string(px) + ',' + std::to_string(wrap_px) + ',' + std::to_string(int(align)) + ',' +
+         std::to_string(outline_px);
+  if (auto it = index_.find(key); it != index_.end()) {
+    entries_.splice(entries_.begin(), entries_, it->second);
+    return it->second->tex.texture ? &it->second->tex : nullptr;
+  }
+  TTF_Font* f = font(px);
+  if (!f) return nullptr;
+  TextTexture tex;
+  if (SDL_Surface* s = render_lines(f, text, wrap_px, align, outline_px)) {
+    tex.texture = SDL_CreateTextureFromSurface(renderer_, s);
+    tex.w = s->w;
+    tex.h = s->h;
+    SDL_FreeSurface(s);
+    if (tex.texture) SDL_SetTextureBlendMode(tex.texture, SDL_BLENDMODE_BLEND);
+  }
+  while (entries_.size() >= capacity_) {
+    Entry& old = entries_.back();
+    if (old.tex.texture) SDL_DestroyTexture(old.tex.texture);
+    index_.erase(old.key);
+    entries_.pop_back();
+  }
+  // A string that renders to nothing (only spaces) is cached too, so it is not retried each frame.
+  entries_.push_front({std::move(key), tex});
+  index_[entries_.front().key] = entries_.begin();
+  return tex.texture ? &entries_.front().tex : nullptr;
+}
+
+}  // namespace lb::desktop

@@ -1,0 +1,70 @@
+#pragma once
+// Text for the desktop front end: SDL2_ttf with a CJK font (every string of the game
+// is Chinese) and a bounded cache of rendered textures.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstddef>
+#include <list>
+#include <map>
+#include <string>
+#include <unordered_map>
+
+namespace lb::desktop {
+
+enum class TextAlign { Left, Center, Right };
+
+// A rendered string. Glyphs are white on transparent (with an optional black outline),
+// so one texture serves every colour and fade through SDL_SetTextureColorMod/AlphaMod.
+struct TextTexture {
+  SDL_Texture* texture = nullptr;
+  int w = 0, h = 0;
+};
+
+class TextCache {
+ public:
+  // $LB_FONT when set, else Debian's WenQuanYi Micro Hei.
+  static std::string default_font_path();
+
+  explicit TextCache(SDL_Renderer* renderer, std::string font_path = default_font_path(), size_t capacity = 256);
+  ~TextCache();
+  TextCache(const TextCache&) = delete;
+  TextCache& operator=(const TextCache&) = delete;
+
+  // False when the font file could not be opened (text is then skipped).
+  bool ok() const { return font_ok_; }
+
+  // The string at a pixel size. With wrap_px > 0, lines longer than that break between
+  // characters (CJK has no spaces to break at); '\n' always breaks, lines aligned by
+  // `align`. `outline_px` adds a black rim (world texts over a busy field).
+  // Null for empty text or a missing font. The pointer stays valid until the next get.
+  const TextTexture* get(const std::string& text, int px, int wrap_px = 0, TextAlign align = TextAlign::Left,
+                         int outline_px = 0);
+
+  // Size the text would take, without rendering it.
+  bool measure(const std::string& text, int px, int* w, int* h);
+
+  size_t size() const { return entries_.size(); }
+  size_t capacity() const { return capacity_; }
+
+ private:
+  struct Entry {
+    std::string key;
+    TextTexture tex;
+  };
+  TTF_Font* font(int px);
+  SDL_Surface* render_lines(TTF_Font* f, const std::string& text, int wrap_px, TextAlign align, int outline_px);
+
+  SDL_Renderer* renderer_;
+  std::string font_path_;
+  bool font_ok_ = false;
+  size_t capacity_;
+  std::list<Entry> entries_;  // most recently used first
+  std::unordered_map<std::string, std::list<Entry>::iterator> index_;
+  std::map<int, TTF_Font*> fonts_;
+};
+
+// Initialises SDL_ttf once per process (TTF_Init is reference counted; we keep one).
+bool ensure_ttf();
+
+}  // namespace lb::desktop

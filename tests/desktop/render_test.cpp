@@ -1,0 +1,518 @@
+// The renderer draws a small world built in code into an offscreen surface; the
+// tests read pixels back.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+#include "app/desktop/renderer.h"
+#include "app/desktop/text.h"
+#include "app/sim.h"
+#include "platform/armature.h"
+#include "platform/content.h"
+#include "platform/render.h"
+#include "platform/ui.h"
+#include "platform/world.h"
+
+namespace lb::desktop {
+namespace {
+
+// 320 x 180 pixels with a camera of size 5 at the origin: 18 pixels per world unit,
+// world (0, 0) at pixel (160, 90).
+constexpr int kW = 320, kH = 180;
+constexpr float kPpu = 18;
+
+struct Rgb {
+  int r, g, b;
+};
+
+class Frame {
+ public:
+  explicit Frame(SDL_Surface* s) : s_(s) {}
+  ~Frame() {
+    if (s_) SDL_FreeSurface(s_);
+  }
+  Frame(const Frame&) = delete;
+  bool ok() const { return s_ != nullptr; }
+  Rgb at(int x, int y) const {
+    Uint32 p = static_cast<const Uint32*>(s_->pixels)[y * (s_->pitch / 4) + x];
+    Uint8 r, g, b;
+    SDL_GetRGB(p, s_->format, &r, &g, &b);
+    return {r, g, b};
+  }
+  Rgb at(Vec2 p) const { return at(int(p.x), int(p.y)); }
+  // Pixels inside [x0, x1) x [y0, y1) that differ from `bg` by more than a little.
+  int differing(int x0, int y0, int x1, int y1, Rgb bg) const {
+    int n = 0;
+    for (int y = std::max(y0, 0); y < std::min(y1, s_->h); ++y)
+      for (int x = std::max(x0, 0); x < std::min(x1, s_->w); ++x) {
+        Rgb c = at(x, y);
+        n += std::abs(c.r - bg.r) + std::abs(c.g - bg.g) + std::abs(c.b - bg.b) > 24;
+      }
+    return n;
+  }
+  std::string pixels_hash() const {
+    uint64_t h = 1469598103934665603ull;
+    for (int y = 0; y < s_->h; ++y)
+      for (int x = 0; x < s_->w; ++x) {
+        Rgb c = at(x, y);
+        h = (h ^ uint64_t(c.r << 16 | c.g << 8 | c.b)) * 1099511628211ull;
+      }
+    return std::to_string(h);
+  }
+
+ private:
+  SDL_Surface* s_;
+};
+
+::testing::AssertionResult near(Rgb got, Rgb want, int tol = 3) {
+  if (std::abs(got.r - want.r) <= tol && std::abs(got.g - want.g) <= tol && std::abs(got.b - want.b) <= tol)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "got (" << got.r << "," << got.g << "," << got.b << ") want (" << want.r
+                                       << "," << want.g << "," << want.b << ")";
+}
+
+const Rgb kBg{51, 77, 51};  // the camera's default background (0.2, 0.3, 0.2)
+
+struct Fixture {
+  std::shared_ptr<Content> content = Content::empty();
+  std::unique_ptr<World> w;
+  Camera* camera = nullptr;
+
+  explicit Fixture(const Json& more_pictures = Json::object()) {
+    if (!more_pictures.empty()) content->add_pictures_json("more.json", more_pictures);
+    content->add_pictures_json("pictures.json", Json::parse(R"({
+      "红": {"shape": "rect", "color": [1, 0, 0], "size": [2, 2]},
+      "蓝": {"shape": "rect", "color": [0, 0, 1], "size": [2, 2]},
+      "灰": {"shape": "rect", "color": [0.5, 0.5, 0.5], "size": [2, 2]},
+      "角": {"shape": "rect", "color": [1, 0, 0], "size": [2, 2], "pivot": [0, 0]},
+      "条": {"shape": "rect", "color": [1, 0, 0], "size": [4, 1]},
+      "圆": {"shape": "ellipse", "color": [0, 1, 0], "size": [4, 4]},
+      "菱": {"shape": "diamond", "color": [0, 1, 0], "size": [4, 4]},
+      "三": {"shape": "triangle", "color": [0, 1, 0], "size": [4, 4]}
+    })"));
+    content->add_armature_json("arm.json", Json::parse(R"({
+      "name": "骨骼_测试",
+      "slots": [
+        {"name": "前", "displays": ["红"], "order": 2},
+        {"name": "后", "displays": ["蓝"], "position": [1, 0], "order": 1},
+        {"name": "藏", "displays": ["灰"], "position": [-3, 0], "order": 0}
+      ],
+      "clips": [{"name": "idle", "duration": 1, "play_count": 0}]
+    })"));
+    content->finish();
+    WorldOptions o;
+    o.content = content;
+    o.screen_w = kW;
+    o.screen_h = kH;
+    w = std::make_unique<World>(o);
+    camera = w->create("Main Camera")->add_component<Camera>();
+  }
+
+  SpriteRenderer* sprite(const std::string& picture, Vec3 pos, int order = 0, Object* parent = nullptr) {
+    Object* o = w->create(picture, parent);
+    o->transform().set_position(pos);
+    auto* s = o->add_component<SpriteRenderer>();
+    s->picture = PictureRef{picture, content->find_picture(picture)};
+    s->sorting_order = order;
+    return s;
+  }
+  Object* canvas() {
+    Object* o = w->create("Canvas");
+    o->add_component<Canvas>()->reference_height = kH;  // one canvas unit = one pixel
+    return o;
+  }
+  template <class T>
+  T* widget(Object* parent, Vec2 canvas_pos, Vec2 size) {
+    Object* o = w->create("W", parent);
+    o->transform().set_position(canvas_pos);
+    T* t = o->add_component<T>();
+    t->size = size;
+    return t;
+  }
+  static Vec2 screen(Vec2 world) { return {kW / 2 + world.x * kPpu, kH / 2 - world.y * kPpu}; }
+  Frame render() { return Frame(render_offscreen(*w)); }
+};
+
+TEST(Render, PlaceholderLandsWhereTheCameraPutsIt) {
+  struct Case {
+    const char* name;
+    const char* picture;
+    Vec3 pos;
+    Vec3 scale;
+    float rotation;
+    bool flip_x;
+    Vec2 camera;
+    Vec2 inside, outside;  // world points
+  } cases[] = {
+      {"centred", "红", {0, 0}, {1, 1, 1}, 0, false, {}, {0.5f, 0.5f}, {1.3f, 0}},
+      {"moved", "红", {3, -2}, {1, 1, 1}, 0, false, {}, {3.5f, -2.5f}, {0, 0}},
+      {"camera moved", "红", {2, 0}, {1, 1, 1}, 0, false, {2, 0}, {2.5f, 0}, {3.3f, 0}},
+      {"scaled", "红", {0, 0}, {2, 2, 1}, 0, false, {}, {1.2f, 1.2f}, {2.3f, 0}},
+      {"pivot bottom-left", "角", {0, 0}, {1, 1, 1}, 0, false, {}, {1.5f, 1.5f}, {-0.5f, -0.5f}},
+      {"mirrored by scale", "角", {0, 0}, {-1, 1, 1}, 0, false, {}, {-1.5f, 1.5f}, {1.5f, 1.5f}},
+      {"mirrored by flip_x", "角", {0, 0}, {1, 1, 1}, 0, true, {}, {-1.5f, 1.5f}, {1.5f, 1.5f}},
+      {"upside down", "角", {0, 0}, {1, -1, 1}, 0, false, {}, {1.5f, -1.5f}, {1.5f, 1.5f}},
+      {"turned a quarter", "条", {0, 0}, {1, 1, 1}, 90, false, {}, {0, 1.7f}, {1.7f, 0}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Fixture f;
+    f.camera->transform().set_position({k.camera.x, k.camera.y, -10});
+    SpriteRenderer* s = f.sprite(k.picture, k.pos);
+    s->transform().set_local_scale(k.scale);
+    s->transform().set_local_rotation(k.rotation);
+    s->flip_x = k.flip_x;
+    Frame px = f.render();
+    ASSERT_TRUE(px.ok());
+    Vec2 in = Fixture::screen(k.inside - k.camera), out = Fixture::screen(k.outside - k.camera);
+    EXPECT_TRUE(near(px.at(in), {255, 0, 0}));
+    EXPECT_TRUE(near(px.at(out), kBg));
+  }
+}
+
+TEST(Render, ShapesCoverTheirMiddleAndLeaveTheirCornersEmpty) {
+  for (const char* shape : {"圆", "菱", "三"}) {
+    SCOPED_TRACE(shape);
+    Fixture f;
+    f.sprite(shape, {0, 0});
+    Frame px = f.render();
+    EXPECT_TRUE(near(px.at(Fixture::screen({0, -0.5f})), {0, 255, 0}));
+    EXPECT_TRUE(near(px.at(Fixture::screen({-1.9f, 1.9f})), kBg));  // the top-left corner of the box
+  }
+}
+
+TEST(Render, HiddenOrInactiveRenderersDrawNothing) {
+  Fixture f;
+  SpriteRenderer* off = f.sprite("红", {-3, 0});
+  off->enabled = false;
+  SpriteRenderer* hidden = f.sprite("红", {3, 0});
+  hidden->object().set_active(false);
+  Frame px = f.render();
+  EXPECT_TRUE(near(px.at(Fixture::screen({-3, 0})), kBg));
+  EXPECT_TRUE(near(px.at(Fixture::screen({3, 0})), kBg));
+}
+
+TEST(Render, SortingOrderDecidesWhatIsOnTop) {
+  struct Case {
+    const char* name;
+    int red_order, blue_order;
+    int red_group;  // < 0: no group
+    bool red_first;
+    Rgb top;
+  } cases[] = {
+      {"higher order on top though made first", 1, 0, -1, true, {255, 0, 0}},
+      {"lower order below though made later", -1, 0, -1, false, {0, 0, 255}},
+      {"equal orders: the later one on top", 0, 0, -1, true, {0, 0, 255}},
+      {"equal orders, other way round", 0, 0, -1, false, {255, 0, 0}},
+      {"the group's order counts, not the own", -50, 3, 5, true, {255, 0, 0}},
+      {"a low group keeps a high own order below", 99, 3, 1, false, {0, 0, 255}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Fixture f;
+    auto red = [&] {
+      Object* parent = nullptr;
+      if (k.red_group >= 0) {
+        parent = f.w->create("Group");
+        parent->add_component<SortingGroup>()->sorting_order = k.red_group;
+      }
+      f.sprite("红", {0.5f, 0}, k.red_order, parent);
+    };
+    if (k.red_first) red();
+    f.sprite("蓝", {-0.5f, 0}, k.blue_order);
+    if (!k.red_first) red();
+    Frame px = f.render();
+    EXPECT_TRUE(near(px.at(Fixture::screen({0, 0})), k.top));  // the overlap
+    EXPECT_TRUE(near(px.at(Fixture::screen({1.2f, 0})), {255, 0, 0}));
+    EXPECT_TRUE(near(px.at(Fixture::screen({-1.2f, 0})), {0, 0, 255}));
+  }
+}
+
+TEST(Render, InsideAGroupTheOwnOrderSortsTheParts) {
+  Fixture f;
+  Object* body = f.w->create("Body");
+  body->add_component<SortingGroup>()->sorting_order = 2;
+  f.sprite("红", {0.5f, 0}, 5, body);
+  f.sprite("蓝", {-0.5f, 0}, 1, body);
+  Frame px = f.render();
+  EXPECT_TRUE(near(px.at(Fixture::screen({0, 0})), {255, 0, 0}));
+}
+
+// A mid-grey picture file, so brightening has headroom in the picture itself.
+std::string grey_png() {
+  static std::string path = [] {
+    std::filesystem::path p = std::filesystem::temp_directory_path() / ("lb_desktop_grey_" + std::to_string(getpid()) + ".png");
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, 0xFF808080u);
+    IMG_SavePNG(s, p.string().c_str());
+    SDL_FreeSurface(s);
+    return p.string();
+  }();
+  return path;
+}
+
+TEST(Render, ColoursAboveOneBrighten) {
+  struct Case {
+    const char* name;
+    const char* picture;
+    Color color, tint;
+    Rgb want;
+  } cases[] = {
+      {"placeholder plain", "灰", {1, 1, 1, 1}, {1, 1, 1, 1}, {128, 128, 128}},
+      {"placeholder colour 2", "灰", {2, 2, 2, 1}, {1, 1, 1, 1}, {255, 255, 255}},
+      {"file plain", "灰图", {1, 1, 1, 1}, {1, 1, 1, 1}, {128, 128, 128}},
+      {"file colour 2 doubles", "灰图", {2, 2, 2, 1}, {1, 1, 1, 1}, {255, 255, 255}},
+      {"file tint 1.5 on red only", "灰图", {1, 1, 1, 1}, {1.5f, 1, 1, 1}, {192, 128, 128}},
+      {"colour and tint multiply", "灰图", {1.5f, 1, 1, 1}, {1.5f, 0.5f, 1, 1}, {255, 64, 128}},
+      {"half alpha", "灰图", {1, 1, 1, 0.5f}, {1, 1, 1, 1}, {(128 + 51) / 2, (128 + 77) / 2, (128 + 51) / 2}},
+      {"half alpha, brightened", "灰图", {2, 2, 2, 0.5f}, {1, 1, 1, 1}, {(128 + 51) / 2 + 64, (128 + 77) / 2 + 64, (128 + 51) / 2 + 64}},
+  };
+  Json file_picture = {{"灰图", {{"file", grey_png()}, {"size", {2, 2}}}}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Fixture f(file_picture);
+    SpriteRenderer* s = f.sprite(k.picture, {0, 0});
+    s->color = k.color;
+    s->tint = k.tint;
+    Frame px = f.render();
+    EXPECT_TRUE(near(px.at(Fixture::screen({0, 0})), k.want, 4));
+  }
+  std::filesystem::remove(grey_png());
+}
+
+TEST(Render, ArmatureDrawsVisibleSlotsInSlotOrderWithItsTint) {
+  Fixture f;
+  Object* o = f.w->create("Unit");
+  o->transform().set_position({-1, 0});
+  auto* a = o->add_component<Armature>();
+  a->armature = ArmatureRef{"骨骼_测试", f.content->find_armature("骨骼_测试")};
+  a->play("idle");
+  a->set_display_index("藏", -1);
+  a->color = {1, 0.5f, 1, 1};
+  Frame px = f.render();
+  // 前 (red, order 2) at x -1 and 后 (blue, order 1) at x 0 overlap on (-0.5 .. 0).
+  EXPECT_TRUE(near(px.at(Fixture::screen({-0.5f, 0})), {255, 0, 0}));
+  EXPECT_TRUE(near(px.at(Fixture::screen({0.5f, 0})), {0, 0, 255}));
+  EXPECT_TRUE(near(px.at(Fixture::screen({-4, 0})), kBg));  // the hidden slot
+  a->color = {0.5f, 1, 1, 1};
+  Frame dim = f.render();
+  EXPECT_TRUE(near(dim.at(Fixture::screen({-1.5f, 0})), {128, 0, 0}));
+}
+
+TEST(Render, ArmatureFollowsItsTransformAndSortingGroup) {
+  Fixture f;
+  Object* o = f.w->create("Unit");
+  o->add_component<SortingGroup>()->sorting_order = -1;
+  o->transform().set_local_scale({-1, 1, 1});  // facing left: the back slot goes to x -1
+  auto* a = o->add_component<Armature>();
+  a->armature = ArmatureRef{"骨骼_测试", f.content->find_armature("骨骼_测试")};
+  a->play("idle");
+  f.sprite("灰", {-2.5f, 0}, 0);  // order 0 beats the group's -1
+  Frame px = f.render();
+  EXPECT_TRUE(near(px.at(Fixture::screen({-1.2f, 0})), {0, 0, 255}));
+  EXPECT_TRUE(near(px.at(Fixture::screen({1.2f, 0})), kBg));
+  EXPECT_TRUE(near(px.at(Fixture::screen({-1.8f, 0})), {128, 128, 128}));
+}
+
+TEST(Render, ChineseTextIsDrawnInsideItsRect) {
+  Fixture f;
+  Object* cv = f.canvas();
+  auto* t = f.widget<Text>(cv, {0, 0}, {200, 60});
+  t->text = "你好世界";
+  t->font_size = 32;
+  Frame px = f.render();
+  // The rect spans pixels 60..260 x 60..120.
+  EXPECT_GT(px.differing(60, 60, 260, 120, kBg), 200);
+  EXPECT_EQ(px.differing(0, 0, kW, 55, kBg), 0);
+  EXPECT_EQ(px.differing(0, 125, kW, kH, kBg), 0);
+}
+
+TEST(Render, DifferentCharactersGiveDifferentGlyphs) {
+  // A font without CJK glyphs draws the same box for every character.
+  std::string seen[3];
+  const char* chars[] = {"你", "好", "阳"};
+  for (int i = 0; i < 3; ++i) {
+    Fixture f;
+    auto* t = f.widget<Text>(f.canvas(), {0, 0}, {100, 60});
+    t->text = chars[i];
+    t->font_size = 40;
+    seen[i] = f.render().pixels_hash();
+  }
+  EXPECT_NE(seen[0], seen[1]);
+  EXPECT_NE(seen[1], seen[2]);
+}
+
+TEST(Render, TextAlignmentMovesTheInkWithinTheRect) {
+  struct Case {
+    const char* align;
+    int ink_x0, ink_x1;  // where the ink must be, and nothing left of x0 or right of x1
+  } cases[] = {{"left", 60, 150}, {"center", 100, 220}, {"right", 170, 260}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.align);
+    Fixture f;
+    auto* t = f.widget<Text>(f.canvas(), {0, 0}, {200, 40});
+    t->text = "一二";
+    t->font_size = 30;
+    t->alignment = k.align;
+    Frame px = f.render();
+    EXPECT_GT(px.differing(k.ink_x0, 70, k.ink_x1, 110, kBg), 50);
+    EXPECT_EQ(px.differing(0, 0, k.ink_x0, kH, kBg), 0);
+    EXPECT_EQ(px.differing(k.ink_x1, 0, kW, kH, kBg), 0);
+  }
+}
+
+TEST(Render, WorldTextIsDrawnAtItsPosition) {
+  Fixture f;
+  Object* o = f.w->create("Float");
+  o->transform().set_position({4, 2});
+  auto* t = o->add_component<TextRenderer>();
+  t->text = "暴击";
+  t->size = 1;
+  t->color = {1, 1, 0, 1};
+  Frame px = f.render();
+  Vec2 at = Fixture::screen({4, 2});
+  EXPECT_GT(px.differing(int(at.x) - 25, int(at.y) - 12, int(at.x) + 25, int(at.y) + 12, kBg), 40);
+  EXPECT_EQ(px.differing(0, 0, int(at.x) - 30, kH, kBg), 0);
+}
+
+TEST(Render, ImageFillCropsFromTheLeftOrFromTheBottom) {
+  struct Case {
+    bool horizontal;
+    float amount;
+    Vec2 filled, empty;  // screen pixels
+  } cases[] = {
+      {true, 0.5f, {110, 90}, {200, 90}},
+      {true, 0.25f, {70, 90}, {130, 90}},
+      {false, 0.5f, {160, 110}, {160, 70}},
+      {false, 0.0f, {-1, -1}, {160, 110}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::to_string(k.horizontal) + " " + std::to_string(k.amount));
+    Fixture f;
+    auto* img = f.widget<Image>(f.canvas(), {0, 0}, {200, 60});  // pixels 60..260 x 60..120
+    img->color = {1, 0, 0, 1};
+    img->fill_amount = k.amount;
+    img->fill_horizontal = k.horizontal;
+    Frame px = f.render();
+    if (k.filled.x >= 0) {
+      EXPECT_TRUE(near(px.at(k.filled), {255, 0, 0}));
+    }
+    EXPECT_TRUE(near(px.at(k.empty), kBg));
+  }
+}
+
+TEST(Render, CanvasesDrawByOrderOverTheWorld) {
+  Fixture f;
+  f.sprite("蓝", {0, 0}, 1000);  // pixels 142..178 x 72..108
+  Object* top = f.canvas();
+  top->get<Canvas>()->sort_order = 2;
+  f.widget<Image>(top, {5, 0}, {20, 20})->color = {1, 0, 0, 1};  // 155..175 x 80..100
+  Object* low = f.canvas();
+  f.widget<Image>(low, {-5, 0}, {20, 20})->color = {0, 1, 0, 1};  // 145..165 x 80..100
+  Frame px = f.render();
+  EXPECT_TRUE(near(px.at(160, 90), {255, 0, 0}));  // both overlap here: the higher canvas wins
+  EXPECT_TRUE(near(px.at(148, 90), {0, 255, 0}));  // the UI covers the sprite
+  EXPECT_TRUE(near(px.at(160, 104), {0, 0, 255}));
+}
+
+TEST(Render, WidgetsShowTheirState) {
+  Fixture f;
+  Object* cv = f.canvas();
+  auto* slider = f.widget<Slider>(cv, {0, 60}, {200, 20});  // pixels 60..260 x 20..40
+  slider->color = {1, 0, 0, 1};
+  slider->set_value_without_notify(0.25f);
+  auto* dd = f.widget<Dropdown>(cv, {0, -40}, {120, 20});  // pixels 100..220 x 120..140
+  dd->options = {"第一", "第二", "第三"};
+  Frame closed = f.render();
+  // The fill reaches a quarter of the track; past the knob the track is dark.
+  EXPECT_TRUE(near(closed.at(80, 30), {255, 0, 0}));
+  EXPECT_LT(closed.at(200, 30).r, 90);
+  // The row below the closed list is empty; an open list covers it.
+  EXPECT_TRUE(near(closed.at(160, 150), kBg));
+  dd->set_expanded(true);
+  Frame open = f.render();
+  EXPECT_GT(open.at(105, 145).r, 200);
+  EXPECT_GT(open.differing(110, 142, 215, 158, open.at(105, 145)), 20);  // the row's text
+}
+
+TEST(Render, InputFieldShowsItsTextAndACaretWhenFocused) {
+  Fixture f;
+  auto* in = f.widget<InputField>(f.canvas(), {0, 0}, {200, 40});  // pixels 60..260 x 70..110
+  in->text = "名字";
+  Frame plain = f.render();
+  EXPECT_GT(plain.differing(65, 75, 160, 105, {255, 255, 255}), 30);
+  EXPECT_EQ(plain.differing(140, 75, 255, 105, {255, 255, 255}), 0);
+  f.w->ui().focus(in);
+  Frame focused = f.render();  // engine time 0: the caret is in its visible half
+  EXPECT_GT(focused.differing(90, 75, 140, 105, {255, 255, 255}), plain.differing(90, 75, 140, 105, {255, 255, 255}));
+}
+
+TEST(Render, TextCacheStaysBounded) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+  {
+    TextCache cache(r, TextCache::default_font_path(), 16);
+    ASSERT_TRUE(cache.ok());
+    const TextTexture* first = cache.get("第0行", 20);
+    ASSERT_NE(first, nullptr);
+    int w0 = first->w;
+    for (int i = 0; i < 100; ++i) ASSERT_NE(cache.get("第" + std::to_string(i) + "行", 20), nullptr);
+    EXPECT_LE(cache.size(), 16u);
+    const TextTexture* again = cache.get("第0行", 20);  // evicted long ago, made again
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->w, w0);
+    EXPECT_EQ(cache.get("", 20), nullptr);
+  }
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(s);
+}
+
+TEST(Render, WrappedTextBreaksBetweenCharacters) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+  {
+    TextCache cache(r);
+    const TextTexture* one = cache.get("植物大战", 20);
+    ASSERT_NE(one, nullptr);
+    int line_w = one->w, line_h = one->h;
+    const TextTexture* wrapped = cache.get("植物大战", 20, line_w / 2 + 2);
+    ASSERT_NE(wrapped, nullptr);
+    EXPECT_LE(wrapped->w, line_w / 2 + 2);
+    EXPECT_GE(wrapped->h, 2 * line_h - 2);
+    const TextTexture* broken = cache.get("第一行\n第二行", 20);
+    ASSERT_NE(broken, nullptr);
+    EXPECT_GE(broken->h, 2 * line_h - 2);
+  }
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(s);
+}
+
+TEST(Render, SimScreenshotsWriteAPngOfTheWorld) {
+  Fixture f;
+  f.sprite("红", {0, 0});
+  std::filesystem::path file = std::filesystem::temp_directory_path() / ("lb_desktop_shot_" + std::to_string(getpid()) + ".png");
+  std::filesystem::remove(file);
+  ASSERT_TRUE(app::take_screenshot(*f.w, file.string()));
+  SDL_Surface* png = IMG_Load(file.string().c_str());
+  ASSERT_NE(png, nullptr);
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(png);
+  Frame px(argb);
+  EXPECT_EQ(argb->w, kW);
+  EXPECT_EQ(argb->h, kH);
+  EXPECT_TRUE(near(px.at(160, 90), {255, 0, 0}));
+  EXPECT_TRUE(near(px.at(5, 5), kBg));
+  std::filesystem::remove(file);
+}
+
+}  // namespace
+}  // namespace lb::desktop

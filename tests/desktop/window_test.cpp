@@ -1,0 +1,128 @@
+// The window loop end to end on SDL's offscreen video driver: it loads the scene,
+// runs frames, honours the game's quit request, keeps settings and writes its screenshot.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+#include "app/cli.h"
+#include "app/sim.h"
+#include "platform/content.h"
+#include "platform/host_bridge.h"
+#include "platform/render.h"
+#include "platform/settings.h"
+#include "platform/world.h"
+
+namespace lb::desktop {
+namespace {
+
+// Counts its frames, stores a setting, and asks the host to quit on a given frame.
+class QuitAfter : public Component {
+  LB_COMPONENT(QuitAfter)
+ public:
+  int frames = 0;  // 0: never
+  static inline int seen = 0;
+  static inline int screen_w = 0;
+  static void reflect(TypeBuilder& b) { b.field("frames", &QuitAfter::frames); }
+  void on_frame() override {
+    ++seen;
+    screen_w = world().screen_width();
+    world().settings().set_int("窗口测试", seen);
+    if (frames > 0 && seen == frames) world().host().quit();
+  }
+};
+LB_REGISTER(QuitAfter)
+
+std::shared_ptr<Content> fixture(int quit_after) {
+  auto c = Content::empty();
+  c->add_pictures_json("pictures.json", Json::parse(R"({"图_红": {"shape": "rect", "color": [1, 0, 0], "size": [2, 2]}})"));
+  Json scene = Json::parse(R"({
+    "name": "窗口",
+    "objects": [
+      {"name": "Main Camera", "position": [0, 0, -10], "components": {"Camera": {"size": 5}}},
+      {"name": "红", "components": {"SpriteRenderer": {"picture": "图_红"}, "QuitAfter": {"frames": 0}}},
+      {"name": "Canvas", "components": {"Canvas": {}}, "children": [
+        {"name": "标题", "position": [0, 300], "components": {"Text": {"text": "窗口测试", "size": [400, 60], "font_size": 40}}}
+      ]}
+    ]
+  })");
+  scene["objects"][1]["components"]["QuitAfter"]["frames"] = quit_after;
+  c->add_scene_json("窗口.json", scene);
+  c->set_scene_list({"窗口"});
+  c->finish();
+  return c;
+}
+
+struct Session {
+  // Per process: CTest runs these side by side.
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("lb_desktop_window_" + std::to_string(getpid()));
+  std::filesystem::path shot = dir / "shot.png";
+  app::SimOptions o;
+  Session(int frames, int quit_after) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    std::filesystem::remove_all(dir);
+    QuitAfter::seen = 0;
+    o.content = fixture(quit_after);
+    o.frames = frames;
+    o.screenshot = shot.string();
+    o.data_dir = dir / "data";
+  }
+  ~Session() { std::filesystem::remove_all(dir); }
+};
+
+TEST(Window, RunsTheCountedFramesAndSavesTheLastOne) {
+  Session r(5, 0);
+  ASSERT_TRUE(app::play_fn()) << "the front end registers the play command";
+  EXPECT_EQ(app::play_fn()(r.o), 0);
+  EXPECT_EQ(QuitAfter::seen, 5);
+  EXPECT_EQ(QuitAfter::screen_w, 1280);
+  SDL_Surface* png = IMG_Load(r.shot.string().c_str());
+  ASSERT_NE(png, nullptr) << IMG_GetError();
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(png);
+  ASSERT_EQ(s->w, 1280);
+  ASSERT_EQ(s->h, 720);
+  auto at = [&](int x, int y) {
+    Uint8 cr, cg, cb;
+    SDL_GetRGB(static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x], s->format, &cr, &cg, &cb);
+    return std::array<int, 3>{cr, cg, cb};
+  };
+  EXPECT_EQ(at(640, 360), (std::array<int, 3>{255, 0, 0}));  // the sprite
+  EXPECT_EQ(at(10, 700), (std::array<int, 3>{51, 77, 51}));   // the camera's background
+  int ink = 0;  // the title over the top of the screen
+  for (int y = 30; y < 90; ++y)
+    for (int x = 440; x < 840; ++x) ink += at(x, y)[0] > 150;
+  EXPECT_GT(ink, 200);
+  SDL_FreeSurface(s);
+
+  // Settings were opened in the data folder and written when the window closed.
+  auto settings = Settings::open(r.dir / "data" / "settings.db");
+  ASSERT_TRUE(settings);
+  EXPECT_EQ(settings->get_int("窗口测试"), 5);
+}
+
+TEST(Window, TheGameCanQuit) {
+  Session r(600, 3);
+  EXPECT_EQ(app::play_fn()(r.o), 0);
+  EXPECT_EQ(QuitAfter::seen, 3);
+  EXPECT_TRUE(std::filesystem::exists(r.shot));
+}
+
+TEST(Window, AnUnknownSceneIsAnError) {
+  Session r(5, 0);
+  r.o.scene = "没有这个场景";
+  EXPECT_EQ(app::play_fn()(r.o), 2);
+  EXPECT_EQ(QuitAfter::seen, 0);
+}
+
+}  // namespace
+}  // namespace lb::desktop
