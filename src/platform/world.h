@@ -97,7 +97,8 @@ class World {
   void step();          // one frame of the configured frame time
   void step(float dt);  // one frame of a measured time (capped at 1/3 s)
   void run_frames(int n) { for (int i = 0; i < n; ++i) step(); }
-  float dt() const { return dt_; }
+  // Inside a physics step (and its trigger callbacks) this is the fixed step.
+  float dt() const { return in_physics_ ? opts_.fixed_dt : dt_; }
   float fixed_dt() const { return opts_.fixed_dt; }
   bool in_physics_step() const { return in_physics_; }
   double time() const { return time_; }  // engine seconds since the world began

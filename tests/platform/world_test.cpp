@@ -286,3 +286,29 @@ TEST(Content, ScenesLoadByNameAndIndexAndKeepPersistentObjects) {
 
 }  // namespace
 }  // namespace lb
+
+namespace lb {
+namespace {
+
+class StepTimes : public Component {
+  LB_COMPONENT(StepTimes)
+ public:
+  std::vector<float> physics, frames;
+  static void reflect(TypeBuilder&) {}
+  void on_physics() override { physics.push_back(world().dt()); }
+  void on_frame() override { frames.push_back(world().dt()); }
+};
+LB_REGISTER(StepTimes)
+
+TEST(FrameOrder, PhysicsStepsUseTheFixedStepAndKeepPaceWithEngineTime) {
+  World w;
+  auto* s = w.create("s")->add_component<StepTimes>();
+  w.run_frames(60);  // one second at 1/60
+  EXPECT_EQ(s->frames.size(), 60u);
+  EXPECT_NEAR(static_cast<double>(s->physics.size()), 50.0, 1.0);  // 0.02 s steps
+  for (float d : s->physics) EXPECT_FLOAT_EQ(d, 0.02f);
+  for (float d : s->frames) EXPECT_FLOAT_EQ(d, 1.0f / 60.0f);
+}
+
+}  // namespace
+}  // namespace lb

@@ -1,0 +1,118 @@
+#include "projectiles/hit_rules.h"
+
+#include <cmath>
+
+#include "core/game_manager.h"
+#include "core/sound_player.h"
+#include "core/unit_record.h"
+#include "platform/world.h"
+#include "projectiles/projectile_record.h"
+
+namespace lb {
+
+bool 子弹_碰撞类型符合(单位_碰撞类型 t, uint32_t 碰撞集) {
+  const int32_t c = static_cast<int32_t>(t);
+  return c >= 0 && c < 32 && (碰撞集 & (1u << c));
+}
+
+bool 子弹_目标判断(const Data_子弹主属性& 子弹, const Data_单位主属性* 单位, uint32_t 碰撞集) {
+  if (!单位) return false;
+  if (!(单位->生命值_当前值 > 0)) return false;
+  if (单位->判断_阵营 == 子弹.判断_阵营) return false;
+  if (单位->特性_无法被子弹检测) return false;
+  return 子弹_碰撞类型符合(单位->判断_碰撞类型, 碰撞集);
+}
+
+bool 子弹_背后命中(float 子弹x, const Data_单位主属性& 单位) {
+  if (!单位.防具_特性_仅前端保护) return false;
+  const float x = 单位.transform().position().x;
+  if (单位.判断_当前方向 > 0) return 子弹x <= x;
+  if (单位.判断_当前方向 < 0) return 子弹x >= x;
+  return false;
+}
+
+bool 子弹_防具完好(const Data_单位主属性& 单位) { return 单位.防具_当前值 > 0 && !单位.防具_名称.empty(); }
+
+bool 子弹_冰冻豁免(const Data_单位主属性& 单位, float 子弹x) {
+  if (单位.特性_免疫冰冻 || 单位.特性_免疫负面效果) return true;
+  return 子弹_防具完好(单位) && 单位.防具_特性_免疫冰冻 && !子弹_背后命中(子弹x, 单位);
+}
+
+bool 子弹_冰冻(Data_单位主属性& 单位, float 子弹x, const std::vector<ClipRef>& 音效_冰冻, float 时间) {
+  if (子弹_冰冻豁免(单位, 子弹x)) return false;
+  if (单位.状态_冰冻 <= 0) 输出_随机音效(单位.world(), 音效_冰冻);
+  输出::输出_状态(&单位.object(), "冰冻", 时间);
+  return true;
+}
+
+void 子弹_解冻(Data_单位主属性& 单位) {
+  if (单位.状态_冰冻 > 0) {
+    单位.状态_冰冻 = 0;
+    单位.状态_冻结 = 0;
+  }
+}
+
+bool 子弹_阻挡(const Data_单位主属性& 单位) {
+  return (子弹_防具完好(单位) && 单位.防具_特性_穿透抵挡) || 单位.特性_穿透抵挡;
+}
+
+bool 子弹_防具优先(const Data_单位主属性& 单位, bool 含局部) {
+  return 单位.防具_特性_仅前端保护 || (含局部 && 单位.防具_特性_仅局部保护);
+}
+
+void 子弹_防具优先伤害(Object* 攻击者, Data_单位主属性& 单位, float 伤害值, const 伤害三元组& t, bool 含局部,
+                     bool 穿透) {
+  Object* o = &单位.object();
+  if (子弹_防具优先(单位, 含局部)) {
+    输出::输出_防具伤害(攻击者, o, 伤害值, t.攻击类型, t.属性类型, t.弹药类型);
+    输出::输出_伤害(攻击者, o, 伤害值, t.攻击类型, t.属性类型, t.弹药类型, 穿透);
+    return;
+  }
+  输出::输出_伤害(攻击者, o, 伤害值, t.攻击类型, t.属性类型, t.弹药类型, false);
+}
+
+std::vector<Data_单位主属性*> 子弹_范围搜索(int 行, float 子弹x, float R, bool 三行,
+                                            const std::function<bool(Data_单位主属性*)>& 判断) {
+  std::vector<Data_单位主属性*> out;
+  auto* m = Mannger_游戏管理器::get();
+  if (!m) return out;
+  const int 行集[3] = {行, 行 + 1, 行 - 1};
+  const int n = 三行 ? 3 : 1;
+  for (int k = 0; k < n; ++k) {
+    单位集* list = m->单位集_获取(行集[k]);
+    if (!list) continue;
+    遍历单位集(*list, [&](Data_单位主属性* d) {
+      if (判断 && !判断(d)) return;
+      if (std::fabs(子弹x - d->transform().position().x) - d->判断_厚度 > R) return;
+      const bool 同行 = d->判断_行 == 行;
+      if (!同行 && !(三行 && std::abs(d->判断_行 - 行) < 2)) return;
+      out.push_back(d);
+    });
+  }
+  return out;
+}
+
+Object* 子弹_创建状态特效(World& w, const TemplateRef& 物体_BUFF, Data_单位主属性& 单位) {
+  if (!物体_BUFF) return nullptr;
+  Object* fx = w.instantiate(物体_BUFF.get(), 单位.transform().position());
+  if (!fx) return nullptr;
+  const float 高度 = 单位.判断_身高 * 单位.属性修正_尺寸 + 0.5f;
+  // The status visuals take whom they follow through their interface; a plain
+  // template object still gets its height when it has such a field.
+  for (auto& c : fx->components()) {
+    if (auto* v = dynamic_cast<状态特效接口*>(c.get())) v->设置跟随(&单位, 高度);
+    else if (auto* f = c->type().field("高度")) f->set(*c, Value(高度));
+  }
+  return fx;
+}
+
+Object* 子弹_状态特效(World& w, const TemplateRef& 物体_BUFF, Data_单位主属性& 单位, const std::string& 状态,
+                     float 时间) {
+  Object* fx = nullptr;
+  const float* 计时 = 单位.状态字段(状态);
+  if (计时 && *计时 <= 0) fx = 子弹_创建状态特效(w, 物体_BUFF, 单位);
+  输出::输出_状态(&单位.object(), 状态, 时间);
+  return fx;
+}
+
+}  // namespace lb

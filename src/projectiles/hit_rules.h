@@ -1,0 +1,90 @@
+#pragma once
+// The hit rules every projectile shares: which touched units count, when a hit comes
+// from behind, chill and thaw, blocking units, armour-first hits, the row-list area
+// search and the status visuals. Each projectile names the rules it uses.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/output.h"
+#include "platform/object.h"
+#include "platform/resource_refs.h"
+
+namespace lb {
+
+class Data_单位主属性;
+class Data_子弹主属性;
+class World;
+
+constexpr uint32_t 碰撞位(单位_碰撞类型 t) { return 1u << static_cast<int32_t>(t); }
+
+// Body classes a projectile can touch.
+inline constexpr uint32_t 碰撞集_直线 = 碰撞位(单位_碰撞类型::地面) | 碰撞位(单位_碰撞类型::低空);
+inline constexpr uint32_t 碰撞集_直线低矮 = 碰撞集_直线 | 碰撞位(单位_碰撞类型::低矮);
+inline constexpr uint32_t 碰撞集_地面 =
+    碰撞位(单位_碰撞类型::地面) | 碰撞位(单位_碰撞类型::低矮) | 碰撞位(单位_碰撞类型::伏地);
+inline constexpr uint32_t 碰撞集_地上 = 碰撞集_地面 | 碰撞位(单位_碰撞类型::低空) | 碰撞位(单位_碰撞类型::飞行);
+
+// What one hit carries besides its damage.
+struct 伤害三元组 {
+  伤害_攻击类型 攻击类型 = 伤害_攻击类型::钝伤;
+  伤害_属性类型 属性类型 = 伤害_属性类型::物理;
+  伤害_弹药类型 弹药类型 = 伤害_弹药类型::直线弹药;
+};
+
+// Whether the body class is in the set (out-of-range classes never are).
+bool 子弹_碰撞类型符合(单位_碰撞类型 t, uint32_t 碰撞集);
+
+// A touched unit is a target: alive (a dying unit above 0 HP still counts), of another
+// camp than the shot, detectable by shots and of a body class in the set.
+bool 子弹_目标判断(const Data_子弹主属性& 子弹, const Data_单位主属性* 单位, uint32_t 碰撞集);
+
+// Only front-only armour has a back: the shot at or past the unit's x on the side it
+// faces away from.
+bool 子弹_背后命中(float 子弹x, const Data_单位主属性& 单位);
+
+// Armour that is up: points left and a name.
+bool 子弹_防具完好(const Data_单位主属性& 单位);
+
+// The chill exemptions: immune to chill or to every debuff, or chill-immune armour up
+// and met from the front. Also guards statuses that follow the chill's rules.
+bool 子弹_冰冻豁免(const Data_单位主属性& 单位, float 子弹x);
+
+// Chills the unit for `时间` seconds unless exempt; a unit not chilled yet first gets
+// one of the sounds. Returns whether the status was sent.
+bool 子弹_冰冻(Data_单位主属性& 单位, float 子弹x, const std::vector<ClipRef>& 音效_冰冻, float 时间 = 5);
+
+// A chilled unit loses its chill and its freeze; a unit only frozen keeps the freeze.
+void 子弹_解冻(Data_单位主属性& 单位);
+
+// Blocking units stop (or bounce) the shots that care: blocking armour up, or the trait.
+bool 子弹_阻挡(const Data_单位主属性& 单位);
+
+// Whether the armour flags say the armour covers only part of the body, so a hit goes
+// to the armour first and then past it. `含局部` also counts local-only armour.
+bool 子弹_防具优先(const Data_单位主属性& 单位, bool 含局部);
+
+// The armour-first hit: for partial armour the armour damage, then the body damage
+// with `穿透` as its pierce flag; for other units the body damage without it.
+void 子弹_防具优先伤害(Object* 攻击者, Data_单位主属性& 单位, float 伤害值, const 伤害三元组& 三元组, bool 含局部,
+                     bool 穿透 = true);
+
+// The area search: a fresh list from the game manager's row lists, the shot's row
+// first, then (三行) the rows below and above; each entry must pass `判断` and lie
+// within R of the shot's x beyond its own thickness, in the shot's row or (三行) a
+// neighbouring one. Destroyed entries are skipped.
+std::vector<Data_单位主属性*> 子弹_范围搜索(int 行, float 子弹x, float R, bool 三行,
+                                            const std::function<bool(Data_单位主属性*)>& 判断);
+
+// A status with a visual: the visual is created only while the unit's timer for the
+// status is 0 or less, so a unit shows one per running status; then the status is sent.
+// An empty template sends the status alone. Returns the visual, when one was made.
+Object* 子弹_状态特效(World& w, const TemplateRef& 物体_BUFF, Data_单位主属性& 单位, const std::string& 状态,
+                     float 时间);
+
+// The visual's follow-up: told whom it follows and at what height (the unit's height
+// times its size, plus half a unit) through the status-visual interface.
+Object* 子弹_创建状态特效(World& w, const TemplateRef& 物体_BUFF, Data_单位主属性& 单位);
+
+}  // namespace lb

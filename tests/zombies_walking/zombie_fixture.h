@@ -1,0 +1,181 @@
+#pragma once
+// A small field for the zombie pattern's tests: the shipped zombie templates and
+// debris, a game manager, targets made in code and registered in their row lists
+// directly (no row areas), and counters for the sounds and debris a frame made.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <initializer_list>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/game_manager.h"
+#include "core/unit_record.h"
+#include "core/world_objects.h"
+#include "platform/armature.h"
+#include "platform/audio.h"
+#include "platform/content.h"
+#include "platform/render.h"
+#include "platform/world.h"
+#include "units/zombies_walking/basic_zombie.h"
+
+namespace lb::test {
+
+// An armoured member as later families build it: the pattern with a bucket slot,
+// its debris and hit sounds, and the hit-sound hook registered.
+class 测试铁桶ai : public AI_僵尸行为 {
+  LB_COMPONENT(测试铁桶ai)
+ public:
+  TemplateRef 掉落物_铁桶;
+  std::vector<ClipRef> 音效_铁桶;
+  static void reflect(TypeBuilder& b) {
+    反射_僵尸字段(
+        b, [](TypeBuilder& t) { t.field("掉落物_铁桶", &测试铁桶ai::掉落物_铁桶); },
+        [](TypeBuilder& t) { t.field("音效_铁桶", &测试铁桶ai::音效_铁桶); });
+    反射_防具受击(b);
+  }
+  const 僵尸设置& 僵尸参数() const override {
+    static const 僵尸设置 s = [] {
+      僵尸设置 z;
+      z.防具槽 = "铁桶";
+      z.防具高度 = 2.4f;
+      return z;
+    }();
+    return s;
+  }
+  const TemplateRef* 防具掉落物() const override { return &掉落物_铁桶; }
+  const std::vector<ClipRef>* 防具受击音效() const override { return &音效_铁桶; }
+};
+
+inline Json 读内容(const std::string& rel) {
+  std::ifstream f(std::string(LB_TEST_DIR) + "/../content/" + rel);
+  return Json::parse(f);
+}
+
+inline std::shared_ptr<Content> 僵尸内容() {
+  auto c = Content::empty();
+  c->add_layers_json("layers.json", 读内容("layers.json"));
+  c->add_pictures_json("pictures/world.json", 读内容("pictures/world.json"));
+  c->add_pictures_json("pictures/zombies.json", 读内容("pictures/zombies.json"));
+  c->add_sounds_json("sounds/world.json", 读内容("sounds/world.json"));
+  c->add_sounds_json("sounds/zombies.json", 读内容("sounds/zombies.json"));
+  c->add_armature_json("armatures/lawnmower.json", 读内容("armatures/lawnmower.json"));
+  c->add_armature_json("armatures/zombie_普通僵尸.json", 读内容("armatures/zombie_普通僵尸.json"));
+  c->add_armature_json("armatures/zombie_普通小鬼.json", 读内容("armatures/zombie_普通小鬼.json"));
+  c->add_templates_json("templates/world.json", 读内容("templates/world.json"));
+  c->add_templates_json("templates/zombies.json", 读内容("templates/zombies.json"));
+  c->add_pictures_json("test_pictures.json", Json::parse(R"({"图_测试铁桶": {"shape": "rect", "label": "铁桶"}})"));
+  c->add_sounds_json("test_sounds.json", Json::parse(R"({"音效_测试铁桶": {"length": 0.3}})"));
+  c->add_armature_json("test_bucket.json", Json::parse(R"({"name": "骨骼_测试铁桶",
+    "slots": [{"name": "右手", "displays": ["图_普通僵尸_右手", "图_普通僵尸_断臂"]},
+              {"name": "头部", "displays": ["图_普通僵尸_头"]}, {"name": "嘴", "displays": ["图_普通僵尸_嘴"]},
+              {"name": "铁桶", "displays": ["图_普通僵尸_头", "图_普通僵尸_头", "图_普通僵尸_头"]}],
+    "clips": [{"name": "stand0", "duration": 1, "play_count": 0}, {"name": "walk0", "duration": 1, "play_count": 0},
+              {"name": "attack0", "duration": 1, "play_count": 0},
+              {"name": "death0", "duration": 1, "play_count": 1, "events": [{"name": "DEATH", "time": 1}]}]})"));
+  c->add_templates_json("test_units.json", Json::parse(R"({
+    "掉落物_测试铁桶": {"extends": "掉落物_基础",
+      "children": [{"name": "图像", "components": {"SpriteRenderer": {"picture": "图_测试铁桶"}}}]},
+    "Obj_测试铁桶僵尸": {"extends": "僵尸模板_基础",
+      "components": {
+        "Data_单位主属性": {"标签": "测试铁桶僵尸", "生命值_上限值": 270, "生命值_当前值": 270, "生命值_临界值": 70,
+                            "攻击_伤害值": 100, "攻击_范围": 0.4, "移动_移动速度": 0.5, "判断_厚度": 0.25,
+                            "防具_名称": "铁桶", "防具_上限值": 100, "防具_当前值": 100},
+        "测试铁桶ai": {"Data_主属性": "", "掉落物_胳膊": "掉落物_手臂", "掉落物_头部": "掉落物_头",
+                       "掉落物_铁桶": "掉落物_测试铁桶", "音效_断肢": ["音效_僵尸断肢"], "音效_铁桶": ["音效_测试铁桶"]}},
+      "children": [{"name": "Arm", "components": {"Armature": {"armature": "骨骼_测试铁桶"}}}]},
+    "Obj_测试植物": {"tag": "单位", "layer": "待注册单位",
+      "components": {
+        "Data_单位主属性": {"判断_阵营": 1, "判断_前进方向": 1, "判断_当前方向": 1,
+                            "生命值_上限值": 300, "生命值_当前值": 300, "判断_厚度": 0.3},
+        "BoxCollider": {"size": [0.6, 1], "offset": [0, 0.5], "body": true}}}
+  })"));
+  c->finish();
+  return c;
+}
+
+inline const std::shared_ptr<Content>& 共享僵尸内容() {
+  static auto c = 僵尸内容();
+  return c;
+}
+
+class 僵尸夹具 : public ::testing::Test {
+ protected:
+  std::unique_ptr<World> w;
+  Mannger_游戏管理器* gm = nullptr;
+  static constexpr float dt = 1.0f / 60.0f;
+
+  // Tests that run a table of cases call it again for a fresh field per case.
+  void SetUp() override {
+    w.reset();
+    已见音效_ = 0;
+    WorldOptions o;
+    o.content = 共享僵尸内容();
+    o.seed = 7;
+    o.frame_dt = dt;
+    w = std::make_unique<World>(o);
+    gm = w->create("游戏管理器")->add_component<Mannger_游戏管理器>();
+    gm->游戏属性_游戏速度 = 1;
+  }
+  void TearDown() override { w.reset(); }
+
+  // A unit from a template, already in row r's list (as a row area would put it).
+  Data_单位主属性* 放(const std::string& tpl, float x, int row = 1) {
+    Object* o = w->instantiate(tpl, Vec3(x, 0, 0));
+    auto* d = o->get<Data_单位主属性>();
+    d->判断_行 = row;
+    gm->单位集_添加(row, d);
+    return d;
+  }
+  AI_僵尸行为* 僵尸(const std::string& tpl, float x, int row = 1) {
+    return 放(tpl, x, row)->object().get<AI_僵尸行为>();
+  }
+  Data_单位主属性* 植物(float x, int row = 1, float 厚度 = 0.3f) {
+    auto* d = 放("Obj_测试植物", x, row);
+    d->判断_厚度 = 厚度;
+    return d;
+  }
+
+  // Sounds started since the last call, counted by clip name.
+  std::map<std::string, int> 新音效表() {
+    std::map<std::string, int> out;
+    uint64_t top = 已见音效_;
+    for (Object* o : w->find_all_with_tag("音效")) {
+      if (!o || o->serial() <= 已见音效_) continue;
+      top = std::max(top, o->serial());
+      if (auto* s = o->get<AudioSource>()) ++out[s->clip.name];
+    }
+    已见音效_ = top;
+    return out;
+  }
+  // Sounds started since the last call, of any of the given clips.
+  int 新音效(std::initializer_list<std::string> clips) {
+    auto made = 新音效表();
+    int n = 0;
+    for (const std::string& c : clips) n += made[c];
+    return n;
+  }
+  int 新音效(const std::string& clip) { return 新音效({clip}); }
+  // Forgets the sounds made so far.
+  void 忘记音效() { 新音效表(); }
+  // Live debris whose picture shows the given picture.
+  std::vector<Data_掉落物主属性*> 掉落物(const std::string& picture) const {
+    std::vector<Data_掉落物主属性*> out;
+    for (auto* p : w->find_components<Data_掉落物主属性>()) {
+      Object* pic = p->图像.get();
+      auto* s = pic ? pic->get<SpriteRenderer>() : nullptr;
+      if (s && s->picture.name == picture) out.push_back(p);
+    }
+    return out;
+  }
+  size_t 手臂数() const { return 掉落物("图_掉落物_手臂").size(); }
+  size_t 头数() const { return 掉落物("图_掉落物_头").size(); }
+
+ private:
+  uint64_t 已见音效_ = 0;
+};
+
+}  // namespace lb::test
