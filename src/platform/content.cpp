@@ -50,7 +50,7 @@ Object* LoadContext::resolve_path(const std::string& path, Object* from) const {
         if (auto* o = try_root(r)) return o;
     return nullptr;
   }
-  Object* base = root ? root : (from ? from->root() : nullptr);
+  Object* base = from ? from : root;
   if (!base) return nullptr;
   if (path.empty() || path == ".") return base;
   return base->find_child(path);
@@ -227,7 +227,14 @@ void ContentBuilder::apply_fields(Component& c, const ComponentSpec& spec, LoadC
 
 Object* ContentBuilder::build(World& w, const TemplateNode& node, Object* parent, LoadContext& ctx,
                               const std::string& path) {
+  return build_under(w, node, parent, ctx, path, nullptr);
+}
+
+Object* ContentBuilder::build_under(World& w, const TemplateNode& node, Object* parent, LoadContext& ctx,
+                                    const std::string& path, Object* base) {
   Object* o = w.create(node.name, parent);
+  // Relative paths start at the tree's top, or at the template a scene node places.
+  if (!base || node.instance_of) base = o;
   o->building_ = true;
   o->set_tag(node.tag);
   if (!node.layer.empty()) {
@@ -248,9 +255,10 @@ Object* ContentBuilder::build(World& w, const TemplateNode& node, Object* parent
     Component* c = o->add_component(*spec.type);
     ctx.object = path;
     ctx.current = o;
+    ctx.base = base;
     apply_fields(*c, spec, ctx);
   }
-  for (auto& child : node.children) build(w, child, o, ctx, path + "/" + child.name);
+  for (auto& child : node.children) build_under(w, child, o, ctx, path + "/" + child.name, base);
   return o;
 }
 
@@ -501,6 +509,7 @@ TemplateNode Content::compile_node(const Json& j, const std::string& file, const
     node = merge_nodes(base, node);
   }
   TemplateNode n;
+  n.instance_of = j.contains("template");
   for (auto it = node.begin(); it != node.end(); ++it) {
     const std::string& k = it.key();
     if (!kNodeKeys.count(k)) throw ContentError(file, path, k, "unknown key");

@@ -36,7 +36,7 @@ struct TemplateNode {
   float rotation = 0;
   std::vector<ComponentSpec> components;
   std::vector<TemplateNode> children;
-  const Template* instance_of = nullptr;  // scene nodes may place a template
+  bool instance_of = false;  // placed from a template (its relative paths start here)
 };
 
 class Template {
@@ -162,6 +162,10 @@ class ContentBuilder {
   static Object* build(World& w, const TemplateNode& node, Object* parent, LoadContext& ctx, const std::string& path);
   static void apply_fields(Component& c, const ComponentSpec& spec, LoadContext& ctx);
   static void finish_building(Object* o);
+
+ private:
+  static Object* build_under(World& w, const TemplateNode& node, Object* parent, LoadContext& ctx,
+                             const std::string& path, Object* base);
 };
 
 }  // namespace lb

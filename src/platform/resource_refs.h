@@ -27,9 +27,11 @@ class LoadContext {
   std::vector<std::function<void()>> fixups;
 
   [[noreturn]] void fail(const std::string& what) const { throw ContentError(file, object, key, what); }
-  // "" or "." is the root; "a/b" goes down by child names; "/a/b" starts at the scene.
+  // "" or "." is `from` (the template instance the field belongs to); "a/b" goes down by
+  // child names; "/a/b" starts at the scene.
   Object* resolve_path(const std::string& path, Object* from) const;
   Object* current = nullptr;  // the object whose fields are being read
+  Object* base = nullptr;     // where its relative paths start: the template instance it belongs to
   void run_fixups();
 };
 
@@ -95,7 +97,7 @@ struct FieldTraits<Ref<T>> {
     if (j.is_null()) return;
     if (!j.is_string()) ctx.fail("expected a path to an object");
     std::string path = j.get<std::string>();
-    Object* from = ctx.current;
+    Object* from = ctx.base ? ctx.base : ctx.current;
     std::string key = ctx.key, object = ctx.object;
     Ref<T>* dst = &out;
     LoadContext* c = &ctx;

@@ -47,7 +47,8 @@ class World {
   // ---- objects ----
   Object* create(std::string name, Object* parent = nullptr);
   // Builds the template's tree, applies its values, resolves references, wakes it.
-  // An empty template creates nothing and returns null.
+  // With a parent the position is local to it (UI frames laid out under a bar), else
+  // world. An empty template creates nothing and returns null.
   Object* instantiate(const Template* t, Vec3 position, Object* parent = nullptr);
   Object* instantiate(const std::string& template_name, Vec3 position, Object* parent = nullptr);
   // Deferred to the end of this frame, or of the first frame after `delay` engine seconds.

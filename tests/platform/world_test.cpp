@@ -234,6 +234,23 @@ TEST(Content, TemplateExtendsReferencesAndPrototype) {
   EXPECT_EQ(w.instantiate("Obj_Missing", {}), nullptr);
 }
 
+TEST(Content, TemplatePlacedDeepInASceneResolvesItsPathsFromItself) {
+  auto c = Content::empty();
+  c->add_templates_json("t.json", parse(R"({"Obj_X": {"components": {"Recorder": {"other": "Arm"}},
+      "children": [{"name": "Arm"}]}})"));
+  c->add_scene_json("s.json", parse(R"({"name": "S", "objects": [{"name": "Holder", "children": [
+      {"name": "Arm"}, {"name": "X", "template": "Obj_X"}]}]})"));
+  c->finish();
+  WorldOptions o;
+  o.content = c;
+  World w(o);
+  w.load_scene_now("S");
+  Object* x = w.find("Holder/X");
+  ASSERT_TRUE(x);
+  ASSERT_TRUE(x->get<Recorder>()->other);
+  EXPECT_EQ(x->get<Recorder>()->other->parent(), x);
+}
+
 TEST(Content, ErrorsNameFileObjectAndKey) {
   struct Case {
     const char* json;

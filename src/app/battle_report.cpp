@@ -1,0 +1,71 @@
+// What a headless run of a battle prints: each wave as it comes and how the battle ended.
+#include <cstdio>
+#include <string>
+
+#include "app/sim.h"
+#include "battlefield/battle_ui.h"
+#include "battlefield/spawner.h"
+#include "platform/world.h"
+
+namespace lb::app {
+
+namespace {
+
+// What has been printed for the world being run; a new run starts again.
+struct 报告状态 {
+  const World* world = nullptr;
+  uint64_t frame = 0;
+  int 波数 = 0;
+  bool 已结束 = false;
+};
+
+std::string 结局(World& w) {
+  auto* sp = w.find_component<Data_刷怪器>();
+  if (sp && sp->已胜利()) return "victory";
+  auto* ui = Mannger_UI管理器::get();
+  if (ui && ui->游戏结束) return "defeat";
+  return "";
+}
+
+void 每帧(World& w, const std::function<void(const std::string&)>& print) {
+  static 报告状态 s;
+  if (s.world != &w || w.frame() <= s.frame) s = 报告状态{&w};
+  s.frame = w.frame();
+  char when[32];
+  std::snprintf(when, sizeof when, "%.1fs", w.time());
+  if (auto* sp = w.find_component<Data_刷怪器>()) {
+    while (s.波数 < sp->波数) {
+      ++s.波数;
+      std::string line = "第" + std::to_string(s.波数) + "波";
+      if (s.波数 == sp->最大波数) line += "/共" + std::to_string(sp->最大波数) + "波";
+      auto flag = [&](const std::vector<bool>& v) { return s.波数 <= static_cast<int>(v.size()) && v[s.波数 - 1]; };
+      if (flag(sp->一大波攻势)) line += " 一大波僵尸";
+      if (flag(sp->最后一波)) line += " 最后一波";
+      print(line + " (" + when + ")");
+    }
+  }
+  if (!s.已结束) {
+    std::string end = 结局(w);
+    if (!end.empty()) {
+      s.已结束 = true;
+      print(std::string(end == "victory" ? "胜利" : "失败") + " (" + when + ")");
+    }
+  }
+}
+
+std::string 结果(World& w) {
+  std::string end = 结局(w);
+  if (!end.empty()) return end;
+  auto* sp = w.find_component<Data_刷怪器>();
+  if (!sp) return "";
+  return "unfinished (wave " + std::to_string(sp->波数) + " of " + std::to_string(sp->最大波数) + ")";
+}
+
+const bool 已注册 [[maybe_unused]] = [] {
+  set_sim_reporter(SimReporter{每帧, 结果});
+  return true;
+}();
+
+}  // namespace
+
+}  // namespace lb::app

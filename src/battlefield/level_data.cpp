@@ -1,0 +1,182 @@
+#include "battlefield/level_data.h"
+
+#include <algorithm>
+#include <set>
+
+#include "battlefield/spawner.h"
+#include "platform/content.h"
+#include "platform/world.h"
+
+namespace lb {
+
+namespace {
+
+const char* const 行键[3] = {"出怪行", "二路出怪行", "三路出怪行"};
+
+struct 检查 {
+  const std::string& 名称;
+  const Json& 数据;
+  const std::string& 文件;
+
+  [[noreturn]] void 失败(const std::string& key, const std::string& what) const {
+    throw ContentError(文件, 名称, key, what);
+  }
+  const Json* 取(const char* key) const {
+    auto it = 数据.find(key);
+    return it == 数据.end() ? nullptr : &*it;
+  }
+  void 数(const std::string& key, const Json& v) const {
+    if (!v.is_number()) 失败(key, "expected a number");
+  }
+  // A list whose every entry passes `each`; its length.
+  template <class F>
+  size_t 列表(const std::string& key, const Json* v, F&& each) const {
+    if (!v) return 0;
+    if (!v->is_array()) 失败(key, "expected a list");
+    for (auto& x : *v) each(x);
+    return v->size();
+  }
+};
+
+std::set<std::string> 刷怪器键() {
+  std::set<std::string> keys = {"说明", "最大波数", "时间", "初始出兵时间", "每波时间", "一大波攻势", "最后一波",
+                                行键[0], 行键[1], 行键[2]};
+  for (auto& r : Data_刷怪器::名单表()) {
+    keys.insert(r.敌人名);
+    keys.insert(r.数量名);
+  }
+  return keys;
+}
+
+}  // namespace
+
+void 校验刷怪器数据(const std::string& 名称, const Json& 数据, const std::string& 文件) {
+  检查 c{名称, 数据, 文件};
+  if (!数据.is_object()) c.失败("", "expected an object of spawner values");
+  static const std::set<std::string> known = 刷怪器键();
+  for (auto it = 数据.begin(); it != 数据.end(); ++it)
+    if (!known.count(it.key())) c.失败(it.key(), "unknown key");
+
+  const Json* mw = c.取("最大波数");
+  if (!mw) c.失败("最大波数", "missing");
+  if (!mw->is_number_integer() || mw->get<long long>() < 0) c.失败("最大波数", "expected a whole number of 0 or more");
+  size_t waves = mw->get<size_t>();
+  if (auto* t = c.取("时间")) c.数("时间", *t);
+  if (auto* t = c.取("初始出兵时间")) c.数("初始出兵时间", *t);
+  if (auto* s = c.取("说明"); s && !s->is_string()) c.失败("说明", "expected a string");
+
+  auto bools = [&](const char* key) {
+    size_t n = c.列表(key, c.取(key), [&](const Json& x) {
+      if (!x.is_boolean()) c.失败(key, "expected true or false");
+    });
+    if (n < waves) c.失败(key, "has " + std::to_string(n) + " entries for " + std::to_string(waves) + " waves");
+  };
+  bools("一大波攻势");
+  bools("最后一波");
+  size_t nt = c.列表("每波时间", c.取("每波时间"), [&](const Json& x) {
+    if (!x.is_number() || x.get<double>() < 0) c.失败("每波时间", "expected numbers of 0 or more");
+  });
+  if (waves > 0 && nt < waves - 1)
+    c.失败("每波时间", "has " + std::to_string(nt) + " entries; waves 1 to " + std::to_string(waves - 1) + " need one each");
+
+  for (auto& r : Data_刷怪器::名单表()) {
+    bool has_template = false;
+    if (auto* t = c.取(r.敌人名)) {
+      if (!t->is_string() && !t->is_null()) c.失败(r.敌人名, "expected a template name");
+      has_template = t->is_string() && !t->get<std::string>().empty();
+    }
+    bool positive = false;
+    size_t n = c.列表(r.数量名, c.取(r.数量名), [&](const Json& x) {
+      if (!x.is_number_integer() || x.get<long long>() < 0) c.失败(r.数量名, "expected whole numbers of 0 or more");
+      positive |= x.get<long long>() > 0;
+    });
+    if (has_template && n < waves)
+      c.失败(r.数量名, "has " + std::to_string(n) + " entries for " + std::to_string(waves) + " waves");
+    // Counts the spawner could never send would hold the level open for ever.
+    if (!has_template && positive) c.失败(r.数量名, "counts without a template in " + std::string(r.敌人名));
+  }
+
+  for (int g = 0; g < 3; ++g) {
+    const Json* rows = c.取(行键[g]);
+    if (!rows) continue;
+    size_t n = c.列表(行键[g], rows, [&](const Json& x) {
+      if (!x.is_number_integer() || x.get<long long>() < 1 || x.get<long long>() > 6)
+        c.失败(行键[g], "expected row numbers 1 to 6");
+    });
+    if (n == 0) c.失败(行键[g], "a spawn-point group with no points (leave the key out to use every row)");
+  }
+}
+
+void 校验僵尸预览数据(const std::string& 名称, const Json& 数据, const std::string& 文件) {
+  检查 c{名称, 数据, 文件};
+  if (!数据.is_object()) c.失败("", "expected an object with \"单位\"");
+  for (auto it = 数据.begin(); it != 数据.end(); ++it)
+    if (it.key() != "单位" && it.key() != "说明") c.失败(it.key(), "unknown key");
+  const Json* list = c.取("单位");
+  if (!list) c.失败("单位", "missing");
+  if (!list->is_array()) c.失败("单位", "expected a list of figures");
+  for (size_t i = 0; i < list->size(); ++i) {
+    const Json& e = (*list)[i];
+    std::string at = "单位[" + std::to_string(i) + "]";
+    if (!e.is_object()) c.失败(at, "expected an object");
+    for (auto it = e.begin(); it != e.end(); ++it)
+      if (it.key() != "骨骼" && it.key() != "位置" && it.key() != "尺寸") c.失败(at + "." + it.key(), "unknown key");
+    if (!e.contains("骨骼") || !e["骨骼"].is_string() || e["骨骼"].get<std::string>().empty())
+      c.失败(at + ".骨骼", "expected an armature name");
+    if (!e.contains("位置") || !e["位置"].is_array() || e["位置"].size() != 2 || !e["位置"][0].is_number() ||
+        !e["位置"][1].is_number())
+      c.失败(at + ".位置", "expected [x, y]");
+    if (e.contains("尺寸") && (!e["尺寸"].is_number() || e["尺寸"].get<double>() <= 0))
+      c.失败(at + ".尺寸", "expected a number above 0");
+  }
+}
+
+void 读取刷怪器数据(const Content& 内容, const Json& 数据, Data_刷怪器& 关卡) {
+  if (!数据.is_object()) return;
+  auto num = [&](const char* key, auto& out) {
+    auto it = 数据.find(key);
+    if (it != 数据.end() && it->is_number()) out = it->get<std::decay_t<decltype(out)>>();
+  };
+  num("最大波数", 关卡.最大波数);
+  num("时间", 关卡.时间);
+  num("初始出兵时间", 关卡.初始出兵时间);
+  auto list = [&](const char* key, auto& out) {
+    auto it = 数据.find(key);
+    if (it == 数据.end() || !it->is_array()) return;
+    out.clear();
+    using E = typename std::decay_t<decltype(out)>::value_type;
+    for (auto& x : *it) {
+      if constexpr (std::is_same_v<E, bool>) {
+        if (x.is_boolean()) out.push_back(x.get<bool>());
+      } else if (x.is_number()) {
+        out.push_back(x.get<E>());
+      }
+    }
+  };
+  list("每波时间", 关卡.每波时间);
+  list("一大波攻势", 关卡.一大波攻势);
+  list("最后一波", 关卡.最后一波);
+  list(行键[0], 关卡.出怪行);
+  list(行键[1], 关卡.二路出怪行);
+  list(行键[2], 关卡.三路出怪行);
+  for (auto& r : Data_刷怪器::名单表()) {
+    list(r.数量名, 关卡.*r.数量);
+    auto it = 数据.find(r.敌人名);
+    if (it == 数据.end() || !it->is_string()) continue;
+    TemplateRef& t = 关卡.*r.敌人;
+    t = TemplateRef{};
+    t.name = it->get<std::string>();
+    t.tpl = 内容.find_template(t.name);
+    if (!t.tpl) t = TemplateRef{};
+  }
+}
+
+namespace {
+const bool 已注册 [[maybe_unused]] = [] {
+  Content::register_level_validator(前缀_刷怪器, 校验刷怪器数据);
+  Content::register_level_validator(前缀_僵尸预览, 校验僵尸预览数据);
+  return true;
+}();
+}  // namespace
+
+}  // namespace lb

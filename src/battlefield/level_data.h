@@ -1,0 +1,27 @@
+#pragma once
+// Level data: the waves of a level ("刷怪器_" + id) and its enemy preview ("僵尸预览_" + id),
+// stored under content/levels/. The content check rejects what would stall or break a level
+// (lists shorter than the wave count, counts without a roster, a spawn-point group left
+// without points), naming the file, the level and the key. The format is described in
+// content/README.md under "Level data".
+#include <string>
+
+#include "platform/reflect.h"
+
+namespace lb {
+
+class Content;
+class Data_刷怪器;
+
+inline constexpr const char* 前缀_刷怪器 = "刷怪器_";
+inline constexpr const char* 前缀_僵尸预览 = "僵尸预览_";
+
+// Throw ContentError(file, level name, key, what) on the first fault.
+void 校验刷怪器数据(const std::string& 名称, const Json& 数据, const std::string& 文件);
+void 校验僵尸预览数据(const std::string& 名称, const Json& 数据, const std::string& 文件);
+
+// Fills the level values of a spawner from level data. Roster templates the content lacks are
+// left empty (the spawner then skips that roster); keys it does not know are ignored.
+void 读取刷怪器数据(const Content& 内容, const Json& 数据, Data_刷怪器& 关卡);
+
+}  // namespace lb
