@@ -434,16 +434,17 @@ TEST_F(UI管理器测试, 场景消失后到达的视频回调只写存储) {
 
 TEST_F(UI管理器测试, 视频回调按场景保存各自的解锁) {
   struct 回调 {
-    void (Mannger_UI管理器::*fn)();
+    void (*fn)(Mannger_UI管理器&);
     const char* 键;
   };
-  const 回调 all[] = {{&Mannger_UI管理器::aa, "a1"}, {&Mannger_UI管理器::bb, "a2"}, {&Mannger_UI管理器::cc, "a3"},
-                      {&Mannger_UI管理器::dd, "a4"}, {&Mannger_UI管理器::ee, "a5"}};
+  const 回调 all[] = {{[](Mannger_UI管理器& x) { x.aa(); }, "a1"}, {[](Mannger_UI管理器& x) { x.bb(); }, "a2"},
+                      {[](Mannger_UI管理器& x) { x.cc(); }, "a3"}, {[](Mannger_UI管理器& x) { x.dd(); }, "a4"},
+                      {[](Mannger_UI管理器& x) { x.ee(); }, "a5"}};
   建({.游戏速度 = 1});
   float expect = 1;
   for (const 回调& c : all) {
     SCOPED_TRACE(c.键);
-    (m->*c.fn)();
+    c.fn(*m);
     expect = expect == 2 ? 1 : 2;
     EXPECT_EQ(存储->get_int(c.键, 0), 1);
     EXPECT_EQ(速度(), expect);

@@ -228,11 +228,12 @@ TEST_F(子弹夹具, OneHitLeftAndTwoZombiesInOneStepDamagesOne) {
 TEST_F(子弹夹具, PiercingShotHitsEachUnitOnceUntilItsHitsRunOut) {
   Data_单位主属性* u[3] = {单位(1.5f), 单位(2.5f), 单位(3.5f)};
   Data_单位主属性* last = 单位(4.5f);
-  Data_子弹主属性* s = 发射("BT_测试豌豆", 0, 1, 12, 3);
+  Ref<Data_子弹主属性> s(发射("BT_测试豌豆", 0, 1, 12, 3));
   w->run_frames(40);
   for (auto* d : u) EXPECT_EQ(伤害次数(d), 1);
   EXPECT_EQ(伤害次数(last), 0);
-  EXPECT_LE(s->生命值_当前值, 0);
+  // Out of hits: dying, or already gone after its death animation.
+  EXPECT_TRUE(!s || s->生命值_当前值 <= 0);
 }
 
 TEST_F(子弹夹具, ShotCreatedWithNoHitsDiesInItsFirstStepAndNeverHits) {
