@@ -29,10 +29,11 @@ Script parse_script(const Json& j, const std::string& file) {
   for (auto it = j.begin(); it != j.end(); ++it) {
     const std::string& k = it.key();
     if (k == "scene" && it->is_string()) s.scene = it->get<std::string>();
+    else if (k == "level" && it->is_string()) s.level = it->get<std::string>();
     else if (k == "frames" && it->is_number_integer() && it->get<int>() >= 0) s.frames = it->get<int>();
     else if (k == "steps" && it->is_array()) continue;
     else if (k == "comment") continue;
-    else throw ContentError(file, "", k, k == "scene" || k == "frames" || k == "steps" ? "wrong type" : "unknown key");
+    else throw ContentError(file, "", k, k == "scene" || k == "level" || k == "frames" || k == "steps" ? "wrong type" : "unknown key");
   }
   static const std::pair<const char*, ScriptStep::Kind> kinds[] = {
       {"tap", ScriptStep::Tap},   {"tap_world", ScriptStep::TapWorld}, {"move", ScriptStep::Move},

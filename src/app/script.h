@@ -23,6 +23,7 @@ struct ScriptStep {
 struct Script {
   std::string file;
   std::string scene;  // optional: the scene the script was written for
+  std::string level;  // optional: the level id it plays
   int frames = 0;     // optional: how long it runs
   std::vector<ScriptStep> steps;  // sorted by frame, stable
 };

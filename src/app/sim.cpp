@@ -48,7 +48,8 @@ SimResult run_sim(const SimOptions& o) {
   } else {
     settings = Settings::in_memory();
   }
-  if (!o.level.empty()) settings->set_string("关卡", o.level);
+  std::string level = !o.level.empty() ? o.level : script.level;
+  if (!level.empty()) settings->set_string("关卡", level);
 
   WorldOptions wo;
   wo.content = content;

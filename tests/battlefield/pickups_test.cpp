@@ -202,7 +202,9 @@ TEST_F(拾取物测试, 没有UI管理器时拾取的阳光留在原地) {
 
 TEST_F(拾取物测试, 生命周期四秒的阳光十秒后开始淡出约十三秒三后消失) {
   auto* sun = 放("Obj_阳光", {0, 0, 0}, 0, true);
-  ASSERT_FLOAT_EQ(sun->生命周期, 4) << "the shipped template keeps the default";
+  // The rule at the construction default; the shipped sun lives longer so that sky sun
+  // falling from above the field still lands on the lowest rows.
+  sun->生命周期 = 4;
   SpriteRenderer* core = sun->阳光内核.get();
   SpriteRenderer* halo = sun->光芒.get();
   ASSERT_NE(core, nullptr);

@@ -460,7 +460,7 @@ TEST_F(刷怪夹具, TheBossComesWhenItsCountdownRunsOutEvenWithZombiesLeft) {
 
 // ---- short or broken level data is skipped, never waited for ----
 
-TEST_F(刷怪夹具, MissingLevelPiecesAreSkippedAndTheLevelStillEnds) {
+TEST_F(刷怪夹具, MissingLevelDataIsSkippedAndTheLevelStillEnds) {
   struct Case {
     const char* what;
     std::function<void(刷怪夹具&)> make;

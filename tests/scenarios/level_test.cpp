@@ -1,0 +1,277 @@
+// The first level of the front yard by day, played through its real scene by input:
+// won with peashooters, lost without plants, cards paying and recharging, refused
+// cards, the shovel, pause and double speed, and the demo replayed to the same state.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/sim.h"
+#include "battlefield/battle_ui.h"
+#include "battlefield/cards.h"
+#include "battlefield/spawner.h"
+#include "core/game_manager.h"
+#include "core/unit_record.h"
+#include "platform/audio.h"
+#include "platform/content.h"
+#include "platform/host_bridge.h"
+#include "platform/input.h"
+#include "platform/render.h"
+#include "platform/settings.h"
+#include "platform/ui.h"
+#include "platform/world.h"
+
+namespace lb {
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+const char* const 场景名 = "场景_关卡_前院白天";
+
+std::shared_ptr<const Content> 内容() {
+  static std::shared_ptr<const Content> c = Content::load(Content::default_dir());
+  return c;
+}
+
+class 前院关卡 : public ::testing::Test {
+ public:
+  std::unique_ptr<Settings> settings = Settings::in_memory();
+  RecordingHostBridge host;
+  std::unique_ptr<World> w;
+  Mannger_游戏管理器* gm = nullptr;
+  Mannger_UI管理器* ui = nullptr;
+  Data_刷怪器* sp = nullptr;
+
+  void 开局(const std::string& 关卡 = "1") {
+    settings->set_string("关卡", 关卡);
+    WorldOptions o;
+    o.content = 内容();
+    o.frame_dt = kDt;
+    o.seed = 3;
+    o.settings = settings.get();
+    o.host = &host;
+    w = std::make_unique<World>(o);
+    w->load_scene_now(场景名);
+    w->step();
+    gm = Mannger_游戏管理器::get();
+    ui = Mannger_UI管理器::get();
+    sp = w->find_component<Data_刷怪器>();
+    ASSERT_TRUE(gm && ui && sp);
+  }
+
+  void 运行秒(float s) { w->run_frames(static_cast<int>(s / kDt + 0.5f)); }
+  template <class F>
+  bool 运行直到(F&& done, float limit) {
+    for (int i = 0; i < static_cast<int>(limit / kDt) && !done(); ++i) w->step();
+    return done();
+  }
+
+  // A click through the pointer, as a player's: it lands over the next frames.
+  void 点击(const std::string& path) {
+    Object* o = w->find(path);
+    ASSERT_NE(o, nullptr) << path;
+    auto* wd = o->get<Widget>();
+    ASSERT_NE(wd, nullptr) << path;
+    w->ui().click(*w, *wd);
+    w->run_frames(3);
+  }
+  // Taps the grid cell of column c and row r (rows from the top).
+  void 点格子(int c, int r) {
+    Vec2 p{-8.4f + 2.1f * static_cast<float>(c - 1), 4.5f - 2.5f * static_cast<float>(r - 1)};
+    Camera* cam = Camera::main_camera(*w);
+    ASSERT_NE(cam, nullptr);
+    w->input().tap(cam->world_to_screen(p, w->screen_width(), w->screen_height()));
+    w->run_frames(3);
+  }
+
+  Data_卡槽* 豌豆卡() { return ui->UI_卡牌框集.empty() ? nullptr : ui->UI_卡牌框集[0].get(); }
+  void 选卡并开始() {
+    点击("Canvas/选卡面板/选择卡牌框/豌豆射手");
+    点击("Canvas/选卡面板/开始按钮");
+    运行秒(2);
+  }
+  // Waits until the bar's card is charged, then plants it.
+  void 种豌豆(int c, int r) {
+    ASSERT_TRUE(运行直到([&] { return 豌豆卡()->已充能(); }, 20));
+    点击("Canvas/卡牌框/卡牌框");
+    点格子(c, r);
+  }
+  std::vector<Data_单位主属性*> 阵营单位(int camp) {
+    std::vector<Data_单位主属性*> out;
+    for (auto* d : w->find_components<Data_单位主属性>())
+      if (d->判断_阵营 == camp && !d->object().destroy_pending()) out.push_back(d);
+    return out;
+  }
+  int 正在播放(const std::string& clip) {
+    int n = 0;
+    for (auto* s : w->find_components<AudioSource>())
+      if (s->clip.name == clip && s->is_playing()) ++n;
+    return n;
+  }
+};
+
+TEST_F(前院关卡, TheFirstLevelIsWonWithPeashootersInTheMiddleRow) {
+  settings->set_int("taiyang", 3);
+  开局();
+  EXPECT_EQ(gm->游戏属性_游戏速度, 0);  // nothing runs while the cards are chosen
+  EXPECT_EQ(sp->最大波数, 4);
+  选卡并开始();
+  EXPECT_EQ(gm->游戏属性_游戏速度, 1);
+  ui->资源_阳光 = 400;  // enough sun for the whole row; collecting it is the demo's part
+  for (int c = 1; c <= 3; ++c) 种豌豆(c, 3);
+  EXPECT_EQ(阵营单位(1).size(), 3u);
+  ASSERT_TRUE(运行直到([&] { return sp->已胜利(); }, 240));
+  EXPECT_EQ(sp->波数, 4);
+  EXPECT_TRUE(阵营单位(2).empty());
+  EXPECT_EQ(gm->游戏属性_游戏速度, 0);
+  EXPECT_TRUE(ui->游戏结束);
+  EXPECT_TRUE(w->find("Canvas/胜利面板")->active_self());
+  EXPECT_FALSE(w->find("Canvas/失败面板")->active_self());
+  运行秒(3);
+  EXPECT_EQ(settings->get_int("taiyang"), 5);
+  EXPECT_EQ(host.count("interstitial"), 0);
+}
+
+TEST_F(前院关卡, TheFirstLevelIsLostOnceWithoutPlants) {
+  settings->set_int("taiyang", 3);
+  开局();
+  选卡并开始();
+  点击("Canvas/加速按钮");
+  EXPECT_EQ(gm->游戏属性_游戏速度, 2);
+  // The row's lawnmower takes the first zombie; a later one walks through.
+  ASSERT_TRUE(运行直到([&] { return ui->游戏结束; }, 150));
+  EXPECT_EQ(gm->游戏属性_游戏速度, 0);
+  EXPECT_TRUE(w->find("Canvas/失败面板")->active_self());
+  运行秒(5);
+  EXPECT_EQ(host.count("interstitial"), 1);
+  EXPECT_FALSE(sp->已胜利());
+  EXPECT_FALSE(w->find("Canvas/胜利面板")->active_self());
+  EXPECT_EQ(settings->get_int("taiyang"), 3);
+}
+
+TEST_F(前院关卡, PlacingACardSpendsItsPriceAndRestartsItsRecharge) {
+  开局();
+  选卡并开始();
+  Data_卡槽* card = 豌豆卡();
+  ASSERT_NE(card, nullptr);
+  int money = ui->资源_阳光;
+  种豌豆(1, 3);
+  auto plants = 阵营单位(1);
+  ASSERT_EQ(plants.size(), 1u);
+  EXPECT_EQ(plants[0]->标签, "豌豆射手");
+  EXPECT_NEAR(plants[0]->transform().position().x, -8.4f, 1e-4f);
+  EXPECT_NEAR(plants[0]->transform().position().y, -1.0f, 1e-4f);
+  EXPECT_EQ(ui->资源_阳光, money - card->资源_价格);
+  EXPECT_FALSE(card->已充能());
+  EXPECT_LT(card->冷却_当前值, 0.2f);
+  EXPECT_FALSE(ui->全局_当前选择卡槽);
+  // It charges again over its recharge time, in game time.
+  float full = card->冷却_上限值;
+  EXPECT_GT(full, 0);
+  运行秒(full - 0.5f);
+  EXPECT_FALSE(card->已充能());
+  运行秒(1);
+  EXPECT_TRUE(card->已充能());
+}
+
+TEST_F(前院关卡, AnUnaffordableOrUnchargedCardIsRefusedWithTheErrorSound) {
+  struct Case {
+    const char* what;
+    bool planted_before;
+    int money;
+  } cases[] = {{"unaffordable", false, 50}, {"uncharged", true, 1000}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    开局();
+    选卡并开始();
+    if (c.planted_before) 种豌豆(1, 3);
+    ASSERT_TRUE(运行直到([&] { return c.planted_before || 豌豆卡()->已充能(); }, 20));
+    ui->资源_阳光 = c.money;
+    size_t plants = 阵营单位(1).size();
+    int errors = 正在播放("音效_错误");
+    点击("Canvas/卡牌框/卡牌框");
+    EXPECT_EQ(正在播放("音效_错误"), errors + 1);
+    EXPECT_FALSE(ui->全局_当前选择卡槽);
+    点格子(2, 3);
+    EXPECT_EQ(阵营单位(1).size(), plants);
+    EXPECT_EQ(ui->资源_阳光, c.money);
+  }
+}
+
+TEST_F(前院关卡, TheShovelRemovesAPlant) {
+  开局();
+  EXPECT_FALSE(w->find("Canvas/卡槽区")->active_self());
+  选卡并开始();
+  EXPECT_TRUE(w->find("Canvas/卡槽区")->active_self());
+  种豌豆(2, 3);
+  ASSERT_EQ(阵营单位(1).size(), 1u);
+  int money = ui->资源_阳光;
+  点击("Canvas/卡槽区/铲子");
+  点格子(2, 3);
+  运行秒(1);
+  EXPECT_TRUE(阵营单位(1).empty());
+  EXPECT_EQ(ui->资源_阳光, money);
+}
+
+TEST_F(前院关卡, PauseStopsTheBattleAndDoubleSpeedDoublesIt) {
+  开局();
+  选卡并开始();
+  auto 倒计时走了 = [&](int frames) {
+    float t = sp->时间;
+    w->run_frames(frames);
+    return t - sp->时间;
+  };
+  EXPECT_NEAR(倒计时走了(60), 1.0f, 1e-3f);
+
+  点击("Canvas/暂停按钮");
+  EXPECT_EQ(gm->游戏属性_游戏速度, 0);
+  EXPECT_TRUE(w->find("Canvas/暂停菜单")->active_self());
+  EXPECT_FLOAT_EQ(倒计时走了(120), 0);
+  点击("Canvas/暂停菜单/继续");
+  EXPECT_FALSE(w->find("Canvas/暂停菜单")->active_self());
+  EXPECT_EQ(gm->游戏属性_游戏速度, 1);
+
+  点击("Canvas/加速按钮");
+  EXPECT_EQ(gm->游戏属性_游戏速度, 2);
+  EXPECT_NEAR(倒计时走了(60), 2.0f, 1e-3f);
+  点击("Canvas/加速按钮");
+  EXPECT_EQ(gm->游戏属性_游戏速度, 1);
+
+  // The Escape key pauses too.
+  w->input().push_key("Escape", true);
+  w->step();
+  w->input().push_key("Escape", false);
+  w->step();
+  EXPECT_EQ(gm->游戏属性_游戏速度, 0);
+}
+
+TEST_F(前院关卡, ASceneStartedWithoutALevelHasNoWavesAndNoPreview) {
+  开局("");
+  EXPECT_EQ(sp->最大波数, 0);
+  EXPECT_TRUE(w->find("僵尸预览")->children().empty());
+  开局("2");
+  EXPECT_EQ(sp->最大波数, 6);
+  EXPECT_EQ(w->find("僵尸预览")->children().size(), 1u);
+}
+
+// ---- the demo ----
+
+app::SimResult 演示(uint64_t seed) {
+  app::SimOptions o;
+  o.content = 内容();
+  o.script = (Content::default_dir() / "demos" / "demo.json").string();
+  o.level = "1";
+  o.seed = seed;
+  return app::run_sim(o);
+}
+
+TEST(前院演示, TheDemoWinsTheFirstLevelAndReplaysToTheSameState) {
+  app::SimResult a = 演示(1), b = 演示(1);
+  EXPECT_EQ(a.scene, 场景名);
+  EXPECT_EQ(a.outcome, "victory");
+  EXPECT_EQ(a.hash, b.hash);
+  EXPECT_EQ(a.frames, b.frames);
+}
+
+}  // namespace
+}  // namespace lb
