@@ -76,9 +76,7 @@ int run_cli(int argc, char** argv) {
   auto* playc = app.add_subcommand("play", "open the game in a window");
   playc->add_option("--seed", play.seed, "random seed");
   playc->add_option("--scene", play.scene, "start in this scene");
-  // Until the main menu chooses levels, the window starts the first one.
-  play.level = "1";
-  playc->add_option("--level", play.level, "level id (default 1)");
+  playc->add_option("--level", play.level, "store this level id before the first scene loads");
   playc->add_option("--frames", play.frames, "quit after this many frames");
   playc->add_option("--screenshot", play.screenshot, "write a PNG after the last frame");
   playc->add_flag("--videos-complete", play.videos_complete, "rewarded videos complete after a short delay");

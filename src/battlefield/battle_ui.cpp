@@ -7,6 +7,7 @@
 #include "battlefield/spawner.h"
 #include "core/game_manager.h"
 #include "core/sound_player.h"
+#include "menus/music_player.h"
 #include "platform/host_bridge.h"
 #include "platform/settings.h"
 #include "platform/ui.h"
@@ -32,6 +33,7 @@ void 战斗接口_UI管理器::设置游戏结束(bool v) {
   if (v) self().游戏结束 = true;
 }
 bool 战斗接口_UI管理器::模式_PVP() const { return self().模式_PVP; }
+void 战斗接口_UI管理器::分数_增加(int 阵营) { ++(阵营 == 1 ? self().分数 : self().阵营2分数); }
 
 std::vector<卡槽视图> 战斗接口_UI管理器::卡牌框集(int 阵营) {
   std::vector<卡槽视图> out;
@@ -218,6 +220,7 @@ void 设置游戏速度(float v) {
 void Mannger_UI管理器::初始化() {
   World& w = world();
   Settings& s = w.settings();
+  Data_音乐播放器::设置胜利(false);
 
   if (Slider* sl = 暂停菜单_音效.get()) {
     sl->set_value_without_notify(s.get_float("音效量", 1));
@@ -328,6 +331,7 @@ bool Mannger_UI管理器::游戏胜利(Object* 胜利面板) {
   if (胜利面板) 胜利面板->set_active(true);
   游戏结束 = true;
   输出_随机音效(w, 音效_游戏胜利);
+  Data_音乐播放器::设置胜利(true);
   return true;
 }
 

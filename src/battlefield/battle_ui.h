@@ -37,6 +37,7 @@ class 战斗接口_UI管理器 : public 战斗接口 {
   bool 游戏结束() const override;
   void 设置游戏结束(bool v) override;
   bool 模式_PVP() const override;
+  void 分数_增加(int 阵营) override;
 
  private:
   Mannger_UI管理器& self();

@@ -46,6 +46,9 @@ class 战斗接口 {
   virtual bool 模式_PVP() const { return false; }
   virtual void 游戏失败() {}
   virtual void PVP僵尸胜利() {}
+  // A versus flag of the camp fell: one more lost point, in 分数 for camp 1 and in
+  // 阵营2分数 for the other camp.
+  virtual void 分数_增加(int 阵营) { (void)阵营; }
 
   // The registered manager, or a stand-in whose 存在() is false. The registration is
   // a handle to the owning component, so a manager of an ended world reads as none.

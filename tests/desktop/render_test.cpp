@@ -481,10 +481,10 @@ TEST(Render, WrappedTextBreaksBetweenCharacters) {
   SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
   {
     TextCache cache(r);
-    const TextTexture* one = cache.get("植物大战", 20);
+    const TextTexture* one = cache.get("草地防线", 20);
     ASSERT_NE(one, nullptr);
     int line_w = one->w, line_h = one->h;
-    const TextTexture* wrapped = cache.get("植物大战", 20, line_w / 2 + 2);
+    const TextTexture* wrapped = cache.get("草地防线", 20, line_w / 2 + 2);
     ASSERT_NE(wrapped, nullptr);
     EXPECT_LE(wrapped->w, line_w / 2 + 2);
     EXPECT_GE(wrapped->h, 2 * line_h - 2);

@@ -1,0 +1,51 @@
+#pragma once
+// The almanac scene: one entry per unit; pressing an entry selects it, and the
+// manager's refresh shows the selected entry's picture and texts in the detail panel.
+#include <string>
+
+#include "platform/object.h"
+#include "platform/resource_refs.h"
+
+namespace lb {
+
+class Image;
+class Text;
+
+class Data_图鉴主属性 : public Component {
+  LB_COMPONENT(Data_图鉴主属性)
+ public:
+  Ref<Image> 显示图片;
+  PictureRef 资源_图片;
+  std::string 资源_文字属性;
+  std::string 资源_文字简介;
+  std::string 资源_文字抗性;
+  std::string 资源_文字描述;
+  static void reflect(TypeBuilder& b);
+
+  void on_frame() override;
+  // Button-bound: makes this entry the manager's current one.
+  void 按下();
+};
+
+class Mannger_图鉴管理器 : public Component {
+  LB_COMPONENT(Mannger_图鉴管理器)
+ public:
+  // The last manager to wake; a handle, so one of an ended scene reads as none.
+  static inline Ref<Mannger_图鉴管理器> GetMannger;
+  static Mannger_图鉴管理器* get() { return GetMannger.get(); }
+
+  Ref<Data_图鉴主属性> 当前选择图鉴;
+  Ref<Image> UI_图鉴单位图片;
+  Ref<Text> UI_图鉴单位简介;
+  Ref<Text> UI_图鉴单位属性;
+  Ref<Text> UI_图鉴单位描述;
+  Ref<Text> UI_图鉴单位抗性;
+  static void reflect(TypeBuilder& b);
+
+  void on_wake() override;
+  void on_destroy() override;
+  // Button-bound: fills the detail panel from the current entry, or empties it.
+  void 更新图鉴();
+};
+
+}  // namespace lb

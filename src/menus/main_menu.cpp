@@ -1,0 +1,77 @@
+#include "menus/main_menu.h"
+
+#include "platform/host_bridge.h"
+#include "platform/settings.h"
+#include "platform/ui.h"
+#include "platform/world.h"
+
+namespace lb {
+
+void Data_主界面UI::reflect(TypeBuilder& b) {
+  using D = Data_主界面UI;
+  b.field("无尽最高波数", &D::无尽最高波数)
+      .field("无尽_UI_继续游戏", &D::无尽_UI_继续游戏)
+      .field("无尽_UI_新游戏", &D::无尽_UI_新游戏)
+      .method("切换场景", &D::切换场景)
+      .method("切换关卡_前院白天", &D::切换关卡_前院白天)
+      .method("切换关卡_前院黑夜", &D::切换关卡_前院黑夜)
+      .method("切换关卡_后院白天", &D::切换关卡_后院白天)
+      .method("切换关卡_郊外白天", &D::切换关卡_郊外白天)
+      .method("切换关卡_郊外黑夜", &D::切换关卡_郊外黑夜)
+      .method("切换关卡_最终之战", &D::切换关卡_最终之战)
+      .method("切换关卡_郊外黑夜本末倒置", &D::切换关卡_郊外黑夜本末倒置)
+      .method("切换关卡_挑战_黄金时间", &D::切换关卡_挑战_黄金时间)
+      .method("切换关卡_挑战_病毒性扩散", &D::切换关卡_挑战_病毒性扩散)
+      .method("切换关卡_挑战_蘑菇派对", &D::切换关卡_挑战_蘑菇派对)
+      .method("yingsi", &D::yingsi)
+      .method("gengduo", &D::gengduo)
+      .method("退出游戏", &D::退出游戏);
+}
+
+void Data_关卡界面初始化::reflect(TypeBuilder&) {}
+
+void Data_UI提示框::reflect(TypeBuilder& b) { b.method("销毁", &Data_UI提示框::销毁); }
+
+LB_REGISTER(Data_主界面UI)
+LB_REGISTER(Data_关卡界面初始化)
+LB_REGISTER(Data_UI提示框)
+
+void Data_主界面UI::on_frame() {
+  Settings& s = world().settings();
+  if (Text* t = 无尽最高波数.get())
+    t->text = "历史最高： " + std::to_string(s.get_int("无尽_最大波数", 0)) + " 波";
+  // Only ever greyed here: the scene shows the button usable by default.
+  if (Button* b = 无尽_UI_继续游戏.get())
+    if (s.get_int("无尽存档", 0) == 0) b->interactable = false;
+}
+
+void Data_主界面UI::切换场景(std::string 场景) {
+  world().host().show_interstitial();
+  world().load_scene(场景);
+}
+
+void Data_主界面UI::开始关卡(const std::string& 关卡, const char* 场景) {
+  world().settings().set_string("关卡", 关卡);
+  world().load_scene(std::string(场景));
+}
+
+void Data_主界面UI::切换关卡_前院白天(std::string 关卡) { 开始关卡(关卡, "场景_关卡_前院白天"); }
+void Data_主界面UI::切换关卡_前院黑夜(std::string 关卡) { 开始关卡(关卡, "场景_关卡_前院黑夜"); }
+void Data_主界面UI::切换关卡_后院白天(std::string 关卡) { 开始关卡(关卡, "场景_关卡_后院白天"); }
+void Data_主界面UI::切换关卡_郊外白天(std::string 关卡) { 开始关卡(关卡, "场景_关卡_郊外白天"); }
+void Data_主界面UI::切换关卡_郊外黑夜(std::string 关卡) { 开始关卡(关卡, "场景_关卡_郊外黑夜"); }
+void Data_主界面UI::切换关卡_最终之战(std::string 关卡) { 开始关卡(关卡, "场景_关卡_最终之战"); }
+void Data_主界面UI::切换关卡_郊外黑夜本末倒置(std::string 关卡) { 开始关卡(关卡, "场景_关卡_郊外黑夜本末倒置"); }
+void Data_主界面UI::切换关卡_挑战_黄金时间(std::string 关卡) { 开始关卡(关卡, "场景_挑战_黄金时间"); }
+void Data_主界面UI::切换关卡_挑战_病毒性扩散(std::string 关卡) { 开始关卡(关卡, "场景_挑战_病毒性扩散"); }
+void Data_主界面UI::切换关卡_挑战_蘑菇派对(std::string 关卡) { 开始关卡(关卡, "场景_挑战_蘑菇派对"); }
+
+void Data_主界面UI::yingsi() { world().host().open_privacy_page(); }
+void Data_主界面UI::gengduo() { world().host().open_more_games(); }
+void Data_主界面UI::退出游戏() { world().host().quit(); }
+
+void Data_关卡界面初始化::on_start() { world().settings().delete_key("关卡"); }
+
+void Data_UI提示框::销毁() { world().destroy(&object()); }
+
+}  // namespace lb

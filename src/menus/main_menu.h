@@ -1,0 +1,61 @@
+#pragma once
+// The menu scenes' small components: the main menu's buttons (scene switches, level
+// starts, host-app pages), the level-id reset of menu scenes and a closable hint box.
+#include <string>
+
+#include "platform/object.h"
+
+namespace lb {
+
+class Button;
+class Text;
+
+class Data_主界面UI : public Component {
+  LB_COMPONENT(Data_主界面UI)
+ public:
+  // Each may be empty in a scene that lacks the widget.
+  Ref<Text> 无尽最高波数;
+  Ref<Button> 无尽_UI_继续游戏;
+  Ref<Button> 无尽_UI_新游戏;
+  static void reflect(TypeBuilder& b);
+
+  void on_frame() override;
+
+  // Button-bound. Only the generic switch shows an advertisement.
+  void 切换场景(std::string 场景);
+  void 切换关卡_前院白天(std::string 关卡);
+  void 切换关卡_前院黑夜(std::string 关卡);
+  void 切换关卡_后院白天(std::string 关卡);
+  void 切换关卡_郊外白天(std::string 关卡);
+  void 切换关卡_郊外黑夜(std::string 关卡);
+  void 切换关卡_最终之战(std::string 关卡);
+  void 切换关卡_郊外黑夜本末倒置(std::string 关卡);
+  void 切换关卡_挑战_黄金时间(std::string 关卡);
+  void 切换关卡_挑战_病毒性扩散(std::string 关卡);
+  void 切换关卡_挑战_蘑菇派对(std::string 关卡);
+  void yingsi();
+  void gengduo();
+  void 退出游戏();
+
+ private:
+  // Stores the level id the battle scene reads at its start, then loads that scene.
+  void 开始关卡(const std::string& 关卡, const char* 场景);
+};
+
+// Menu scenes clear the level id, so a battle entered without a level button has none.
+class Data_关卡界面初始化 : public Component {
+  LB_COMPONENT(Data_关卡界面初始化)
+ public:
+  static void reflect(TypeBuilder& b);
+  void on_start() override;
+};
+
+class Data_UI提示框 : public Component {
+  LB_COMPONENT(Data_UI提示框)
+ public:
+  static void reflect(TypeBuilder& b);
+  // Button-bound: closes the hint box for good.
+  void 销毁();
+};
+
+}  // namespace lb

@@ -1,0 +1,99 @@
+// The shipped almanac scene: pressing an entry's button selects it and refreshes the
+// detail panel with its picture and four texts; with no selection the panel is empty.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "menus/almanac.h"
+#include "platform/content.h"
+#include "platform/ui.h"
+#include "platform/world.h"
+
+namespace lb {
+namespace {
+
+Json 读内容(const std::string& rel) {
+  std::ifstream f(std::string(LB_TEST_DIR) + "/../content/" + rel);
+  return Json::parse(f);
+}
+
+class 图鉴测试 : public ::testing::Test {
+ protected:
+  std::unique_ptr<World> w;
+  Mannger_图鉴管理器* m = nullptr;
+
+  void SetUp() override {
+    auto c = Content::empty();
+    c->add_layers_json("layers.json", 读内容("layers.json"));
+    c->add_pictures_json("pictures/almanac.json", 读内容("pictures/almanac.json"));
+    c->add_sounds_json("sounds/music.json", 读内容("sounds/music.json"));
+    c->add_templates_json("templates/almanac.json", 读内容("templates/almanac.json"));
+    c->add_scene_json("scenes/almanac.json", 读内容("scenes/almanac.json"));
+    c->set_scene_list({"场景_图鉴"});
+    c->finish();
+    WorldOptions opts;
+    opts.content = c;
+    w = std::make_unique<World>(opts);
+    w->load_scene_now("场景_图鉴");
+    w->step();
+    m = Mannger_图鉴管理器::get();
+    ASSERT_NE(m, nullptr);
+  }
+  void TearDown() override { w.reset(); }
+
+  Object* 条目(const std::string& name) { return w->find("Canvas/条目/" + name); }
+  // What a tap on the entry does: its button's bindings, in their order.
+  void 点击(const std::string& name) {
+    Object* o = 条目(name);
+    ASSERT_NE(o, nullptr) << name;
+    invoke_all(*w, o->get<Button>()->on_click);
+  }
+  Text& 文字(const char* name) { return *w->find(std::string("Canvas/详情/") + name)->get<Text>(); }
+  Image& 图片() { return *m->UI_图鉴单位图片; }
+};
+
+TEST_F(图鉴测试, 点击条目后详情面板显示其图片和文字) {
+  for (const char* name : {"豌豆射手", "普通僵尸", "普通小鬼"}) {
+    SCOPED_TRACE(name);
+    点击(name);
+    auto* e = 条目(name)->get<Data_图鉴主属性>();
+    ASSERT_TRUE(m->当前选择图鉴 == e);
+    EXPECT_EQ(图片().picture.name, e->资源_图片.name);
+    EXPECT_FALSE(e->资源_图片.name.empty());
+    EXPECT_FLOAT_EQ(图片().color.a, 1.0f);
+    // Each text goes to its own widget: a swap between two of them shows here.
+    EXPECT_EQ(文字("简介").text, e->资源_文字简介);
+    EXPECT_EQ(文字("属性").text, e->资源_文字属性);
+    EXPECT_EQ(文字("描述").text, e->资源_文字描述);
+    EXPECT_EQ(文字("抗性").text, e->资源_文字抗性);
+    EXPECT_NE(文字("简介").text, 文字("描述").text);
+    EXPECT_NE(文字("属性").text, 文字("抗性").text);
+  }
+}
+
+TEST_F(图鉴测试, 没有选择时刷新清空面板) {
+  // Hidden from the start, before anything is pressed.
+  m->更新图鉴();
+  EXPECT_FLOAT_EQ(图片().color.a, 0.0f);
+
+  点击("普通僵尸");
+  m->当前选择图鉴 = nullptr;
+  m->更新图鉴();
+  EXPECT_TRUE(图片().picture.name.empty());
+  EXPECT_EQ(图片().color, (Color{1, 1, 1, 0}));
+  for (const char* t : {"简介", "属性", "描述", "抗性"}) EXPECT_EQ(文字(t).text, "") << t;
+}
+
+TEST_F(图鉴测试, 条目每帧显示自己的图片) {
+  auto* e = 条目("普通小鬼")->get<Data_图鉴主属性>();
+  ASSERT_TRUE(e->显示图片);
+  EXPECT_EQ(e->显示图片->picture.name, "图_图鉴_普通小鬼");
+  e->资源_图片 = 条目("豌豆射手")->get<Data_图鉴主属性>()->资源_图片;
+  w->step();
+  EXPECT_EQ(e->显示图片->picture.name, "图_图鉴_豌豆射手");
+}
+
+}  // namespace
+}  // namespace lb

@@ -1,0 +1,213 @@
+// The shipped menu scenes: the main menu's scene switches (with their advertisement),
+// the level buttons storing the level id, menu scenes clearing it, the endless-mode
+// label and greyed "continue", the host-app pages and the closable hint box.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "menus/main_menu.h"
+#include "platform/content.h"
+#include "platform/host_bridge.h"
+#include "platform/settings.h"
+#include "platform/ui.h"
+#include "platform/world.h"
+
+namespace lb {
+namespace {
+
+Json 读内容(const std::string& rel) {
+  std::ifstream f(std::string(LB_TEST_DIR) + "/../content/" + rel);
+  return Json::parse(f);
+}
+
+// Stand-ins for the scenes the menus lead to: only their names matter here.
+Json 空场景(const std::string& name) {
+  Json j = Json::parse(R"({"objects": [{"name": "占位"}]})");
+  j["name"] = name;
+  return j;
+}
+
+class 主界面测试 : public ::testing::Test {
+ protected:
+  std::unique_ptr<Settings> settings = Settings::in_memory();
+  RecordingHostBridge host;
+  std::unique_ptr<World> w;
+
+  void SetUp() override {
+    auto c = Content::empty();
+    c->add_layers_json("layers.json", 读内容("layers.json"));
+    c->add_pictures_json("pictures/almanac.json", 读内容("pictures/almanac.json"));
+    c->add_pictures_json("pictures/menus.json", 读内容("pictures/menus.json"));
+    c->add_sounds_json("sounds/music.json", 读内容("sounds/music.json"));
+    c->add_templates_json("templates/almanac.json", 读内容("templates/almanac.json"));
+    c->add_templates_json("templates/menus.json", 读内容("templates/menus.json"));
+    c->add_scene_json("scenes/main_menu.json", 读内容("scenes/main_menu.json"));
+    c->add_scene_json("scenes/level_select.json", 读内容("scenes/level_select.json"));
+    c->add_scene_json("scenes/unlock.json", 读内容("scenes/unlock.json"));
+    c->add_scene_json("scenes/level.json", 空场景("场景_关卡_前院白天"));
+    c->add_scene_json("scenes/almanac.json", 空场景("场景_图鉴"));
+    c->set_scene_list({"场景_主界面", "场景_关卡_前院白天", "场景_图鉴", "场景_测试关卡选择", "场景_解锁界面"});
+    c->finish();
+    WorldOptions opts;
+    opts.content = c;
+    opts.settings = settings.get();
+    opts.host = &host;
+    w = std::make_unique<World>(opts);
+  }
+  void TearDown() override { w.reset(); }
+
+  void 进入(const std::string& scene) {
+    w->load_scene_now(scene);
+    w->step();
+  }
+  // What a tap on the button does: its bindings in their order, then the frame in
+  // which a requested scene load happens.
+  void 点击(const std::string& path) {
+    Object* o = w->find(path);
+    ASSERT_NE(o, nullptr) << path;
+    ASSERT_NE(o->get<Button>(), nullptr) << path;
+    invoke_all(*w, o->get<Button>()->on_click);
+    w->step();
+  }
+};
+
+TEST_F(主界面测试, 场景按钮先请求插屏广告再切换场景) {
+  struct 用例 {
+    const char* 起点;
+    const char* 按钮;
+    const char* 目标;
+  };
+  const 用例 表[] = {
+      {"场景_主界面", "Canvas/开始冒险", "场景_测试关卡选择"},
+      {"场景_主界面", "Canvas/图鉴", "场景_图鉴"},
+      {"场景_主界面", "Canvas/解锁", "场景_解锁界面"},
+      {"场景_测试关卡选择", "Canvas/返回", "场景_主界面"},
+      {"场景_解锁界面", "Canvas/返回", "场景_主界面"},
+  };
+  for (const 用例& u : 表) {
+    SCOPED_TRACE(std::string(u.起点) + " " + u.按钮);
+    进入(u.起点);
+    host.requests.clear();
+    点击(u.按钮);
+    EXPECT_EQ(w->scene_name(), u.目标);
+    // Counted in the frame of the switch, before the next scene's components start
+    // (the unlock screen's popup asks for its own one then).
+    EXPECT_EQ(host.count("interstitial"), 1);
+  }
+}
+
+TEST_F(主界面测试, 场景可按序号加载主界面在首位) {
+  const Json list = 读内容("scenes/index.json");
+  ASSERT_FALSE(list.empty());
+  EXPECT_EQ(list.front().get<std::string>(), "场景_主界面");
+  bool 有关卡 = false;
+  for (auto& n : list) 有关卡 |= n.get<std::string>() == "场景_关卡_前院白天";
+  EXPECT_TRUE(有关卡);
+
+  进入("场景_测试关卡选择");
+  w->load_scene(0);
+  w->step();
+  EXPECT_EQ(w->scene_name(), "场景_主界面");
+  EXPECT_EQ(w->scene_index(), 0);
+  EXPECT_NE(w->find_component<Data_主界面UI>(), nullptr);
+}
+
+TEST_F(主界面测试, 关卡按钮保存关卡号并加载关卡场景且无广告) {
+  for (const char* id : {"1", "2", "3"}) {
+    SCOPED_TRACE(id);
+    进入("场景_测试关卡选择");
+    EXPECT_FALSE(settings->has_key("关卡"));
+    host.requests.clear();
+    点击(std::string("Canvas/关卡/第") + id + "关");
+    EXPECT_EQ(w->scene_name(), "场景_关卡_前院白天");
+    EXPECT_EQ(settings->get_string("关卡"), id);
+    EXPECT_TRUE(host.requests.empty());
+  }
+}
+
+TEST_F(主界面测试, 菜单场景打开时清除关卡号) {
+  for (const char* scene : {"场景_主界面", "场景_测试关卡选择", "场景_解锁界面"}) {
+    SCOPED_TRACE(scene);
+    settings->set_string("关卡", "2");
+    进入(scene);
+    EXPECT_FALSE(settings->has_key("关卡"));
+  }
+  // A battle entered straight from a menu has no level id, until a level button sets it.
+  进入("场景_测试关卡选择");
+  点击("Canvas/关卡/第3关");
+  EXPECT_EQ(settings->get_string("关卡"), "3");
+}
+
+TEST_F(主界面测试, 无尽最高波数与继续按钮随存档) {
+  struct 用例 {
+    int 最大波数;  // < 0: no key
+    int 存档;      // < 0: no key
+    const char* 文字;
+    bool 可继续;
+  };
+  const 用例 表[] = {
+      {-1, -1, "历史最高： 0 波", false},
+      {12, 0, "历史最高： 12 波", false},
+      {7, 1, "历史最高： 7 波", true},
+  };
+  for (const 用例& u : 表) {
+    SCOPED_TRACE(u.文字);
+    settings->delete_all();
+    if (u.最大波数 >= 0) settings->set_int("无尽_最大波数", u.最大波数);
+    if (u.存档 >= 0) settings->set_int("无尽存档", u.存档);
+    进入("场景_主界面");
+    auto* ui = w->find_component<Data_主界面UI>();
+    ASSERT_NE(ui, nullptr);
+    ASSERT_TRUE(ui->无尽最高波数 && ui->无尽_UI_继续游戏 && ui->无尽_UI_新游戏);
+    EXPECT_EQ(ui->无尽最高波数->text, u.文字);
+    EXPECT_EQ(ui->无尽_UI_继续游戏->interactable, u.可继续);
+    EXPECT_TRUE(ui->无尽_UI_新游戏->interactable);
+  }
+  // Greyed stays greyed: a save made later doesn't bring it back in this visit.
+  settings->delete_all();
+  进入("场景_主界面");
+  settings->set_int("无尽存档", 1);
+  settings->set_int("无尽_最大波数", 3);
+  w->step();
+  auto* ui = w->find_component<Data_主界面UI>();
+  EXPECT_FALSE(ui->无尽_UI_继续游戏->interactable);
+  EXPECT_EQ(ui->无尽最高波数->text, "历史最高： 3 波");
+}
+
+TEST_F(主界面测试, 隐私更多游戏退出转给宿主) {
+  const std::pair<const char*, const char*> 表[] = {
+      {"Canvas/隐私", "privacy"}, {"Canvas/更多游戏", "more_games"}, {"Canvas/退出", "quit"}};
+  for (auto [按钮, 请求] : 表) {
+    SCOPED_TRACE(按钮);
+    进入("场景_主界面");
+    host.requests.clear();
+    点击(按钮);
+    ASSERT_EQ(host.requests.size(), 1u);
+    EXPECT_EQ(host.requests[0], 请求);
+    EXPECT_EQ(w->scene_name(), "场景_主界面");
+  }
+}
+
+TEST_F(主界面测试, 提示框按钮关闭提示框) {
+  进入("场景_测试关卡选择");
+  ASSERT_NE(w->find("Canvas/提示框"), nullptr);
+  点击("Canvas/提示框/关闭");
+  EXPECT_EQ(w->find("Canvas/提示框"), nullptr);
+  // The rest of the menu stays.
+  EXPECT_NE(w->find("Canvas/关卡/第1关"), nullptr);
+}
+
+// Menus without the endless widgets skip them instead of failing.
+TEST_F(主界面测试, 缺少控件的场景照常运行) {
+  进入("场景_解锁界面");
+  auto* ui = w->find_component<Data_主界面UI>();
+  ASSERT_NE(ui, nullptr);
+  EXPECT_FALSE(ui->无尽最高波数);
+  w->run_frames(3);
+  EXPECT_EQ(w->scene_name(), "场景_解锁界面");
+}
+
+}  // namespace
+}  // namespace lb
