@@ -15,7 +15,7 @@ namespace lb {
 
 World::World(WorldOptions opts)
     : opts_(std::move(opts)), random_(opts_.seed), cosmetic_random_(opts_.seed ^ 0x5eed5eedull) {
-  previous_current_ = current_;
+  live_.push_back(this);
   current_ = this;
   content_ = opts_.content ? opts_.content : Content::empty();
   if (opts_.settings) {
@@ -45,7 +45,8 @@ World::~World() {
   unloading_ = true;
   for (auto* o : roots()) destroy_now(o);
   settings_->flush();
-  current_ = previous_current_ == this ? nullptr : previous_current_;
+  std::erase(live_, this);
+  if (current_ == this) current_ = live_.empty() ? nullptr : live_.back();
 }
 
 const Content& World::content() const { return *content_; }
@@ -288,7 +289,6 @@ void World::run_physics_step() {
 void World::step() { step(opts_.frame_dt); }
 
 void World::step(float dt) {
-  World* prev = current_;
   current_ = this;
   in_frame_ = true;
   dt_ = std::min(dt, 1.0f / 3.0f);
@@ -327,7 +327,6 @@ void World::step(float dt) {
   settings_->tick(time_);
   ++frame_;
   in_frame_ = false;
-  current_ = prev ? prev : this;
 }
 
 void World::end_of_frame() {
@@ -379,11 +378,9 @@ void World::load_scene_now(const std::string& name) {
     std::fprintf(stderr, "lanebattle: no scene named '%s'\n", name.c_str());
     return;
   }
-  World* prev = current_;
   current_ = this;
   unload_scene();
   instantiate_scene(name);
-  current_ = prev ? prev : this;
 }
 
 int World::scene_index() const {

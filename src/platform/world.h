@@ -41,7 +41,8 @@ class World {
   World(const World&) = delete;
   World& operator=(const World&) = delete;
 
-  // The world whose frame is running, or the last one made (for static helpers).
+  // The world whose frame ran last, or the newest live one (for static helpers such as
+  // the one-shot sound player). Never a world that has ended.
   static World* current() { return current_; }
 
   // ---- objects ----
@@ -168,7 +169,7 @@ class World {
   void instantiate_scene(const std::string& name);
 
   static inline World* current_ = nullptr;
-  World* previous_current_ = nullptr;
+  static inline std::vector<World*> live_;
   WorldOptions opts_;
   std::shared_ptr<const Content> content_;
   std::unique_ptr<Settings> owned_settings_;

@@ -208,11 +208,12 @@ TEST_F(辅助单位, RestoredFlagFallingInItsFirstFrameDropsNothingButCounts) {
   Data_单位主属性* d = 放("Obj_Z科技旗帜");
   d->无尽创建 = true;
   d->生命值_当前值 = 0;
+  Ref<Object> flag = d->object().ref();
   w->step();
   EXPECT_EQ(碎片数(), 0);
   EXPECT_EQ(音效数(), 0);
   EXPECT_EQ(分数->分数[1], 1);
-  EXPECT_TRUE(d->object().destroy_pending());
+  EXPECT_FALSE(flag) << "gone at the end of its first frame";
 }
 
 TEST_F(辅助单位, TombstoneFallsWithoutAPoint) {

@@ -329,3 +329,24 @@ TEST(FrameOrder, PhysicsStepsUseTheFixedStepAndKeepPaceWithEngineTime) {
 
 }  // namespace
 }  // namespace lb
+
+namespace lb {
+namespace {
+
+TEST(CurrentWorld, NeverNamesAnEndedWorld) {
+  auto a = std::make_unique<World>();
+  auto b = std::make_unique<World>();
+  EXPECT_EQ(World::current(), b.get());
+  a->step();
+  EXPECT_EQ(World::current(), a.get());
+  a.reset();  // ended while current
+  EXPECT_EQ(World::current(), b.get());
+  auto c = std::make_unique<World>();
+  b.reset();  // ended while another is current
+  EXPECT_EQ(World::current(), c.get());
+  c.reset();
+  EXPECT_EQ(World::current(), nullptr);
+}
+
+}  // namespace
+}  // namespace lb
