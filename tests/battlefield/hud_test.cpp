@@ -24,14 +24,10 @@
 #include "platform/ui.h"
 #include "platform/world.h"
 #include "units/plants_close/standins.h"
+#include "shipped_content.h"
 
 namespace lb {
 namespace {
-
-Json 读内容(const std::string& rel) {
-  std::ifstream f(std::string(LB_TEST_DIR) + "/../content/" + rel);
-  return Json::parse(f);
-}
 
 Json HUD场景(float 游戏速度, const Json& 管理器) {
   Json ui = {

@@ -17,6 +17,7 @@
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/world.h"
+#include "shipped_content.h"
 
 namespace lb {
 namespace {
@@ -45,20 +46,15 @@ class 测试_记录战斗接口 : public Component, public 战斗接口 {
 };
 LB_REGISTER(测试_记录战斗接口)
 
-Json 读(const std::string& rel) {
-  std::ifstream f(std::string(LB_TEST_DIR) + "/../content/" + rel);
-  return Json::parse(f);
-}
-
 // The shipped world content and fixture scene, plus small units made here.
 std::shared_ptr<Content> 内容() {
   auto c = Content::empty();
-  c->add_layers_json("layers.json", 读("layers.json"));
-  c->add_pictures_json("pictures/world.json", 读("pictures/world.json"));
-  c->add_sounds_json("sounds/world.json", 读("sounds/world.json"));
-  c->add_armature_json("armatures/lawnmower.json", 读("armatures/lawnmower.json"));
-  c->add_templates_json("templates/world.json", 读("templates/world.json"));
-  c->add_scene_json("scenes/battle_fixture.json", 读("scenes/battle_fixture.json"));
+  c->add_layers_json("layers.json", 读内容("layers.json"));
+  c->add_pictures_json("pictures/world.json", 读内容("pictures/world.json"));
+  c->add_sounds_json("sounds/world.json", 读内容("sounds/world.json"));
+  c->add_armature_json("armatures/lawnmower.json", 读内容("armatures/lawnmower.json"));
+  c->add_templates_json("templates/world.json", 读内容("templates/world.json"));
+  c->add_scene_json("scenes/battle_fixture.json", 读内容("scenes/battle_fixture.json"));
   c->add_templates_json("units.json", Json::parse(R"({
     "Obj_测试僵尸": {"tag": "单位", "layer": "待注册单位",
       "components": {

@@ -12,6 +12,7 @@
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/world.h"
+#include "shipped_content.h"
 
 namespace lb {
 namespace {
@@ -20,8 +21,7 @@ std::shared_ptr<Content> 内容() {
   auto c = Content::empty();
   // The shipped layer table: row areas ignore registered units (layer 12) and see
   // the others, which is what makes one registration one list entry.
-  std::ifstream f(std::string(LB_TEST_DIR) + "/../content/layers.json");
-  c->add_layers_json("layers.json", Json::parse(f));
+  c->add_layers_json("layers.json", 读内容("layers.json"));
   c->add_templates_json("t.json", Json::parse(R"({
     "Obj_行区域": {"layer": "行区域",
       "components": {"BoxCollider": {"size": [30, 1]}, "Data_行单位集主属性": {"序号": 1}}},

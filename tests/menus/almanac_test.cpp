@@ -10,14 +10,10 @@
 #include "platform/content.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "shipped_content.h"
 
 namespace lb {
 namespace {
-
-Json 读内容(const std::string& rel) {
-  std::ifstream f(std::string(LB_TEST_DIR) + "/../content/" + rel);
-  return Json::parse(f);
-}
 
 class 图鉴测试 : public ::testing::Test {
  protected:

@@ -13,14 +13,10 @@
 #include "platform/settings.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "shipped_content.h"
 
 namespace lb {
 namespace {
-
-Json 读内容(const std::string& rel) {
-  std::ifstream f(std::string(LB_TEST_DIR) + "/../content/" + rel);
-  return Json::parse(f);
-}
 
 // Stand-ins for the scenes the menus lead to: only their names matter here.
 Json 空场景(const std::string& name) {

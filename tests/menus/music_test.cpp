@@ -11,14 +11,10 @@
 #include "platform/content.h"
 #include "platform/settings.h"
 #include "platform/world.h"
+#include "shipped_content.h"
 
 namespace lb {
 namespace {
-
-Json 读内容(const std::string& rel) {
-  std::ifstream f(std::string(LB_TEST_DIR) + "/../content/" + rel);
-  return Json::parse(f);
-}
 
 // Scene with its own copy of the player, as every menu and battle scene holds one.
 Json 场景(const std::string& name) {

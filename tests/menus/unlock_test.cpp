@@ -13,14 +13,10 @@
 #include "platform/settings.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "shipped_content.h"
 
 namespace lb {
 namespace {
-
-Json 读内容(const std::string& rel) {
-  std::ifstream f(std::string(LB_TEST_DIR) + "/../content/" + rel);
-  return Json::parse(f);
-}
 
 constexpr float kDt = 0.05f;
 

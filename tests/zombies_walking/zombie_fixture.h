@@ -21,6 +21,7 @@
 #include "platform/render.h"
 #include "platform/world.h"
 #include "units/zombies_walking/basic_zombie.h"
+#include "shipped_content.h"
 
 namespace lb::test {
 
@@ -49,11 +50,6 @@ class 测试铁桶ai : public AI_僵尸行为 {
   const TemplateRef* 防具掉落物() const override { return &掉落物_铁桶; }
   const std::vector<ClipRef>* 防具受击音效() const override { return &音效_铁桶; }
 };
-
-inline Json 读内容(const std::string& rel) {
-  std::ifstream f(std::string(LB_TEST_DIR) + "/../content/" + rel);
-  return Json::parse(f);
-}
 
 inline std::shared_ptr<Content> 僵尸内容() {
   auto c = Content::empty();
