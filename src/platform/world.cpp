@@ -142,6 +142,7 @@ void World::destroy_now(Object* o) {
   for (auto& c : o->components_) {
     auto it = std::find(components_.begin(), components_.end(), c.get());
     if (it != components_.end()) *it = nullptr;
+    std::erase(pending_start_, c.get());
   }
   auto it = std::find(objects_.begin(), objects_.end(), o);
   if (it != objects_.end()) *it = nullptr;
@@ -263,7 +264,6 @@ void World::run_pending_starts() {
   std::vector<Component*> keep;
   for (size_t i = 0; i < batch.size(); ++i) {
     Component* c = batch[i];
-    if (std::find(components_.begin(), components_.end(), c) == components_.end()) continue;
     if (c->destroyed_ || c->started_) continue;
     if (!c->woken_ || !c->active_and_enabled()) { keep.push_back(c); continue; }
     c->started_ = true;
