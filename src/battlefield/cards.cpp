@@ -344,6 +344,9 @@ void Data_卡槽::点击() {
         for (Object* c : p->children())
           if (auto* 卡 = c->get<Data_卡槽>(); 卡 && 卡 != this) 卡->选中 = false;
       Ref<Data_卡槽>& 当前 = ui->当前选择卡槽(阵营);
+      // The camp's selected card may sit under another parent (the shovel beside the
+      // bar): it lets go too, so only the camp's selected card is ever marked.
+      if (Data_卡槽* 旧 = 当前.get(); 旧 && 旧 != this) 旧->选中 = false;
       if (选中) {
         当前 = nullptr;
         选中 = false;

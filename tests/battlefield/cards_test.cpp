@@ -390,6 +390,36 @@ TEST_F(卡槽夹具, 点击选中再点取消点别的转移) {
   EXPECT_FALSE(b->选中);
 }
 
+// The shovel sits apart from the bar, under another parent: taking it still lets go of
+// the bar's card, and the other way round; the other camp's choice is its own.
+TEST_F(卡槽夹具, 一个阵营只标记它选中的那张卡) {
+  Object* 铲子区 = w->create("铲子区", ui->object().parent());
+  Object* 卡栏2 = w->create("卡栏2", ui->object().parent());
+  Data_卡槽* 豌豆 = 战斗卡();
+  Data_卡槽* 铲子 = 新卡(铲子区, "Obj_普通", [](Data_卡槽& k) { k.模式_战斗框 = true; });
+  Data_卡槽* 对方 = 新卡(卡栏2, "Obj_普通", [](Data_卡槽& k) {
+    k.模式_战斗框 = true;
+    k.阵营 = 2;
+  });
+  w->step();
+  auto 标记 = [&](Data_卡槽* k) { return k->选中 || k->UI_选择显示->enabled; };
+  struct 步 {
+    Data_卡槽* 点;
+    Data_卡槽* 一号选中;  // camp 1's selected card afterwards, the only one marked
+  } 步骤[] = {{豌豆, 豌豆}, {铲子, 铲子}, {豌豆, 豌豆}, {豌豆, nullptr}, {铲子, 铲子}, {铲子, nullptr}};
+  对方->点击();
+  int i = 0;
+  for (const 步& s : 步骤) {
+    SCOPED_TRACE(i++);
+    s.点->点击();
+    w->step();
+    EXPECT_EQ(ui->全局_当前选择卡槽.get(), s.一号选中);
+    for (Data_卡槽* k : {豌豆, 铲子}) EXPECT_EQ(标记(k), k == s.一号选中) << (k == 豌豆 ? "豌豆" : "铲子");
+    EXPECT_TRUE(对方->选中);
+    EXPECT_EQ(ui->全局_当前选择卡槽2.get(), 对方);
+  }
+}
+
 TEST_F(卡槽夹具, 用不了的卡播错误音或者不出声) {
   struct 用例 {
     const char* 名称;
