@@ -48,7 +48,8 @@ void 拾取物::on_start() {
     Y速度 = -1;
     X速度 = 0;
   } else {
-    X速度 = static_cast<float>(world().random().range(-3, 2));
+    // A whole number from -3 to 2, both included (the integer range excludes its upper end).
+    X速度 = static_cast<float>(world().random().range(-3, 3));
     Y速度 = 8;
   }
 }

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "battlefield/battle_ui.h"
@@ -117,6 +119,20 @@ TEST_F(拾取物测试, 弹出的阳光升起落回并在落地时自己拾取) 
   ASSERT_GE(landed_at, 0);
   EXPECT_EQ(m->资源_阳光, 25) << "counted as it lands, with no pointer";
   EXPECT_GE(landed_at, 10) << "it takes its flight first (about 0.8 s up and down)";
+}
+
+TEST_F(拾取物测试, 弹出的阳光横向速度是负三到二的每个整数) {
+  std::vector<Data_阳光*> suns;
+  for (int i = 0; i < 120; ++i) suns.push_back(放("Obj_阳光", {0, 0, 0}, -100, false));
+  w->step();
+  std::set<int> seen;
+  for (auto* s : suns) {
+    // The first frame has eased the launch speed by 2 × 0.05 of its value.
+    float launch = s->X速度 / 0.9f;
+    EXPECT_NEAR(launch, std::round(launch), 1e-4f);
+    seen.insert(static_cast<int>(std::lround(launch)));
+  }
+  EXPECT_EQ(seen, (std::set<int>{-3, -2, -1, 0, 1, 2}));
 }
 
 TEST_F(拾取物测试, 拾取两次只付一次) {
