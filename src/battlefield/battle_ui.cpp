@@ -299,8 +299,7 @@ float 游戏速度() { return Mannger_游戏管理器::当前游戏速度(); }
 void Mannger_UI管理器::游戏失败() {
   // Without a game manager there is no speed to zero, so the end flag of this scene
   // stands in for it: a defeat pays out its panel and advertisement once.
-  if (游戏速度() <= 0 || 已结算_) return;
-  已结算_ = true;
+  if (游戏速度() <= 0 || !结算()) return;
   设置游戏速度(0);
   // A defeat ends the battle even when the caller forgot to say so, or the pause menu
   // could set the speed back to 1 on the defeat screen.
@@ -318,20 +317,9 @@ void Mannger_UI管理器::游戏失败() {
   输出_随机音效(w, 音效_游戏失败);
 }
 
-bool Mannger_UI管理器::游戏胜利(Object* 胜利面板) {
-  if (游戏速度() <= 0 || 已结算_) return false;
+bool Mannger_UI管理器::结算() {
+  if (已结算_) return false;
   已结算_ = true;
-  设置游戏速度(0);
-  World& w = world();
-  if (无尽模式) {
-    w.host().show_interstitial();
-  } else {
-    w.settings().set_int("taiyang", w.settings().get_int("taiyang", 0) + 2);
-  }
-  if (胜利面板) 胜利面板->set_active(true);
-  游戏结束 = true;
-  输出_随机音效(w, 音效_游戏胜利);
-  Data_音乐播放器::设置胜利(true);
   return true;
 }
 

@@ -141,11 +141,10 @@ class Mannger_UI管理器 : public Component, public 战斗接口_UI管理器 {
   void 开始();
   // Defeat, outside versus mode. Acts only while the game speed is above 0.
   void 游戏失败() override;
-  // Victory outside versus mode, for the spawner: acts only while the game speed is
-  // above 0; speed 0, "taiyang" + 2 (outside endless) and the given panel shown,
-  // 游戏结束, the victory sound. In endless mode it asks for an interstitial instead of
-  // paying. False when it did nothing (the battle had already ended).
-  bool 游戏胜利(Object* 胜利面板);
+  // Claims the battle's one result: true the first time, false once a victory or a
+  // defeat has been settled in this scene. The spawner's victory and the defeat ask it,
+  // so only the first of the two takes effect, even without a game manager.
+  bool 结算();
   // Versus results: act unconditionally; their callers test the speed.
   void PVP僵尸胜利() override;
   void PVP植物胜利();

@@ -320,15 +320,16 @@ void Data_刷怪器::释放Boss() {
     if (auto* rec = u->get<Data_单位主属性>()) rec->判断_前进方向 = -1;
 }
 
+// The battle's one victory routine: nothing else pays or shows a win.
 void Data_刷怪器::胜利() {
   if (已胜利_) return;
-  if (auto* gm = Mannger_游戏管理器::get()) {
-    if (gm->游戏属性_游戏速度 <= 0) return;
-    gm->游戏属性_游戏速度 = 0;
-  }
+  auto* gm = Mannger_游戏管理器::get();
+  if (gm && gm->游戏属性_游戏速度 <= 0) return;
+  Mannger_UI管理器* m = Mannger_UI管理器::get();
+  if (m && !m->结算()) return;  // lost already
+  if (gm) gm->游戏属性_游戏速度 = 0;
   已胜利_ = true;
   World& w = world();
-  Mannger_UI管理器* m = Mannger_UI管理器::get();
   if (m && m->无尽模式) {
     w.host().show_interstitial();
     显示(UI_胜利面板_无尽, true);

@@ -390,6 +390,34 @@ TEST_F(刷怪夹具, VictoryWhenNoWaveIsLeftAndNoZombieRemainsPaysOnce) {
   运行秒(1);
   EXPECT_EQ(w->settings().get_int("taiyang"), 7);
   EXPECT_EQ(host.count("interstitial"), 0);
+  ui->游戏失败();
+  EXPECT_EQ(host.count("interstitial"), 0) << "a won battle cannot be lost";
+}
+
+// Victory and defeat settle one result between them, also in a scene without a game
+// manager (whose speed would otherwise tell them apart).
+TEST_F(刷怪夹具, OnlyTheFirstResultOfABattleCountsEvenWithoutAGameManager) {
+  for (bool 先胜利 : {true, false}) {
+    SCOPED_TRACE(先胜利 ? "won, then lost" : "lost, then won");
+    w.reset();
+    host.requests.clear();
+    SetUp();
+    w->destroy(&gm->object());
+    w->step();
+    ASSERT_EQ(Mannger_游戏管理器::get(), nullptr);
+    if (先胜利) {
+      sp->胜利();
+      ui->游戏失败();
+    } else {
+      ui->游戏失败();
+      sp->胜利();
+    }
+    EXPECT_EQ(sp->已胜利(), 先胜利);
+    EXPECT_EQ(w->find("胜利面板")->active_self(), 先胜利);
+    EXPECT_EQ(w->settings().get_int("taiyang", 0), 先胜利 ? 2 : 0);
+    EXPECT_EQ(host.count("interstitial"), 先胜利 ? 0 : 1);
+    EXPECT_TRUE(ui->游戏结束);
+  }
 }
 
 TEST_F(刷怪夹具, VictoryWaitsWhileTheGameIsPaused) {

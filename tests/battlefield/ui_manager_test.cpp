@@ -291,29 +291,6 @@ TEST_F(UI管理器测试, 无尽模式的失败显示坚持的波数并清除存
   EXPECT_EQ(存储->get_int("无尽存档", -1), 0);
 }
 
-TEST_F(UI管理器测试, 胜利奖励一次太阳币) {
-  建({.游戏速度 = 1});
-  Object* panel = 找("Canvas/游戏胜利_无尽");
-  EXPECT_TRUE(m->游戏胜利(panel));
-  EXPECT_FALSE(m->游戏胜利(panel));
-  w->run_frames(3);
-  EXPECT_EQ(存储->get_int("taiyang", 0), 2);
-  EXPECT_EQ(速度(), 0);
-  EXPECT_TRUE(m->游戏结束);
-  EXPECT_TRUE(panel->active_self());
-  EXPECT_EQ(桥.count("interstitial"), 0);
-
-  m->游戏失败();
-  EXPECT_FALSE(显示中("Canvas/游戏失败")) << "a won battle cannot be lost";
-}
-
-TEST_F(UI管理器测试, 无尽模式的胜利不给太阳币而请求插页广告) {
-  建({.管理器 = {{"无尽模式", true}}, .游戏速度 = 1});
-  EXPECT_TRUE(m->游戏胜利(找("Canvas/游戏胜利_无尽")));
-  EXPECT_EQ(存储->get_int("taiyang", 0), 0);
-  EXPECT_EQ(桥.count("interstitial"), 1);
-}
-
 TEST_F(UI管理器测试, 开始使游戏以原速运行) {
   建();
   m->开始();
