@@ -69,15 +69,17 @@ void AI_单位行为::on_start() {
   if (!Data_主属性)
     if (auto* d = object().get<Data_单位主属性>()) Data_主属性 = Ref<Data_单位主属性>(d);
 
-  // Successive units start their searches one frame time apart, spread over the
-  // stagger's span, so a wave's searches do not all land in one frame.
-  if (auto* m = Mannger_游戏管理器::get()) {
-    if (设置().形式 != 目标判断形式::无)
+  // Successive searching units start their searches one frame time apart, spread over
+  // the stagger's span, so a wave's searches do not all land in one frame. A unit that
+  // searches nothing leaves the stagger alone, so it shifts no later unit's search.
+  if (设置().形式 != 目标判断形式::无) {
+    if (auto* m = Mannger_游戏管理器::get()) {
       world().invoke_repeating(this, "行动_目标集判断", m->检测_时间点, m->检测_时间间隔);
-    m->检测_时间点 += world().dt();
-    if (m->检测_时间点 > m->检测_时间上限) m->检测_时间点 = 0;
-  } else if (设置().形式 != 目标判断形式::无) {
-    world().invoke_repeating(this, "行动_目标集判断", 0, 0.1f);
+      m->检测_时间点 += world().dt();
+      if (m->检测_时间点 > m->检测_时间上限) m->检测_时间点 = 0;
+    } else {
+      world().invoke_repeating(this, "行动_目标集判断", 0, 0.1f);
+    }
   }
 
   if (auto* d = 记录()) d->状态机_状态 = 初始状态();

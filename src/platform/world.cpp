@@ -282,8 +282,9 @@ void World::run_physics_step() {
     if (c && c->started_ && !c->destroyed_ && c->active_and_enabled()) c->on_physics();
   }
   physics_->trigger_pass();
-  run_pending_starts();
+  // Creation steps belong to the frame, not to the physics step: they see the frame time.
   in_physics_ = false;
+  run_pending_starts();
 }
 
 void World::step() { step(opts_.frame_dt); }

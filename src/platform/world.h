@@ -99,7 +99,8 @@ class World {
   void step();          // one frame of the configured frame time
   void step(float dt);  // one frame of a measured time (capped at 1/3 s)
   void run_frames(int n) { for (int i = 0; i < n; ++i) step(); }
-  // Inside a physics step (and its trigger callbacks) this is the fixed step.
+  // Inside a physics step (and its trigger callbacks) this is the fixed step; the
+  // creation steps run after a physics step see the frame time.
   float dt() const { return in_physics_ ? opts_.fixed_dt : dt_; }
   float fixed_dt() const { return opts_.fixed_dt; }
   bool in_physics_step() const { return in_physics_; }

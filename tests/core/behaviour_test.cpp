@@ -153,12 +153,37 @@ TEST(BehaviourStartUp, SearchesStartOneFrameTimeApartAndTheStaggerWraps) {
   EXPECT_EQ(late->搜索帧[0], started + 60);
 }
 
-TEST(BehaviourStartUp, PassiveUnitsScheduleNoSearchButStillAdvanceTheStagger) {
+TEST(BehaviourStartUp, PassiveUnitsScheduleNoSearchAndLeaveTheStaggerAlone) {
   战场 f;
-  auto* wall = f.放<测试被动ai>("Obj_墙", {0, 0});
+  auto* a = f.放("Obj_射手", {0, 0});
+  auto* wall = f.放<测试被动ai>("Obj_墙", {0, 1});
+  auto* b = f.放("Obj_射手", {0, 2});
   f.w.run_frames(30);
   EXPECT_FALSE(f.w.is_invoking(wall, "行动_目标集判断"));
   EXPECT_TRUE(wall->搜索帧.empty());
+  EXPECT_FLOAT_EQ(f.m->检测_时间点, 2.0f / 60.0f);
+  ASSERT_FALSE(a->搜索帧.empty());
+  ASSERT_FALSE(b->搜索帧.empty());
+  EXPECT_EQ(b->搜索帧[0], a->搜索帧[0] + 1) << "the wall between them shifts no search";
+}
+
+// Makes a shooter from its first physics step, as a shot or a trigger callback would.
+class 物理步生成 : public Component {
+  LB_COMPONENT(物理步生成)
+ public:
+  AI_单位行为* 生成 = nullptr;
+  static void reflect(TypeBuilder&) {}
+  void on_physics() override {
+    if (!生成) 生成 = world().instantiate("Obj_射手", Vec3(0, 0, 0))->get<AI_单位行为>();
+  }
+};
+LB_REGISTER(物理步生成)
+
+TEST(BehaviourStartUp, AUnitMadeInAPhysicsStepAdvancesTheStaggerByTheFrameTime) {
+  战场 f;
+  auto* g = f.w.create("生成")->add_component<物理步生成>();
+  for (int i = 0; i < 5 && !g->生成; ++i) f.w.step();
+  ASSERT_NE(g->生成, nullptr);
   EXPECT_FLOAT_EQ(f.m->检测_时间点, 1.0f / 60.0f);
 }
 

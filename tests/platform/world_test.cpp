@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/content.h"
+#include "platform/physics.h"
 #include "platform/world.h"
 
 namespace lb {
@@ -325,6 +326,57 @@ TEST(FrameOrder, PhysicsStepsUseTheFixedStepAndKeepPaceWithEngineTime) {
   EXPECT_NEAR(static_cast<double>(s->physics.size()), 50.0, 1.0);  // 0.02 s steps
   for (float d : s->physics) EXPECT_FLOAT_EQ(d, 0.02f);
   for (float d : s->frames) EXPECT_FLOAT_EQ(d, 1.0f / 60.0f);
+}
+
+// Notes the time its creation step sees.
+class StartTime : public Component {
+  LB_COMPONENT(StartTime)
+ public:
+  float seen = -1;
+  bool in_physics = true;
+  static void reflect(TypeBuilder&) {}
+  void on_start() override {
+    seen = world().dt();
+    in_physics = world().in_physics_step();
+  }
+};
+LB_REGISTER(StartTime)
+
+// Makes one object with a StartTime from its physics step or from its first trigger enter.
+class MakerInPhysics : public Component {
+  LB_COMPONENT(MakerInPhysics)
+ public:
+  bool from_trigger = false;
+  StartTime* made = nullptr;
+  static void reflect(TypeBuilder&) {}
+  void on_physics() override {
+    if (!from_trigger) make();
+  }
+  void on_trigger_enter(BoxCollider&) override {
+    if (from_trigger) make();
+  }
+  void make() {
+    if (!made) made = world().create("made")->add_component<StartTime>();
+  }
+};
+LB_REGISTER(MakerInPhysics)
+
+TEST(FrameOrder, ObjectsMadeInAPhysicsStepOrATriggerCallbackStartOnTheFrameTime) {
+  for (bool from_trigger : {false, true}) {
+    SCOPED_TRACE(from_trigger ? "trigger callback" : "physics step");
+    WorldOptions o;
+    o.frame_dt = 1.0f / 30;  // not the fixed step, so the two cannot be confused
+    World w(o);
+    Object* a = w.create("a");
+    auto* maker = a->add_component<MakerInPhysics>();
+    maker->from_trigger = from_trigger;
+    a->add_component<BoxCollider>()->body = true;
+    w.create("b")->add_component<BoxCollider>();
+    w.run_frames(3);
+    ASSERT_NE(maker->made, nullptr);
+    EXPECT_FLOAT_EQ(maker->made->seen, 1.0f / 30);
+    EXPECT_FALSE(maker->made->in_physics);
+  }
 }
 
 }  // namespace
