@@ -2,6 +2,7 @@
 // damage), the colour pass, knock-back, the pharaoh's hold and the collider height.
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <optional>
 
@@ -268,6 +269,51 @@ TEST_F(计时, 计时按游戏速度倒数而标记不倒数) {
     EXPECT_FLOAT_EQ(d->状态_眩晕, 1 - 4 * speed / 16) << speed;
     EXPECT_FLOAT_EQ(d->状态_魅惑, 1);
     EXPECT_FLOAT_EQ(d->状态_忍者隐身, 1);
+  }
+}
+
+// Every entry of the status pass, in pass order: timers count down in game time; marks,
+// flags and levels keep what their owner wrote.
+TEST_F(计时, 每个状态是否倒数) {
+  struct 项 {
+    const char* 字段;
+    bool 倒数;
+  };
+  const 项 表[] = {
+      {"状态_钢地刺BUFF", true},       {"状态_大蒜晕眩", false},       {"状态_幽灵辣椒攻击", true},
+      {"状态_电磁", true},             {"状态_小弟芽BUFF", true},      {"状态_法老王BUFF", true},
+      {"状态_蝴蝶兰加速", true},       {"状态_豌豆田BUFF", true},      {"状态_荆棘魔地刺休眠", true},
+      {"状态_野虎草BUFF", false},      {"状态_美人樱BUFF", true},      {"状态_闹鬼幽灵", true},
+      {"状态_双子向日葵BUFF", true},   {"状态_橄榄球巨尸狂暴", true},  {"状态_Z科技兴奋剂", true},
+      {"状态_史莱姆点燃", true},       {"状态_嘈杂石榴BUFF", true},    {"状态_恶魔坚果墙诅咒", true},
+      {"状态_魔法柠檬BUFF", true},     {"状态_油糊地衣油糊", true},    {"状态_伤残", true},
+      {"状态_荆棘剑龙BUFF", true},     {"状态_美须藤守护", false},     {"状态_黏糊", true},
+      {"状态_Z射线", true},            {"状态_沙子", true},            {"状态_全息花圈", true},
+      {"状态_鲜血花圈", true},         {"状态_忍者隐身", false},       {"状态_蒲公英花粉", true},
+      {"状态_眩晕", true},             {"状态_超新星晕眩", true},      {"状态_潜行", false},
+      {"状态_贪食茄贡品", false},      {"状态_狙击豌豆瞄准标志", true}, {"状态_黑暗骑士守护", true},
+      {"状态_天使棉BUFF", true},       {"状态_豌豆教父BUFF", false},   {"状态_魅惑", false},
+      {"状态_胡萝卜角龙防御", false},  {"状态_周刊僵尸狂暴", true},    {"状态_Z护盾", true},
+      {"状态_骑士狂暴", true},         {"状态_吃了宅宅萝卜", false},   {"状态_国王菇BUFF", true},
+      {"状态_沉默苹果沉默", false},    {"状态_宇宙坚果BUFF", true},    {"状态_毒蝎草毒素", true},
+      {"状态_榴莲毒素", true},         {"状态_毒樟木毒素", true},      {"状态_毒爆菇BUFF", true},
+      {"状态_受伤", true},             {"状态_冰冻", true},            {"状态_冻结", true},
+      {"状态_公主向日葵状态时间", true}, {"状态_魔法书叶状态时间", true}, {"状态_公主向日葵状态", false},
+      {"状态_魔法书叶状态", false},    {"状态_骑士向日葵BUFF", false}, {"状态_胡萝卜角龙BUFF", false},
+      {"状态_迅猛萝幼苗BUFF", false},  {"状态_迅猛萝猎手BUFF", false},
+  };
+  ASSERT_EQ(std::size(表), 62u);
+  for (const 项& e : 表) {
+    SCOPED_TRACE(e.字段);
+    auto* d = 新单位([](auto& r) {
+      // The two levels are cleared when their own timers run out: keep those running.
+      r.状态_公主向日葵状态时间 = r.状态_魔法书叶状态时间 = 10;
+    });
+    auto* f = d->type().field(e.字段);
+    ASSERT_TRUE(f);
+    f->set(*d, Value(1.0f));
+    w->run_frames(4);
+    EXPECT_FLOAT_EQ(value_as<float>(f->get(*d)), e.倒数 ? 1 - 4.0f / 16 : 1);
   }
 }
 
