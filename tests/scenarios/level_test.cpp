@@ -3,10 +3,15 @@
 // cards, the shovel, pause and double speed, and the demo replayed to the same state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/script.h"
 #include "app/sim.h"
 #include "battlefield/battle_ui.h"
 #include "battlefield/cards.h"
@@ -271,6 +276,75 @@ TEST(前院演示, TheDemoWinsTheFirstLevelAndReplaysToTheSameState) {
   EXPECT_EQ(a.outcome, "victory");
   EXPECT_EQ(a.hash, b.hash);
   EXPECT_EQ(a.frames, b.frames);
+}
+
+// ---- every shipped level and every demo ----
+
+// The level ids of every shipped wave list ("刷怪器_" + id), from the level files.
+std::vector<std::string> 所有关卡() {
+  const std::string 前缀 = "刷怪器_";
+  std::vector<std::string> ids;
+  for (const auto& e : std::filesystem::directory_iterator(Content::default_dir() / "levels")) {
+    if (e.path().extension() != ".json") continue;
+    std::ifstream f(e.path());
+    const Json file = Json::parse(f);
+    for (const auto& [name, _] : file.items())
+      if (name.rfind(前缀, 0) == 0) ids.push_back(name.substr(前缀.size()));
+  }
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+std::vector<std::filesystem::path> 所有演示() {
+  std::vector<std::filesystem::path> files;
+  for (const auto& e : std::filesystem::directory_iterator(Content::default_dir() / "demos"))
+    if (e.path().extension() == ".json") files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// Plays the level in the scene from the start button's call, planting nothing.
+std::string 不种植物(const std::string& scene, const std::string& level) {
+  auto settings = Settings::in_memory();
+  settings->set_string("关卡", level);
+  WorldOptions o;
+  o.content = 内容();
+  o.seed = 1;
+  o.settings = settings.get();
+  World w(o);
+  w.load_scene_now(scene);
+  w.step();
+  auto* sp = w.find_component<Data_刷怪器>();
+  auto* ui = Mannger_UI管理器::get();
+  if (!sp || !ui) return "no battle";
+  sp->开启刷怪器();
+  for (int i = 0; i < 60 * 900 && !ui->游戏结束; ++i) w.step();
+  return sp->已胜利() ? "victory" : ui->游戏结束 ? "defeat" : "unfinished";
+}
+
+// New levels must bring a demo that wins them; a level that can be sat out is no level.
+TEST(全部关卡, EveryShippedLevelIsWonByADemoAndLostWithoutPlants) {
+  const std::vector<std::string> 关卡 = 所有关卡();
+  ASSERT_FALSE(关卡.empty());
+  std::map<std::string, std::string> 赢下;  // level id → scene of a winning demo
+  for (const auto& file : 所有演示()) {
+    SCOPED_TRACE(file.filename().string());
+    app::Script script = app::load_script(file);
+    ASSERT_FALSE(script.level.empty()) << "a demo names the level it plays";
+    app::SimOptions so;
+    so.content = 内容();
+    so.script = file.string();
+    so.seed = 1;
+    app::SimResult r = app::run_sim(so);
+    EXPECT_EQ(r.outcome, "victory");
+    if (r.outcome == "victory") 赢下[script.level] = r.scene;
+  }
+  for (const std::string& id : 关卡) {
+    SCOPED_TRACE("level " + id);
+    auto it = 赢下.find(id);
+    ASSERT_NE(it, 赢下.end()) << "no demo in content/demos wins it";
+    EXPECT_EQ(不种植物(it->second, id), "defeat");
+  }
 }
 
 }  // namespace
