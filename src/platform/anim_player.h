@@ -20,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/armature_motion.h"
+
 namespace lb {
 
 struct ClipEvent {
@@ -35,6 +37,8 @@ struct ClipDef {
   std::vector<ClipEvent> events;  // sorted by time (see finalize)
   // Slot name -> display index this clip sets when it starts.
   std::vector<std::pair<std::string, int>> slot_displays;
+  // How the slots move while the clip plays; drawing only (see armature_motion.h).
+  std::vector<SlotTrack> tracks;
 
   // Sorts events by time, keeping the authored order of equal times.
   void finalize();
@@ -47,6 +51,11 @@ struct SlotDef {
   // Where the slot's picture sits in the armature, and its draw order within it.
   float x = 0, y = 0, scale = 1;
   int order = 0;
+  // Rest rotation in degrees (counter-clockwise) about the picture's pivot, and the
+  // earlier slot this one hangs from (-1: the armature itself): position, rotation
+  // and scale are then in the parent's frame, so the slot follows it.
+  float rotation = 0;
+  int parent = -1;
 };
 
 struct ArmatureDef {

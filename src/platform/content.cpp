@@ -7,6 +7,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "platform/armature_motion_content.h"
 #include "platform/world.h"
 
 namespace lb {
@@ -367,7 +368,7 @@ void Content::add_armature_json(const std::string& file, const Json& j) {
       SlotDef sd;
       sd.name = need(s, "name", name).get<std::string>();
       std::string obj = name + "/" + sd.name;
-      check_keys(s, {"name", "displays", "default", "position", "scale", "order"}, obj);
+      check_keys(s, {"name", "displays", "default", "position", "scale", "order", "parent", "rotation"}, obj);
       for (auto& d : s.value("displays", Json::array())) sd.displays.push_back(d.get<std::string>());
       sd.default_display = s.value("default", 0);
       if (s.contains("position")) {
@@ -377,6 +378,7 @@ void Content::add_armature_json(const std::string& file, const Json& j) {
       }
       sd.scale = s.value("scale", 1.0f);
       sd.order = s.value("order", static_cast<int>(def->slots.size()));
+      read_slot_motion(file, obj, s, def->slots, sd);
       def->slots.push_back(std::move(sd));
     }
   }
@@ -384,7 +386,7 @@ void Content::add_armature_json(const std::string& file, const Json& j) {
     ClipDef cd;
     cd.name = need(c, "name", name).get<std::string>();
     std::string obj = name + "/" + cd.name;
-    check_keys(c, {"name", "duration", "play_count", "fade_in", "events", "slots"}, obj);
+    check_keys(c, {"name", "duration", "play_count", "fade_in", "events", "slots", "tracks"}, obj);
     if (!need(c, "duration", obj).is_number()) throw ContentError(file, obj, "duration", "expected a number");
     cd.duration = c["duration"].get<float>();
     cd.play_count = c.value("play_count", 1);
@@ -400,6 +402,7 @@ void Content::add_armature_json(const std::string& file, const Json& j) {
         throw ContentError(file, obj, "slots." + slot, "no such slot");
       cd.slot_displays.push_back({slot, idx.get<int>()});
     }
+    read_clip_tracks(file, obj, c, def->slots, cd);
     def->clips.push_back(std::move(cd));
   }
   def->finalize();
@@ -431,7 +434,12 @@ void Content::add_pictures_json(const std::string& file, const Json& j) {
       } else if (k == "label") {
         p.label = f->get<std::string>();
       } else if (k == "file") {
+        if (!f->is_string()) throw ContentError(file, p.name, k, "expected a path under pictures/");
         p.file = f->get<std::string>();
+        // Only whether the file is there: reading and drawing it is the front end's.
+        std::error_code ec;
+        if (!dir_.empty() && !fs::is_regular_file(dir_ / "pictures" / p.file, ec))
+          throw ContentError(file, p.name, k, "no file '" + p.file + "' under pictures/");
       } else {
         throw ContentError(file, p.name, k, "unknown key");
       }

@@ -1,0 +1,105 @@
+#include "platform/armature_motion.h"
+
+#include <cmath>
+
+#include "platform/anim_player.h"
+
+namespace lb {
+
+float ease(Ease e, float u) {
+  u = u < 0 ? 0 : u > 1 ? 1 : u;
+  switch (e) {
+    case Ease::Linear: return u;
+    case Ease::In: return u * u;
+    case Ease::Out: return 1 - (1 - u) * (1 - u);
+    case Ease::InOut: return u * u * (3 - 2 * u);
+    case Ease::Step: return u < 1 ? 0.0f : 1.0f;
+  }
+  return u;
+}
+
+void sample_keys(const std::vector<MotionKey>& keys, float t, float& a, float& b) {
+  if (keys.empty()) return;
+  if (t <= keys.front().time) {
+    a = keys.front().a, b = keys.front().b;
+    return;
+  }
+  for (size_t i = 0; i + 1 < keys.size(); ++i) {
+    const MotionKey& k = keys[i];
+    const MotionKey& n = keys[i + 1];
+    if (t >= n.time) continue;
+    float u = ease(k.ease, (t - k.time) / (n.time - k.time));
+    a = k.a + (n.a - k.a) * u;
+    b = k.b + (n.b - k.b) * u;
+    return;
+  }
+  a = keys.back().a, b = keys.back().b;
+}
+
+namespace {
+
+// Each slot in its parent's frame: rest values with the clip's tracks applied.
+void local_poses(const ArmatureDef& def, const ClipDef* clip, float t, std::vector<SlotPose>& out) {
+  out.resize(def.slots.size());
+  for (size_t i = 0; i < def.slots.size(); ++i) {
+    const SlotDef& s = def.slots[i];
+    out[i] = {s.x, s.y, s.rotation, s.scale, s.scale};
+  }
+  if (!clip) return;
+  for (const SlotTrack& tr : clip->tracks) {
+    if (tr.slot < 0 || size_t(tr.slot) >= out.size()) continue;
+    SlotPose& p = out[size_t(tr.slot)];
+    float dx = 0, dy = 0, dr = 0, unused = 0, kx = 1, ky = 1;
+    sample_keys(tr.position, t, dx, dy);
+    sample_keys(tr.rotation, t, dr, unused);
+    sample_keys(tr.scale, t, kx, ky);
+    p.x += dx, p.y += dy, p.rotation += dr, p.sx *= kx, p.sy *= ky;
+  }
+}
+
+// Parents come before their children (the loader checks it), so one pass places all.
+void chain_parents(const ArmatureDef& def, std::vector<SlotPose>& poses) {
+  for (size_t i = 0; i < poses.size(); ++i) {
+    int pi = def.slots[i].parent;
+    if (pi < 0 || size_t(pi) >= i) continue;
+    const SlotPose& p = poses[size_t(pi)];
+    SlotPose& c = poses[i];
+    float rad = p.rotation * 3.14159265f / 180.0f;
+    float lx = c.x * p.sx, ly = c.y * p.sy;
+    c.x = p.x + lx * std::cos(rad) - ly * std::sin(rad);
+    c.y = p.y + lx * std::sin(rad) + ly * std::cos(rad);
+    c.rotation += p.rotation;
+    c.sx *= p.sx;
+    c.sy *= p.sy;
+  }
+}
+
+}  // namespace
+
+void pose_clip(const ArmatureDef& def, const ClipDef* clip, float t, std::vector<SlotPose>& out) {
+  local_poses(def, clip, t, out);
+  chain_parents(def, out);
+}
+
+void pose_armature(const ArmatureDef& def, const AnimPlayer& player, std::vector<SlotPose>& out) {
+  local_poses(def, player.current_clip(), player.clip_time(), out);
+  const ClipDef* fading = player.fading_clip().empty() ? nullptr : def.clip(player.fading_clip());
+  if (fading) {
+    // Blend in the parents' frames, so a limb swings about its joint while it blends.
+    std::vector<SlotPose> from;
+    local_poses(def, fading, player.fading_clip_time(), from);
+    float w = player.fade_weight();
+    for (size_t i = 0; i < out.size(); ++i) {
+      SlotPose& p = out[i];
+      const SlotPose& f = from[i];
+      p.x = f.x + (p.x - f.x) * w;
+      p.y = f.y + (p.y - f.y) * w;
+      p.rotation = f.rotation + (p.rotation - f.rotation) * w;
+      p.sx = f.sx + (p.sx - f.sx) * w;
+      p.sy = f.sy + (p.sy - f.sy) * w;
+    }
+  }
+  chain_parents(def, out);
+}
+
+}  // namespace lb

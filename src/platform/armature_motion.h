@@ -1,0 +1,54 @@
+#pragma once
+// How an armature's slots move while a clip plays: key-framed tracks of position,
+// rotation and scale per slot, with easing between keys, and slots that hang from
+// a parent slot so a head or an arm follows the body it sits on.
+//
+// Only drawing evaluates these. Clip lengths and event times drive the game and
+// never depend on a track, so a headless run never samples one.
+#include <vector>
+
+namespace lb {
+
+struct ArmatureDef;
+struct ClipDef;
+class AnimPlayer;
+
+// How a segment runs from its key to the next: `In` starts slow, `Out` ends slow,
+// `InOut` both, `Step` holds the key's value until the next key.
+enum class Ease { Linear, In, Out, InOut, Step };
+
+struct MotionKey {
+  float time = 0;
+  float a = 0, b = 0;  // position: x, y; rotation: degrees in a; scale: sx, sy
+  Ease ease = Ease::Linear;
+};
+
+// The keys one clip gives one slot. Empty lists leave that part at rest.
+struct SlotTrack {
+  int slot = -1;  // index into the armature's slots
+  std::vector<MotionKey> position;  // offsets added to the slot's rest position
+  std::vector<MotionKey> rotation;  // degrees added to the slot's rest rotation
+  std::vector<MotionKey> scale;     // factors on the slot's rest scale
+};
+
+// A slot where it stands in the armature's own space (x right, y up, the unit's
+// ground point at the origin), parents applied.
+struct SlotPose {
+  float x = 0, y = 0;
+  float rotation = 0;  // degrees, counter-clockwise
+  float sx = 1, sy = 1;
+};
+
+float ease(Ease e, float u);
+
+// A track's value at time t: the first key's before it, the last key's after it.
+void sample_keys(const std::vector<MotionKey>& keys, float t, float& a, float& b);
+
+// Every slot of the armature posed for the player's current clip at its time,
+// cross-faded with the clip fading out, if any. `out` gets one pose per slot.
+void pose_armature(const ArmatureDef& def, const AnimPlayer& player, std::vector<SlotPose>& out);
+
+// Poses one clip alone at a time (tools and tests).
+void pose_clip(const ArmatureDef& def, const ClipDef* clip, float t, std::vector<SlotPose>& out);
+
+}  // namespace lb

@@ -1,0 +1,207 @@
+// Slot tracks: how armature files write them, how they are checked, and where they
+// put each slot at a clip time.
+#include "platform/armature_motion.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/anim_player.h"
+#include "platform/content.h"
+
+namespace lb {
+namespace {
+
+// A body that bobs, with an arm hanging from it that swings, and a head that pops.
+const char* kArm = R"({"name": "arm", "slots": [
+    {"name": "body", "displays": ["p"], "position": [0, 1]},
+    {"name": "arm", "displays": ["p"], "position": [0.5, 0], "parent": "body", "rotation": 10},
+    {"name": "head", "displays": ["p"], "position": [0, 2], "scale": 2}],
+  "clips": [
+    {"name": "walk", "duration": 1, "play_count": 0, "tracks": {
+      "body": {"position": [{"time": 0, "value": [0, 0], "ease": "in_out"}, {"time": 0.5, "value": [0, 0.5]},
+                            {"time": 1, "value": [0, 0]}]},
+      "arm": {"rotation": [{"time": 0, "value": 0}, {"time": 1, "value": 90}]},
+      "head": {"scale": [{"time": 0, "value": 1, "ease": "step"}, {"time": 0.5, "value": [1.5, 0.5]}]}}},
+    {"name": "still", "duration": 1, "play_count": 0}]})";
+
+std::shared_ptr<Content> load(const std::string& text) {
+  auto c = Content::empty();
+  c->add_armature_json("arm.json", Json::parse(text));
+  return c;
+}
+
+TEST(ArmatureMotion, EasesShapeEachSegment) {
+  struct Case {
+    Ease e;
+    float u, want;
+  } cases[] = {
+      {Ease::Linear, 0.25f, 0.25f}, {Ease::In, 0.5f, 0.25f},     {Ease::Out, 0.5f, 0.75f},
+      {Ease::InOut, 0.25f, 0.15625f}, {Ease::InOut, 0.5f, 0.5f}, {Ease::Step, 0.99f, 0},
+      {Ease::Step, 1, 1},             {Ease::In, -1, 0},          {Ease::Out, 2, 1},
+  };
+  for (const Case& c : cases) EXPECT_FLOAT_EQ(ease(c.e, c.u), c.want) << int(c.e) << " at " << c.u;
+}
+
+TEST(ArmatureMotion, KeysHoldOutsideTheirSpanAndEaseBetween) {
+  std::vector<MotionKey> keys = {{0.2f, 1, 10, Ease::Linear}, {0.6f, 3, 30, Ease::In}, {1.0f, 7, 70, Ease::Linear}};
+  struct Case {
+    float t, a, b;
+  } cases[] = {{0, 1, 10}, {0.2f, 1, 10}, {0.4f, 2, 20}, {0.6f, 3, 30}, {0.8f, 4, 40}, {1.0f, 7, 70}, {5, 7, 70}};
+  for (const Case& c : cases) {
+    float a = -1, b = -1;
+    sample_keys(keys, c.t, a, b);
+    EXPECT_NEAR(a, c.a, 1e-5) << c.t;
+    EXPECT_NEAR(b, c.b, 1e-5) << c.t;
+  }
+  float a = 42, b = 43;
+  sample_keys({}, 0.5f, a, b);  // no keys: left at rest
+  EXPECT_EQ(a, 42);
+  EXPECT_EQ(b, 43);
+}
+
+TEST(ArmatureMotion, FilesReadParentsRotationsAndTracks) {
+  auto c = load(kArm);
+  const ArmatureDef* def = c->find_armature("arm");
+  ASSERT_NE(def, nullptr);
+  EXPECT_EQ(def->slots[0].parent, -1);
+  EXPECT_EQ(def->slots[1].parent, 0);
+  EXPECT_FLOAT_EQ(def->slots[1].rotation, 10);
+  const ClipDef* walk = def->clip("walk");
+  ASSERT_EQ(walk->tracks.size(), 3u);
+  EXPECT_EQ(walk->tracks[1].slot, 1);
+  ASSERT_EQ(walk->tracks[0].position.size(), 3u);
+  EXPECT_EQ(walk->tracks[0].position[0].ease, Ease::InOut);
+  EXPECT_EQ(walk->tracks[0].position[1].ease, Ease::Linear);
+  EXPECT_FLOAT_EQ(walk->tracks[2].scale[1].a, 1.5f);
+  EXPECT_FLOAT_EQ(walk->tracks[2].scale[1].b, 0.5f);
+  EXPECT_FLOAT_EQ(walk->tracks[2].scale[0].b, 1);  // a single factor scales both ways
+  EXPECT_TRUE(def->clip("still")->tracks.empty());
+}
+
+TEST(ArmatureMotion, ChildrenFollowTheirParentAndTracksMoveSlots) {
+  auto c = load(kArm);
+  const ArmatureDef& def = *c->find_armature("arm");
+  std::vector<SlotPose> p;
+
+  pose_clip(def, def.clip("walk"), 0.5f, p);
+  ASSERT_EQ(p.size(), 3u);
+  EXPECT_NEAR(p[0].y, 1.5f, 1e-5);  // bobbed up half a unit
+  // The arm rides on the body: its offset (0.5, 0) is in the body's frame.
+  EXPECT_NEAR(p[1].x, 0.5f, 1e-5);
+  EXPECT_NEAR(p[1].y, 1.5f, 1e-5);
+  EXPECT_NEAR(p[1].rotation, 10 + 45, 1e-4);
+  EXPECT_NEAR(p[2].sx, 3, 1e-5);  // rest scale 2 times 1.5
+  EXPECT_NEAR(p[2].sy, 1, 1e-5);
+
+  pose_clip(def, def.clip("walk"), 0.125f, p);
+  EXPECT_NEAR(p[0].y, 1 + 0.5f * 0.15625f, 1e-5);  // in_out a quarter into its segment
+  EXPECT_NEAR(p[2].sx, 2, 1e-5);                    // step: held until its next key
+  pose_clip(def, def.clip("walk"), 0.75f, p);
+  EXPECT_NEAR(p[0].y, 1.25f, 1e-5);  // the next segment runs straight
+  EXPECT_NEAR(p[2].sx, 3, 1e-5);  // past the step's key
+
+  // A turned parent carries the child's offset round with it.
+  ArmatureDef turned = def;
+  turned.slots[0].rotation = 90;
+  pose_clip(turned, turned.clip("still"), 0, p);
+  EXPECT_NEAR(p[1].x, 0, 1e-5);
+  EXPECT_NEAR(p[1].y, 1.5f, 1e-5);
+  EXPECT_NEAR(p[1].rotation, 100, 1e-4);
+
+  pose_clip(def, nullptr, 0, p);  // no clip: every slot at rest
+  EXPECT_NEAR(p[0].y, 1, 1e-5);
+  EXPECT_NEAR(p[2].sx, 2, 1e-5);
+}
+
+TEST(ArmatureMotion, PlayersPoseTheirClipAndBlendWhileFading) {
+  auto c = load(kArm);
+  const ArmatureDef& def = *c->find_armature("arm");
+  AnimPlayer pl(&def);
+  std::vector<AnimEvent> ev;
+  std::vector<SlotPose> p;
+  pl.play("walk");
+  pl.advance(0.5f, ev);
+  pose_armature(def, pl, p);
+  EXPECT_NEAR(p[0].y, 1.5f, 1e-5);
+
+  // Half way through a fade to the still clip the body is half way back down.
+  pl.fade_in("still", 0.5f);
+  pl.advance(0.25f, ev);
+  pose_armature(def, pl, p);
+  float walk_y = 1.25f;  // walk at 0.75 s
+  EXPECT_NEAR(p[0].y, walk_y + (1 - walk_y) * 0.5f, 1e-5);
+  pl.advance(0.5f, ev);
+  pose_armature(def, pl, p);
+  EXPECT_NEAR(p[0].y, 1, 1e-5);
+}
+
+TEST(ArmatureMotion, BadTracksNameTheFileTheClipAndTheKey) {
+  auto with_clip = [](const std::string& clip) {
+    return std::string(R"({"name": "arm", "slots": [{"name": "body", "displays": ["p"]},
+                                                    {"name": "arm", "displays": ["p"], "parent": "body"}],
+                           "clips": [)") + clip + "]}";
+  };
+  auto with_slot = [](const std::string& slot) {
+    return std::string(R"({"name": "arm", "slots": [{"name": "body", "displays": ["p"]}, )") + slot +
+           R"(], "clips": [{"name": "c", "duration": 1}]})";
+  };
+  struct Case {
+    std::string text, object, key;
+  } cases[] = {
+      {with_clip(R"({"name": "c", "duration": 1, "tracks": []})"), "arm/c", "tracks"},
+      {with_clip(R"({"name": "c", "duration": 1, "tracks": {"leg": {}}})"), "arm/c", "tracks.leg"},
+      {with_clip(R"({"name": "c", "duration": 1, "tracks": {"body": {"spin": []}}})"), "arm/c", "tracks.body.spin"},
+      {with_clip(R"({"name": "c", "duration": 1, "tracks": {"body": {"rotation": []}}})"), "arm/c",
+       "tracks.body.rotation"},
+      {with_clip(R"({"name": "c", "duration": 1, "tracks": {"body": {"rotation": [{"value": 3}]}}})"), "arm/c",
+       "tracks.body.rotation[0].time"},
+      {with_clip(R"({"name": "c", "duration": 1, "tracks": {"body": {"rotation": [{"time": "0", "value": 3}]}}})"),
+       "arm/c", "tracks.body.rotation[0].time"},
+      {with_clip(R"({"name": "c", "duration": 1, "tracks": {"body": {"rotation": [{"time": 1.5, "value": 3}]}}})"),
+       "arm/c", "tracks.body.rotation[0].time"},
+      {with_clip(R"({"name": "c", "duration": 1, "tracks": {"body": {"rotation":
+           [{"time": 0.5, "value": 3}, {"time": 0.5, "value": 4}]}}})"),
+       "arm/c", "tracks.body.rotation[1].time"},
+      {with_clip(R"({"name": "c", "duration": 1, "tracks": {"body": {"rotation": [{"time": 0, "value": [3, 4]}]}}})"),
+       "arm/c", "tracks.body.rotation[0].value"},
+      {with_clip(R"({"name": "c", "duration": 1, "tracks": {"arm": {"position": [{"time": 0, "value": 3}]}}})"),
+       "arm/c", "tracks.arm.position[0].value"},
+      {with_clip(R"({"name": "c", "duration": 1, "tracks": {"arm": {"position": [{"time": 0, "value": [1, "2"]}]}}})"),
+       "arm/c", "tracks.arm.position[0].value"},
+      {with_clip(R"({"name": "c", "duration": 1, "tracks": {"arm": {"scale": [{"time": 0, "value": "big"}]}}})"),
+       "arm/c", "tracks.arm.scale[0].value"},
+      {with_clip(R"({"name": "c", "duration": 1, "tracks": {"arm": {"scale": [{"time": 0}]}}})"), "arm/c",
+       "tracks.arm.scale[0].value"},
+      {with_clip(R"({"name": "c", "duration": 1, "tracks": {"arm": {"scale": [{"time": 0, "value": 1, "ease": "bounce"}]}}})"),
+       "arm/c", "tracks.arm.scale[0].ease"},
+      {with_clip(R"({"name": "c", "duration": 1, "tracks": {"arm": {"scale": [{"time": 0, "value": 1, "speed": 2}]}}})"),
+       "arm/c", "tracks.arm.scale[0].speed"},
+      {with_slot(R"({"name": "arm", "displays": ["p"], "parent": "leg"})"), "arm/arm", "parent"},
+      {with_slot(R"({"name": "arm", "displays": ["p"], "parent": "arm"})"), "arm/arm", "parent"},
+      {with_slot(R"({"name": "arm", "displays": ["p"], "parent": 0})"), "arm/arm", "parent"},
+      {with_slot(R"({"name": "arm", "displays": ["p"], "rotation": "up"})"), "arm/arm", "rotation"},
+  };
+  for (const Case& c : cases) {
+    try {
+      load(c.text);
+      ADD_FAILURE() << "accepted: " << c.text;
+    } catch (const ContentError& e) {
+      EXPECT_EQ(e.file(), "arm.json") << c.text;
+      EXPECT_EQ(e.object(), c.object) << c.text;
+      EXPECT_EQ(e.key(), c.key) << e.what();
+    }
+  }
+}
+
+TEST(ArmatureMotion, AParentMustComeBeforeItsChild) {
+  // Written the other way round, the parent is not known yet: one pass must place every slot.
+  EXPECT_THROW(load(R"({"name": "arm", "slots": [{"name": "arm", "displays": ["p"], "parent": "body"},
+                                                 {"name": "body", "displays": ["p"]}],
+                        "clips": [{"name": "c", "duration": 1}]})"),
+               ContentError);
+}
+
+}  // namespace
+}  // namespace lb
