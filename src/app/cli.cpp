@@ -3,7 +3,10 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 
+#include <fstream>
+
 #include "app/sim.h"
+#include "app/view.h"
 #include "platform/content.h"
 
 namespace lb::app {
@@ -39,6 +42,52 @@ int sim(const SimOptions& o) {
   }
 }
 
+// The scene list as `scenes/index.json` orders it, read without loading the rest.
+std::vector<std::string> scene_names(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  try {
+    std::ifstream in(dir / "scenes" / "index.json");
+    if (!in) return names;
+    Json j = Json::parse(in);
+    if (j.is_array())
+      for (auto& n : j)
+        if (n.is_string()) names.push_back(n.get<std::string>());
+  } catch (const std::exception&) {
+  }
+  return names;
+}
+
+std::string scenes_help(const std::filesystem::path& dir) {
+  std::vector<std::string> names = scene_names(dir);
+  if (names.empty()) return "";
+  std::string out = "\nScenes (for --scene; `lanebattle scenes` lists them too):\n";
+  for (auto& n : names) out += "  " + n + "\n";
+  return out;
+}
+
+int list_scenes(const std::filesystem::path& dir) {
+  std::vector<std::string> names = scene_names(dir);
+  if (names.empty()) {
+    std::fprintf(stderr, "lanebattle: no scene list in %s\n", (dir / "scenes" / "index.json").c_str());
+    return 1;
+  }
+  for (size_t i = 0; i < names.size(); ++i) std::printf("%zu  %s\n", i, names[i].c_str());
+  return 0;
+}
+
+// --window WxH: the window's size (the game's 16:9 view is fitted inside it).
+CLI::Option* add_window_option(CLI::App* cmd, SimOptions& o) {
+  return cmd
+      ->add_option_function<std::string>(
+          "--window",
+          [&o](const std::string& v) {
+            if (!parse_window_size(v.c_str(), o.window_w, o.window_h))
+              throw CLI::ValidationError("--window", "expected WIDTHxHEIGHT, e.g. 1280x720");
+          },
+          "window size WxH (the 16:9 view is fitted inside, with bars)")
+      ->type_name("WxH");
+}
+
 }  // namespace
 
 // The desktop front end registers itself here when it is linked in.
@@ -55,11 +104,13 @@ int run_cli(int argc, char** argv) {
   app.add_option("--data-dir", data_dir, "where stored settings live (default: the user's data folder)");
 
   auto* check = app.add_subcommand("check-content", "validate every content file");
+  auto* scenes = app.add_subcommand("scenes", "list the scenes that --scene takes, in order");
+  app.footer(scenes_help(Content::default_dir()));
 
   SimOptions so;
   int frames = -1;
   auto* simc = app.add_subcommand("sim", "run a scene headless from a script of inputs");
-  simc->add_option("--scene", so.scene, "scene name");
+  simc->add_option("--scene", so.scene, "scene name (see `lanebattle scenes`)");
   simc->add_option("--level", so.level, "level id");
   simc->add_option("--seed", so.seed, "random seed");
   simc->add_option("--script", so.script, "input script (JSON)")->check(CLI::ExistingFile);
@@ -67,6 +118,7 @@ int run_cli(int argc, char** argv) {
   simc->add_flag("--hash", so.print_hash, "print the world-state hash");
   simc->add_flag("--verbose,-v", so.verbose, "print progress as it happens");
   simc->add_option("--screenshot", so.screenshot, "write a PNG of the last frame");
+  add_window_option(simc, so);
 
   SimOptions demo;
   auto* democ = app.add_subcommand("demo", "play the demo level headless and print its progress");
@@ -75,17 +127,19 @@ int run_cli(int argc, char** argv) {
   SimOptions play;
   auto* playc = app.add_subcommand("play", "open the game in a window");
   playc->add_option("--seed", play.seed, "random seed");
-  playc->add_option("--scene", play.scene, "start in this scene");
+  playc->add_option("--scene", play.scene, "start in this scene (see `lanebattle scenes`)");
   playc->add_option("--level", play.level, "store this level id before the first scene loads");
   playc->add_option("--frames", play.frames, "quit after this many frames");
   playc->add_option("--screenshot", play.screenshot, "write a PNG after the last frame");
   playc->add_flag("--videos-complete", play.videos_complete, "rewarded videos complete after a short delay");
+  add_window_option(playc, play);
 
   app.require_subcommand(0, 1);
   CLI11_PARSE(app, argc, argv);
   std::filesystem::path dir = content_dir.empty() ? Content::default_dir() : std::filesystem::path(content_dir);
 
   if (*check) return check_content(dir);
+  if (*scenes) return list_scenes(dir);
   if (*simc) {
     so.frames = frames;
     so.content_dir = dir;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/script.h"
+#include "app/view.h"
 #include "platform/content.h"
 #include "platform/settings.h"
 #include "platform/world.h"
@@ -23,12 +24,12 @@ ScreenshotFn& screenshot_fn() {
 void set_sim_reporter(SimReporter r) { reporter() = std::move(r); }
 void set_screenshot_fn(ScreenshotFn f) { screenshot_fn() = std::move(f); }
 
-bool take_screenshot(World& w, const std::string& file) {
+bool take_screenshot(World& w, const std::string& file, int window_w, int window_h) {
   if (!screenshot_fn()) {
     std::fprintf(stderr, "lanebattle: screenshots need the desktop front end\n");
     return false;
   }
-  return screenshot_fn()(w, file);
+  return screenshot_fn()(w, file, window_w, window_h);
 }
 
 SimResult run_sim(const SimOptions& o) {
@@ -55,6 +56,11 @@ SimResult run_sim(const SimOptions& o) {
   wo.content = content;
   wo.seed = o.seed;
   wo.settings = settings.get();
+  if (o.window_w > 0 && o.window_h > 0) {
+    View v = fit_view(o.window_w, o.window_h);
+    wo.screen_w = v.w;
+    wo.screen_h = v.h;
+  }
   World world(wo);
   world.load_scene_now(scene);
 
@@ -73,7 +79,7 @@ SimResult run_sim(const SimOptions& o) {
   r.scene = world.scene_name();
   r.hash = world.state_hash();
   if (reporter().outcome) r.outcome = reporter().outcome(world);
-  if (!o.screenshot.empty()) take_screenshot(world, o.screenshot);
+  if (!o.screenshot.empty()) take_screenshot(world, o.screenshot, o.window_w, o.window_h);
   settings->flush();
   return r;
 }

@@ -23,6 +23,7 @@ struct SimOptions {
   bool print_hash = false;
   bool verbose = false;  // print progress lines as the game reports them
   std::string screenshot;
+  int window_w = 0, window_h = 0;  // 0: 1280 x 720; the 16:9 view is fitted inside
   bool videos_complete = false;  // the desktop host completes rewarded videos after a short delay
   std::filesystem::path content_dir;
   std::filesystem::path data_dir;  // empty: settings in memory only
@@ -47,8 +48,10 @@ void set_sim_reporter(SimReporter r);
 SimResult run_sim(const SimOptions& o);
 
 // Screenshots need the front end; it sets this when it is linked in.
-using ScreenshotFn = std::function<bool(World&, const std::string& file)>;
+// A window size of 0 takes the world's own screen size; any other size draws the
+// fitted view inside it, with bars.
+using ScreenshotFn = std::function<bool(World&, const std::string& file, int window_w, int window_h)>;
 void set_screenshot_fn(ScreenshotFn f);
-bool take_screenshot(World& w, const std::string& file);
+bool take_screenshot(World& w, const std::string& file, int window_w = 0, int window_h = 0);
 
 }  // namespace lb::app

@@ -57,7 +57,22 @@ int run_loop(const app::SimOptions& o, SDL_Renderer* sdl, const std::shared_ptr<
   wo.seed = o.seed;
   wo.settings = &settings;
   wo.host = &host;
-  SDL_GetRendererOutputSize(sdl, &wo.screen_w, &wo.screen_h);
+  SDL_Window* win = SDL_RenderGetWindow(sdl);
+  // The game draws in a fixed 16:9 view fitted to the window, with bars where the shapes differ.
+  auto view_now = [&](PointerMap& map) {
+    int ow = 0, oh = 0, ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(sdl, &ow, &oh);
+    if (win) SDL_GetWindowSize(win, &ww, &wh);
+    View v = fit_view(ow, oh);
+    // Mouse coordinates are in window points, which a high-density display doubles.
+    float kx = ww > 0 ? float(ow) / float(ww) : 1, ky = wh > 0 ? float(oh) / float(wh) : 1;
+    map = {v.x / kx, v.y / ky, kx, ky};
+    return v;
+  };
+  PointerMap map;
+  View view = view_now(map);
+  wo.screen_w = view.w;
+  wo.screen_h = view.h;
   World world(wo);
   world.audio().set_backend(&audio);
   Renderer renderer(sdl);
@@ -75,12 +90,11 @@ int run_loop(const app::SimOptions& o, SDL_Renderer* sdl, const std::shared_ptr<
   float dt = 1.0f / 60.0f;
   bool saved = false;
   for (int frame = 0; o.frames < 0 || frame < o.frames; ++frame) {
-    if (!pump_events(world)) break;
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(sdl, &w, &h);
-    if (w > 0 && h > 0) world.set_screen_size(w, h);
+    view = view_now(map);
+    if (view.w > 0 && view.h > 0) world.set_screen_size(view.w, view.h);
+    if (!pump_events(world, map)) break;
     world.step(dt);  // the world caps long frames itself
-    renderer.draw(world);
+    renderer.draw(world, view);
     // Read back before presenting: the back buffer is undefined afterwards.
     if (frame + 1 == o.frames && !o.screenshot.empty()) {
       save_renderer_png(sdl, o.screenshot);
@@ -100,7 +114,7 @@ int run_loop(const app::SimOptions& o, SDL_Renderer* sdl, const std::shared_ptr<
   }
   // Closed or quit before the counted end: the screenshot shows the world as it was left.
   if (!o.screenshot.empty() && !saved) {
-    renderer.draw(world);
+    renderer.draw(world, view);
     save_renderer_png(sdl, o.screenshot);
   }
   settings.flush();
@@ -138,7 +152,8 @@ int run_window(const app::SimOptions& o) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   if (!start_video(o.frames >= 0)) return kNoWindow;
-  SDL_Window* win = SDL_CreateWindow("lanebattle", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultW, kDefaultH,
+  int win_w = o.window_w > 0 ? o.window_w : kDefaultW, win_h = o.window_h > 0 ? o.window_h : kDefaultH;
+  SDL_Window* win = SDL_CreateWindow("草地防线", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, win_w, win_h,
                                      SDL_WINDOW_RESIZABLE);
   if (!win) {
     std::fprintf(stderr, "lanebattle: cannot open a window: %s\n", SDL_GetError());
@@ -171,7 +186,9 @@ namespace {
 // Linking the front end in is what gives the program its window and its screenshots.
 const bool registered [[maybe_unused]] = [] {
   app::play_fn() = run_window;
-  app::set_screenshot_fn([](World& w, const std::string& file) { return save_screenshot(w, file); });
+  app::set_screenshot_fn([](World& w, const std::string& file, int window_w, int window_h) {
+    return save_screenshot(w, file, window_w, window_h);
+  });
   return true;
 }();
 }  // namespace

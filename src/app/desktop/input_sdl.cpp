@@ -39,7 +39,7 @@ bool types_text(SDL_Keycode k) {
 
 }  // namespace
 
-bool feed_event(World& w, const SDL_Event& e) {
+bool feed_event(World& w, const SDL_Event& e, const PointerMap& map) {
   Input& in = w.input();
   switch (e.type) {
     case SDL_QUIT:
@@ -47,13 +47,13 @@ bool feed_event(World& w, const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       return e.window.event != SDL_WINDOWEVENT_CLOSE;
     case SDL_MOUSEMOTION:
-      in.push_pointer_move({float(e.motion.x), float(e.motion.y)});
+      in.push_pointer_move(map.to_view(float(e.motion.x), float(e.motion.y)));
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       if (e.button.button != SDL_BUTTON_LEFT) break;
       // The button event carries its own position; a press without a motion before it still lands there.
-      in.push_pointer_move({float(e.button.x), float(e.button.y)});
+      in.push_pointer_move(map.to_view(float(e.button.x), float(e.button.y)));
       in.push_pointer_button(e.type == SDL_MOUSEBUTTONDOWN);
       break;
     case SDL_KEYDOWN:
@@ -90,11 +90,11 @@ void sync_text_input(World& w) {
   else SDL_StopTextInput();
 }
 
-bool pump_events(World& w) {
+bool pump_events(World& w, const PointerMap& map) {
   sync_text_input(w);
   bool keep = true;
   SDL_Event e;
-  while (SDL_PollEvent(&e)) keep = feed_event(w, e) && keep;
+  while (SDL_PollEvent(&e)) keep = feed_event(w, e, map) && keep;
   return keep;
 }
 

@@ -18,7 +18,6 @@ namespace lb::desktop {
 
 namespace {
 
-constexpr size_t kShapeCapacity = 384;
 constexpr int kMaxTexturePx = 2048;
 
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
@@ -104,19 +103,75 @@ struct SortItem {
   Component* c;
 };
 
+ArtCounters g_art;
+
+// The SVG with its root element asking for exactly w x h pixels, stretched to them:
+// SDL_image keeps a file's own shape, and a slot squashed by its track or a panel
+// drawn at another shape should come out crisp at the size it lands.
+std::string svg_at_size(const std::string& svg, int w, int h) {
+  size_t open = svg.find("<svg");
+  size_t close = open == std::string::npos ? open : svg.find('>', open);
+  if (close == std::string::npos) return svg;
+  std::string tag = svg.substr(open, close - open);
+  auto drop = [&](const std::string& attr) {
+    for (size_t at = 0; (at = tag.find(attr, at)) != std::string::npos;) {
+      // Only whole attributes: preceded by a space, followed by =.
+      size_t eq = tag.find_first_not_of(' ', at + attr.size());
+      if (at == 0 || tag[at - 1] != ' ' || eq == std::string::npos || tag[eq] != '=') {
+        at += attr.size();
+        continue;
+      }
+      size_t q = tag.find_first_of("\"'", eq);
+      size_t end = q == std::string::npos ? std::string::npos : tag.find(tag[q], q + 1);
+      if (end == std::string::npos) return;
+      tag.erase(at - 1, end + 1 - (at - 1));
+    }
+  };
+  drop("width");
+  drop("height");
+  drop("preserveAspectRatio");
+  bool self_closing = !tag.empty() && tag.back() == '/';
+  if (self_closing) tag.pop_back();
+  tag += " width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) + "\" preserveAspectRatio=\"none\"";
+  if (self_closing) tag += '/';
+  return svg.substr(0, open) + tag + svg.substr(close);
+}
+
 }  // namespace
+
+ArtCounters art_counters() { return g_art; }
 
 Renderer::Renderer(SDL_Renderer* sdl, std::string font_path) : sdl_(sdl), text_(sdl, std::move(font_path)) {
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
 }
 
 Renderer::~Renderer() {
-  for (auto& s : shapes_) SDL_DestroyTexture(s.texture);
-  for (auto& [name, t] : files_)
-    if (t) SDL_DestroyTexture(t);
+  for (auto& [name, f] : files_)
+    if (f.bitmap) SDL_DestroyTexture(f.bitmap);
 }
 
 // ---- textures ----
+
+SDL_Texture* Renderer::TextureCache::find(const std::string& key) {
+  auto it = index.find(key);
+  if (it == index.end()) return nullptr;
+  list.splice(list.begin(), list, it->second);
+  return it->second->texture;
+}
+
+void Renderer::TextureCache::put(const std::string& key, SDL_Texture* t) {
+  while (list.size() >= capacity) {
+    SDL_DestroyTexture(list.back().texture);
+    index.erase(list.back().key);
+    list.pop_back();
+  }
+  list.push_front({key, t});
+  index[key] = list.begin();
+}
+
+Renderer::TextureCache::~TextureCache() {
+  for (auto& s : list) SDL_DestroyTexture(s.texture);
+}
 
 const PictureInfo* Renderer::picture_of(const World& w, const PictureRef& ref) const {
   if (ref.info) return ref.info;
@@ -127,10 +182,7 @@ const PictureInfo* Renderer::picture_of(const World& w, const PictureRef& ref) c
 SDL_Texture* Renderer::shape_texture(const std::string& shape, int w, int h, bool rim) {
   if (w <= 0 || h <= 0) return nullptr;
   std::string key = shape + ':' + std::to_string(w) + 'x' + std::to_string(h) + (rim ? "r" : "");
-  if (auto it = shape_index_.find(key); it != shape_index_.end()) {
-    shapes_.splice(shapes_.begin(), shapes_, it->second);
-    return it->second->texture;
-  }
+  if (SDL_Texture* t = shapes_.find(key)) return t;
   // White shapes with a grey rim, anti-aliased over one pixel: colour comes from
   // the texture's colour modulation, so one texture serves every picture of a shape.
   ShapeField field(shape, float(w), float(h));
@@ -150,39 +202,68 @@ SDL_Texture* Renderer::shape_texture(const std::string& shape, int w, int h, boo
   SDL_UpdateTexture(t, nullptr, px.data(), w * 4);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-  while (shapes_.size() >= kShapeCapacity) {
-    SDL_DestroyTexture(shapes_.back().texture);
-    shape_index_.erase(shapes_.back().key);
-    shapes_.pop_back();
-  }
-  shapes_.push_front({key, t});
-  shape_index_[key] = shapes_.begin();
+  shapes_.put(key, t);
   return t;
 }
 
-SDL_Texture* Renderer::file_texture(const World& w, const PictureInfo& p) {
-  if (p.file.empty()) return nullptr;
-  if (auto it = files_.find(p.name); it != files_.end()) return it->second;
-  SDL_Texture* t = nullptr;
+const Renderer::ArtFile& Renderer::art_file(const World& w, const PictureInfo& p) {
+  auto [it, fresh] = files_.try_emplace(p.name);
+  ArtFile& f = it->second;
+  if (!fresh) return f;
   std::filesystem::path path = (w.has_content() ? w.content().dir() : std::filesystem::path()) / "pictures" / p.file;
-  std::error_code ec;
-  if (std::filesystem::exists(path, ec)) {
-    t = IMG_LoadTexture(sdl_, path.string().c_str());
-    if (t) {
-      SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-      SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    } else {
-      std::fprintf(stderr, "render: cannot load %s (%s); drawing a placeholder\n", path.string().c_str(),
-                   IMG_GetError());
+  SDL_RWops* rw = SDL_RWFromFile(path.string().c_str(), "rb");
+  if (!rw) {
+    std::fprintf(stderr, "render: cannot read %s (%s); drawing a placeholder\n", path.string().c_str(), SDL_GetError());
+    return f;
+  }
+  ++g_art.files_read;
+  f.svg = path.extension() == ".svg";
+  if (f.svg) {
+    Sint64 n = SDL_RWsize(rw);
+    f.bytes.resize(n > 0 ? size_t(n) : 0);
+    f.ok = n > 0 && SDL_RWread(rw, f.bytes.data(), 1, f.bytes.size()) == f.bytes.size();
+    SDL_RWclose(rw);
+  } else {
+    f.bitmap = IMG_LoadTexture_RW(sdl_, rw, 1);
+    f.ok = f.bitmap != nullptr;
+    if (f.bitmap) {
+      SDL_SetTextureBlendMode(f.bitmap, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(f.bitmap, SDL_ScaleModeLinear);
     }
   }
-  files_[p.name] = t;
+  if (!f.ok) std::fprintf(stderr, "render: cannot load %s (%s); drawing a placeholder\n", path.string().c_str(), IMG_GetError());
+  return f;
+}
+
+SDL_Texture* Renderer::file_texture(const World& w, const PictureInfo& p, float w_px, float h_px) {
+  if (p.file.empty()) return nullptr;
+  const ArtFile& f = art_file(w, p);
+  if (!f.ok) return nullptr;
+  if (!f.svg) return f.bitmap;
+  // Rasterised at the size it lands on screen, in the same steps as the placeholders.
+  int qw = quantize_px(w_px), qh = quantize_px(h_px);
+  if (qw <= 0 || qh <= 0) return nullptr;
+  std::string key = p.name + ':' + std::to_string(qw) + 'x' + std::to_string(qh);
+  if (SDL_Texture* t = art_.find(key)) return t;
+  std::string sized = svg_at_size(f.bytes, qw, qh);
+  SDL_RWops* rw = SDL_RWFromConstMem(sized.data(), int(sized.size()));
+  SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, qw, qh) : nullptr;
+  if (rw) SDL_RWclose(rw);
+  if (!s) return nullptr;
+  ++g_art.rasterised;
+  SDL_Texture* t = SDL_CreateTextureFromSurface(sdl_, s);
+  SDL_FreeSurface(s);
+  if (!t) return nullptr;
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  art_.put(key, t);
   return t;
 }
 
-SDL_Texture* Renderer::picture_texture(const World& w, const PictureInfo& p, float w_px, float h_px, bool rim) {
-  if (SDL_Texture* t = file_texture(w, p)) return t;
-  return shape_texture(p.shape, quantize_px(w_px), quantize_px(h_px), rim);
+Renderer::PictureTexture Renderer::picture_texture(const World& w, const PictureInfo& p, float w_px, float h_px,
+                                                   bool rim) {
+  if (SDL_Texture* t = file_texture(w, p, w_px, h_px)) return {t, true};
+  return {shape_texture(p.shape, quantize_px(w_px), quantize_px(h_px), rim), false};
 }
 
 // ---- primitives ----
@@ -245,8 +326,10 @@ void Renderer::draw_picture(const World& w, const PictureInfo& p, const Placemen
   SDL_FRect dst{at.pivot.x - cx, at.pivot.y - cy, at.w, at.h};
   SDL_FPoint center{cx, cy};
   int flip = (at.mirror_x ? SDL_FLIP_HORIZONTAL : 0) | (at.mirror_y ? SDL_FLIP_VERTICAL : 0);
-  blit(picture_texture(w, p, at.w, at.h, true), nullptr, dst, at.angle, &center, SDL_RendererFlip(flip), c);
-  if (!p.label.empty() && p.file.empty()) {
+  PictureTexture tex = picture_texture(w, p, at.w, at.h, true);
+  if (!tex.from_file) c = c * p.color;
+  blit(tex.texture, nullptr, dst, at.angle, &center, SDL_RendererFlip(flip), c);
+  if (!p.label.empty() && !tex.from_file) {
     // The label sits on the picture's middle, turned with it but never mirrored.
     float rad = at.angle * float(M_PI) / 180.0f;
     float ox = at.w * 0.5f - cx, oy = at.h * 0.5f - cy;
@@ -272,15 +355,43 @@ void Renderer::draw_box(const Rect& r, Color c) {
 
 // ---- the world ----
 
-void Renderer::draw(World& w) {
+void Renderer::draw(World& w) { draw(w, View{0, 0, w.screen_width(), w.screen_height()}); }
+
+void Renderer::draw(World& w, const View& view) {
   const Camera* cam = Camera::main_camera(w);
   Color bg = cam ? cam->background : Color{0, 0, 0, 1};
+  int tw = 0, th = 0;
+  SDL_GetRendererOutputSize(sdl_, &tw, &th);
+  bool bars = view.x > 0 || view.y > 0 || view.w < tw || view.h < th;
+  SDL_RenderSetViewport(sdl_, nullptr);
+  SDL_RenderSetClipRect(sdl_, nullptr);
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+  if (bars) {
+    SDL_SetRenderDrawColor(sdl_, 0x14, 0x10, 0x0C, 255);  // the bars: near-black ink
+    SDL_RenderClear(sdl_);
+  }
+  view_ = view;
+  SDL_Rect vr{view.x, view.y, view.w, view.h};
+  SDL_RenderSetViewport(sdl_, &vr);
+  clip_to_view();
   SDL_SetRenderDrawColor(sdl_, to_byte(bg.r), to_byte(bg.g), to_byte(bg.b), 255);
-  SDL_RenderClear(sdl_);
+  if (bars) {
+    SDL_Rect all{0, 0, view.w, view.h};
+    SDL_RenderFillRect(sdl_, &all);
+  } else {
+    SDL_RenderClear(sdl_);
+  }
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
   if (cam) draw_world(w);
   draw_ui(w);
+  SDL_RenderSetClipRect(sdl_, nullptr);
+  SDL_RenderSetViewport(sdl_, nullptr);
+}
+
+// Nothing the game draws reaches the bars. The clip rectangle is in the view's pixels.
+void Renderer::clip_to_view() {
+  SDL_Rect clip{0, 0, view_.w, view_.h};
+  SDL_RenderSetClipRect(sdl_, &clip);
 }
 
 void Renderer::draw_world(World& w) {
@@ -332,7 +443,7 @@ void Renderer::draw_world(World& w) {
       const PictureInfo* p = picture_of(w, s->picture);
       if (!p) continue;
       Vec3 sc = tr.scale();
-      draw_picture(w, *p, place(tr, tr.position(), p->size, sc.x, sc.y, s->flip_x), p->color * s->color * s->tint);
+      draw_picture(w, *p, place(tr, tr.position(), p->size, sc.x, sc.y, s->flip_x), s->color * s->tint);
     } else if (auto* t = dynamic_cast<TextRenderer*>(it.c)) {
       Vec3 sc = tr.scale();
       int px = static_cast<int>(std::lround(t->size * std::fabs(sc.y) * ppu));
@@ -344,23 +455,41 @@ void Renderer::draw_world(World& w) {
       SDL_FRect dst{std::round(at.x - tex->w * 0.5f), std::round(at.y - tex->h * 0.5f), float(tex->w), float(tex->h)};
       blit(tex->texture, nullptr, dst, 0, nullptr, SDL_FLIP_NONE, t->color);
     } else if (auto* a = dynamic_cast<Armature*>(it.c)) {
-      const AnimPlayer* pl = a->player();
-      const ArmatureDef* def = a->armature.def;
-      if (!pl || !def || !w.has_content()) continue;
-      std::vector<int> slots;
-      for (int i = 0; i < pl->slot_count() && i < int(def->slots.size()); ++i)
-        if (pl->display_index(i) >= 0) slots.push_back(i);
-      std::stable_sort(slots.begin(), slots.end(),
-                       [&](int x, int y) { return def->slots[size_t(x)].order < def->slots[size_t(y)].order; });
-      Vec3 sc = tr.scale();
-      for (int i : slots) {
-        const SlotDef& sd = def->slots[size_t(i)];
-        const PictureInfo* p = w.content().find_picture(pl->display_name(i));
-        if (!p) continue;
-        Vec3 pos = tr.transform_point({sd.x, sd.y, 0});
-        draw_picture(w, *p, place(tr, pos, p->size, sc.x * sd.scale, sc.y * sd.scale, false), p->color * a->color);
-      }
+      draw_armature(w, *a, ppu);
     }
+  }
+}
+
+// Slots posed by the playing clip's tracks: the only place tracks are evaluated.
+void Renderer::draw_armature(World& w, const Armature& a, float ppu) {
+  const AnimPlayer* pl = a.player();
+  const ArmatureDef* def = a.armature.def;
+  if (!pl || !def || !w.has_content()) return;
+  const Camera* cam = Camera::main_camera(w);
+  int sw = w.screen_width(), sh = w.screen_height();
+  std::vector<int> slots;
+  for (int i = 0; i < pl->slot_count() && i < int(def->slots.size()); ++i)
+    if (pl->display_index(i) >= 0) slots.push_back(i);
+  std::stable_sort(slots.begin(), slots.end(),
+                   [&](int x, int y) { return def->slots[size_t(x)].order < def->slots[size_t(y)].order; });
+  pose_armature(*def, *pl, poses_);
+  const Transform& tr = a.transform();
+  Vec3 sc = tr.scale();
+  // A mirrored armature turns its slots the other way round.
+  float turn = (sc.x < 0) != (sc.y < 0) ? -1.0f : 1.0f;
+  for (int i : slots) {
+    const SlotPose& pose = poses_[size_t(i)];
+    const PictureInfo* p = w.content().find_picture(pl->display_name(i));
+    if (!p) continue;
+    float sx = sc.x * pose.sx, sy = sc.y * pose.sy;
+    Placement at;
+    at.pivot = cam->world_to_screen(tr.transform_point({pose.x, pose.y, 0}).xy(), sw, sh);
+    at.w = p->size.x * std::fabs(sx) * ppu;
+    at.h = p->size.y * std::fabs(sy) * ppu;
+    at.angle = -(tr.rotation() + turn * pose.rotation);
+    at.mirror_x = sx < 0;
+    at.mirror_y = sy < 0;
+    draw_picture(w, *p, at, a.color);
   }
 }
 
@@ -407,7 +536,8 @@ void Renderer::draw_widget(World& w, Widget& widget) {
   auto background = [&](Color own) {
     if (own_image) {
       const PictureInfo* p = picture_of(w, own_image->picture);
-      return clamp_rgb(own_image->color * (p ? p->color : Color{1, 1, 1, 1}) * tint);
+      bool placeholder = p && (p->file.empty() || !art_file(w, *p).ok);
+      return clamp_rgb(own_image->color * (placeholder ? p->color : Color{1, 1, 1, 1}) * tint);
     }
     return clamp_rgb(own * tint);
   };
@@ -426,8 +556,9 @@ void Renderer::draw_widget(World& w, Widget& widget) {
       fill(dst, c);
       return;
     }
-    c = c * p->color;
-    SDL_Texture* t = picture_texture(w, *p, r.w, r.h, true);
+    PictureTexture tex = picture_texture(w, *p, r.w, r.h, true);
+    if (!tex.from_file) c = c * p->color;
+    SDL_Texture* t = tex.texture;
     int tw = 0, th = 0;
     if (!t || SDL_QueryTexture(t, nullptr, nullptr, &tw, &th) != 0) return;
     SDL_Rect src{0, 0, tw, th};
@@ -437,7 +568,7 @@ void Renderer::draw_widget(World& w, Widget& widget) {
       src.y = th - src.h;
     }
     blit(t, &src, dst, 0, nullptr, SDL_FLIP_NONE, c);
-    if (amount >= 1 && p->file.empty()) draw_label(p->label, r.center(), r.w, r.h, 0, c);
+    if (amount >= 1 && !tex.from_file) draw_label(p->label, r.center(), r.w, r.h, 0, c);
   } else if (auto* t = dynamic_cast<Text*>(&widget)) {
     int px = static_cast<int>(std::lround(t->font_size * k * std::fabs(t->transform().scale().y)));
     TextAlign align = t->alignment == "left" ? TextAlign::Left : t->alignment == "right" ? TextAlign::Right : TextAlign::Center;
@@ -490,7 +621,7 @@ void Renderer::draw_widget(World& w, Widget& widget) {
       float h = px * 1.15f;
       fill({inner.x - shift + tw + 1, r.y + (r.h - h) * 0.5f, std::max(1.0f, px / 12.0f), h}, tc);
     }
-    SDL_RenderSetClipRect(sdl_, nullptr);
+    clip_to_view();
   }
 }
 
@@ -510,8 +641,8 @@ void Renderer::draw_dropdown_list(World& w, const Dropdown& d) {
 
 // ---- offscreen ----
 
-SDL_Surface* render_offscreen(World& w) {
-  int sw = std::max(1, w.screen_width()), sh = std::max(1, w.screen_height());
+namespace {
+SDL_Surface* render_offscreen_in(World& w, int sw, int sh, const View& view) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, sw, sh, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!s) return nullptr;
   SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
@@ -521,15 +652,27 @@ SDL_Surface* render_offscreen(World& w) {
   }
   {
     Renderer renderer(r);
-    renderer.draw(w);
+    renderer.draw(w, view);
     SDL_RenderPresent(r);
   }
   SDL_DestroyRenderer(r);
   return s;
 }
+}  // namespace
 
-bool save_screenshot(World& w, const std::string& file) {
-  SDL_Surface* s = render_offscreen(w);
+SDL_Surface* render_offscreen(World& w) {
+  int sw = std::max(1, w.screen_width()), sh = std::max(1, w.screen_height());
+  return render_offscreen_in(w, sw, sh, View{0, 0, sw, sh});
+}
+
+SDL_Surface* render_offscreen(World& w, int window_w, int window_h) {
+  View v = fit_view(std::max(1, window_w), std::max(1, window_h));
+  w.set_screen_size(v.w, v.h);
+  return render_offscreen_in(w, std::max(1, window_w), std::max(1, window_h), v);
+}
+
+bool save_screenshot(World& w, const std::string& file, int window_w, int window_h) {
+  SDL_Surface* s = window_w > 0 && window_h > 0 ? render_offscreen(w, window_w, window_h) : render_offscreen(w);
   if (!s) {
     std::fprintf(stderr, "screenshot: cannot render offscreen: %s\n", SDL_GetError());
     return false;

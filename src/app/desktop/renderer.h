@@ -1,8 +1,12 @@
 #pragma once
 // Draws a World with an SDL renderer: the main camera's view of sprites, armature
 // slots and world texts in sorting order, then every canvas's widgets on top.
-// Pictures are procedural placeholders (shape, colour, size, label) unless the
-// content names a file under content/pictures/.
+// Pictures are SVG files under content/pictures/, rasterised at the size they are
+// drawn and kept per size; a picture without a file (or whose file fails) is drawn
+// as its procedural placeholder (shape, colour, size, label).
+//
+// The game sees a fixed 16:9 view: in a window of another shape it is centred with
+// bars on the sides that are left over (fit_view).
 #include <SDL.h>
 
 #include <filesystem>
@@ -12,6 +16,8 @@
 #include <unordered_map>
 
 #include "app/desktop/text.h"
+#include "app/view.h"
+#include "platform/armature_motion.h"
 #include "platform/math.h"
 
 namespace lb {
@@ -19,12 +25,24 @@ class World;
 class Widget;
 class Dropdown;
 class Object;
+class Armature;
 struct PictureInfo;
 struct PictureRef;
 struct Rect;
 }  // namespace lb
 
 namespace lb::desktop {
+
+using app::View;
+using app::fit_view;
+
+// How many times pictures were read and rasterised (all renderers), so tests can
+// tell what a run drew from files.
+struct ArtCounters {
+  long files_read = 0;
+  long rasterised = 0;
+};
+ArtCounters art_counters();
 
 class Renderer {
  public:
@@ -37,15 +55,42 @@ class Renderer {
   // Clears to the main camera's background, draws the world, then the UI, at the
   // world's screen size. Does not present.
   void draw(World& w);
+  // The same inside `view` of the whole target (sized as the world's screen), with
+  // the rest of the target cleared to the bars' colour.
+  void draw(World& w, const View& view);
 
   TextCache& text() { return text_; }
   SDL_Renderer* sdl() const { return sdl_; }
   size_t shape_textures() const { return shapes_.size(); }
+  size_t art_textures() const { return art_.size(); }
 
  private:
   struct Shape {
     std::string key;
     SDL_Texture* texture;
+  };
+  // Textures kept by key, the most recently used first, at most `capacity`.
+  struct TextureCache {
+    explicit TextureCache(size_t cap) : capacity(cap) {}
+    TextureCache(const TextureCache&) = delete;
+    size_t capacity;
+    std::list<Shape> list;
+    std::unordered_map<std::string, std::list<Shape>::iterator> index;
+    SDL_Texture* find(const std::string& key);
+    void put(const std::string& key, SDL_Texture* t);
+    size_t size() const { return list.size(); }
+    ~TextureCache();
+  };
+  // A picture's file as read once: SVG text to rasterise at each size, or a bitmap.
+  struct ArtFile {
+    bool ok = false;
+    bool svg = false;
+    std::string bytes;
+    SDL_Texture* bitmap = nullptr;
+  };
+  struct PictureTexture {
+    SDL_Texture* texture = nullptr;
+    bool from_file = false;
   };
   // Where and how a picture lands on screen.
   struct Placement {
@@ -57,14 +102,16 @@ class Renderer {
 
   const PictureInfo* picture_of(const World& w, const PictureRef& ref) const;
   SDL_Texture* shape_texture(const std::string& shape, int w, int h, bool rim);
-  SDL_Texture* file_texture(const World& w, const PictureInfo& p);
-  SDL_Texture* picture_texture(const World& w, const PictureInfo& p, float w_px, float h_px, bool rim);
+  const ArtFile& art_file(const World& w, const PictureInfo& p);
+  SDL_Texture* file_texture(const World& w, const PictureInfo& p, float w_px, float h_px);
+  PictureTexture picture_texture(const World& w, const PictureInfo& p, float w_px, float h_px, bool rim);
 
   // Colour channels above 1 brighten: a normal pass with the colour clamped to 1,
   // then an additive pass with what is left over.
   void blit(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst, double angle, const SDL_FPoint* center,
             SDL_RendererFlip flip, Color c);
   void fill(const SDL_FRect& r, Color c);
+  // `c` tints the picture; a placeholder also takes the picture's own colour.
   void draw_picture(const World& w, const PictureInfo& p, const Placement& at, Color c);
   void draw_label(const std::string& label, Vec2 center, float w, float h, float angle, Color fill_color);
   void draw_text(const std::string& s, int px, const Rect& r, TextAlign align, Color c, bool wrap = true);
@@ -72,22 +119,30 @@ class Renderer {
   void draw_box(const Rect& r, Color c);
 
   void draw_world(World& w);
+  void draw_armature(World& w, const Armature& a, float ppu);
   void draw_ui(World& w);
+  void clip_to_view();
   void draw_widget(World& w, Widget& widget);
   void draw_dropdown_list(World& w, const Dropdown& d);
 
   SDL_Renderer* sdl_;
   TextCache text_;
-  std::list<Shape> shapes_;  // most recently used first
-  std::unordered_map<std::string, std::list<Shape>::iterator> shape_index_;
-  std::map<std::string, SDL_Texture*> files_;  // by picture name; null when the file failed
+  TextureCache shapes_{384};
+  TextureCache art_{512};                 // rasterised SVGs by picture name and size
+  std::map<std::string, ArtFile> files_;  // by picture name
+  std::vector<SlotPose> poses_;           // scratch for armatures
+  View view_;                             // the view being drawn, in the target's pixels
 };
 
 // One frame of the world drawn offscreen with SDL's software renderer at the
 // world's screen size, without any window. The caller frees the surface; null on failure.
 SDL_Surface* render_offscreen(World& w);
-// render_offscreen written as a PNG; false (with a line on stderr) on failure.
-bool save_screenshot(World& w, const std::string& file);
+// The same for a window of the given size: the world's screen becomes the fitted
+// view and the surface is the whole window, bars included.
+SDL_Surface* render_offscreen(World& w, int window_w, int window_h);
+// render_offscreen written as a PNG; false (with a line on stderr) on failure. A window
+// size of 0 takes the world's screen size.
+bool save_screenshot(World& w, const std::string& file, int window_w = 0, int window_h = 0);
 // Writes what `r` has drawn so far (before present) as a PNG.
 bool save_renderer_png(SDL_Renderer* r, const std::string& file);
 
