@@ -54,6 +54,8 @@ Object* 创建僵尸预览(World& w, const std::string& 关卡id, Object* parent
     auto* arm = c->add_component<Armature>();
     arm->armature.name = arm_name;
     arm->armature.def = def;
+    // Units are drawn facing +x; these wait on the right, facing the plants.
+    arm->draw_mirrored = true;
   }
   return root;
 }

@@ -12,6 +12,7 @@
 #include "menus/music_player.h"
 #include "platform/content.h"
 #include "platform/host_bridge.h"
+#include "platform/render.h"
 #include "platform/settings.h"
 #include "platform/ui.h"
 #include "platform/world.h"
@@ -234,10 +235,13 @@ void Data_刷怪器::开始() {
 Data_字幕* Data_刷怪器::创建字幕(const PictureRef& 图像, float 尺寸, float 生命周期) {
   Mannger_UI管理器* m = Mannger_UI管理器::get();
   if (!m || !m->物体_字幕) return nullptr;
-  Object* o = world().instantiate(m->物体_字幕.get(), {-2, 0, 0});
+  // In the middle of what the camera shows.
+  Vec3 at{};
+  if (const Camera* cam = Camera::main_camera(world())) at = {cam->transform().position().x, cam->transform().position().y, 0};
+  Object* o = world().instantiate(m->物体_字幕.get(), at);
   if (!o) return nullptr;
   auto* d = o->get<Data_字幕>();
-  o->transform().set_position({-2, 0, 0});
+  o->transform().set_position(at);
   o->transform().set_local_scale({尺寸, 尺寸, 尺寸});
   if (!d) return nullptr;
   d->图像 = 图像;

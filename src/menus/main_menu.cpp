@@ -1,6 +1,7 @@
 #include "menus/main_menu.h"
 
 #include "platform/host_bridge.h"
+#include "platform/input.h"
 #include "platform/settings.h"
 #include "platform/ui.h"
 #include "platform/world.h"
@@ -35,6 +36,15 @@ void Data_UI提示框::reflect(TypeBuilder& b) { b.method("销毁", &Data_UI提�
 LB_REGISTER(Data_主界面UI)
 LB_REGISTER(Data_关卡界面初始化)
 LB_REGISTER(Data_UI提示框)
+LB_REGISTER(Data_返回键)
+
+void Data_返回键::reflect(TypeBuilder& b) { b.field("按键", &Data_返回键::按键); }
+
+void Data_返回键::on_frame() {
+  if (!world().input().key_down(按键)) return;
+  Button* b = object().get<Button>();
+  if (b && b->interactable) invoke_all(world(), b->on_click);
+}
 
 void Data_主界面UI::on_frame() {
   Settings& s = world().settings();

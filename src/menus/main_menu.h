@@ -50,6 +50,16 @@ class Data_关卡界面初始化 : public Component {
   void on_start() override;
 };
 
+// A key that presses the button it sits on: Escape takes a screen back the way its
+// back button does.
+class Data_返回键 : public Component {
+  LB_COMPONENT(Data_返回键)
+ public:
+  std::string 按键 = "Escape";
+  static void reflect(TypeBuilder& b);
+  void on_frame() override;
+};
+
 class Data_UI提示框 : public Component {
   LB_COMPONENT(Data_UI提示框)
  public:

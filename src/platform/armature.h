@@ -23,6 +23,9 @@ class Armature : public Component {
   float time_scale = 1;
   Color color{1, 1, 1, 1};  // tint of the armature and its child renderers
   static void reflect(TypeBuilder& b);
+  // Drawn mirrored in x without turning the object: figures that only show (a level's
+  // enemy preview). Only drawing reads it, so it is no part of the game's state.
+  bool draw_mirrored = false;
 
   bool play(const std::string& clip, int plays = -1);
   bool fade_in(const std::string& clip, float fade = -1, int plays = -1);

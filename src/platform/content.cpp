@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/armature_motion_content.h"
+#include "platform/picture_look_content.h"
 #include "platform/world.h"
 
 namespace lb {
@@ -440,7 +441,7 @@ void Content::add_pictures_json(const std::string& file, const Json& j) {
         std::error_code ec;
         if (!dir_.empty() && !fs::is_regular_file(dir_ / "pictures" / p.file, ec))
           throw ContentError(file, p.name, k, "no file '" + p.file + "' under pictures/");
-      } else {
+      } else if (!read_picture_look_key(file, p, k, *f)) {
         throw ContentError(file, p.name, k, "unknown key");
       }
     }

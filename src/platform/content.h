@@ -1,6 +1,7 @@
 #pragma once
 // Content made "in the editor": templates, scenes, level data, armatures, pictures,
 // sound clips and the layer table, read from JSON under content/ and validated at load.
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -75,6 +76,17 @@ struct PictureInfo {
   Vec2 pivot{0.5f, 0.5f};
   std::string label;
   std::string file;            // an image under content/pictures/ when art exists
+  // Words the game draws on the picture, file or placeholder (banners, buttons, panel
+  // titles): centred at `text_at` (fractions from the bottom-left), `text_size` of the
+  // picture's height, in `text_color` with an ink rim.
+  std::string text;
+  Vec2 text_at{0.5f, 0.5f};
+  float text_size = 0.5f;
+  Color text_color{1.0f, 0.957f, 0.839f, 1};
+  // On a widget, how far the picture reaches past the widget's rect on each side
+  // (left, right, bottom, top), as fractions of the rect: a panel's frame around the
+  // buttons at its edges. Only drawing grows; presses still go by the rect.
+  std::array<float, 4> extend{0, 0, 0, 0};
 };
 
 struct ClipInfo {

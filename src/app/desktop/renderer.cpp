@@ -315,6 +315,25 @@ void Renderer::draw_label(const std::string& label, Vec2 center, float w, float 
   blit(t->texture, nullptr, dst, angle, &mid, SDL_FLIP_NONE, c);
 }
 
+int Renderer::min_text_px() const { return std::max(4, int(std::lround(16.0 * view_.h / 720.0))); }
+
+void Renderer::draw_picture_text(const PictureInfo& p, Vec2 center, float w, float h, float angle, float alpha) {
+  if (p.text.empty() || alpha <= 0) return;
+  int lo = min_text_px();
+  int px = std::max(lo, int(std::lround(p.text_size * h)));
+  int tw = 0, th = 0;
+  // Wide words shrink to fit the picture, down to the smallest readable size.
+  if (text_.measure(p.text, px, &tw, &th) && tw > w * 0.92f && tw > 0)
+    px = std::max(lo, int(px * (w * 0.92f) / float(tw)));
+  const TextTexture* t = text_.get(p.text, px, 0, TextAlign::Center, std::max(1, px / 12));
+  if (!t) return;
+  SDL_FRect dst{std::round(center.x - t->w * 0.5f), std::round(center.y - t->h * 0.5f), float(t->w), float(t->h)};
+  SDL_FPoint mid{t->w * 0.5f, t->h * 0.5f};
+  Color c = p.text_color;
+  c.a *= clamp01(alpha);
+  blit(t->texture, nullptr, dst, angle, &mid, SDL_FLIP_NONE, c);
+}
+
 void Renderer::draw_picture(const World& w, const PictureInfo& p, const Placement& at, Color c) {
   if (at.w < 0.5f || at.h < 0.5f || c.a <= 0) return;
   int sw = w.screen_width(), sh = w.screen_height();
@@ -335,6 +354,15 @@ void Renderer::draw_picture(const World& w, const PictureInfo& p, const Placemen
     float ox = at.w * 0.5f - cx, oy = at.h * 0.5f - cy;
     Vec2 mid{at.pivot.x + ox * std::cos(rad) - oy * std::sin(rad), at.pivot.y + ox * std::sin(rad) + oy * std::cos(rad)};
     draw_label(p.label, mid, at.w, at.h, at.angle, c);
+  }
+  if (!p.text.empty()) {
+    // The text's point on the picture, turned with it; the words themselves read the right way round.
+    float rad = at.angle * float(M_PI) / 180.0f;
+    float fx = at.mirror_x ? 1 - p.text_at.x : p.text_at.x;
+    float fy = at.mirror_y ? p.text_at.y : 1 - p.text_at.y;
+    float ox = fx * at.w - cx, oy = fy * at.h - cy;
+    Vec2 mid{at.pivot.x + ox * std::cos(rad) - oy * std::sin(rad), at.pivot.y + ox * std::sin(rad) + oy * std::cos(rad)};
+    draw_picture_text(p, mid, at.w, at.h, at.angle, c.a);
   }
 }
 
@@ -475,6 +503,7 @@ void Renderer::draw_armature(World& w, const Armature& a, float ppu) {
   pose_armature(*def, *pl, poses_);
   const Transform& tr = a.transform();
   Vec3 sc = tr.scale();
+  if (a.draw_mirrored) sc.x = -sc.x;
   // A mirrored armature turns its slots the other way round.
   float turn = (sc.x < 0) != (sc.y < 0) ? -1.0f : 1.0f;
   for (int i : slots) {
@@ -483,7 +512,7 @@ void Renderer::draw_armature(World& w, const Armature& a, float ppu) {
     if (!p) continue;
     float sx = sc.x * pose.sx, sy = sc.y * pose.sy;
     Placement at;
-    at.pivot = cam->world_to_screen(tr.transform_point({pose.x, pose.y, 0}).xy(), sw, sh);
+    at.pivot = cam->world_to_screen(tr.transform_point({a.draw_mirrored ? -pose.x : pose.x, pose.y, 0}).xy(), sw, sh);
     at.w = p->size.x * std::fabs(sx) * ppu;
     at.h = p->size.y * std::fabs(sy) * ppu;
     at.angle = -(tr.rotation() + turn * pose.rotation);
@@ -546,6 +575,10 @@ void Renderer::draw_widget(World& w, Widget& widget) {
   if (auto* img = dynamic_cast<Image*>(&widget)) {
     float amount = clamp01(img->fill_amount);
     if (amount <= 0) return;
+    if (const PictureInfo* p = picture_of(w, img->picture)) {
+      const auto& e = p->extend;
+      r = {r.x - e[0] * r.w, r.y - e[3] * r.h, r.w * (1 + e[0] + e[1]), r.h * (1 + e[2] + e[3])};
+    }
     // Horizontal fills grow from the left, vertical ones from the bottom.
     SDL_FRect dst{r.x, r.y, r.w, r.h};
     if (img->fill_horizontal) dst.w = r.w * amount;
@@ -569,8 +602,12 @@ void Renderer::draw_widget(World& w, Widget& widget) {
     }
     blit(t, &src, dst, 0, nullptr, SDL_FLIP_NONE, c);
     if (amount >= 1 && !tex.from_file) draw_label(p->label, r.center(), r.w, r.h, 0, c);
+    if (amount >= 1) draw_picture_text(*p, {r.x + p->text_at.x * r.w, r.y + (1 - p->text_at.y) * r.h}, r.w, r.h, 0, c.a);
   } else if (auto* t = dynamic_cast<Text*>(&widget)) {
-    int px = static_cast<int>(std::lround(t->font_size * k * std::fabs(t->transform().scale().y)));
+    float sy = std::fabs(t->transform().scale().y);
+    int px = static_cast<int>(std::lround(t->font_size * k * sy));
+    // Texts at their full size never drop below the readable size; one being scaled away may.
+    if (sy >= 0.5f && t->font_size > 0) px = std::max(px, min_text_px());
     TextAlign align = t->alignment == "left" ? TextAlign::Left : t->alignment == "right" ? TextAlign::Right : TextAlign::Center;
     draw_text(t->text, px, r, align, t->color);
   } else if (auto* b = dynamic_cast<Button*>(&widget)) {

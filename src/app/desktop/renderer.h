@@ -114,6 +114,10 @@ class Renderer {
   // `c` tints the picture; a placeholder also takes the picture's own colour.
   void draw_picture(const World& w, const PictureInfo& p, const Placement& at, Color c);
   void draw_label(const std::string& label, Vec2 center, float w, float h, float angle, Color fill_color);
+  // A picture's own words, centred on `center`, for a picture drawn w x h pixels.
+  void draw_picture_text(const PictureInfo& p, Vec2 center, float w, float h, float angle, float alpha);
+  // The smallest text drawn: 16 px in a view 720 pixels high, in proportion in others.
+  int min_text_px() const;
   void draw_text(const std::string& s, int px, const Rect& r, TextAlign align, Color c, bool wrap = true);
   // A plain widget box: the rounded placeholder rectangle.
   void draw_box(const Rect& r, Color c);

@@ -29,7 +29,74 @@ bool ascii_word_char(char c) {
   return u < 0x80 && (std::isalnum(u) || c == '_' || c == '.' || c == '%');
 }
 
+// The code point starting at byte i, and where the next one starts.
+uint32_t decode(const std::string& s, size_t i, size_t* next) {
+  auto b = [&](size_t k) { return k < s.size() ? static_cast<unsigned char>(s[k]) : 0u; };
+  uint32_t c = b(i);
+  size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+  uint32_t cp = n == 1 ? c : n == 2 ? c & 0x1F : n == 3 ? c & 0x0F : c & 0x07;
+  for (size_t k = 1; k < n; ++k) cp = (cp << 6) | (b(i + k) & 0x3F);
+  if (next) *next = std::min(s.size(), i + n);
+  return cp;
+}
+
+// Byte offset of the code point before byte i.
+size_t prev_start(const std::string& s, size_t i) {
+  if (i == 0) return 0;
+  --i;
+  while (i > 0 && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) --i;
+  return i;
+}
+
+bool closing_punct(uint32_t c) {
+  static const char32_t set[] = U"，。、；：！？）》」』】〉〕”’…—·～,.;:!?)]}%";
+  for (char32_t k : set)
+    if (k && c == uint32_t(k)) return true;
+  return false;
+}
+
+bool opening_punct(uint32_t c) {
+  static const char32_t set[] = U"（《「『【〈〔“‘([{";
+  for (char32_t k : set)
+    if (k && c == uint32_t(k)) return true;
+  return false;
+}
+
 }  // namespace
+
+std::vector<std::string> wrap_lines(const std::string& text, bool wrap,
+                                    const std::function<size_t(const std::string&)>& fit) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t nl = text.find('\n', start);
+    std::string para = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+    while (wrap && !para.empty()) {
+      size_t cut = utf8_prefix_bytes(para, std::max<size_t>(fit(para), 1));
+      if (cut >= para.size()) break;
+      // Keep a Latin word or number whole when the line has a space to break at.
+      if (ascii_word_char(para[cut]) && ascii_word_char(para[cut - 1])) {
+        size_t sp = para.rfind(' ', cut);
+        if (sp != std::string::npos && sp > 0) cut = sp + 1;
+      }
+      // Closing punctuation stays with the word before it, opening with the word after.
+      for (int guard = 0; guard < 4; ++guard) {
+        size_t before = prev_start(para, cut);
+        if (before == 0) break;  // a line keeps at least one character
+        if (!closing_punct(decode(para, cut, nullptr)) && !opening_punct(decode(para, before, nullptr))) break;
+        cut = before;
+      }
+      std::string head = para.substr(0, cut);
+      while (!head.empty() && head.back() == ' ') head.pop_back();
+      lines.push_back(head);
+      para.erase(0, cut);
+    }
+    lines.push_back(para);
+    if (nl == std::string::npos) break;
+    start = nl + 1;
+  }
+  return lines;
+}
 
 bool ensure_ttf() {
   static bool ok = [] {
@@ -90,31 +157,11 @@ bool TextCache::measure(const std::string& text, int px, int* w, int* h) {
 
 SDL_Surface* TextCache::render_lines(TTF_Font* f, const std::string& text, int wrap_px, TextAlign align,
                                      int outline_px) {
-  // Split into lines: hard breaks first, then greedy breaks by width.
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t nl = text.find('\n', start);
-    std::string para = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
-    while (wrap_px > 0 && !para.empty()) {
-      int extent = 0, count = 0;
-      if (TTF_MeasureUTF8(f, para.c_str(), wrap_px, &extent, &count) != 0) break;
-      size_t cut = utf8_prefix_bytes(para, static_cast<size_t>(std::max(count, 1)));
-      if (cut >= para.size()) break;
-      // Keep a Latin word or number whole when the line has a space to break at.
-      if (ascii_word_char(para[cut]) && ascii_word_char(para[cut - 1])) {
-        size_t sp = para.rfind(' ', cut);
-        if (sp != std::string::npos && sp > 0) cut = sp + 1;
-      }
-      std::string head = para.substr(0, cut);
-      while (!head.empty() && head.back() == ' ') head.pop_back();
-      lines.push_back(head);
-      para.erase(0, cut);
-    }
-    lines.push_back(para);
-    if (nl == std::string::npos) break;
-    start = nl + 1;
-  }
+  std::vector<std::string> lines = wrap_lines(text, wrap_px > 0, [&](const std::string& para) {
+    int extent = 0, count = 0;
+    if (TTF_MeasureUTF8(f, para.c_str(), wrap_px, &extent, &count) != 0) return size_t(1);
+    return static_cast<size_t>(std::max(count, 1));
+  });
 
   const SDL_Color white{255, 255, 255, 255}, black{0, 0, 0, 255};
   int skip = TTF_FontLineSkip(f);

@@ -7,12 +7,21 @@
 #include <cstddef>
 #include <list>
 #include <map>
+#include <functional>
 #include <string>
+#include <vector>
 #include <unordered_map>
 
 namespace lb::desktop {
 
 enum class TextAlign { Left, Center, Right };
+
+// Splits text into lines: at its hard breaks, then wherever a line would pass the
+// width. `fit(s)` says how many code points of s fit the width (at least one is
+// taken). A Latin word or number stays whole when its line has a space to break at;
+// a line never starts with closing punctuation (，。！？、）… and the like) nor ends
+// with opening punctuation (（“《…): the character before goes down with it instead.
+std::vector<std::string> wrap_lines(const std::string& text, bool wrap, const std::function<size_t(const std::string&)>& fit);
 
 // A rendered string. Glyphs are white on transparent (with an optional black outline),
 // so one texture serves every colour and fade through SDL_SetTextureColorMod/AlphaMod.
