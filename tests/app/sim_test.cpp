@@ -3,8 +3,14 @@
 
 #include <fstream>
 
+#include <filesystem>
+
+#include <unistd.h>
+
+#include "app/desktop/renderer.h"
 #include "app/script.h"
 #include "app/sim.h"
+#include "app/view.h"
 #include "platform/content.h"
 
 namespace lb::app {
@@ -49,6 +55,89 @@ TEST(Script, BadStepsNameFileStepAndKey) {
     } catch (const ContentError& e) {
       EXPECT_NE(std::string(e.what()).find(k.expect), std::string::npos) << e.what();
     }
+  }
+}
+
+TEST(Sim, HeadlessRunsReadAndRasteriseNoPicture) {
+  desktop::ArtCounters before = desktop::art_counters();
+  SimOptions o;
+  o.content_dir = Content::default_dir();
+  o.script = (Content::default_dir() / "demos" / "demo.json").string();
+  o.frames = 900;
+  run_sim(o);
+  desktop::ArtCounters after = desktop::art_counters();
+  EXPECT_EQ(after.files_read, before.files_read);
+  EXPECT_EQ(after.rasterised, before.rasterised);
+  // Only a screenshot draws, and then it reads the art.
+  std::filesystem::path shot = std::filesystem::temp_directory_path() / ("lb_sim_shot_" + std::to_string(getpid()) + ".png");
+  o.screenshot = shot.string();
+  o.frames = 30;
+  run_sim(o);
+  EXPECT_GT(desktop::art_counters().rasterised, after.rasterised);
+  EXPECT_TRUE(std::filesystem::exists(shot));
+  std::filesystem::remove(shot);
+}
+
+// The shipped content without any slot track or picture file.
+std::filesystem::path content_without_art() {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("lb_no_art_" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::copy(Content::default_dir(), dir, fs::copy_options::recursive);
+  for (auto& e : fs::recursive_directory_iterator(dir)) {
+    if (!e.is_regular_file() || e.path().extension() != ".json") continue;
+    bool armature = e.path().parent_path().filename() == "armatures";
+    bool pictures = e.path().parent_path().filename() == "pictures" || e.path().filename() == "pictures.json";
+    if (!armature && !pictures) continue;
+    Json j;
+    std::ifstream(e.path()) >> j;
+    if (armature)
+      for (auto& c : j["clips"]) c.erase("tracks");
+    if (pictures)
+      for (auto& [name, p] : j.items()) p.erase("file");
+    std::ofstream(e.path()) << j.dump(1);
+  }
+  return dir;
+}
+
+TEST(Sim, TracksAndDrawingsNeverChangeTheGame) {
+  std::filesystem::path bare = content_without_art();
+  auto play = [](const std::filesystem::path& dir) {
+    SimOptions o;
+    o.content_dir = dir;
+    o.script = (Content::default_dir() / "demos" / "demo.json").string();
+    o.frames = 2400;
+    return run_sim(o);
+  };
+  SimResult with_art = play(Content::default_dir()), without = play(bare);
+  std::filesystem::remove_all(bare);
+  EXPECT_EQ(with_art.hash, without.hash);
+  EXPECT_EQ(with_art.outcome, without.outcome);
+}
+
+TEST(View, TheSixteenByNineViewFitsAnyWindow) {
+  struct Case {
+    int w, h;
+    View v;
+  } cases[] = {{1280, 720, {0, 0, 1280, 720}}, {1920, 1080, {0, 0, 1920, 1080}}, {800, 600, {0, 75, 800, 450}},
+               {1280, 560, {142, 0, 996, 560}}, {480, 270, {0, 0, 480, 270}},    {300, 1000, {0, 415, 300, 169}},
+               {0, 720, {0, 0, 0, 0}}};
+  for (const Case& k : cases) EXPECT_EQ(fit_view(k.w, k.h), k.v) << k.w << "x" << k.h;
+}
+
+TEST(View, WindowSizesReadAsWidthByHeight) {
+  struct Case {
+    const char* text;
+    bool ok;
+    int w, h;
+  } cases[] = {{"800x600", true, 800, 600}, {"1280x560", true, 1280, 560}, {"800", false, 0, 0},
+               {"800x", false, 0, 0},       {"0x600", false, 0, 0},        {"800x600x2", false, 0, 0},
+               {"-5x10", false, 0, 0},      {"800 x 600", false, 0, 0}};
+  for (const Case& k : cases) {
+    int w = 0, h = 0;
+    EXPECT_EQ(parse_window_size(k.text, w, h), k.ok) << k.text;
+    if (k.ok) EXPECT_EQ(w, k.w) << k.text;
+    if (k.ok) EXPECT_EQ(h, k.h) << k.text;
   }
 }
 

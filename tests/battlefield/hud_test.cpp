@@ -345,6 +345,21 @@ TEST_F(HUD测试, 暂停按键) {
   }
 }
 
+TEST_F(HUD测试, 选卡时暂停键不暂停) {
+  // "开始" stands in for the card chooser: while it shows, there is no battle to pause.
+  for (const char* 键 : {"Escape", "Space"}) {
+    SCOPED_TRACE(键);
+    建(1, {{"UI_总选卡框", "/Canvas/开始"}});
+    按键(键);
+    EXPECT_FALSE(m->UI_暂停菜单->active_self());
+    EXPECT_EQ(gm->游戏属性_游戏速度, 1);
+    w->find("Canvas/开始")->set_active(false);
+    按键(键);
+    EXPECT_TRUE(m->UI_暂停菜单->active_self());
+    EXPECT_EQ(gm->游戏属性_游戏速度, 0);
+  }
+}
+
 TEST_F(HUD测试, 两倍速时加速按钮变灰) {
   建(2);
   EXPECT_EQ(m->UI_加速按钮图像->color, Color(0.4f, 0.4f, 0.4f, 1));

@@ -97,6 +97,11 @@ struct ShapeField {
   }
 };
 
+float canvas_ppu(const World& w, const Widget& widget) {
+  if (const Canvas* c = widget.canvas()) return c->pixels_per_unit(w);
+  return w.screen_height() / 720.0f;
+}
+
 struct SortItem {
   int order, inner;
   size_t seq;
@@ -315,6 +320,16 @@ void Renderer::draw_label(const std::string& label, Vec2 center, float w, float 
   blit(t->texture, nullptr, dst, angle, &mid, SDL_FLIP_NONE, c);
 }
 
+int min_text_px(const World& w) { return std::max(4, int(std::lround(16.0 * w.screen_height() / 720.0))); }
+
+int text_px(const World& w, const Text& t) {
+  float sy = std::fabs(t.transform().scale().y);
+  int px = static_cast<int>(std::lround(t.font_size * canvas_ppu(w, t) * sy));
+  // Texts at their full size never drop below the readable size; one being scaled away may.
+  if (sy >= 0.5f && t.font_size > 0) px = std::max(px, min_text_px(w));
+  return px;
+}
+
 int Renderer::min_text_px() const { return std::max(4, int(std::lround(16.0 * view_.h / 720.0))); }
 
 void Renderer::draw_picture_text(const PictureInfo& p, Vec2 center, float w, float h, float angle, float alpha) {
@@ -526,11 +541,6 @@ void Renderer::draw_armature(World& w, const Armature& a, float ppu) {
 
 namespace {
 
-float canvas_ppu(const World& w, const Widget& widget) {
-  if (const Canvas* c = widget.canvas()) return c->pixels_per_unit(w);
-  return w.screen_height() / 720.0f;
-}
-
 // How a selectable's own graphic shows its state: pressed darker, hovered a touch
 // lighter, switched off greyed.
 Color state_tint(World& w, const Object& o) {
@@ -604,10 +614,7 @@ void Renderer::draw_widget(World& w, Widget& widget) {
     if (amount >= 1 && !tex.from_file) draw_label(p->label, r.center(), r.w, r.h, 0, c);
     if (amount >= 1) draw_picture_text(*p, {r.x + p->text_at.x * r.w, r.y + (1 - p->text_at.y) * r.h}, r.w, r.h, 0, c.a);
   } else if (auto* t = dynamic_cast<Text*>(&widget)) {
-    float sy = std::fabs(t->transform().scale().y);
-    int px = static_cast<int>(std::lround(t->font_size * k * sy));
-    // Texts at their full size never drop below the readable size; one being scaled away may.
-    if (sy >= 0.5f && t->font_size > 0) px = std::max(px, min_text_px());
+    int px = text_px(w, *t);
     TextAlign align = t->alignment == "left" ? TextAlign::Left : t->alignment == "right" ? TextAlign::Right : TextAlign::Center;
     draw_text(t->text, px, r, align, t->color);
   } else if (auto* b = dynamic_cast<Button*>(&widget)) {

@@ -24,6 +24,7 @@ namespace lb {
 class World;
 class Widget;
 class Dropdown;
+class Text;
 class Object;
 class Armature;
 struct PictureInfo;
@@ -43,6 +44,11 @@ struct ArtCounters {
   long rasterised = 0;
 };
 ArtCounters art_counters();
+
+// The smallest text drawn: 16 px in a view 720 pixels high, in proportion in others.
+int min_text_px(const World& w);
+// The pixel size a text widget is drawn at.
+int text_px(const World& w, const Text& t);
 
 class Renderer {
  public:

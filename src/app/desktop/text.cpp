@@ -74,22 +74,28 @@ std::vector<std::string> wrap_lines(const std::string& text, bool wrap,
     while (wrap && !para.empty()) {
       size_t cut = utf8_prefix_bytes(para, std::max<size_t>(fit(para), 1));
       if (cut >= para.size()) break;
-      // Keep a Latin word or number whole when the line has a space to break at.
+      // Keep a Latin word or number whole: break before it, unless it starts the line.
       if (ascii_word_char(para[cut]) && ascii_word_char(para[cut - 1])) {
-        size_t sp = para.rfind(' ', cut);
-        if (sp != std::string::npos && sp > 0) cut = sp + 1;
+        size_t start_of_word = cut;
+        while (start_of_word > 0 && ascii_word_char(para[start_of_word - 1])) --start_of_word;
+        if (start_of_word > 0) cut = start_of_word;
       }
-      // Closing punctuation stays with the word before it, opening with the word after.
-      for (int guard = 0; guard < 4; ++guard) {
+      // Closing punctuation stays with the character before it, opening with the one
+      // after; a run of punctuation that cannot be kept together breaks where it fell.
+      size_t fell = cut;
+      bool settled = false;
+      for (int guard = 0; guard < 4 && !settled; ++guard) {
         size_t before = prev_start(para, cut);
-        if (before == 0) break;  // a line keeps at least one character
-        if (!closing_punct(decode(para, cut, nullptr)) && !opening_punct(decode(para, before, nullptr))) break;
-        cut = before;
+        settled = !closing_punct(decode(para, cut, nullptr)) && !opening_punct(decode(para, before, nullptr));
+        if (!settled && before == 0) break;
+        if (!settled) cut = before;
       }
+      if (!settled) cut = fell;
       std::string head = para.substr(0, cut);
       while (!head.empty() && head.back() == ' ') head.pop_back();
       lines.push_back(head);
       para.erase(0, cut);
+      para.erase(0, para.find_first_not_of(' ') == std::string::npos ? para.size() : para.find_first_not_of(' '));
     }
     lines.push_back(para);
     if (nl == std::string::npos) break;

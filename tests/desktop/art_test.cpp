@@ -1,0 +1,330 @@
+// Drawn art: SVG pictures rasterised at the size they land, units drawn from their
+// files, clips that move their slots, the fitted view and the screens' way back.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+#include "app/desktop/renderer.h"
+#include "desktop/pixels.h"
+#include "platform/armature.h"
+#include "platform/content.h"
+#include "platform/input.h"
+#include "platform/render.h"
+#include "platform/settings.h"
+#include "platform/ui.h"
+#include "platform/world.h"
+
+namespace lb::desktop {
+namespace {
+
+namespace fs = std::filesystem;
+
+Rgb hex(unsigned v) { return {int(v >> 16 & 0xFF), int(v >> 8 & 0xFF), int(v & 0xFF)}; }
+Rgb rgb(Color c) { return {int(std::lround(c.r * 255)), int(std::lround(c.g * 255)), int(std::lround(c.b * 255))}; }
+
+// ---- pictures from files, in a small world of our own ----
+
+struct TempDir {
+  fs::path dir = fs::temp_directory_path() / ("lb_art_" + std::to_string(getpid()));
+  TempDir() { fs::create_directories(dir); }
+  ~TempDir() { fs::remove_all(dir); }
+  std::string write(const std::string& name, const std::string& text) const {
+    std::ofstream(dir / name) << text;
+    return (dir / name).string();
+  }
+};
+
+// Left half red, right half blue, on a 40 x 20 drawing.
+const char* kHalves = R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20" viewBox="0 0 40 20">
+  <rect x="0" y="0" width="20" height="20" fill="#FF0000"/><rect x="20" y="0" width="20" height="20" fill="#0000FF"/></svg>)";
+
+struct Small {
+  TempDir tmp;
+  std::shared_ptr<Content> content = Content::empty();
+  std::unique_ptr<World> w;
+  // 320 x 180 with a camera of size 5: 18 px a unit, the origin at (160, 90).
+  explicit Small(const Json& pictures) {
+    content->add_pictures_json("pictures.json", pictures);
+    content->finish();
+    WorldOptions o;
+    o.content = content;
+    o.screen_w = 320;
+    o.screen_h = 180;
+    w = std::make_unique<World>(o);
+    w->create("Main Camera")->add_component<Camera>();
+  }
+  SpriteRenderer* sprite(const std::string& picture, Vec3 pos, Vec3 scale = {1, 1, 1}) {
+    Object* o = w->create(picture);
+    o->transform().set_position(pos);
+    o->transform().set_local_scale(scale);
+    auto* s = o->add_component<SpriteRenderer>();
+    s->picture = PictureRef{picture, content->find_picture(picture)};
+    return s;
+  }
+};
+
+TEST(Art, SvgPicturesAreRasterisedAtTheSizeTheyLandAndKeptPerSize) {
+  TempDir t;
+  std::string halves = t.write("halves.svg", kHalves);
+  // The placeholder's colour (green) must not show: a file brings its own colours.
+  Small s(Json{{"半", {{"size", {4, 2}}, {"file", halves}, {"color", {0, 1, 0}}}}});
+  s.sprite("半", {0, 0});
+  // Stretched twice as tall: rasterised again at that size, still crisp halves.
+  s.sprite("半", {0, -3}, {1, 2, 1});
+  SDL_Renderer* r = nullptr;
+  SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, 320, 180, 32, SDL_PIXELFORMAT_ARGB8888);
+  r = SDL_CreateSoftwareRenderer(surf);
+  ASSERT_NE(r, nullptr);
+  {
+    Renderer renderer(r);
+    ArtCounters before = art_counters();
+    renderer.draw(*s.w);
+    ArtCounters mid = art_counters();
+    EXPECT_EQ(mid.files_read - before.files_read, 1) << "one file read once for both sizes";
+    EXPECT_EQ(mid.rasterised - before.rasterised, 2) << "two sizes, two rasters";
+    EXPECT_EQ(renderer.art_textures(), 2u);
+    renderer.draw(*s.w);
+    EXPECT_EQ(art_counters().rasterised, mid.rasterised) << "drawn again at the same sizes: from the cache";
+    SDL_RenderPresent(r);
+    Frame px(surf);
+    surf = nullptr;  // the frame frees it
+    // 4 x 2 units = 72 x 36 px centred at (160, 90): red left, blue right, and nothing green.
+    EXPECT_TRUE(near(px.at(140, 90), {255, 0, 0}));
+    EXPECT_TRUE(near(px.at(180, 90), {0, 0, 255}));
+    EXPECT_EQ(px.matching(0, 0, 320, 180, {0, 255, 0}, 40), 0);
+    // The tall copy at y -3 spans 72 px from y 108 to 180 (clipped), both halves full height.
+    EXPECT_TRUE(near(px.at(140, 170), {255, 0, 0}));
+    EXPECT_TRUE(near(px.at(180, 120), {0, 0, 255}));
+  }
+  SDL_DestroyRenderer(r);
+}
+
+TEST(Art, APictureWhoseFileFailsKeepsItsPlaceholder) {
+  TempDir t;
+  std::string broken = t.write("broken.svg", "this is not a drawing");
+  Json pics = {{"坏", {{"size", {2, 2}}, {"file", broken}, {"color", {0, 1, 0}}}},
+               {"无", {{"size", {2, 2}}, {"file", (t.dir / "gone.svg").string()}, {"color", {1, 0, 0}}}}};
+  Small s(pics);
+  s.sprite("坏", {-3, 0});
+  s.sprite("无", {3, 0});
+  Frame px(render_offscreen(*s.w));
+  EXPECT_TRUE(near(px.at(160 - 54, 90), {0, 255, 0}));
+  EXPECT_TRUE(near(px.at(160 + 54, 90), {255, 0, 0}));
+}
+
+TEST(Art, APictureCarriesItsOwnWordsOverItsArt) {
+  TempDir t;
+  std::string plain = t.write("plain.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20"
+      viewBox="0 0 40 20"><rect x="0" y="0" width="40" height="20" fill="#0000FF"/></svg>)");
+  Small s(Json{{"字", {{"size", {8, 4}}, {"file", plain}, {"text", "开始"}, {"text_color", {1, 1, 0}}}},
+               {"空", {{"size", {8, 4}}, {"file", plain}}}});
+  s.sprite("字", {0, 2.2f});
+  s.sprite("空", {0, -2.2f});
+  Frame px(render_offscreen(*s.w));
+  // Yellow words on the upper one only (each spans 144 x 72 px).
+  EXPECT_GT(px.matching(88, 14, 232, 86, {255, 255, 0}, 60), 60);
+  EXPECT_EQ(px.matching(88, 94, 232, 166, {255, 255, 0}, 60), 0);
+}
+
+// ---- the shipped game ----
+
+struct Shipped {
+  std::shared_ptr<const Content> content = Content::load(Content::default_dir());
+  std::unique_ptr<Settings> settings = Settings::in_memory();
+  std::unique_ptr<World> w;
+  explicit Shipped(const std::string& scene, const std::string& level = "") {
+    if (!level.empty()) settings->set_string("关卡", level);
+    WorldOptions o;
+    o.content = content;
+    o.settings = settings.get();
+    w = std::make_unique<World>(o);
+    w->load_scene_now(scene);
+    w->step();
+  }
+  Frame render() { return Frame(render_offscreen(*w)); }
+  Vec2 screen(Vec2 world) const { return Camera::main_camera(*w)->world_to_screen(world, w->screen_width(), w->screen_height()); }
+};
+
+TEST(Art, ABattleFrameDrawsEachUnitFromItsDrawing) {
+  // Each unit stands in an empty cell; its box on screen must show a colour of its
+  // drawing and none of its placeholder's.
+  struct Case {
+    const char* tmpl;
+    Vec2 at;
+    bool faces_left;
+    unsigned drawn;     // a colour of its file
+    Color placeholder;  // a placeholder colour of one of its parts
+  } cases[] = {
+      {"Obj_豌豆射手", {-4.2f, 1.5f}, false, 0x5BAA3A, {0.35f, 0.8f, 0.25f, 1}},
+      {"Obj_普通僵尸", {4.2f, 1.5f}, true, 0x6B5A48, {0.45f, 0.4f, 0.35f, 1}},
+      {"Obj_普通小鬼", {4.2f, -3.5f}, true, 0xA7B98A, {0.5f, 0.35f, 0.3f, 1}},
+      {"Obj_路障", {-4.2f, -3.5f}, false, 0xF28C28, {1.0f, 0.5f, 0.1f, 1}},
+      {"Obj_墓碑", {0, -1.0f}, false, 0x9A9AA6, {0.55f, 0.55f, 0.6f, 1}},
+      {"Obj_Z科技旗帜", {0, 4.0f}, false, 0x4E86C9, {0.2f, 0.6f, 0.9f, 1}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.tmpl);
+    Shipped g("场景_关卡_前院白天", "1");
+    g.w->find("Canvas/选卡面板")->set_active(false);  // the card chooser covers the middle of the field
+    const Template* t = g.content->find_template(k.tmpl);
+    ASSERT_NE(t, nullptr);
+    Object* u = g.w->instantiate(t, {k.at.x, k.at.y, 0});
+    ASSERT_NE(u, nullptr);
+    if (k.faces_left) u->transform().set_local_scale({-1, 1, 1});
+    g.w->step();
+    ArtCounters before = art_counters();
+    Frame px = g.render();
+    EXPECT_GT(art_counters().files_read, before.files_read);
+    Vec2 foot = g.screen(k.at), head = g.screen({k.at.x, k.at.y + 2.3f});
+    int x0 = int(foot.x) - 50, x1 = int(foot.x) + 50, y0 = int(head.y), y1 = int(foot.y) + 4;
+    int drawn = px.matching(x0, y0, x1, y1, hex(k.drawn), 8);
+    EXPECT_GT(drawn, 30);
+    // Edges blend into any colour now and then; a placeholder would fill its part.
+    EXPECT_LT(px.matching(x0, y0, x1, y1, rgb(k.placeholder), 3) * 10, drawn);
+  }
+}
+
+TEST(Art, ZombiesAreDrawnFacingForwardAndOnTheFieldFaceThePlants) {
+  // Face and reaching hands (the skin) lie ahead of the feet: to the right for the
+  // drawing alone, to the left for a zombie the field has placed.
+  for (bool on_field : {false, true}) {
+    SCOPED_TRACE(on_field ? "on the field" : "the drawing alone");
+    Shipped g("场景_关卡_前院白天", "1");
+    g.w->find("Canvas/选卡面板")->set_active(false);
+    Vec2 at{2.1f, 1.5f};
+    if (on_field) {
+      g.w->instantiate(g.content->find_template("Obj_普通僵尸"), {at.x, at.y, 0});
+    } else {
+      Object* o = g.w->create("图");
+      o->transform().set_position({at.x, at.y, 0});
+      auto* a = o->add_component<Armature>();
+      a->armature = ArmatureRef{"骨骼_普通僵尸", g.content->find_armature("骨骼_普通僵尸")};
+      a->play("stand0");
+    }
+    g.w->step();
+    Frame px = g.render();
+    Vec2 foot = g.screen(at), top = g.screen({at.x, at.y + 2});
+    double sum = 0;
+    int n = 0;
+    for (int y = int(top.y); y < int(foot.y); ++y)
+      for (int x = int(foot.x) - 50; x < int(foot.x) + 50; ++x)
+        if (px.matching(x, y, x + 1, y + 1, hex(0xA7B98A), 8)) sum += x - foot.x, ++n;
+    ASSERT_GT(n, 30);
+    EXPECT_GT(sum / n * (on_field ? -1 : 1), 3);
+  }
+}
+
+TEST(Art, TheSameClipAtTwoTimesMovesItsSlots) {
+  struct Case {
+    const char* armature;
+    const char* clip;
+    float t1, t2;
+  } cases[] = {
+      {"骨骼_普通僵尸", "walk0", 0.0f, 0.5f},
+      {"骨骼_普通僵尸", "attack0", 0.0f, 0.4f},
+      {"骨骼_豌豆射手", "stand0", 0.0f, 0.6f},
+      {"骨骼_豌豆射手", "attack0", 0.0f, 0.25f},
+      {"骨骼_割草机", "walk0", 0.0f, 0.1f},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(k.armature) + " " + k.clip);
+    Shipped g("场景_测试战场");
+    Object* o = g.w->create("单位");
+    auto* a = o->add_component<Armature>();
+    a->armature = ArmatureRef{k.armature, g.content->find_armature(k.armature)};
+    ASSERT_NE(a->armature.def, nullptr);
+    a->play(k.clip);
+    auto frame_at = [&](float t) {
+      a->play(k.clip);
+      std::vector<AnimEvent> ignored;
+      a->player()->advance(t, ignored);
+      return g.render().pixels_hash();
+    };
+    std::string first = frame_at(k.t1), again = frame_at(k.t1), later = frame_at(k.t2);
+    EXPECT_EQ(first, again) << "the same time draws the same";
+    EXPECT_NE(first, later) << "a moving slot changes the picture";
+  }
+}
+
+TEST(Art, WindowsOfAnyShapeKeepTheWholeHudInsideTheView) {
+  struct Case {
+    int w, h;
+    app::View view;
+  } cases[] = {{1280, 720, {0, 0, 1280, 720}},
+               {800, 600, {0, 75, 800, 450}},
+               {1280, 560, {142, 0, 996, 560}},
+               {480, 270, {0, 0, 480, 270}}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::to_string(k.w) + "x" + std::to_string(k.h));
+    EXPECT_EQ(fit_view(k.w, k.h), k.view);
+    Shipped g("场景_关卡_前院白天", "1");
+    Frame px(render_offscreen(*g.w, k.w, k.h));
+    ASSERT_EQ(px.width(), k.w);
+    EXPECT_EQ(g.w->screen_width(), k.view.w);
+    int shown = 0;
+    for (Widget* wd : g.w->ui().draw_order(*g.w)) {
+      Rect r = wd->rect_screen(*g.w);
+      if (r.w <= 0 || r.h <= 0 || wd->size.x >= 1280) continue;  // full-screen backdrops
+      if (dynamic_cast<Button*>(wd) && wd->object().get<Image>()) continue;  // its image is what shows
+      ++shown;
+      EXPECT_GE(r.x, -0.5f) << wd->object().name();
+      EXPECT_GE(r.y, -0.5f) << wd->object().name();
+      EXPECT_LE(r.x + r.w, k.view.w + 0.5f) << wd->object().name();
+      EXPECT_LE(r.y + r.h, k.view.h + 0.5f) << wd->object().name();
+    }
+    EXPECT_GT(shown, 8);
+    // The sun counter's wood shows at its place in the window, and the bars stay dark.
+    Rect sun = g.w->find("Canvas/阳光框")->get<Image>()->rect_screen(*g.w);
+    EXPECT_TRUE(near(px.at(int(k.view.x + sun.x + sun.w * 0.12f), int(k.view.y + sun.y + sun.h * 0.3f)), hex(0x8B5E34), 40));
+    if (k.view.y > 0) EXPECT_TRUE(near(px.at(k.w / 2, k.view.y / 2), {0x14, 0x10, 0x0C}));
+    if (k.view.x > 0) EXPECT_TRUE(near(px.at(k.view.x / 2, k.h / 2), {0x14, 0x10, 0x0C}));
+  }
+  // Without the fitted view a 4:3 window cuts the HUD's corners off.
+  Shipped g("场景_关卡_前院白天", "1");
+  g.w->set_screen_size(800, 600);
+  EXPECT_LT(g.w->find("Canvas/阳光框")->get<Image>()->rect_screen(*g.w).x, 0);
+}
+
+TEST(Art, HudTextsAreReadableAtTheSmallestCommonWindow) {
+  Shipped g("场景_关卡_前院白天", "1");
+  int texts = 0;
+  for (Widget* wd : g.w->ui().draw_order(*g.w))
+    if (auto* t = dynamic_cast<Text*>(wd); t && !t->text.empty()) {
+      ++texts;
+      EXPECT_GE(text_px(*g.w, *t), 16) << t->object().name() << " " << t->text;
+    }
+  EXPECT_GE(texts, 3);
+}
+
+TEST(Art, TheAlmanacsBackButtonAndEscapeReturnToTheMainMenu) {
+  for (bool by_key : {false, true}) {
+    SCOPED_TRACE(by_key ? "Escape" : "button");
+    Shipped g("场景_图鉴");
+    Object* back = g.w->find("Canvas/返回");
+    ASSERT_NE(back, nullptr);
+    // It is drawn inside the view, in wood.
+    Rect r = back->get<Image>()->rect_screen(*g.w);
+    EXPECT_GE(r.x, 0);
+    EXPECT_GE(r.y, 0);
+    Frame px = g.render();
+    EXPECT_TRUE(near(px.at(int(r.x + r.w / 2), int(r.y + 6)), hex(0x8B5E34), 40));
+    if (by_key) {
+      g.w->input().push_key("Escape", true);
+      g.w->step();
+      g.w->input().push_key("Escape", false);
+    } else {
+      g.w->ui().click(*g.w, *back->get<Button>());
+    }
+    for (int i = 0; i < 6 && g.w->scene_name() != "场景_主界面"; ++i) g.w->step();
+    EXPECT_EQ(g.w->scene_name(), "场景_主界面");
+  }
+}
+
+}  // namespace
+}  // namespace lb::desktop
