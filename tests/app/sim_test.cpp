@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "app/cli.h"
 #include "app/desktop/renderer.h"
 #include "app/script.h"
 #include "app/sim.h"
@@ -113,6 +114,27 @@ TEST(Sim, TracksAndDrawingsNeverChangeTheGame) {
   std::filesystem::remove_all(bare);
   EXPECT_EQ(with_art.hash, without.hash);
   EXPECT_EQ(with_art.outcome, without.outcome);
+}
+
+TEST(Cli, TheScenesAreListedByTheirCommandAndInTheHelp) {
+  auto out_of = [](std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    testing::internal::CaptureStdout();
+    int rc = run_cli(int(argv.size()), argv.data());
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(rc, 0);
+    return out;
+  };
+  std::string listed = out_of({"lanebattle", "scenes"}), help = out_of({"lanebattle", "--help"});
+  std::ifstream index(Content::default_dir() / "scenes" / "index.json");
+  Json names = Json::parse(index);
+  ASSERT_GT(names.size(), 3u);
+  for (size_t i = 0; i < names.size(); ++i) {
+    std::string n = names[i].get<std::string>();
+    EXPECT_NE(listed.find(std::to_string(i) + "  " + n), std::string::npos) << n;
+    EXPECT_NE(help.find(n), std::string::npos) << n;
+  }
 }
 
 TEST(View, TheSixteenByNineViewFitsAnyWindow) {

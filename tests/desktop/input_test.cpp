@@ -132,6 +132,32 @@ TEST_F(Pump, LeftClickPressesAButtonAndOtherButtonsDoNot) {
   EXPECT_EQ(probe->got.size(), 2u);
 }
 
+TEST_F(Pump, ClicksInAWindowWithBarsLandInTheView) {
+  // An 800 x 600 window: the view is 800 x 450, 75 px down; a window of half-size
+  // points on a doubled display maps each point to two pixels.
+  struct Case {
+    PointerMap map;
+    int view_w, view_h;
+  } cases[] = {{{0, 75, 1, 1}, 800, 450}, {{0, 37.5f, 2, 2}, 800, 450}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.map.scale_x);
+    probe->got.clear();
+    w.set_screen_size(k.view_w, k.view_h);
+    auto* b = add<Button>({0, 0}, {100, 60});  // the view's middle: pixel (400, 225)
+    b->on_click.push_back(MethodBinding::to(*probe, "take", 1));
+    Vec2 window{400 / k.map.scale_x + k.map.x0, 225 / k.map.scale_y + k.map.y0};
+    for (bool down : {true, false}) {
+      mouse(SDL_MOUSEMOTION, window);
+      mouse(down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP, window);
+      ASSERT_TRUE(pump_events(w, k.map));
+      w.step();
+    }
+    EXPECT_EQ(probe->got, std::vector<std::string>{"i:1"});
+    EXPECT_EQ(w.input().pointer_screen(), (Vec2{400, 225}));
+    b->object().set_active(false);
+  }
+}
+
 TEST_F(Pump, DraggingASliderFollowsThePointer) {
   auto* s = add<Slider>({0, 0}, {200, 20});  // pixels 540..740
   s->on_value_changed.push_back(MethodBinding::to(*probe, "take"));
