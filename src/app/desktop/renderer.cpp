@@ -216,9 +216,10 @@ const Renderer::ArtFile& Renderer::art_file(const World& w, const PictureInfo& p
   ArtFile& f = it->second;
   if (!fresh) return f;
   std::filesystem::path path = (w.has_content() ? w.content().dir() : std::filesystem::path()) / "pictures" / p.file;
-  SDL_RWops* rw = SDL_RWFromFile(path.string().c_str(), "rb");
+  std::error_code ec;
+  SDL_RWops* rw = std::filesystem::is_regular_file(path, ec) ? SDL_RWFromFile(path.string().c_str(), "rb") : nullptr;
   if (!rw) {
-    std::fprintf(stderr, "render: cannot read %s (%s); drawing a placeholder\n", path.string().c_str(), SDL_GetError());
+    std::fprintf(stderr, "render: cannot read %s; drawing a placeholder\n", path.string().c_str());
     return f;
   }
   ++g_art.files_read;
@@ -227,6 +228,8 @@ const Renderer::ArtFile& Renderer::art_file(const World& w, const PictureInfo& p
     Sint64 n = SDL_RWsize(rw);
     f.bytes.resize(n > 0 ? size_t(n) : 0);
     f.ok = n > 0 && SDL_RWread(rw, f.bytes.data(), 1, f.bytes.size()) == f.bytes.size();
+    // Text that is no drawing at all never reaches the rasteriser.
+    f.ok = f.ok && f.bytes.find("<svg") != std::string::npos;
     SDL_RWclose(rw);
   } else {
     f.bitmap = IMG_LoadTexture_RW(sdl_, rw, 1);
