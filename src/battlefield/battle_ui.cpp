@@ -3,6 +3,7 @@
 #include <string>
 
 #include "battlefield/cards.h"
+#include "battlefield/endless.h"
 #include "battlefield/preview.h"
 #include "battlefield/spawner.h"
 #include "core/game_manager.h"
@@ -182,7 +183,21 @@ void Mannger_UI管理器::reflect(TypeBuilder& b) {
       .method("bb", &M::bb)
       .method("cc", &M::cc)
       .method("dd", &M::dd)
-      .method("ee", &M::ee);
+      .method("ee", &M::ee)
+      .method("无尽新游戏", &M::无尽新游戏)
+      .method("无尽继续游戏", &M::无尽继续游戏)
+      .method("无尽下一波", &M::无尽下一波)
+      .method("无尽保存数据", &M::无尽保存数据)
+      .method("无尽读取数据", &M::无尽读取数据)
+      .method("无尽查看", &M::无尽查看)
+      .method("阵营1开始准备", &M::阵营1开始准备)
+      .method("阵营2开始准备", &M::阵营2开始准备)
+      .method("PVP准备", &M::PVP准备)
+      .method("PVP开始", &M::PVP开始)
+      .method("隐藏阵营1", &M::隐藏阵营1)
+      .method("隐藏阵营2", &M::隐藏阵营2)
+      .method("沙盒按钮_暂停", &M::沙盒按钮_暂停)
+      .method("沙盒按钮_初始化", &M::沙盒按钮_初始化);
 }
 
 LB_REGISTER(Mannger_UI管理器)
@@ -222,6 +237,10 @@ void Mannger_UI管理器::初始化() {
   Settings& s = w.settings();
   Data_音乐播放器::设置胜利(false);
 
+  // A run lost in a defeat is over: its board is not brought back, even by the menu's
+  // next-wave and jump buttons.
+  if (无尽模式 && s.get_int(无尽键::当前波数, 0) >= 2 && s.get_int(无尽键::存档, 0) == 1) 无尽读取数据();
+
   if (Slider* sl = 暂停菜单_音效.get()) {
     sl->set_value_without_notify(s.get_float("音效量", 1));
     if (Slider* music = 暂停菜单_音乐.get()) music->set_value_without_notify(s.get_float("音乐量", 1));
@@ -233,7 +252,7 @@ void Mannger_UI管理器::初始化() {
       if (无尽模式) {
         if (Text* t = UI_无尽波数.get()) {
           t->object().set_active(true);
-          t->text = "第 " + std::to_string(s.get_int("无尽_当前波数", 1)) + " 波";
+          t->text = "第 " + std::to_string(s.get_int(无尽键::当前波数, 1)) + " 波";
         }
         if (Button* b = 无尽_查看按钮.get()) b->object().set_active(true);
       }
@@ -244,7 +263,7 @@ void Mannger_UI管理器::初始化() {
         if (Data_刷怪器* sp = UI_刷怪器.get()) {
           载入关卡数据(w, id, *sp);
           sp->UI_胜利面板_无尽 = UI_游戏胜利_无尽;
-          无尽关卡数量(无尽模式 ? 1 + 0.1f * s.get_int("无尽_当前波数", 0) : 1.0f, *sp);
+          无尽关卡数量(无尽模式 ? 1 + 0.1f * s.get_int(无尽键::当前波数, 0) : 1.0f, *sp);
         }
       }
     }
@@ -252,10 +271,11 @@ void Mannger_UI管理器::初始化() {
 
   if (卡牌框数 >= 1 && UI_卡牌框2) 创建卡牌框(UI_卡牌框2.get(), UI_卡牌框集2);
 
-  // The cards chosen when the previous endless stage started are chosen again.
-  if (无尽模式 && UI_选择卡牌框 && s.get_int("无尽模式_卡槽1", -1) != -1) {
+  // The cards chosen when the previous endless stage started are chosen again. A slot
+  // key that is missing is free, like one holding −1, never child 0.
+  if (无尽模式 && UI_选择卡牌框 && s.get_int(无尽键::卡槽(1), -1) != -1) {
     std::vector<int> saved;
-    for (int k = 1; k <= 9; ++k) saved.push_back(s.get_int("无尽模式_卡槽" + std::to_string(k), 0));
+    for (int k = 1; k <= 无尽键::卡槽数; ++k) saved.push_back(s.get_int(无尽键::卡槽(k), -1));
     const auto kids = UI_选择卡牌框->children();
     for (size_t i = 0; i < kids.size(); ++i) {
       bool chosen = false;
@@ -309,8 +329,8 @@ void Mannger_UI管理器::游戏失败() {
   if (无尽模式) {
     显示(UI_游戏失败_无尽, true);
     if (Text* t = UI_游戏失败文字_无尽.get())
-      t->text = "你坚持了 " + std::to_string(w.settings().get_int("无尽_当前波数", 0) - 1) + " 波";
-    w.settings().set_int("无尽存档", 0);
+      t->text = "你坚持了 " + std::to_string(w.settings().get_int(无尽键::当前波数, 0) - 1) + " 波";
+    w.settings().set_int(无尽键::存档, 0);
   } else {
     显示(UI_游戏失败, true);
   }
@@ -351,19 +371,24 @@ void Mannger_UI管理器::打开暂停菜单() {
 }
 
 namespace {
-// Build positions of the level scenes whose double speed is unlocked by a video.
+// The level scenes whose double speed is unlocked by a video, by name, so the order of
+// the scene list (menus, modes, fixtures) can change freely.
 struct 加速解锁 {
-  int 场景;
+  const char* 场景;
   const char* 键;
 };
-constexpr 加速解锁 加速解锁表[] = {{3, "a1"}, {4, "a2"}, {5, "a3"}, {6, "a4"}, {7, "a5"}};
+constexpr 加速解锁 加速解锁表[] = {{"场景_关卡_前院黑夜", "a1"},
+                                   {"场景_关卡_后院白天", "a2"},
+                                   {"场景_关卡_郊外白天", "a3"},
+                                   {"场景_关卡_郊外黑夜", "a4"},
+                                   {"场景_关卡_最终之战", "a5"}};
 }  // namespace
 
 void Mannger_UI管理器::游戏加速() {
   World& w = world();
-  const int index = w.scene_index();
+  const std::string& scene = w.scene_name();
   for (const 加速解锁& e : 加速解锁表) {
-    if (e.场景 != index || w.settings().get_int(e.键, 0) == 1) continue;
+    if (scene != e.场景 || w.settings().get_int(e.键, 0) == 1) continue;
     // The video may finish after this scene (or its world) is gone: the unlock is kept
     // in the store either way, the speed only changes on a manager that still exists.
     Ref<Mannger_UI管理器> self(this);

@@ -13,6 +13,7 @@
 namespace lb {
 
 class Data_卡槽;
+class Data_单位主属性;
 class Mannger_UI管理器;
 class Data_刷怪器;
 class Text;
@@ -152,6 +153,39 @@ class Mannger_UI管理器 : public Component, public 战斗接口_UI管理器 {
   // Endless stages scale the counts of a spawner by S (set-up of the level data).
   void 无尽关卡数量(float S, Data_刷怪器& D);
 
+  // ---- endless mode (endless.cpp) ----
+  // Buttons of the endless battle: a new run, the saved run, the stage of the counter.
+  void 无尽新游戏();
+  void 无尽继续游戏();
+  void 无尽下一波();
+  // The endless victory saves the whole board, the money and the counters in one
+  // transaction of the stored settings.
+  void 无尽保存数据();
+  // Set-up in endless mode: the saved board comes back before the card bars are built.
+  void 无尽读取数据();
+  // Shows or hides the card chooser, for a look at the board under it.
+  void 无尽查看();
+
+  // ---- versus (versus.cpp) ----
+  // Ready buttons: each hands over its own label; the camp's flag follows the label,
+  // then 准备 toggles it and starts the battle when the other camp is waiting.
+  void 阵营1开始准备(ObjectRef T);
+  void 阵营2开始准备(ObjectRef T);
+  void PVP准备(ObjectRef T);
+  void PVP开始();
+  void 隐藏阵营1();
+  void 隐藏阵营2();
+
+  // ---- sandbox (sandbox.cpp) ----
+  void 沙盒按钮_暂停();
+  void 沙盒按钮_初始化();
+  // A card selected in the sandbox writes its template's values into the panel;
+  // deselecting it empties them.
+  void 沙盒_填写面板(const Data_卡槽& 卡);
+  void 沙盒_清空面板();
+  // Planting in the sandbox applies the panel to the new unit.
+  void 沙盒_应用(Data_单位主属性& d);
+
   // ---- pause and double speed ----
   void 打开暂停菜单();
   void 游戏加速();
@@ -168,10 +202,13 @@ class Mannger_UI管理器 : public Component, public 战斗接口_UI管理器 {
 
   // The HUD steps, one frame's worth (hud.cpp); on_frame runs them in order.
   void HUD_冰花检查();
+  void HUD_PVP分数灯();
   void HUD_点击特殊植物();
   void HUD_资源上限();
   void HUD_暂停按键();
+  void HUD_沙盒面板();
   void HUD_天降阳光();
+  void HUD_PVP收入();
   void HUD_开始按钮();
   void HUD_阳光框与拾取();
 

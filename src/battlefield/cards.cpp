@@ -5,6 +5,7 @@
 
 #include "battlefield/battle_ui.h"
 #include "battlefield/grid.h"
+#include "battlefield/versus.h"
 #include "core/game_manager.h"
 #include "core/output.h"
 #include "core/sound_player.h"
@@ -271,6 +272,16 @@ void Data_卡槽::成为战斗框() {
   资源_初始价格 = 资源_价格;
 }
 
+void Data_卡槽::移动卡槽光标(Mannger_UI管理器& ui) {
+  Object* cursor = (阵营 == 1 ? ui.UI_PVP卡槽选择框1 : ui.UI_PVP卡槽选择框2).get();
+  auto* c = cursor ? cursor->get<Data_PVP卡槽选择框>() : nullptr;
+  Object* p = object().parent();
+  if (!c || !p) return;
+  const auto& kids = p->children();
+  for (size_t i = 0; i < kids.size(); ++i)
+    if (kids[i] == &object()) c->位置 = static_cast<int>(i);
+}
+
 void Data_卡槽::点击() {
   Mannger_UI管理器* ui = Mannger_UI管理器::get();
 
@@ -350,9 +361,12 @@ void Data_卡槽::点击() {
       if (选中) {
         当前 = nullptr;
         选中 = false;
+        if (ui->沙盒模式) ui->沙盒_清空面板();
       } else {
         当前 = Ref<Data_卡槽>(this);
         选中 = true;
+        if (ui->模式_PVP) 移动卡槽光标(*ui);
+        if (ui->沙盒模式) ui->沙盒_填写面板(*this);
       }
     } else if (ui) {
       输出_随机音效(ui->音效_错误);

@@ -77,6 +77,8 @@ class Data_卡槽 : public Component {
 
  private:
   void 设置色调(float t);
+  // Versus: the camp's card cursor follows a card chosen with the pointer.
+  void 移动卡槽光标(Mannger_UI管理器& ui);
 };
 
 }  // namespace lb

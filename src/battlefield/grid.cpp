@@ -290,20 +290,13 @@ void Data_地图格子::种植(Data_卡槽& 卡, Mannger_UI管理器& ui) {
       if (d->判断_移动型单位) o->transform().translate(Vec3(0, -0.3f, 0));
       d->特性_使用咖啡豆 = 咖啡豆_;
       if (d->标签 == "西瓜迫击炮" && !标签.empty()) {
-        if (auto* 炮 = o->get<AI_西瓜迫击炮ai>()) {
-          炮->子弹名字 = 标签;
-          炮->物体_子弹 = TemplateRef{};
-          炮->物体_子弹.name = "BT_子弹_" + 标签;
-          炮->物体_子弹.tpl = w.content().find_template(炮->物体_子弹.name);
-          if (SpriteRenderer* 图标 = 炮->图标.get()) {
-            const Data_子弹主属性* 弹 = 炮->物体_子弹.tpl ? 炮->物体_子弹.tpl->prototype<Data_子弹主属性>() : nullptr;
-            图标->picture = 弹 ? 弹->图标 : PictureRef{};
-          }
-        }
+        if (auto* 炮 = o->get<AI_西瓜迫击炮ai>()) 装填迫击炮(w, *炮, 标签);
         d->攻击_伤害值 = 攻击力;
         标签.clear();
       }
-      if (!ui.沙盒模式) {
+      if (ui.沙盒模式) {
+        ui.沙盒_应用(*d);
+      } else {
         d->判断_前进方向 = static_cast<float>(方向);
         if (ui.模式_PVP) d->判断_阵营 = 阵营;
       }
@@ -340,6 +333,17 @@ void Data_地图格子::种植(Data_卡槽& 卡, Mannger_UI管理器& ui) {
     ui.资源(卡.阵营) -= 卡.资源_价格;
     卡.冷却_当前值 = 0;
     卡.选中 = false;
+  }
+}
+
+void 装填迫击炮(World& w, AI_西瓜迫击炮ai& 炮, const std::string& 名) {
+  炮.子弹名字 = 名;
+  炮.物体_子弹 = TemplateRef{};
+  炮.物体_子弹.name = "BT_子弹_" + 名;
+  炮.物体_子弹.tpl = w.has_content() ? w.content().find_template(炮.物体_子弹.name) : nullptr;
+  if (SpriteRenderer* 图标 = 炮.图标.get()) {
+    const Data_子弹主属性* 弹 = 炮.物体_子弹.tpl ? 炮.物体_子弹.tpl->prototype<Data_子弹主属性>() : nullptr;
+    图标->picture = 弹 ? 弹->图标 : PictureRef{};
   }
 }
 

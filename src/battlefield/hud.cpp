@@ -4,6 +4,7 @@
 
 #include "battlefield/battle_ui.h"
 #include "battlefield/cards.h"
+#include "battlefield/endless.h"
 #include "battlefield/pickups.h"
 #include "core/game_manager.h"
 #include "core/sound_player.h"
@@ -27,12 +28,12 @@ void Mannger_UI管理器::on_frame() {
   World& w = world();
 
   HUD_冰花检查();
-  // Versus score lamps come with the versus mode.
+  HUD_PVP分数灯();
   HUD_点击特殊植物();
   HUD_资源上限();
 
   if (Button* b = 无尽_UI_继续游戏.get())
-    if (w.settings().get_int("无尽存档", 0) == 0) b->interactable = false;
+    if (w.settings().get_int(无尽键::存档, 0) == 0) b->interactable = false;
 
   HUD_暂停按键();
 
@@ -42,9 +43,9 @@ void Mannger_UI管理器::on_frame() {
   if (Slider* s = 暂停菜单_音效.get()) w.settings().set_float("音效量", s->value);
   if (Slider* s = 暂停菜单_音乐.get()) w.settings().set_float("音乐量", s->value);
 
-  // The sandbox panel comes with the sandbox.
+  HUD_沙盒面板();
   HUD_天降阳光();
-  // The versus income comes with the versus mode.
+  HUD_PVP收入();
   HUD_开始按钮();
   HUD_阳光框与拾取();
 }

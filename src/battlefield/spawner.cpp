@@ -5,6 +5,7 @@
 #include "battlefield/banners.h"
 #include "battlefield/battle_ui.h"
 #include "battlefield/cards.h"
+#include "battlefield/endless.h"
 #include "battlefield/level_data.h"
 #include "core/game_manager.h"
 #include "core/sound_player.h"
@@ -209,7 +210,7 @@ void Data_刷怪器::开启刷怪器() {
   for (Data_卡槽* c : 卡槽之下(m->UI_卡牌框)) c->模式_被选卡框 = false;
 
   if (m->无尽模式) {
-    for (int k = 1; k <= 9; ++k) w.settings().set_int("无尽模式_卡槽" + std::to_string(k), -1);
+    for (int k = 1; k <= 无尽键::卡槽数; ++k) w.settings().set_int(无尽键::卡槽(k), -1);
     if (Object* box = m->UI_选择卡牌框.get()) {
       const auto& kids = box->children();
       for (size_t i = 0; i < kids.size(); ++i) {
@@ -337,9 +338,11 @@ void Data_刷怪器::胜利() {
   if (m && m->无尽模式) {
     w.host().show_interstitial();
     显示(UI_胜利面板_无尽, true);
+    // The banana unlock and the board reach the disk together or not at all.
+    Settings::Batch batch(w.settings());
     for (auto& c : m->UI_卡牌框集)
-      if (c && c->卡标签() == "霸王蕉" && !c->无法使用) w.settings().set_int("无尽存档_霸王蕉", 1);
-    w.call(m, "无尽保存数据");
+      if (c && c->卡标签() == "霸王蕉" && !c->无法使用) w.settings().set_int(无尽键::霸王蕉, 1);
+    m->无尽保存数据();
   } else {
     w.settings().set_int("taiyang", w.settings().get_int("taiyang", 0) + 2);
     显示(UI_胜利面板, true);
@@ -353,8 +356,8 @@ void Data_刷怪器::胜利() {
 
 void Data_刷怪器::卡槽存档(int a) {
   Settings& s = world().settings();
-  for (int k = 1; k <= 9; ++k) {
-    std::string key = "无尽模式_卡槽" + std::to_string(k);
+  for (int k = 1; k <= 无尽键::卡槽数; ++k) {
+    std::string key = 无尽键::卡槽(k);
     if (s.get_int(key, -1) == -1) {
       s.set_int(key, a);
       return;
@@ -399,7 +402,9 @@ void Data_刷怪器::on_frame() {
       // A cleared field brings the next wave after 1 s.
       if (波数 > 0 && !出兵状态判定() && !敌人存活判定() && 时间 > 1) 时间 = 1;
     }
-    if (时间 <= 0) {
+    // Nothing is sent and no wave begins while the game stands still: a stage paused at
+    // the moment its last wave would begin would otherwise never end.
+    if (时间 <= 0 && speed > 0) {
       if (出兵状态) {
         if (出兵状态判定()) {
           if (出兵时间 <= 0) {

@@ -1,5 +1,6 @@
 #include "menus/main_menu.h"
 
+#include "battlefield/endless.h"
 #include "platform/host_bridge.h"
 #include "platform/input.h"
 #include "platform/settings.h"
@@ -26,7 +27,15 @@ void Data_主界面UI::reflect(TypeBuilder& b) {
       .method("切换关卡_挑战_蘑菇派对", &D::切换关卡_挑战_蘑菇派对)
       .method("yingsi", &D::yingsi)
       .method("gengduo", &D::gengduo)
-      .method("退出游戏", &D::退出游戏);
+      .method("退出游戏", &D::退出游戏)
+      .method("无尽新游戏", &D::无尽新游戏)
+      .method("无尽继续游戏", &D::无尽继续游戏)
+      .method("无尽下一波", &D::无尽下一波)
+      .method("前进波数", &D::前进波数);
+}
+
+void Data_前进波数限制::reflect(TypeBuilder& b) {
+  b.field("波数", &Data_前进波数限制::波数).field("按钮", &Data_前进波数限制::按钮);
 }
 
 void Data_关卡界面初始化::reflect(TypeBuilder&) {}
@@ -34,6 +43,7 @@ void Data_关卡界面初始化::reflect(TypeBuilder&) {}
 void Data_UI提示框::reflect(TypeBuilder& b) { b.method("销毁", &Data_UI提示框::销毁); }
 
 LB_REGISTER(Data_主界面UI)
+LB_REGISTER(Data_前进波数限制)
 LB_REGISTER(Data_关卡界面初始化)
 LB_REGISTER(Data_UI提示框)
 LB_REGISTER(Data_返回键)
@@ -49,10 +59,10 @@ void Data_返回键::on_frame() {
 void Data_主界面UI::on_frame() {
   Settings& s = world().settings();
   if (Text* t = 无尽最高波数.get())
-    t->text = "历史最高： " + std::to_string(s.get_int("无尽_最大波数", 0)) + " 波";
+    t->text = "历史最高： " + std::to_string(s.get_int(无尽键::最大波数, 0)) + " 波";
   // Only ever greyed here: the scene shows the button usable by default.
   if (Button* b = 无尽_UI_继续游戏.get())
-    if (s.get_int("无尽存档", 0) == 0) b->interactable = false;
+    if (s.get_int(无尽键::存档, 0) == 0) b->interactable = false;
 }
 
 void Data_主界面UI::切换场景(std::string 场景) {
@@ -79,6 +89,18 @@ void Data_主界面UI::切换关卡_挑战_蘑菇派对(std::string 关卡) { �
 void Data_主界面UI::yingsi() { world().host().open_privacy_page(); }
 void Data_主界面UI::gengduo() { world().host().open_more_games(); }
 void Data_主界面UI::退出游戏() { world().host().quit(); }
+
+void Data_主界面UI::无尽新游戏() { lb::无尽新游戏(world()); }
+void Data_主界面UI::无尽继续游戏() { lb::无尽继续游戏(world()); }
+void Data_主界面UI::无尽下一波() { lb::无尽下一波(world()); }
+void Data_主界面UI::前进波数(int 波) { lb::无尽前进波数(world(), 波); }
+
+void Data_前进波数限制::on_frame() {
+  Settings& s = world().settings();
+  const int 当前 = s.get_int(无尽键::当前波数, 1);
+  if (Button* b = 按钮.get())
+    if (2 <= 当前 && 当前 < 波数 && 波数 <= s.get_int(无尽键::最大波数, 0)) b->interactable = true;
+}
 
 void Data_关卡界面初始化::on_start() { world().settings().delete_key("关卡"); }
 

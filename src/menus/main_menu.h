@@ -36,10 +36,28 @@ class Data_主界面UI : public Component {
   void yingsi();
   void gengduo();
   void 退出游戏();
+  // The endless run from the menu: a new game, the saved one, the next wave, or a jump
+  // to an earlier wave up to the best one reached.
+  void 无尽新游戏();
+  void 无尽继续游戏();
+  void 无尽下一波();
+  void 前进波数(int 波);
 
  private:
   // Stores the level id the battle scene reads at its start, then loads that scene.
   void 开始关卡(const std::string& 关卡, const char* 场景);
+};
+
+// A jump button of the endless menu: usable once the run has got past wave 1, for a
+// wave above the current counter that the best run has reached. The scene starts it
+// disabled; nothing disables it again.
+class Data_前进波数限制 : public Component {
+  LB_COMPONENT(Data_前进波数限制)
+ public:
+  int 波数 = 0;
+  Ref<Button> 按钮;
+  static void reflect(TypeBuilder& b);
+  void on_frame() override;
 };
 
 // Menu scenes clear the level id, so a battle entered without a level button has none.

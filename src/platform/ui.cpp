@@ -115,10 +115,13 @@ void FieldTraits<MethodBinding>::read(MethodBinding& out, const Json& j, LoadCon
     else if (a.is_number_integer()) out.arg = a.get<int>();
     else if (a.is_number()) out.arg = a.get<float>();
     else if (a.is_string()) out.arg = a.get<std::string>();
-    else ctx.fail("a binding's \"arg\" is a number, a string or true/false");
+    else if (a.is_object() && a.size() == 1 && a.contains("object")) out.arg = ObjectRef{};
+    else ctx.fail("a binding's \"arg\" is a number, a string, true/false or {\"object\": path}");
     out.has_arg = true;
   }
   FieldTraits<Ref<Object>>::read(out.target, j.at("target"), ctx);
+  // An object argument (a button handing over its own label) is a path like the target.
+  if (auto* obj = std::get_if<ObjectRef>(&out.arg)) FieldTraits<Ref<Object>>::read(*obj, j.at("arg").at("object"), ctx);
   // Checked once the path is resolved, so a misspelt method fails at load, not at the click.
   MethodBinding* dst = &out;
   LoadContext* c = &ctx;
@@ -144,6 +147,8 @@ Json FieldTraits<MethodBinding>::write(const MethodBinding& b) {
       if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, int> || std::is_same_v<T, float> ||
                     std::is_same_v<T, std::string>)
         j["arg"] = x;
+      else if constexpr (std::is_same_v<T, ObjectRef>)
+        j["arg"] = Json{{"object", FieldTraits<Ref<Object>>::write(x)}};
     }, b.arg);
   }
   return j;

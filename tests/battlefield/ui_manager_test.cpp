@@ -79,7 +79,10 @@ Json 测试场景(const Json& 管理器, float 游戏速度) {
 
 struct 场景选项 {
   Json 管理器 = Json::object();
-  int 场景序号 = 1;  // the build position; 3..7 lock double speed behind a video
+  // The scene's name: five level scenes lock double speed behind a video, wherever they
+  // stand in the scene list.
+  const char* 场景 = 场景名;
+  int 场景序号 = 1;  // its position in the scene list
   float 游戏速度 = 0;
 };
 
@@ -111,11 +114,13 @@ class UI管理器测试 : public ::testing::Test {
     c->add_level_json("levels/test.json", "僵尸预览_测试", Json::parse(R"({"单位": []})"));
     std::vector<std::string> list;
     for (int i = 0; i < 8; ++i) {
-      std::string name = i == o.场景序号 ? 场景名 : "占位_" + std::to_string(i);
+      std::string name = i == o.场景序号 ? o.场景 : "占位_" + std::to_string(i);
       if (i != o.场景序号) c->add_scene_json("scenes/" + name + ".json", {{"name", name}, {"objects", Json::array()}});
       list.push_back(name);
     }
-    c->add_scene_json("scenes/test.json", 测试场景(o.管理器, o.游戏速度));
+    Json scene = 测试场景(o.管理器, o.游戏速度);
+    scene["name"] = o.场景;
+    c->add_scene_json("scenes/test.json", scene);
     c->set_scene_list(list);
     c->finish();
 
@@ -125,7 +130,7 @@ class UI管理器测试 : public ::testing::Test {
     opts.host = &桥;
     opts.frame_dt = 0.05f;
     w = std::make_unique<World>(opts);
-    w->load_scene_now(场景名);
+    w->load_scene_now(o.场景);
     w->step();
     m = Mannger_UI管理器::get();
     gm = Mannger_游戏管理器::get();
@@ -362,7 +367,7 @@ INSTANTIATE_TEST_SUITE_P(情形, 加速测试,
                          [](const auto& info) { return std::string(info.param.名称); });
 
 TEST_F(UI管理器测试, 锁定的场景先请求激励视频看完后解锁并切换) {
-  建({.场景序号 = 5, .游戏速度 = 1});
+  建({.场景 = "场景_关卡_郊外白天", .游戏速度 = 1});
   m->游戏加速();
   EXPECT_EQ(桥.count("rewarded_video"), 1);
   EXPECT_EQ(速度(), 1) << "nothing changes until the video is watched";
@@ -377,16 +382,35 @@ TEST_F(UI管理器测试, 锁定的场景先请求激励视频看完后解锁并
   EXPECT_EQ(速度(), 1);
 }
 
+TEST_F(UI管理器测试, 加速的视频锁跟着场景名而不是场景序号) {
+  struct 情形 {
+    const char* 场景;
+    int 序号;
+    int 视频;
+  };
+  for (const 情形& c : {情形{"场景_关卡_后院白天", 1, 1}, 情形{"场景_关卡_郊外黑夜", 6, 1}, 情形{场景名, 5, 0},
+                        情形{"场景_无尽_前院白天", 3, 0}}) {
+    SCOPED_TRACE(std::string(c.场景) + " at " + std::to_string(c.序号));
+    桥.requests.clear();
+    桥.videos.clear();
+    建({.场景 = c.场景, .场景序号 = c.序号, .游戏速度 = 1});
+    m->游戏加速();
+    EXPECT_EQ(桥.count("rewarded_video"), c.视频);
+    EXPECT_EQ(速度(), c.视频 ? 1 : 2);
+    w.reset();
+  }
+}
+
 TEST_F(UI管理器测试, 已解锁的场景不再请求视频) {
   存储->set_int("a1", 1);
-  建({.场景序号 = 3, .游戏速度 = 1});
+  建({.场景 = "场景_关卡_前院黑夜", .游戏速度 = 1});
   m->游戏加速();
   EXPECT_EQ(桥.count("rewarded_video"), 0);
   EXPECT_EQ(速度(), 2);
 }
 
 TEST_F(UI管理器测试, 视频看完时战斗已结束则只解锁) {
-  建({.场景序号 = 7, .游戏速度 = 1});
+  建({.场景 = "场景_关卡_最终之战", .游戏速度 = 1});
   m->游戏加速();
   m->游戏失败();
   ASSERT_TRUE(桥.complete_video());
@@ -395,7 +419,7 @@ TEST_F(UI管理器测试, 视频看完时战斗已结束则只解锁) {
 }
 
 TEST_F(UI管理器测试, 场景消失后到达的视频回调只写存储) {
-  建({.场景序号 = 4, .游戏速度 = 1});
+  建({.场景 = "场景_关卡_后院白天", .游戏速度 = 1});
   m->游戏加速();
   w->destroy(&m->object());
   w->step();

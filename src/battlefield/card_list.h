@@ -1,0 +1,43 @@
+#pragma once
+// A card chooser's cards as data: the card templates a scene lists, and, for the sandbox,
+// a card for every unit template the content holds, so a new unit joins without code.
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/object.h"
+#include "platform/resource_refs.h"
+
+namespace lb {
+
+class Template;
+
+class Data_选卡列表 : public Component {
+  LB_COMPONENT(Data_选卡列表)
+ public:
+  // Card templates, made in this order.
+  std::vector<TemplateRef> 卡牌;
+  // Then a card for every unit of the content that no listed card places: its own card
+  // template "卡槽_" + tag when there is one, else 物体_通用卡槽 filled from the unit.
+  bool 全部单位 = false;
+  TemplateRef 物体_通用卡槽;
+  // 1 or 2 makes every card one of that camp; 0 leaves each card's own.
+  int 阵营 = 0;
+  // The grid the cards are laid out on, in canvas units.
+  int 列数 = 8;
+  Vec2 间距{70, 95};
+
+  static void reflect(TypeBuilder& b);
+
+  // The unit templates of the content, camp 1 first, each camp by name: every template
+  // tagged "单位" named "Obj_" + its record's tag.
+  static std::vector<const Template*> 单位模板(World& w);
+
+  // The cards exist before any other object starts, so the battle's set-up finds them.
+  void on_wake() override;
+
+ private:
+  Object* 放置(Object* card);
+  int 已放_ = 0;
+};
+
+}  // namespace lb
