@@ -286,16 +286,18 @@ void Mannger_UI管理器::初始化() {
   }
 }
 
-// The bar has no layout of its own: frames sit side by side by their widget width.
+// The bar has no layout of its own: frames sit side by side by their widget width,
+// after any card the scene has put in the bar itself (the versus shovel).
 void Mannger_UI管理器::创建卡牌框(Object* 卡牌框, std::vector<Ref<Data_卡槽>>& 集) {
   World& w = world();
+  const size_t 已有 = 卡牌框->children().size();
   for (int i = 0; i < 卡牌框数; ++i) {
     Object* f = w.instantiate(物体_卡牌框.get(), Vec3{}, 卡牌框);
     if (!f) return;
     f->transform().set_local_scale({1, 1, 1});
     float width = 0;
     if (auto* wd = f->get<Widget>()) width = wd->size.x;
-    f->transform().set_local_position({width * static_cast<float>(i), 0, 0});
+    f->transform().set_local_position({width * static_cast<float>(已有 + static_cast<size_t>(i)), 0, 0});
     if (auto* c = f->get<Data_卡槽>()) {
       c->模式_被选卡框 = true;
       集.push_back(Ref<Data_卡槽>(c));
