@@ -20,9 +20,16 @@ struct 报告状态 {
 };
 
 std::string 结局(World& w) {
+  auto* ui = Mannger_UI管理器::get();
+  // Versus ends with one camp's panel; there is no spawner to ask.
+  if (ui && ui->模式_PVP) {
+    if (!ui->游戏结束) return "";
+    if (ui->UI_阵营2胜利 && ui->UI_阵营2胜利->active_self()) return "zombies win";
+    if (ui->UI_阵营1胜利 && ui->UI_阵营1胜利->active_self()) return "plants win";
+    return "defeat";
+  }
   auto* sp = w.find_component<Data_刷怪器>();
   if (sp && sp->已胜利()) return "victory";
-  auto* ui = Mannger_UI管理器::get();
   if (ui && ui->游戏结束) return "defeat";
   return "";
 }
@@ -48,7 +55,8 @@ void 每帧(World& w, const std::function<void(const std::string&)>& print) {
     std::string end = 结局(w);
     if (!end.empty()) {
       s.已结束 = true;
-      print(std::string(end == "victory" ? "胜利" : "失败") + " (" + when + ")");
+      const char* said = end == "victory" ? "胜利" : end == "plants win" ? "植物阵营胜利" : end == "zombies win" ? "僵尸阵营胜利" : "失败";
+      print(std::string(said) + " (" + when + ")");
     }
   }
 }
@@ -57,7 +65,8 @@ std::string 结果(World& w) {
   std::string end = 结局(w);
   if (!end.empty()) return end;
   auto* sp = w.find_component<Data_刷怪器>();
-  if (!sp) return "";
+  // A field without waves (the sandbox) has no progress to tell.
+  if (!sp || sp->最大波数 <= 0) return "";
   return "unfinished (wave " + std::to_string(sp->波数) + " of " + std::to_string(sp->最大波数) + ")";
 }
 

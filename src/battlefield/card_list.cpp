@@ -71,6 +71,8 @@ void Data_选卡列表::on_wake() {
     Object* o = 放置(w.instantiate(物体_通用卡槽.get(), Vec3{}, &object()));
     auto* c = o ? o->get<Data_卡槽>() : nullptr;
     if (!c) continue;
+    // Named as its own card would be, so scripts and tests find it.
+    o->set_name("卡槽_" + tag);
     // A unit without a card of its own: placed as an ordinary card of its planting kind.
     const Data_单位主属性* r = unit->prototype<Data_单位主属性>();
     c->模式_选卡框 = true;

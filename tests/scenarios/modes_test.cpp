@@ -1,0 +1,209 @@
+// The three other ways to play, each a whole game from the main menu or its own scene,
+// driven by a script the headless program plays too: an endless round trip, a versus
+// game to a result and a sandbox session.
+#include <cmath>
+
+#include "app/sim.h"
+#include "battlefield/cards.h"
+#include "battlefield/endless.h"
+#include "battlefield/spawner.h"
+#include "scenario_fixture.h"
+
+namespace lb {
+namespace {
+
+app::SimResult 模拟(const std::string& script) {
+  app::SimOptions o;
+  o.content = 发行内容();
+  o.script = 剧本文件(script);
+  o.seed = 1;
+  return app::run_sim(o);
+}
+
+// ---- endless ----
+
+TEST_F(整局测试, AnEndlessRoundTripCarriesTheBoardIntoTheNextStage) {
+  剧本 s(剧本文件("endless.json"));
+  开场(s.script().scene, 1, false);
+
+  s.到(*w, 20);
+  ASSERT_EQ(w->scene_name(), 无尽场景);
+  EXPECT_EQ(settings->get_int(无尽键::当前波数), 1);
+  EXPECT_EQ(settings->get_string(无尽键::关卡), "无尽_一阶段1");
+  EXPECT_EQ(找("Canvas/无尽波数")->get<Text>()->text, "第 1 波");
+  EXPECT_TRUE(阵营单位(1).empty()) << "a new game brings nothing back";
+
+  s.到(*w, 300);
+  ASSERT_EQ(单位("豌豆射手").size(), 1u);
+  const int 余额 = ui()->资源_阳光;
+
+  // The stage is won when its last wave would begin.
+  ASSERT_TRUE(运行直到([&] { return ui()->游戏结束; }, 80)) << "frame " << w->frame();
+  auto* sp = w->find_component<Data_刷怪器>();
+  ASSERT_NE(sp, nullptr);
+  EXPECT_TRUE(sp->已胜利());
+  EXPECT_EQ(sp->波数, sp->最大波数);
+  EXPECT_TRUE(显示中("Canvas/胜利面板_无尽"));
+  EXPECT_EQ(settings->get_int(无尽键::存档), 1);
+  EXPECT_EQ(settings->get_int(无尽键::当前波数), 2);
+  EXPECT_EQ(settings->get_int(无尽键::存档波数), 2);
+  EXPECT_EQ(settings->get_int(无尽键::最大波数), 2);
+  EXPECT_EQ(settings->get_int(无尽键::阳光), ui()->资源_阳光);
+  EXPECT_GE(ui()->资源_阳光, 余额);
+  EXPECT_EQ(settings->get_int(无尽键::卡槽(1), -2), 0) << "the chosen card is saved by its place in the chooser";
+  EXPECT_EQ(settings->get_int(无尽键::卡槽(2), -2), -1);
+  const Vec3 豌豆位置 = 单位("豌豆射手")[0]->transform().position();
+  const float 豌豆血量 = 单位("豌豆射手")[0]->生命值_当前值;
+  // Zombies of the last wave sent may still stand: they are carried over too.
+  const size_t 僵尸数 = 阵营单位(2).size();
+
+  s.到(*w, s.script().frames);
+  ASSERT_EQ(w->scene_name(), 无尽场景);
+  EXPECT_EQ(settings->get_string(无尽键::关卡), "无尽_二阶段1");
+  EXPECT_EQ(找("Canvas/无尽波数")->get<Text>()->text, "第 2 波");
+  EXPECT_EQ(ui()->资源_阳光, settings->get_int(无尽键::阳光));
+  auto 豌豆 = 单位("豌豆射手");
+  ASSERT_EQ(豌豆.size(), 1u) << "the saved board is set up again";
+  EXPECT_NEAR(豌豆[0]->transform().position().x, 豌豆位置.x, 1e-4f);
+  EXPECT_NEAR(豌豆[0]->transform().position().y, 豌豆位置.y, 1e-4f);
+  EXPECT_FLOAT_EQ(豌豆[0]->生命值_当前值, 豌豆血量);
+  EXPECT_EQ(阵营单位(2).size(), 僵尸数);
+  // The card chosen at the last start is chosen again; the counter scales the stage.
+  Data_卡槽* 卡 = ui()->UI_卡牌框集.at(0).get();
+  EXPECT_EQ(卡->卡标签(), "豌豆射手");
+  sp = w->find_component<Data_刷怪器>();
+  EXPECT_EQ(sp->数量1, (std::vector<int>{1, 2, 0})) << "counts × 1.2, truncated";
+}
+
+TEST(整局剧本, TheEndlessRoundTripReplaysToTheSameState) {
+  app::SimResult a = 模拟("endless.json"), b = 模拟("endless.json");
+  EXPECT_EQ(a.scene, 无尽场景);
+  EXPECT_EQ(a.hash, b.hash);
+}
+
+// ---- versus ----
+
+TEST_F(整局测试, AVersusGameIsPlayedOnTheKeyboardToTheFlagsOfOneCamp) {
+  剧本 s(剧本文件("versus.json"));
+  开场(s.script().scene, 1, false);
+  const std::string 准备1 = "Canvas/选卡面板1/准备按钮/文字";
+
+  s.到(*w, 56);
+  EXPECT_EQ(找(准备1)->get<Text>()->text, "取 消 准 备");
+  EXPECT_TRUE(ui()->阵营1已准备);
+  EXPECT_FALSE(ui()->开始战斗);
+  EXPECT_EQ(速度(), 0);
+
+  s.到(*w, 66);
+  EXPECT_TRUE(ui()->开始战斗);
+  EXPECT_EQ(速度(), 1);
+  EXPECT_FALSE(ui()->阵营1已准备 || ui()->阵营2已准备);
+  EXPECT_FALSE(显示中("Canvas/选卡面板1") || 显示中("Canvas/选卡面板2"));
+  EXPECT_TRUE(显示中("Canvas/卡槽光标1") && 显示中("Canvas/卡槽光标2"));
+  EXPECT_TRUE(显示中("Canvas/分数框") && 显示中("Canvas/阵营2分数框"));
+  EXPECT_TRUE(ui()->阵营1大锅 && ui()->阵营1Z科技保险公司 && ui()->阵营1准备充分);
+  EXPECT_TRUE(ui()->阵营2大锅 && ui()->阵营2Z科技保险公司);
+  EXPECT_FALSE(ui()->阵营2准备充分);
+
+  s.到(*w, 205);
+  auto 豌豆 = 单位("豌豆射手");
+  ASSERT_EQ(豌豆.size(), 1u);
+  EXPECT_EQ(豌豆[0]->判断_阵营, 1);
+  EXPECT_NEAR(豌豆[0]->transform().position().x, -6.3f, 1e-4f);
+  EXPECT_NEAR(豌豆[0]->transform().position().y, -1.0f, 1e-4f);
+  auto 僵尸 = 单位("普通僵尸");
+  ASSERT_EQ(僵尸.size(), 1u);
+  EXPECT_EQ(僵尸[0]->判断_阵营, 2);
+  EXPECT_EQ(僵尸[0]->判断_前进方向, -1);
+  EXPECT_NEAR(僵尸[0]->transform().position().x, 6.3f, 0.1f);
+  EXPECT_FALSE(显示中("Canvas/暂停菜单")) << "Space placed, it did not pause";
+  EXPECT_FALSE(ui()->全局_当前选择卡槽 || ui()->全局_当前选择卡槽2);
+  EXPECT_EQ(ui()->资源_阳光2, 150 - 50);
+
+  s.到(*w, s.script().frames);
+  EXPECT_EQ(单位("豌豆射手").size(), 3u);
+  EXPECT_TRUE(单位("普通僵尸").empty());
+  EXPECT_EQ(ui()->阵营2分数, 3);
+  EXPECT_EQ(ui()->分数, 0);
+  EXPECT_TRUE(ui()->游戏结束);
+  EXPECT_EQ(速度(), 0);
+  EXPECT_TRUE(显示中("Canvas/阵营1胜利"));
+  EXPECT_FALSE(显示中("Canvas/阵营2胜利"));
+  for (int i = 1; i <= 3; ++i) {
+    EXPECT_FALSE(显示中("Canvas/阵营2分数框/分数" + std::to_string(i)));
+    EXPECT_TRUE(显示中("Canvas/阵营2分数框/失去分数" + std::to_string(i)));
+    EXPECT_TRUE(显示中("Canvas/分数框/分数" + std::to_string(i)));
+  }
+  // Camp 2's insurance paid for each of its flags.
+  EXPECT_GE(ui()->资源_阳光2, 3 * 300);
+}
+
+TEST(整局剧本, TheVersusGameReplaysToTheSameResultAndState) {
+  app::SimResult a = 模拟("versus.json"), b = 模拟("versus.json");
+  EXPECT_EQ(a.outcome, "plants win");
+  EXPECT_EQ(a.hash, b.hash);
+  EXPECT_EQ(a.frames, b.frames);
+}
+
+// ---- sandbox ----
+
+TEST_F(整局测试, ASandboxSessionPlacesEditedUnitsOfBothCampsForFree) {
+  剧本 s(剧本文件("sandbox.json"));
+  开场(s.script().scene, 1, false);
+
+  s.到(*w, 20);
+  ASSERT_EQ(w->scene_name(), "场景_沙盒");
+  EXPECT_EQ(host.count("interstitial"), 1) << "the menu's scene switch";
+  // Every unit of the content is a card of the chooser.
+  Object* 选卡 = 找("Canvas/选卡面板/选择卡牌框");
+  for (const char* tag : {"豌豆射手", "普通僵尸", "普通小鬼", "路障", "墓碑", "Z科技旗帜"})
+    EXPECT_NE(选卡->find_child(std::string("卡槽_") + tag), nullptr) << tag;
+
+  s.到(*w, 305);
+  EXPECT_EQ(速度(), 1);
+  EXPECT_EQ(ui()->沙盒数据栏_尺寸->text, "100");
+  EXPECT_EQ(ui()->沙盒数据栏_生命值->text, "300");
+
+  s.到(*w, 350);
+  auto 豌豆 = 单位("豌豆射手");
+  ASSERT_EQ(豌豆.size(), 2u);
+  for (auto* d : 豌豆) {
+    EXPECT_FLOAT_EQ(d->属性修正_尺寸, 1.5f);
+    EXPECT_EQ(d->判断_阵营, 1);
+  }
+  EXPECT_EQ(ui()->资源_阳光, 9975) << "nothing is paid";
+  EXPECT_TRUE(ui()->全局_当前选择卡槽) << "the card stays selected";
+
+  s.到(*w, 400);
+  auto 僵尸 = 单位("普通僵尸");
+  ASSERT_EQ(僵尸.size(), 1u);
+  EXPECT_EQ(僵尸[0]->判断_阵营, 2);
+  EXPECT_EQ(僵尸[0]->判断_前进方向, -1);
+  EXPECT_EQ(ui()->沙盒数据栏_生命值->text, "270");
+
+  s.到(*w, 750);
+  EXPECT_EQ(速度(), 0);
+  const float x = 僵尸[0]->transform().position().x;
+  EXPECT_LT(x, 8.4f) << "it walked left";
+  s.到(*w, 790);
+  EXPECT_FLOAT_EQ(僵尸[0]->transform().position().x, x) << "paused";
+  s.到(*w, 805);
+  EXPECT_EQ(速度(), 1);
+
+  s.到(*w, s.script().frames);
+  EXPECT_TRUE(ui()->沙盒数据_植物叠加);
+  int 同格 = 0;
+  for (auto* d : 单位("豌豆射手"))
+    if (std::fabs(d->transform().position().x + 4.2f) < 1e-3f && std::fabs(d->transform().position().y + 1.0f) < 1e-3f)
+      ++同格;
+  EXPECT_EQ(同格, 2) << "stacking put a second plant on the taken cell";
+}
+
+TEST(整局剧本, TheSandboxSessionReplaysToTheSameState) {
+  app::SimResult a = 模拟("sandbox.json"), b = 模拟("sandbox.json");
+  EXPECT_EQ(a.scene, "场景_沙盒");
+  EXPECT_EQ(a.hash, b.hash);
+}
+
+}  // namespace
+}  // namespace lb
