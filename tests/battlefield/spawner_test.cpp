@@ -337,31 +337,86 @@ TEST_F(刷怪夹具, AClearedFieldBringsTheNextWaveAfterOneSecondUnlessEnoughZom
   EXPECT_FLOAT_EQ(sp->时间, 1);
 }
 
-TEST_F(刷怪夹具, AHugeFinalWaveShowsItsBannerThreeSecondsBeforeAndTheFinalBannerFourSecondsLater) {
-  简单关卡(3, 1);
-  sp->每波时间 = {5, 10};
-  sp->一大波攻势 = {false, false, true};
-  sp->最后一波 = {false, false, true};
-  sp->开启刷怪器();
-  ASSERT_TRUE(运行直到([&] { return sp->波数 == 2 && !sp->出兵状态; }, 30));
+// When, in engine seconds after the huge-wave banner, the final-wave banner and the wave
+// itself come, for wave 3 flagged huge and final and the game at `speed` from wave 2 on.
+struct 横幅时刻 {
+  float 最后一波 = -1, 波 = -1;
+};
+横幅时刻 最后一波横幅(刷怪夹具& t, float speed) {
+  t.简单关卡(3, 1);
+  t.sp->每波时间 = {5, 12};
+  t.sp->一大波攻势 = {false, false, true};
+  t.sp->最后一波 = {false, false, true};
+  t.sp->开启刷怪器();
+  EXPECT_TRUE(t.运行直到([&] { return t.sp->波数 == 2 && !t.sp->出兵状态; }, 30));
+  t.gm->游戏属性_游戏速度 = speed;
   // A zombie stays on the field, so the countdown is not cut short.
   float huge_at = -1, final_at = -1, wave_at = -1;
   for (int f = 0; f < 60 * 20; ++f) {
-    w->step();
-    float t = f * kDt;
-    for (auto* b : 字幕()) {
-      if (b->图像.name == "图_一大波" && huge_at < 0) {
-        huge_at = t;
-      }
-      if (b->图像.name == "图_最后一波" && final_at < 0) final_at = t;
+    t.w->step();
+    float now = f * kDt;
+    for (auto* b : t.字幕()) {
+      if (b->图像.name == "图_一大波" && huge_at < 0) huge_at = now;
+      if (b->图像.name == "图_最后一波" && final_at < 0) final_at = now;
     }
-    if (sp->波数 == 3 && wave_at < 0) wave_at = t;
+    if (t.sp->波数 == 3 && wave_at < 0) wave_at = now;
   }
-  ASSERT_GE(huge_at, 0);
-  ASSERT_GE(final_at, 0);
-  ASSERT_GE(wave_at, 0);
-  EXPECT_NEAR(wave_at - huge_at, 3, 2 * kDt);
-  EXPECT_NEAR(final_at - huge_at, 4, 2 * kDt);
+  EXPECT_GE(huge_at, 0);
+  EXPECT_GE(final_at, 0);
+  EXPECT_GE(wave_at, 0);
+  return {final_at - huge_at, wave_at - huge_at};
+}
+
+TEST_F(刷怪夹具, AHugeFinalWaveShowsItsBannerThreeSecondsBeforeAndTheFinalBannerFourSecondsLater) {
+  横幅时刻 t = 最后一波横幅(*this, 1);
+  EXPECT_NEAR(t.波, 3, 2 * kDt);
+  EXPECT_NEAR(t.最后一波, 4, 2 * kDt);
+}
+
+TEST_F(刷怪夹具, AtDoubleSpeedTheFinalBannerFollowsEightRealSecondsAfterTheHugeWaveBanner) {
+  // The delay is 4 × the game speed of the moment, in engine time, while the wave's own
+  // countdown runs in game time.
+  横幅时刻 t = 最后一波横幅(*this, 2);
+  EXPECT_NEAR(t.波, 1.5f, 2 * kDt);
+  EXPECT_NEAR(t.最后一波, 8, 2 * kDt);
+}
+
+TEST_F(刷怪夹具, NothingIsSentAndNoWaveBeginsWhileTheGameStandsStill) {
+  简单关卡(2, 1);
+  sp->数量1 = {3, 3};
+  sp->开启刷怪器();
+  ASSERT_TRUE(运行直到([&] { return sp->波数 == 1 && 僵尸().size() == 1; }, 10));
+  gm->游戏属性_游戏速度 = 0;
+  运行秒(3);
+  EXPECT_EQ(僵尸().size(), 1u) << "no unit of the wave comes while paused";
+  // A countdown that ran out just as the game was paused does not begin the wave either.
+  gm->游戏属性_游戏速度 = 1;
+  ASSERT_TRUE(运行直到([&] { return !sp->出兵状态; }, 10));
+  gm->游戏属性_游戏速度 = 0;
+  sp->时间 = 0;
+  运行秒(3);
+  EXPECT_EQ(sp->波数, 1);
+  EXPECT_EQ(僵尸().size(), 3u);
+  gm->游戏属性_游戏速度 = 1;
+  运行秒(0.1f);
+  EXPECT_EQ(sp->波数, 2);
+}
+
+TEST_F(刷怪夹具, AnEndlessStagePausedAsItsLastWaveWouldBeginIsWonWhenTheGameResumes) {
+  ui->无尽模式 = true;
+  简单关卡(2, 1);  // the last wave has a unit too; it is never sent
+  sp->开启刷怪器();
+  ASSERT_TRUE(运行直到([&] { return sp->波数 == 1 && !sp->出兵状态; }, 10));
+  gm->游戏属性_游戏速度 = 0;
+  清场();
+  sp->时间 = 0;
+  运行秒(2);
+  EXPECT_EQ(sp->波数, 1);
+  EXPECT_FALSE(sp->已胜利());
+  gm->游戏属性_游戏速度 = 1;
+  ASSERT_TRUE(运行直到([&] { return sp->已胜利(); }, 2)) << "the stage must not hang";
+  EXPECT_EQ(sp->波数, 2);
+  EXPECT_TRUE(僵尸().empty());
 }
 
 TEST_F(刷怪夹具, GoldenTimeStopsPlantSunFromTheFirstHugeWave) {

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "sqlite_killer.h"
+
 namespace lb {
 namespace {
 
@@ -364,99 +366,6 @@ TEST_F(SettingsFile, UnreadableRowsAreSkippedReportedAndKept) {
 
 // ---- a killed process -----------------------------------------------------
 
-// Passes every file operation to the real VFS, counting writes, truncates and
-// syncs once armed, and kills the process just before the chosen one.
-namespace killer {
-sqlite3_vfs* real_vfs = nullptr;
-sqlite3_vfs vfs;
-sqlite3_io_methods methods;
-bool armed = false;
-long count = 0;
-long kill_at = 0;
-
-struct File {
-  sqlite3_file base;
-  sqlite3_file* real;
-};
-sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
-void step() {
-  if (armed && ++count == kill_at) raise(SIGKILL);
-}
-
-void install() {
-  real_vfs = sqlite3_vfs_find(nullptr);
-  methods = {};
-  methods.iVersion = 3;
-  methods.xClose = [](sqlite3_file* f) { return real(f)->pMethods->xClose(real(f)); };
-  methods.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
-    return real(f)->pMethods->xRead(real(f), b, n, o);
-  };
-  methods.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
-    step();
-    return real(f)->pMethods->xWrite(real(f), b, n, o);
-  };
-  methods.xTruncate = [](sqlite3_file* f, sqlite3_int64 n) {
-    step();
-    return real(f)->pMethods->xTruncate(real(f), n);
-  };
-  methods.xSync = [](sqlite3_file* f, int flags) {
-    step();
-    return real(f)->pMethods->xSync(real(f), flags);
-  };
-  methods.xFileSize = [](sqlite3_file* f, sqlite3_int64* n) {
-    return real(f)->pMethods->xFileSize(real(f), n);
-  };
-  methods.xLock = [](sqlite3_file* f, int l) { return real(f)->pMethods->xLock(real(f), l); };
-  methods.xUnlock = [](sqlite3_file* f, int l) { return real(f)->pMethods->xUnlock(real(f), l); };
-  methods.xCheckReservedLock = [](sqlite3_file* f, int* r) {
-    return real(f)->pMethods->xCheckReservedLock(real(f), r);
-  };
-  methods.xFileControl = [](sqlite3_file* f, int op, void* a) {
-    return real(f)->pMethods->xFileControl(real(f), op, a);
-  };
-  methods.xSectorSize = [](sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); };
-  methods.xDeviceCharacteristics = [](sqlite3_file* f) {
-    return real(f)->pMethods->xDeviceCharacteristics(real(f));
-  };
-  methods.xShmMap = [](sqlite3_file* f, int pg, int sz, int ext, void volatile** p) {
-    return real(f)->pMethods->xShmMap(real(f), pg, sz, ext, p);
-  };
-  methods.xShmLock = [](sqlite3_file* f, int o, int n, int fl) {
-    return real(f)->pMethods->xShmLock(real(f), o, n, fl);
-  };
-  methods.xShmBarrier = [](sqlite3_file* f) { real(f)->pMethods->xShmBarrier(real(f)); };
-  methods.xShmUnmap = [](sqlite3_file* f, int del) { return real(f)->pMethods->xShmUnmap(real(f), del); };
-  methods.xFetch = [](sqlite3_file* f, sqlite3_int64 o, int n, void** p) {
-    return real(f)->pMethods->xFetch(real(f), o, n, p);
-  };
-  methods.xUnfetch = [](sqlite3_file* f, sqlite3_int64 o, void* p) {
-    return real(f)->pMethods->xUnfetch(real(f), o, p);
-  };
-
-  vfs = *real_vfs;
-  vfs.zName = "lb_killer";
-  vfs.szOsFile = static_cast<int>(sizeof(File)) + real_vfs->szOsFile;
-  vfs.xOpen = [](sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* out) {
-    auto* file = reinterpret_cast<File*>(f);
-    file->real = reinterpret_cast<sqlite3_file*>(file + 1);
-    int rc = real_vfs->xOpen(real_vfs, name, file->real, flags, out);
-    file->base.pMethods = file->real->pMethods ? &methods : nullptr;
-    return rc;
-  };
-  vfs.xDelete = [](sqlite3_vfs*, const char* n, int sync) {
-    step();
-    return real_vfs->xDelete(real_vfs, n, sync);
-  };
-  vfs.xAccess = [](sqlite3_vfs*, const char* n, int fl, int* r) {
-    return real_vfs->xAccess(real_vfs, n, fl, r);
-  };
-  vfs.xFullPathname = [](sqlite3_vfs*, const char* n, int sz, char* out) {
-    return real_vfs->xFullPathname(real_vfs, n, sz, out);
-  };
-  sqlite3_vfs_register(&vfs, 1);
-}
-}  // namespace killer
-
 std::string save_key(int i) { return i % 10 == 0 ? "无尽_格子" + std::to_string(i) : std::to_string(i); }
 
 // Writes the old endless save, then the new one in a batch, dying before the
@@ -502,22 +411,8 @@ TEST_F(SettingsFile, KilledDuringABatchLeavesAllOldOrAllNew) {
   // Returns the state found on disk and, when the commit finished, its op count.
   auto run = [&](long kill_at, long* ops) {
     const fs::path file = dir_ / ("kill_" + std::to_string(kill_at)) / "settings.db";
-    int fds[2];
-    EXPECT_EQ(pipe(fds), 0);
-    pid_t pid = fork();
-    if (pid == 0) {
-      close(fds[0]);
-      child_saves(file, kill_at, fds[1]);
-    }
-    close(fds[1]);
-    long reported = -1;
-    bool finished = read(fds[0], &reported, sizeof reported) == sizeof reported;
-    close(fds[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-        << "child left with " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
-    if (ops) *ops = finished ? reported : -1;
+    const long reported = killer::run_in_killed_child([&](int fd) { child_saves(file, kill_at, fd); });
+    if (ops) *ops = reported;
     std::string error;
     auto s = Settings::open(file, &error);
     EXPECT_TRUE(s) << error;
