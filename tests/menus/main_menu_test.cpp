@@ -44,6 +44,9 @@ class 主界面测试 : public ::testing::Test {
     c->add_scene_json("scenes/unlock.json", 读内容("scenes/unlock.json"));
     c->add_scene_json("scenes/level.json", 空场景("场景_关卡_前院白天"));
     c->add_scene_json("scenes/almanac.json", 空场景("场景_图鉴"));
+    c->add_scene_json("scenes/endless_menu.json", 读内容("scenes/endless_menu.json"));
+    for (const char* mode : {"场景_无尽_前院白天", "场景_沙盒", "场景_沙盒_后院", "场景_PVP_前院白天"})
+      c->add_scene_json(std::string("scenes/") + mode + ".json", 空场景(mode));
     c->set_scene_list({"场景_主界面", "场景_关卡_前院白天", "场景_图鉴", "场景_测试关卡选择", "场景_解锁界面"});
     c->finish();
     WorldOptions opts;
@@ -81,6 +84,11 @@ TEST_F(主界面测试, 场景按钮先请求插屏广告再切换场景) {
       {"场景_主界面", "Canvas/解锁", "场景_解锁界面"},
       {"场景_测试关卡选择", "Canvas/返回", "场景_主界面"},
       {"场景_解锁界面", "Canvas/返回", "场景_主界面"},
+      {"场景_主界面", "Canvas/无尽菜单", "场景_无尽模式"},
+      {"场景_主界面", "Canvas/沙盒", "场景_沙盒"},
+      {"场景_主界面", "Canvas/沙盒后院", "场景_沙盒_后院"},
+      {"场景_主界面", "Canvas/双人对战", "场景_PVP_前院白天"},
+      {"场景_无尽模式", "Canvas/返回主菜单", "场景_主界面"},
   };
   for (const 用例& u : 表) {
     SCOPED_TRACE(std::string(u.起点) + " " + u.按钮);
@@ -170,6 +178,70 @@ TEST_F(主界面测试, 无尽最高波数与继续按钮随存档) {
   auto* ui = w->find_component<Data_主界面UI>();
   EXPECT_FALSE(ui->无尽_UI_继续游戏->interactable);
   EXPECT_EQ(ui->无尽最高波数->text, "历史最高： 3 波");
+}
+
+TEST_F(主界面测试, 无尽按钮开新局继续存档或进下一波) {
+  struct 用例 {
+    const char* 场景;
+    const char* 按钮;
+    int 存档波数;  // < 0: no key
+    int 当前波数;  // < 0: no key
+    int 之后波数;
+    const char* 关卡;
+  };
+  const 用例 表[] = {
+      {"场景_主界面", "Canvas/无尽/新游戏", 6, 9, 1, "无尽_一阶段1"},
+      {"场景_主界面", "Canvas/无尽/继续游戏", 6, 9, 6, "无尽_三阶段2"},
+      {"场景_主界面", "Canvas/无尽/继续游戏", -1, 9, 1, "无尽_一阶段1"},
+      {"场景_无尽模式", "Canvas/继续游戏", 25, 3, 25, "无尽_六阶段3"},
+      {"场景_无尽模式", "Canvas/下一波", 6, 40, 40, "无尽_六阶段4"},
+      {"场景_无尽模式", "Canvas/新游戏", 6, 40, 1, "无尽_一阶段1"},
+  };
+  for (const 用例& u : 表) {
+    SCOPED_TRACE(std::string(u.场景) + " " + u.按钮);
+    settings->delete_all();
+    if (u.存档波数 >= 0) settings->set_int("无尽_存档波数", u.存档波数);
+    if (u.当前波数 >= 0) settings->set_int("无尽_当前波数", u.当前波数);
+    进入(u.场景);
+    host.requests.clear();
+    点击(u.按钮);
+    EXPECT_EQ(w->scene_name(), "场景_无尽_前院白天");
+    EXPECT_EQ(settings->get_int("无尽_当前波数"), u.之后波数);
+    EXPECT_EQ(settings->get_string("关卡"), u.关卡);
+    EXPECT_TRUE(host.requests.empty()) << "the endless buttons show no advertisement";
+  }
+}
+
+TEST_F(主界面测试, 跳关按钮只对打过且在当前波数之后的波数可用) {
+  struct 用例 {
+    int 当前波数;  // < 0: no key
+    int 最大波数;  // < 0: no key
+    bool 可用;
+  };
+  // The button of wave 10.
+  const 用例 表[] = {{3, 12, true}, {1, 12, false}, {-1, 12, false}, {2, 10, true},
+                     {10, 12, false}, {3, 9, false}, {3, -1, false}};
+  for (const 用例& u : 表) {
+    SCOPED_TRACE(std::to_string(u.当前波数) + " best " + std::to_string(u.最大波数));
+    settings->delete_all();
+    if (u.当前波数 >= 0) settings->set_int("无尽_当前波数", u.当前波数);
+    if (u.最大波数 >= 0) settings->set_int("无尽_最大波数", u.最大波数);
+    进入("场景_无尽模式");
+    Button* b = w->find("Canvas/跳到10")->get<Button>();
+    EXPECT_EQ(b->interactable, u.可用);
+    EXPECT_FALSE(w->find("Canvas/跳到20")->get<Button>()->interactable) << "never reached";
+  }
+  // Nothing disables it again; pressing it jumps to its wave.
+  settings->set_int("无尽_当前波数", 3);
+  settings->set_int("无尽_最大波数", 12);
+  进入("场景_无尽模式");
+  settings->set_int("无尽_当前波数", 1);
+  w->step();
+  EXPECT_TRUE(w->find("Canvas/跳到10")->get<Button>()->interactable);
+  点击("Canvas/跳到10");
+  EXPECT_EQ(settings->get_int("无尽_当前波数"), 10);
+  EXPECT_EQ(settings->get_string("关卡"), "无尽_四阶段3");
+  EXPECT_EQ(w->scene_name(), "场景_无尽_前院白天");
 }
 
 TEST_F(主界面测试, 隐私更多游戏退出转给宿主) {

@@ -23,6 +23,7 @@ std::string describe(const Value& v) {
   if (auto* i = std::get_if<int>(&v)) return "i:" + std::to_string(*i);
   if (auto* f = std::get_if<float>(&v)) { std::snprintf(buf, sizeof buf, "f:%g", *f); return buf; }
   if (auto* s = std::get_if<std::string>(&v)) return "s:" + *s;
+  if (auto* o = std::get_if<ObjectRef>(&v)) return "o:" + (*o ? (*o)->name() : std::string("gone"));
   return "none";
 }
 
@@ -472,6 +473,20 @@ TEST(Ui, BindingsLoadFromContent) {
   w.run_frames(2);
   EXPECT_EQ(menu->find_child("Probe")->get<UiProbe>()->got, Log{"i:7"});
 
+  // An object argument: a button hands over one of its widgets (its label), by path.
+  {
+    auto c = content_with({{"target", "Probe"}, {"method", "take"}, {"arg", {{"object", "Play"}}}});
+    WorldOptions oo;
+    oo.content = c;
+    World w2(oo);
+    Object* m2 = w2.instantiate("Menu", {});
+    Button* play = m2->find_child("Play")->get<Button>();
+    w2.ui().click(w2, *play);
+    w2.run_frames(2);
+    EXPECT_EQ(m2->find_child("Probe")->get<UiProbe>()->got, Log{"o:Play"});
+    EXPECT_EQ(FieldTraits<MethodBinding>::write(play->on_click[0]).at("arg"), Json({{"object", "Play"}}));
+  }
+
   const struct {
     Json binding;
     const char* error_mentions;
@@ -482,6 +497,8 @@ TEST(Ui, BindingsLoadFromContent) {
       {{{"target", "Probe"}, {"method", "take"}, {"arg", nullptr}}, "arg"},
       {{{"target", "Probe"}, {"method", "take"}, {"args", 1}}, "args"},
       {{{"method", "take"}}, "target"},
+      {{{"target", "Probe"}, {"method", "take"}, {"arg", {{"object", "Nowhere"}}}}, "Nowhere"},
+      {{{"target", "Probe"}, {"method", "take"}, {"arg", {{"objekt", "Play"}}}}, "arg"},
   };
   for (const auto& f : faults) {
     SCOPED_TRACE(f.binding.dump());
