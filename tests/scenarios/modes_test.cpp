@@ -1,7 +1,9 @@
 // The three other ways to play, each a whole game from the main menu or its own scene,
 // driven by a script the headless program plays too: an endless round trip, a versus
 // game to a result and a sandbox session.
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "app/sim.h"
 #include "battlefield/cards.h"
@@ -38,7 +40,7 @@ TEST_F(整局测试, AnEndlessRoundTripCarriesTheBoardIntoTheNextStage) {
   const int 余额 = ui()->资源_阳光;
 
   // The stage is won when its last wave would begin.
-  ASSERT_TRUE(运行直到([&] { return ui()->游戏结束; }, 80)) << "frame " << w->frame();
+  ASSERT_TRUE(s.直到(*w, [&] { return ui()->游戏结束; }, s.script().frames)) << "frame " << s.帧();
   auto* sp = w->find_component<Data_刷怪器>();
   ASSERT_NE(sp, nullptr);
   EXPECT_TRUE(sp->已胜利());
@@ -49,25 +51,27 @@ TEST_F(整局测试, AnEndlessRoundTripCarriesTheBoardIntoTheNextStage) {
   EXPECT_EQ(settings->get_int(无尽键::存档波数), 2);
   EXPECT_EQ(settings->get_int(无尽键::最大波数), 2);
   EXPECT_EQ(settings->get_int(无尽键::阳光), ui()->资源_阳光);
-  EXPECT_GE(ui()->资源_阳光, 余额);
+  EXPECT_NE(ui()->资源_阳光, 余额);
   EXPECT_EQ(settings->get_int(无尽键::卡槽(1), -2), 0) << "the chosen card is saved by its place in the chooser";
   EXPECT_EQ(settings->get_int(无尽键::卡槽(2), -2), -1);
-  const Vec3 豌豆位置 = 单位("豌豆射手")[0]->transform().position();
-  const float 豌豆血量 = 单位("豌豆射手")[0]->生命值_当前值;
-  // Zombies of the last wave sent may still stand: they are carried over too.
-  const size_t 僵尸数 = 阵营单位(2).size();
+  // Every unit standing at the victory, of both camps, with its place and HP.
+  auto 局面 = [&] {
+    std::vector<std::tuple<std::string, float, float, float>> out;
+    for (int camp : {1, 2})
+      for (auto* d : 阵营单位(camp))
+        out.emplace_back(d->标签, d->transform().position().x, d->transform().position().y, d->生命值_当前值);
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  const auto 胜利时 = 局面();
+  ASSERT_GE(单位("豌豆射手").size(), 2u);
 
   s.到(*w, s.script().frames);
   ASSERT_EQ(w->scene_name(), 无尽场景);
   EXPECT_EQ(settings->get_string(无尽键::关卡), "无尽_二阶段1");
   EXPECT_EQ(找("Canvas/无尽波数")->get<Text>()->text, "第 2 波");
   EXPECT_EQ(ui()->资源_阳光, settings->get_int(无尽键::阳光));
-  auto 豌豆 = 单位("豌豆射手");
-  ASSERT_EQ(豌豆.size(), 1u) << "the saved board is set up again";
-  EXPECT_NEAR(豌豆[0]->transform().position().x, 豌豆位置.x, 1e-4f);
-  EXPECT_NEAR(豌豆[0]->transform().position().y, 豌豆位置.y, 1e-4f);
-  EXPECT_FLOAT_EQ(豌豆[0]->生命值_当前值, 豌豆血量);
-  EXPECT_EQ(阵营单位(2).size(), 僵尸数);
+  EXPECT_EQ(局面(), 胜利时) << "the saved board is set up again";
   // The card chosen at the last start is chosen again; the counter scales the stage.
   Data_卡槽* 卡 = ui()->UI_卡牌框集.at(0).get();
   EXPECT_EQ(卡->卡标签(), "豌豆射手");

@@ -115,6 +115,12 @@ class 剧本 {
       ++frame_;
     }
   }
+  // Plays on until `done` holds, at most up to frame `limit`; whether it held.
+  template <class F>
+  bool 直到(World& w, F&& done, int limit) {
+    while (!done() && frame_ < limit) 到(w, frame_ + 1);
+    return done();
+  }
   int 帧() const { return frame_; }
 
  private:
