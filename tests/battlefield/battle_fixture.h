@@ -57,6 +57,14 @@ class 战场夹具 : public ::testing::Test {
     gm = Mannger_游戏管理器::get();
   }
 
+  // The whole set-up of a test of one scene: its templates and scene, loaded and started.
+  void 建(const Json& templates, const Json& scene, const std::string& name) {
+    auto c = 内容(templates, scene);
+    c->finish();
+    建(c, name);
+    ASSERT_TRUE(m && gm);
+  }
+
   Object* 找(const std::string& path) const { return w->find(path); }
   std::vector<Data_单位主属性*> 单位(const std::string& tag) const {
     std::vector<Data_单位主属性*> out;

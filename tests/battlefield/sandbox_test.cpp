@@ -71,12 +71,7 @@ Json 沙盒模板() {
 
 class 沙盒测试 : public 战场夹具 {
  protected:
-  void SetUp() override {
-    auto c = 内容(沙盒模板(), 沙盒场景());
-    c->finish();
-    建(c, "场景_测试沙盒");
-    ASSERT_TRUE(m && gm);
-  }
+  void SetUp() override { 建(沙盒模板(), 沙盒场景(), "场景_测试沙盒"); }
 
   InputField* 栏(const std::string& n) { return 找("Canvas/面板/" + n)->get<InputField>(); }
   Dropdown* 下拉(const std::string& n) { return 找("Canvas/面板/" + n)->get<Dropdown>(); }

@@ -111,12 +111,7 @@ Json 对战模板() {
 
 class 对战测试 : public 战场夹具 {
  protected:
-  void SetUp() override {
-    auto c = 内容(对战模板(), 对战场景());
-    c->finish();
-    建(c, "场景_测试对战");
-    ASSERT_TRUE(m && gm);
-  }
+  void SetUp() override { 建(对战模板(), 对战场景(), "场景_测试对战"); }
 
   bool 显示中(const std::string& p) { return 找(p)->active_self(); }
   Data_卡槽* 卡(const std::string& p) { return 找(p)->get<Data_卡槽>(); }
