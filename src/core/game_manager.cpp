@@ -66,6 +66,21 @@ void Mannger_游戏管理器::单位集_删除(int i, Data_单位主属性* obj)
   if (it != list->end()) list->erase(it);
 }
 
+std::vector<Data_单位主属性*> Mannger_游戏管理器::单位集_收集(std::initializer_list<int> 行集,
+                                                          const std::function<bool(Data_单位主属性*)>& 判断) {
+  std::vector<Data_单位主属性*> out;
+  for (int i : 行集) {
+    const 单位集* list = 单位集_获取(i);
+    if (!list) continue;
+    遍历单位集(*list, [&](Data_单位主属性* d) {
+      if (std::find(out.begin(), out.end(), d) != out.end()) return;
+      if (判断 && !判断(d)) return;
+      out.push_back(d);
+    });
+  }
+  return out;
+}
+
 bool Mannger_游戏管理器::判断_目标判断_魔法书叶(const Data_单位主属性* d) const {
   return d && d->生命值_当前值 > 0 && d->种族_魔法 && !d->特性_无法被单位检测 && !d->特性_非实体单位;
 }

@@ -2,6 +2,8 @@
 // The battle scene's game manager: row lists, the list of all units, game speed,
 // day flag, the stagger of the units' target searches, map lines and the splash.
 #include <cstddef>
+#include <functional>
+#include <initializer_list>
 #include <type_traits>
 #include <vector>
 
@@ -76,6 +78,11 @@ class Mannger_游戏管理器 : public Component {
   // Removes the first occurrence of obj from row i (1..6).
   void 单位集_删除(int i, Data_单位主属性* obj);
   void 单位集_删除(int i, const Ref<Data_单位主属性>& obj) { 单位集_删除(i, obj.get()); }
+  // The live units of the rows, in the order the rows are given and each row in list
+  // order, that pass `判断`; each unit at most once, however often the lists hold it.
+  // Rows outside 1..6 add nothing. The pointers hold for the rest of the frame.
+  std::vector<Data_单位主属性*> 单位集_收集(std::initializer_list<int> 行集,
+                                          const std::function<bool(Data_单位主属性*)>& 判断 = {});
   bool 判断_目标判断_魔法书叶(const Data_单位主属性* data) const;
 
   // Frame time in game time: dt × game speed.

@@ -434,23 +434,14 @@ void Data_单位主属性::帧步骤() {
       输出::输出_音效(ClipRef{clip, w.content().find_clip(clip)});
     }
     按名创建(w, "TX_特效_毒蝎草毒素爆炸", Vec3(p.x, p.y, 0));
-    std::vector<Ref<Data_单位主属性>> 目标集;
-    if (auto* gm = Mannger_游戏管理器::get()) {
-      for (int r : {判断_行, 判断_行 + 1, 判断_行 - 1})
-        if (auto* list = gm->单位集_获取(r)) 目标集.insert(目标集.end(), list->begin(), list->end());
-    }
-    for (size_t i = 0; i < 目标集.size(); ++i) {
-      Data_单位主属性* d = 目标集[i].get();
-      if (!d || !判断_目标判断_毒蝎草毒素爆炸(d)) continue;
-      if (d->状态_毒蝎草毒素 <= 0) {
-        if (Object* fx = 按名创建(w, "Tx_特效_毒蝎草Buff", d->transform().position())) {
-          const float 高度 = d->判断_身高 * d->属性修正_尺寸;
-          for (auto& c : fx->components()) {
-            if (auto* v = dynamic_cast<状态特效接口*>(c.get())) v->设置跟随(d, 高度);
-            else if (auto* f = c->type().field("高度")) f->set(*c, Value(高度));
-          }
-        }
-      }
+    std::vector<Data_单位主属性*> 目标集;
+    if (auto* gm = Mannger_游戏管理器::get())
+      目标集 = gm->单位集_收集({判断_行, 判断_行 + 1, 判断_行 - 1},
+                              [&](Data_单位主属性* d) { return 判断_目标判断_毒蝎草毒素爆炸(d); });
+    for (Data_单位主属性* d : 目标集) {
+      if (d->状态_毒蝎草毒素 <= 0)
+        if (Object* fx = 按名创建(w, "Tx_特效_毒蝎草Buff", d->transform().position()))
+          状态特效_设置跟随(fx, *d, d->判断_身高 * d->属性修正_尺寸);
       输出::输出_状态(&d->object(), "毒蝎草毒素", 5);
       d->生命值_当前值 -= 50 * d->状态_毒液抗性 * d->属性修正_毒液抗性;
     }
@@ -484,6 +475,10 @@ bool Data_单位主属性::判断_目标判断_毒蝎草毒素爆炸(const Data_
   float sx = transform().position().x, dx = d->transform().position().x;
   if (std::fabs(sx - dx) - d->判断_厚度 > 5) return false;
   return std::abs(d->判断_行 - 判断_行) < 2;
+}
+
+void 状态特效_设置跟随(Object* 特效, Data_单位主属性& 单位, float 高度) {
+  if (特效) 单位.world().send(特效, 消息_设置跟随, 单位.object().ref(), 高度);
 }
 
 void Data_单位主属性::on_destroy() {

@@ -300,13 +300,11 @@ class Data_单位主属性 : public Component {
   bool 已溺水_ = false;
 };
 
-// What the record needs of a status visual it creates: whom it follows and how high.
-// The status-visual effects implement it; the record finds it among the created
-// object's components.
-class 状态特效接口 {
- public:
-  virtual ~状态特效接口() = default;
-  virtual void 设置跟随(Data_单位主属性* 单位, float 高度) = 0;
-};
+// Tells a status visual just created whom it follows and how far above the unit's own
+// height it sits, by the message "设置跟随" (the unit's object, the height), so the
+// record and the shots need no header of the visuals. An object without a receiver of
+// it ignores it.
+inline constexpr const char* 消息_设置跟随 = "设置跟随";
+void 状态特效_设置跟随(Object* 特效, Data_单位主属性& 单位, float 高度);
 
 }  // namespace lb

@@ -127,18 +127,7 @@ void Wj_边界::on_trigger_enter(BoxCollider& other) { world().destroy(&other.ob
 
 // ---- falling debris ----
 
-void Data_掉落物主属性::reflect(TypeBuilder& b) {
-  using D = Data_掉落物主属性;
-  b.field("图像", &D::图像)
-      .field("尺寸", &D::尺寸)
-      .field("Y落点", &D::Y落点)
-      .field("Y速度", &D::Y速度)
-      .field("Y厚度", &D::Y厚度)
-      .field("X速度", &D::X速度)
-      .field("R速度", &D::R速度)
-      .field("生命周期", &D::生命周期)
-      .field("落地次数", &D::落地次数);
-}
+void Data_掉落物主属性::reflect(TypeBuilder& b) { 弹跳物体::reflect(b); }
 
 void Data_掉落物主属性::on_start() {
   Random& r = world().random();
@@ -148,54 +137,25 @@ void Data_掉落物主属性::on_start() {
   R速度 = static_cast<float>(方向 > 0 ? r.range(200, 400) : r.range(-400, -200));
 }
 
-void Data_掉落物主属性::on_frame() {
-  if (已结束_) return;
-  World& w = world();
+void Data_掉落物主属性::on_frame() { 弹跳_步骤(弹跳设置{}); }
+
+SpriteRenderer* Data_掉落物主属性::精灵() const {
   Object* pic = 图像.get();
-  float dt = w.dt();
-  float 游戏dt = dt * Mannger_游戏管理器::当前游戏速度();
-  Transform& t = transform();
-  SpriteRenderer* sprite = pic ? pic->get_in_children<SpriteRenderer>() : nullptr;
+  return pic ? pic->get_in_children<SpriteRenderer>() : nullptr;
+}
 
-  if (sprite) sprite->sorting_order = static_cast<int>(-100.0f * t.position().y) + 100;
+void Data_掉落物主属性::弹跳_排序(int 顺序) {
+  if (SpriteRenderer* s = 精灵()) s->sorting_order = 顺序;
+}
 
-  t.translate(Vec3(X速度 * 尺寸 * 游戏dt, 0, 0));
-  if (pic) {
-    Transform& pt = pic->transform();
-    pt.translate(Vec3(0, Y速度 * 尺寸 * 游戏dt, 0));
-    pt.set_local_rotation(pt.local_rotation() + R速度 * 游戏dt);
-  }
+void Data_掉落物主属性::弹跳_透明度(float a) {
+  if (SpriteRenderer* s = 精灵()) s->color = Color(1, 1, 1, a);
+}
 
-  Y速度 -= 16.0f * 游戏dt;
-  // The drift and spin settle in raw frame time, so they ease off during a pause too.
-  float k = std::clamp(3.0f * dt, 0.0f, 1.0f);
-  X速度 -= X速度 * k;
-  R速度 -= R速度 * k;
-
-  生命周期 -= 1.5f * 游戏dt;
-  if (生命周期 <= 1 && sprite) sprite->color = Color(1, 1, 1, 生命周期);
-  if (生命周期 <= 0) {
-    已结束_ = true;
-    w.destroy(&object());
-    return;
-  }
-
-  if (!pic) return;
-  Transform& pt = pic->transform();
-  float 地面 = Y落点 + Y厚度 * 尺寸;
-  if (pt.position().y >= 地面) return;
-  pt.set_position(Vec3(pt.position().x, 地面, 0));
-  Vec3 p = t.position();
-  if (判断_水路(w, p.xy())) {
-    已结束_ = true;
-    生成水花(w, p, 尺寸);
-    w.destroy(&object());
-    return;
-  }
-  ++落地次数;
-  if (落地次数 == 1) Y速度 = 3;
-  else if (落地次数 == 2) Y速度 = 1.5f;
-  else Y速度 = 0;
+bool Data_掉落物主属性::弹跳_落地(Vec3 p) {
+  if (!判断_水路(world(), p.xy())) return false;
+  生成水花(world(), p, 尺寸);
+  return true;
 }
 
 }  // namespace lb

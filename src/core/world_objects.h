@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/bounce.h"
 #include "platform/object.h"
 #include "platform/resource_refs.h"
 
@@ -12,6 +13,7 @@ namespace lb {
 
 class Armature;
 class BoxCollider;
+class SpriteRenderer;
 class World;
 
 // Tag of the water-row objects; the lawnmower and the debris look for it under them.
@@ -72,26 +74,21 @@ class Wj_边界 : public Component {
 };
 
 // A piece a unit throws off: the whole piece drifts along x while its picture rises,
-// falls, spins, bounces twice on the unit's ground line and fades out.
-class Data_掉落物主属性 : public Component {
+// falls, spins, bounces twice on the unit's ground line and fades out; one that lands
+// in water sinks with a splash.
+class Data_掉落物主属性 : public 弹跳物体 {
   LB_COMPONENT(Data_掉落物主属性)
  public:
-  Ref<Object> 图像;      // the child holding the piece's sprite
-  float 尺寸 = 0;        // the unit's size: scales speeds and the landing offset
-  float Y落点 = 0;       // ground line in world y (the unit's y)
-  float Y速度 = 0;       // of the picture, before 尺寸
-  float Y厚度 = 0;       // half-height of the piece above the ground line, before 尺寸
-  float X速度 = 0;       // of the whole piece
-  float R速度 = 0;       // spin of the picture, degrees per second
-  float 生命周期 = 3;
-  int 落地次数 = 0;
-
+  Data_掉落物主属性() { 生命周期 = 3; }
   static void reflect(TypeBuilder& b);
   void on_start() override;
   void on_frame() override;
 
  private:
-  bool 已结束_ = false;
+  void 弹跳_排序(int 顺序) override;
+  void 弹跳_透明度(float a) override;
+  bool 弹跳_落地(Vec3 位置) override;
+  SpriteRenderer* 精灵() const;
 };
 
 }  // namespace lb

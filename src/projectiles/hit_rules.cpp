@@ -5,6 +5,7 @@
 #include "core/game_manager.h"
 #include "core/sound_player.h"
 #include "core/unit_record.h"
+#include "effects/status_visual.h"
 #include "platform/world.h"
 #include "projectiles/projectile_record.h"
 
@@ -73,46 +74,26 @@ void 子弹_防具优先伤害(Object* 攻击者, Data_单位主属性& 单位, 
 
 std::vector<Data_单位主属性*> 子弹_范围搜索(int 行, float 子弹x, float R, bool 三行,
                                             const std::function<bool(Data_单位主属性*)>& 判断) {
-  std::vector<Data_单位主属性*> out;
   auto* m = Mannger_游戏管理器::get();
-  if (!m) return out;
-  const int 行集[3] = {行, 行 + 1, 行 - 1};
-  const int n = 三行 ? 3 : 1;
-  for (int k = 0; k < n; ++k) {
-    单位集* list = m->单位集_获取(行集[k]);
-    if (!list) continue;
-    遍历单位集(*list, [&](Data_单位主属性* d) {
-      if (判断 && !判断(d)) return;
-      if (std::fabs(子弹x - d->transform().position().x) - d->判断_厚度 > R) return;
-      const bool 同行 = d->判断_行 == 行;
-      if (!同行 && !(三行 && std::abs(d->判断_行 - 行) < 2)) return;
-      out.push_back(d);
-    });
-  }
-  return out;
+  if (!m) return {};
+  auto 在范围 = [&](Data_单位主属性* d) {
+    if (判断 && !判断(d)) return false;
+    if (std::fabs(子弹x - d->transform().position().x) - d->判断_厚度 > R) return false;
+    return d->判断_行 == 行 || (三行 && std::abs(d->判断_行 - 行) < 2);
+  };
+  if (三行) return m->单位集_收集({行, 行 + 1, 行 - 1}, 在范围);
+  return m->单位集_收集({行}, 在范围);
 }
 
+float 子弹_状态特效高度(const Data_单位主属性& 单位) { return 状态特效_头顶高度(单位) + 0.5f; }
+
 Object* 子弹_创建状态特效(World& w, const TemplateRef& 物体_BUFF, Data_单位主属性& 单位) {
-  if (!物体_BUFF) return nullptr;
-  Object* fx = w.instantiate(物体_BUFF.get(), 单位.transform().position());
-  if (!fx) return nullptr;
-  const float 高度 = 单位.判断_身高 * 单位.属性修正_尺寸 + 0.5f;
-  // The status visuals take whom they follow through their interface; a plain
-  // template object still gets its height when it has such a field.
-  for (auto& c : fx->components()) {
-    if (auto* v = dynamic_cast<状态特效接口*>(c.get())) v->设置跟随(&单位, 高度);
-    else if (auto* f = c->type().field("高度")) f->set(*c, Value(高度));
-  }
-  return fx;
+  return 状态特效_创建(w, 物体_BUFF, 单位, 子弹_状态特效高度(单位));
 }
 
 Object* 子弹_状态特效(World& w, const TemplateRef& 物体_BUFF, Data_单位主属性& 单位, const std::string& 状态,
                      float 时间) {
-  Object* fx = nullptr;
-  const float* 计时 = 单位.状态字段(状态);
-  if (计时 && *计时 <= 0) fx = 子弹_创建状态特效(w, 物体_BUFF, 单位);
-  输出::输出_状态(&单位.object(), 状态, 时间);
-  return fx;
+  return 状态特效_附加(w, 物体_BUFF, 单位, 状态, 时间, 子弹_状态特效高度(单位));
 }
 
 }  // namespace lb

@@ -73,9 +73,13 @@ void 子弹_防具优先伤害(Object* 攻击者, Data_单位主属性& 单位, 
 // The area search: a fresh list from the game manager's row lists, the shot's row
 // first, then (三行) the rows below and above; each entry must pass `判断` and lie
 // within R of the shot's x beyond its own thickness, in the shot's row or (三行) a
-// neighbouring one. Destroyed entries are skipped.
+// neighbouring one. Destroyed entries are skipped, and a unit listed twice is taken once.
 std::vector<Data_单位主属性*> 子弹_范围搜索(int 行, float 子弹x, float R, bool 三行,
                                             const std::function<bool(Data_单位主属性*)>& 判断);
+
+// The height a shot gives the visual of a status it sends: the unit's height times its
+// size, plus half a unit.
+float 子弹_状态特效高度(const Data_单位主属性& 单位);
 
 // A status with a visual: the visual is created only while the unit's timer for the
 // status is 0 or less, so a unit shows one per running status; then the status is sent.
@@ -83,8 +87,7 @@ std::vector<Data_单位主属性*> 子弹_范围搜索(int 行, float 子弹x, f
 Object* 子弹_状态特效(World& w, const TemplateRef& 物体_BUFF, Data_单位主属性& 单位, const std::string& 状态,
                      float 时间);
 
-// The visual's follow-up: told whom it follows and at what height (the unit's height
-// times its size, plus half a unit) through the status-visual interface.
+// Only the visual, at the shots' height.
 Object* 子弹_创建状态特效(World& w, const TemplateRef& 物体_BUFF, Data_单位主属性& 单位);
 
 }  // namespace lb

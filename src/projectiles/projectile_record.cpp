@@ -3,6 +3,7 @@
 #include "core/game_manager.h"
 #include "core/unit_record.h"
 #include "platform/armature.h"
+#include "platform/content.h"
 #include "platform/physics.h"
 #include "platform/world.h"
 
@@ -50,6 +51,13 @@ void Data_子弹主属性::on_frame() {
   if (!(生命周期 > 0)) return;
   生命周期 -= world().dt() * Mannger_游戏管理器::当前游戏速度();
   if (生命周期 <= 0) 生命值_当前值 = 0;
+}
+
+Data_子弹主属性* 子弹_创建(World& w, const TemplateRef& 模板, Vec3 位置) {
+  const Template* t = 模板.get();
+  if (!t || !t->has_component(Data_子弹主属性::static_type())) return nullptr;
+  Object* o = w.instantiate(t, 位置);
+  return o ? o->get<Data_子弹主属性>() : nullptr;
 }
 
 void Data_子弹动画结束::reflect(TypeBuilder& b) {

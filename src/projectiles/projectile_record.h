@@ -11,6 +11,7 @@ namespace lb {
 class Armature;
 class BoxCollider;
 class Data_单位主属性;
+class World;
 
 class Data_子弹主属性 : public Component {
   LB_COMPONENT(Data_子弹主属性)
@@ -47,6 +48,11 @@ class Data_子弹主属性 : public Component {
  private:
   bool 已启动_ = false;
 };
+
+// Creates a shot of the template at the position and returns its record, or creates
+// nothing and returns null when the template is empty or carries no projectile record,
+// so a shooter with a broken template fires nothing instead of a shot it cannot fill.
+Data_子弹主属性* 子弹_创建(World& w, const TemplateRef& 模板, Vec3 位置);
 
 // Relays two animation events of a child armature to the components of its parent
 // object by method name; animations bind to it, nothing in code calls it.

@@ -4,11 +4,10 @@
 
 #include "core/game_manager.h"
 #include "core/output.h"
-#include "core/sound_player.h"
 #include "core/unit_record.h"
+#include "effects/status_visual.h"
 #include "platform/armature.h"
 #include "platform/physics.h"
-#include "platform/render.h"
 #include "platform/world.h"
 #include "projectiles/projectile_record.h"
 
@@ -22,58 +21,32 @@ const 直线子弹设置& 直线子弹设置::豌豆() {
   return s;
 }
 
-void BAI_直线子弹::reflect(TypeBuilder& b) {
-  b.field("Data_主属性", &BAI_直线子弹::Data_主属性)
-      .field("音效_攻击", &BAI_直线子弹::音效_攻击)
-      .field("命中", &BAI_直线子弹::命中);
-  b.method("响应_事件响应", &BAI_直线子弹::响应_事件响应_按名);
+void BAI_直线子弹::reflect(TypeBuilder& b) { 子弹行为::reflect(b); }
+
+const TemplateRef& BAI_直线子弹::状态模板() const {
+  static const TemplateRef none;
+  return none;
 }
 
-// ---- helpers ----
-
-Data_子弹主属性* BAI_直线子弹::记录() const { return Data_主属性.get(); }
-
-Armature* BAI_直线子弹::骨架() const {
-  if (auto* s = 记录())
-    if (auto* a = s->Data_Arm.get()) return a;
-  return object().get_in_children<Armature>();
+const std::vector<ClipRef>& BAI_直线子弹::冰冻音效() const {
+  static const std::vector<ClipRef> none;
+  return none;
 }
 
-float BAI_直线子弹::游戏速度() const { return Mannger_游戏管理器::当前游戏速度(); }
-
-void BAI_直线子弹::播放命中音效() { 输出_随机音效(world(), 音效_攻击); }
-
-void BAI_直线子弹::发送伤害(Data_单位主属性& 单位, bool 穿透防具) {
-  const Data_子弹主属性* S = 记录();
-  const 伤害三元组& t = 设置().三元组;
-  输出::输出_伤害(&object(), &单位.object(), S ? S->攻击_伤害值 : 0, t.攻击类型, t.属性类型, t.弹药类型, 穿透防具);
-}
-
-void BAI_直线子弹::普通命中(Data_单位主属性& 单位) {
-  if (auto* S = 记录()) S->生命值_当前值 -= 1;
-  发送伤害(单位);
-  输出::输出_状态(&单位.object(), "受伤", 0.1f);
-  播放命中音效();
+std::vector<所需片段> BAI_直线子弹::所需动画() const {
+  const 直线子弹设置& s = 设置();
+  std::vector<所需片段> out{{s.飞行动画, {}}};
+  if (!s.死亡动画.empty()) out.push_back({s.死亡动画, {"DEATH"}});
+  return out;
 }
 
 // ---- start-up and steps ----
 
 void BAI_直线子弹::on_start() {
-  if (!Data_主属性)
-    if (auto* s = object().get<Data_子弹主属性>()) Data_主属性 = Ref<Data_子弹主属性>(s);
-  // The first step sweeps from the record's start position, so the record must have
-  // taken it before this step runs.
-  if (auto* s = 记录()) s->启动();
-
-  Armature* arm = 骨架();
-  if (arm) arm->play(设置().飞行动画, -1);
+  启动记录();
+  if (Armature* arm = 骨架()) arm->play(设置().飞行动画, -1);
   行动_物理步骤(world().dt());
-  if (arm && !已订阅_) {
-    已订阅_ = true;
-    arm->add_listener(this, [this](const AnimEvent& e) {
-      if (e.kind == AnimEvent::Frame) 响应_事件响应(e);
-    });
-  }
+  订阅事件();
 }
 
 void BAI_直线子弹::on_physics() { 行动_物理步骤(world().fixed_dt()); }
@@ -81,29 +54,10 @@ void BAI_直线子弹::on_physics() { 行动_物理步骤(world().fixed_dt()); }
 void BAI_直线子弹::行动_物理步骤(float 步长) {
   Data_子弹主属性* S = 记录();
   if (!S) return;
-  Armature* arm = 骨架();
-  if (arm && &arm->object() != &object()) arm->transform().set_local_position({0, S->判断_高度, 0});
-
-  SortingGroup* g = arm ? arm->object().get<SortingGroup>() : nullptr;
-  if (!g) g = object().get_in_children<SortingGroup>();
-  if (g) g->sorting_order = static_cast<int>(-100.0f * transform().position().y) + 设置().层偏移;
-
+  放置图像(S->判断_高度, 设置().层偏移);
   if (S->生命值_当前值 > 0) 行动_移动(步长);
-
-  // The box reaches back to where the shot stood at the last step; standing still it
-  // shrinks back to its own width.
-  if (BoxCollider* box = S->Data_Col.get()) {
-    const float x = transform().position().x;
-    const float d = std::fabs(x - S->碰撞_碰撞箱上位置);
-    box->size = {d + S->碰撞_碰撞箱厚度, box->size.y};
-    box->offset = {-d / 2, box->offset.y};
-    S->碰撞_碰撞箱上位置 = x;
-  }
-
-  if (S->生命值_当前值 <= 0 && !命中) {
-    命中 = true;
-    行动_死亡开始();
-  }
+  扫掠碰撞箱();
+  行动_飞行后(步长);
 }
 
 void BAI_直线子弹::行动_移动(float 步长) {
@@ -112,11 +66,19 @@ void BAI_直线子弹::行动_移动(float 步长) {
   transform().translate(Vec3(S->移动_方向.x * k, S->移动_方向.y * k, 0));
 }
 
+void BAI_直线子弹::行动_飞行后(float) {
+  const Data_子弹主属性* S = 记录();
+  if (S->生命值_当前值 <= 0 && !命中) {
+    命中 = true;
+    行动_死亡开始();
+  }
+}
+
 void BAI_直线子弹::行动_死亡开始() {
   const 直线子弹设置& s = 设置();
   Armature* arm = 骨架();
   if (s.死亡动画.empty() || !arm) {
-    if (!object().destroy_pending()) world().destroy(&object());
+    销毁();
     return;
   }
   arm->play(s.死亡动画, -1);
@@ -146,7 +108,115 @@ bool BAI_直线子弹::判断_目标判断(Data_单位主属性* data) {
   return S && 子弹_目标判断(*S, data, 设置().碰撞集);
 }
 
-void BAI_直线子弹::行动_命中(Data_单位主属性& 单位) { 普通命中(单位); }
+bool BAI_直线子弹::判断_目标判断_范围(Data_单位主属性* data) {
+  const Data_子弹主属性* S = 记录();
+  return S && 子弹_目标判断(*S, data, 设置().碰撞集);
+}
+
+namespace {
+
+bool 防具适用(防具规则 r, const Data_单位主属性& u) {
+  switch (r) {
+    case 防具规则::无: return false;
+    case 防具规则::仅前端: return 子弹_防具优先(u, false);
+    case 防具规则::前端或局部: return 子弹_防具优先(u, true);
+    case 防具规则::全部: return true;
+  }
+  return false;
+}
+
+// The body hit, after an armour hit for the units the rule names (the body hit then
+// carries `穿透`); other units take the body hit alone, without the flag.
+void 分防具伤害(Object* self, Data_单位主属性& u, float 伤害, 防具规则 r, const 伤害三元组& t, const 伤害三元组& a,
+              float 防具倍数, bool 穿透) {
+  Object* o = &u.object();
+  const bool 先防具 = 防具适用(r, u);
+  if (先防具) 输出::输出_防具伤害(self, o, 伤害 * 防具倍数, a.攻击类型, a.属性类型, a.弹药类型);
+  输出::输出_伤害(self, o, 伤害, t.攻击类型, t.属性类型, t.弹药类型, 先防具 && 穿透);
+}
+
+}  // namespace
+
+void BAI_直线子弹::行动_命中(Data_单位主属性& U) {
+  Data_子弹主属性* S = 记录();
+  const 直线子弹设置& s = 设置();
+  Object* self = &object();
+  Object* o = &U.object();
+
+  if (s.解冻 == 解冻规则::命中前) 子弹_解冻(U);
+  if (s.花费 == 花费规则::总是 || (s.花费 == 花费规则::未冰冻时 && U.状态_冰冻 <= 0)) S->生命值_当前值 -= 1;
+
+  const bool 挡 = s.阻挡 != 阻挡规则::无 && 子弹_阻挡(U);
+  const bool 终于前 = 挡 && s.阻挡 == 阻挡规则::终止于前;
+  if (终于前) {
+    // The shot ends here; its step then starts the death from the beginning again.
+    S->生命值_当前值 = 0;
+    if (Armature* arm = 骨架(); arm && !s.死亡动画.empty()) arm->play(s.死亡动画, -1);
+  }
+
+  if (s.直接伤害) {
+    分防具伤害(self, U, S->攻击_伤害值, s.防具, s.三元组, s.防具三元组 ? *s.防具三元组 : s.三元组, s.防具倍数,
+             s.防具穿透);
+    输出::输出_状态(o, "受伤", 0.1f);
+  }
+  if (s.命中音效) 播放命中音效();
+  if (s.解冻 == 解冻规则::命中后 && !终于前) 子弹_解冻(U);
+  if (挡 && s.阻挡 == 阻挡规则::终止) S->生命值_当前值 = 0;
+  if (!(挡 && (s.阻挡 == 阻挡规则::终止 || s.阻挡 == 阻挡规则::不给状态))) 给予状态(U);
+  if (!终于前) 溅射();
+  if (s.花费 == 花费规则::仍健康时 && U.生命值_当前值 > U.生命值_临界值) S->生命值_当前值 -= 1;
+  行动_命中后(U);
+}
+
+void BAI_直线子弹::给予状态(Data_单位主属性& U) {
+  const 命中状态设置& st = 设置().状态;
+  if (st.仅生物 && !U.判断_生物) return;
+  const float x = transform().position().x;
+  switch (st.规则) {
+    case 状态规则::无:
+      return;
+    case 状态规则::冰冻:
+      子弹_冰冻(U, x, 冰冻音效(), st.时间);
+      return;
+    case 状态规则::冰冻豁免:
+      if (!子弹_冰冻豁免(U, x)) 输出::输出_状态(&U.object(), st.状态, st.时间);
+      return;
+    case 状态规则::特效:
+      if (!U.特性_免疫负面效果) 子弹_状态特效(world(), 状态模板(), U, st.状态, st.时间);
+      return;
+  }
+}
+
+void BAI_直线子弹::溅射() {
+  Data_子弹主属性* S = 记录();
+  const 溅射设置& sp = 设置().溅射;
+  if (!(sp.R > 0)) return;
+  Object* self = &object();
+  float* 衰减值 = sp.衰减 ? 溅射伤害值() : nullptr;
+  const auto list = 子弹_范围搜索(S->判断_行, transform().position().x, sp.R, sp.三行,
+                                  [this](Data_单位主属性* d) { return 判断_目标判断_范围(d); });
+  for (Data_单位主属性* u : list) {
+    if (sp.阻挡停止 && 子弹_阻挡(*u)) break;
+    const float 伤害 = 衰减值 ? *衰减值 : S->攻击_伤害值;
+    分防具伤害(self, *u, 伤害, sp.防具, sp.三元组, sp.三元组, 1, true);
+    if (衰减值) *衰减值 *= 0.75f;
+    输出::输出_状态(&u->object(), "受伤", 0.1f);
+    if (sp.解冻) 子弹_解冻(*u);
+  }
+}
+
+void BAI_直线子弹::发送伤害(Data_单位主属性& 单位, bool 穿透防具) {
+  const Data_子弹主属性* S = 记录();
+  const 伤害三元组& t = 设置().三元组;
+  输出::输出_伤害(&object(), &单位.object(), S ? S->攻击_伤害值 : 0, t.攻击类型, t.属性类型, t.弹药类型, 穿透防具);
+}
+
+void BAI_直线子弹::普通命中(Data_单位主属性& 单位) {
+  if (auto* S = 记录()) S->生命值_当前值 -= 1;
+  发送伤害(单位);
+  输出::输出_状态(&单位.object(), "受伤", 0.1f);
+  播放命中音效();
+}
 
 bool BAI_直线子弹::判断_目标判断_火焰附着(Data_单位主属性* D) {
   const Data_子弹主属性* S = 记录();
@@ -179,29 +249,18 @@ Object* BAI_直线子弹::转换为(const TemplateRef& 模板) {
   // start one on it.
   S->生命值_当前值 = 0;
   命中 = true;
-  if (!object().destroy_pending()) world().destroy(&object());
+  销毁();
   return o;
 }
 
-// ---- frame events ----
+// ---- shots that catch fire ----
 
-void BAI_直线子弹::响应_事件响应(const AnimEvent& e) {
-  if (e.name == "DEATH" && !object().destroy_pending()) world().destroy(&object());
-}
-
-void BAI_直线子弹::响应_事件响应_按名(const std::string& 事件) {
-  Armature* arm = 骨架();
-  响应_事件响应(AnimEvent{AnimEvent::Frame, 事件, arm ? arm->current() : std::string()});
-}
-
-// ---- the pea ----
-
-void BAI_豌豆射手子弹ai::reflect(TypeBuilder& b) {
+void 可点燃子弹::reflect(TypeBuilder& b) {
   BAI_直线子弹::reflect(b);
-  b.field("物体_火焰子弹", &BAI_豌豆射手子弹ai::物体_火焰子弹);
+  b.field("物体_火焰子弹", &可点燃子弹::物体_火焰子弹);
 }
 
-void BAI_豌豆射手子弹ai::行动_接触后(Data_单位主属性& 单位) {
+void 可点燃子弹::行动_接触后(Data_单位主属性& 单位) {
   const Data_子弹主属性* S = 记录();
   if (S && S->生命值_当前值 > 0 && 物体_火焰子弹 && 判断_目标判断_火焰附着(&单位)) 转换为(物体_火焰子弹);
 }

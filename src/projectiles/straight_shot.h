@@ -1,8 +1,12 @@
 #pragma once
 // Straight shots: fly level in game time, stretch their trigger box over the distance
-// of each physics step so a fast shot cannot pass a thin unit between two steps, spend
-// one hit per valid unit they touch and die with a presentation from their table.
-// BAI_直线子弹 is the pattern; each shot class picks a table and adds only its own hit.
+// of each physics step so a fast shot cannot pass a thin unit between two steps, deal
+// their hit to each valid unit they touch and die with a presentation from their table.
+// BAI_直线子弹 is the pattern; a shot class is a row of settings (animations, body
+// classes, damage triple, and what one hit does: when it spends a hit, armour first,
+// blocking units, thaw, a status, a splash) plus, for the few that need it, code of
+// its own.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +14,7 @@
 #include "platform/object.h"
 #include "platform/resource_refs.h"
 #include "projectiles/hit_rules.h"
+#include "projectiles/shot_behaviour.h"
 
 namespace lb {
 
@@ -17,6 +22,58 @@ class Armature;
 class BoxCollider;
 class Data_单位主属性;
 class Data_子弹主属性;
+
+// When a hit uses up one of the shot's hits.
+enum class 花费规则 : uint8_t {
+  总是,
+  未冰冻时,  // only on a unit not chilled yet: chilled ones are hit for free
+  从不,
+  仍健康时,  // only when the unit is still above its critical HP after the hit
+};
+
+// Which units take the hit on their armour first (rule of partial armour).
+enum class 防具规则 : uint8_t {
+  无,
+  仅前端,      // front-only armour
+  前端或局部,  // front-only or local-only armour
+  全部,        // every unit, whatever its armour
+};
+
+// What a blocking unit does to the shot.
+enum class 阻挡规则 : uint8_t {
+  无,
+  终止,      // the shot ends at it after its hit
+  终止于前,  // the shot ends at it: death clip at once, no thaw, no splash
+  不给状态,  // the shot flies on, but the unit gets no status
+};
+
+enum class 解冻规则 : uint8_t { 无, 命中前, 命中后 };
+
+// The status one hit gives.
+enum class 状态规则 : uint8_t {
+  无,
+  冰冻,      // the chill rule: chill with its sound unless exempt
+  冰冻豁免,  // the status under the chill's exemptions, no sound, no visual
+  特效,      // the status with its visual (made while the timer is not running)
+};
+
+struct 命中状态设置 {
+  状态规则 规则 = 状态规则::无;
+  const char* 状态 = "";
+  float 时间 = 5;
+  bool 仅生物 = false;  // only creatures, and never those immune to debuffs
+};
+
+// Further hits on the units of the row around the touched one.
+struct 溅射设置 {
+  float R = 0;  // reach beyond each unit's thickness; 0: no splash
+  bool 三行 = false;
+  伤害三元组 三元组{伤害_攻击类型::元素, 伤害_属性类型::火焰, 伤害_弹药类型::范围伤害};
+  bool 衰减 = false;     // the shot's splash damage, × 0.75 after each unit; else its full damage
+  bool 阻挡停止 = false;  // a blocking unit ends the walk unsplashed
+  防具规则 防具 = 防具规则::无;
+  bool 解冻 = true;
+};
 
 // The per-class constants of a straight shot.
 struct 直线子弹设置 {
@@ -28,16 +85,25 @@ struct 直线子弹设置 {
   伤害三元组 三元组{伤害_攻击类型::钝伤, 伤害_属性类型::物理, 伤害_弹药类型::直线弹药};
   int 层偏移 = 100;  // shots draw over the units of their row
 
+  // ---- one hit ----
+  bool 直接伤害 = true;  // false: only the splash hurts (the touched unit is in it)
+  花费规则 花费 = 花费规则::总是;
+  防具规则 防具 = 防具规则::无;
+  std::optional<伤害三元组> 防具三元组 = std::nullopt;  // the armour hit's own triple, when it differs
+  float 防具倍数 = 1;                   // of the damage, for the armour hit
+  bool 防具穿透 = true;                 // the body hit after an armour hit pierces
+  阻挡规则 阻挡 = 阻挡规则::无;
+  解冻规则 解冻 = 解冻规则::无;
+  bool 命中音效 = true;
+  命中状态设置 状态{};
+  溅射设置 溅射{};
+
   static const 直线子弹设置& 豌豆();
 };
 
-class BAI_直线子弹 : public Component {
+class BAI_直线子弹 : public 子弹行为 {
   LB_COMPONENT(BAI_直线子弹)
  public:
-  Ref<Data_子弹主属性> Data_主属性;
-  std::vector<ClipRef> 音效_攻击;  // hit sounds, one at random per hit
-  bool 命中 = false;               // the death presentation has started
-
   static void reflect(TypeBuilder& b);
   virtual const 直线子弹设置& 设置() const { return 直线子弹设置::豌豆(); }
 
@@ -45,8 +111,8 @@ class BAI_直线子弹 : public Component {
   void on_physics() override;
   void on_trigger_enter(BoxCollider& other) override;
 
-  // One step of flight, flying or dying: height, draw order, motion, swept box, and
-  // the start of the death once the hits have run out.
+  // One step of flight, flying or dying: height, draw order, motion, swept box, then
+  // what follows the flight (the start of the death once the hits have run out).
   void 行动_物理步骤(float 步长);
   // The contact: a live shot and a unit record on the touched collider's object.
   void 行动_接触(BoxCollider& other);
@@ -54,45 +120,56 @@ class BAI_直线子弹 : public Component {
   // ---- what the classes change ----
   // The target test with the class's body classes.
   virtual bool 判断_目标判断(Data_单位主属性* data);
-  // What a hit on a valid target does: the plain hit by default.
+  // What a hit on a valid target does: the table's hit.
   virtual void 行动_命中(Data_单位主属性& 单位);
+  // The end of the table's hit, for a class's own addition.
+  virtual void 行动_命中后(Data_单位主属性& 单位) { (void)单位; }
   // After the target test, whatever it gave (the pea turns into a fire shot here).
   virtual void 行动_接触后(Data_单位主属性& 单位) { (void)单位; }
   // Motion of a flying shot within a step.
   virtual void 行动_移动(float 步长);
+  // After the flight and the box: the start of the death once the hits ran out.
+  virtual void 行动_飞行后(float 步长);
   // The death presentation of the table.
   virtual void 行动_死亡开始();
-  // Frame events: "DEATH" destroys the shot.
-  virtual void 响应_事件响应(const AnimEvent& e);
-  void 响应_事件响应_按名(const std::string& 事件);
+  // The template a status with a visual makes, and the chill sounds (none by default).
+  virtual const TemplateRef& 状态模板() const;
+  virtual const std::vector<ClipRef>& 冰冻音效() const;
+  // The splash damage of shots whose splash decays; null: the shot's damage.
+  virtual float* 溅射伤害值() { return nullptr; }
+
+  std::vector<所需片段> 所需动画() const override;
 
   // ---- shared pieces ----
   // A live unit of the shot's own camp that sets peas alight.
   bool 判断_目标判断_火焰附着(Data_单位主属性* data);
+  // The area test of the splash: the target test within reach in its row (or rows).
+  bool 判断_目标判断_范围(Data_单位主属性* data);
   // Spends a hit, sends the damage with the table's triple, the hit flash and a sound.
   void 普通命中(Data_单位主属性& 单位);
   void 发送伤害(Data_单位主属性& 单位, bool 穿透防具 = false);
-  void 播放命中音效();
+  // The table's status on a unit just hit.
+  void 给予状态(Data_单位主属性& 单位);
+  // The table's splash around the shot.
+  void 溅射();
   // Replaces this shot by another of the template at the same point, with the same
   // flight, hits and damage; this one goes at once. Null when the template is empty.
   Object* 转换为(const TemplateRef& 模板);
-
-  Data_子弹主属性* 记录() const;
-  Armature* 骨架() const;
-  float 游戏速度() const;
-
- private:
-  bool 已订阅_ = false;
 };
 
-// The pea: the plain hit, and the fire shot it turns into passing a pea-igniting ally.
-class BAI_豌豆射手子弹ai : public BAI_直线子弹 {
-  LB_COMPONENT(BAI_豌豆射手子弹ai)
+// A shot that turns into its fire form passing a live pea-igniting ally of its camp.
+class 可点燃子弹 : public BAI_直线子弹 {
  public:
   TemplateRef 物体_火焰子弹;
-
   static void reflect(TypeBuilder& b);
   void 行动_接触后(Data_单位主属性& 单位) override;
+};
+
+// The pea: the plain hit, and the fire pea it becomes passing a pea-igniting ally.
+class BAI_豌豆射手子弹ai : public 可点燃子弹 {
+  LB_COMPONENT(BAI_豌豆射手子弹ai)
+ public:
+  static void reflect(TypeBuilder& b) { 可点燃子弹::reflect(b); }
 };
 
 }  // namespace lb

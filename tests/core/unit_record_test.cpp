@@ -11,7 +11,9 @@ void 测试钩子::reflect(TypeBuilder& b) {
   b.receiver("事件响应_伤害", &测试钩子::事件响应_伤害).method("复仇菇攻击", &测试钩子::复仇菇攻击);
 }
 void 测试子弹记录::reflect(TypeBuilder& b) { b.field("特性_双倍抗性", &测试子弹记录::特性_双倍抗性); }
-void 测试状态特效::reflect(TypeBuilder& b) { b.field("高度", &测试状态特效::高度); }
+void 测试状态特效::reflect(TypeBuilder& b) {
+  b.field("高度", &测试状态特效::高度).receiver("设置跟随", &测试状态特效::设置跟随);
+}
 LB_REGISTER(测试钩子)
 LB_REGISTER(测试子弹记录)
 LB_REGISTER(测试状态特效)

@@ -52,14 +52,14 @@ class 测试子弹记录 : public Component {
 };
 
 // A status visual: remembers whom it was told to follow.
-class 测试状态特效 : public Component, public 状态特效接口 {
+class 测试状态特效 : public Component {
   LB_COMPONENT(测试状态特效)
  public:
   Ref<Data_单位主属性> 跟随;
   float 高度 = -1;
   static void reflect(TypeBuilder& b);
-  void 设置跟随(Data_单位主属性* u, float h) override {
-    跟随 = Ref<Data_单位主属性>(u);
+  void 设置跟随(ObjectRef u, float h) {
+    跟随 = Ref<Data_单位主属性>(u ? u->get<Data_单位主属性>() : nullptr);
     高度 = h;
   }
 };

@@ -1,5 +1,6 @@
 #include "units/plants_close/cell_standins.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/camera_manager.h"
@@ -67,16 +68,17 @@ void AI_燃爆椰子树ai::椰子爆炸() {
   if (auto* gm = Mannger_游戏管理器::get()) {
     const int 行 = self->判断_行;
     const float 基础 = self->攻击_伤害值 * self->属性修正_伤害值;
+    // Each unit once, at the share of the first row that lists it.
+    std::vector<Data_单位主属性*> 已炸;
     for (int r : {行, 行 - 1, 行 + 1}) {
-      单位集* list = gm->单位集_获取(r);
-      if (!list) continue;
       const float 伤害 = 基础 * (r == 行 ? 0.5f : 0.25f);
-      遍历单位集(*list, [&](Data_单位主属性* u) {
-        if (!判断_目标判断_椰子(u)) return;
+      for (Data_单位主属性* u : gm->单位集_收集({r}, [&](Data_单位主属性* u) { return 判断_目标判断_椰子(u); })) {
+        if (std::find(已炸.begin(), 已炸.end(), u) != 已炸.end()) continue;
+        已炸.push_back(u);
         输出::输出_伤害(&object(), &u->object(), 伤害, 伤害_攻击类型::爆炸, 伤害_属性类型::物理,
                          伤害_弹药类型::范围伤害, false);
         输出::输出_状态(&u->object(), "受伤", 0.1f);
-      });
+      }
     }
   }
   Vec3 p = transform().position();

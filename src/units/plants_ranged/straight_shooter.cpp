@@ -76,10 +76,10 @@ Data_子弹主属性* AI_直线射手::发射子弹(const TemplateRef& 模板, c
   if (!d || !模板) return nullptr;
   const float 方向 = d->判断_当前方向;
   const Vec3 p = transform().position();
-  Object* o = world().instantiate(模板.get(), Vec3(p.x + 方向 * s.出生偏移.x, p.y + s.出生偏移.y, p.z));
-  if (!o) return nullptr;
-  auto* B = o->get<Data_子弹主属性>();
-  if (B) {
+  auto* B = 子弹_创建(world(), 模板, Vec3(p.x + 方向 * s.出生偏移.x, p.y + s.出生偏移.y, p.z));
+  if (!B) return nullptr;
+  Object* o = &B->object();
+  {
     float 伤害 = d->攻击_伤害值;
     if (s.伤害形式 == 子弹伤害形式::乘修正) 伤害 *= d->属性修正_伤害值;
     B->攻击_伤害值 = 伤害 * s.伤害倍数;
