@@ -71,6 +71,14 @@ Object* 状态特效_创建(World& w, const TemplateRef& 模板, Data_单位主�
   return fx;
 }
 
+Object* 状态特效_创建(World& w, const TemplateRef& 模板, Data_单位主属性& 单位) {
+  if (!模板) return nullptr;
+  Object* fx = w.instantiate(模板.get(), 模板.get()->root.position);
+  if (fx)
+    if (auto* v = fx->get<TX_状态特效>()) v->Data_主属性 = Ref<Data_单位主属性>(&单位);
+  return fx;
+}
+
 Object* 状态特效_附加(World& w, const TemplateRef& 模板, Data_单位主属性& 单位, const std::string& 状态, float 时间,
                      float 高度) {
   Object* fx = nullptr;

@@ -90,6 +90,8 @@ Object* 状态特效_附加(World& w, const TemplateRef& 模板, Data_单位主�
                      float 高度);
 // Only the visual, without the status.
 Object* 状态特效_创建(World& w, const TemplateRef& 模板, Data_单位主属性& 单位, float 高度);
+// Only the visual, at the height its template gives.
+Object* 状态特效_创建(World& w, const TemplateRef& 模板, Data_单位主属性& 单位);
 
 // Plays its clip once where it was made; its "DEATH" event removes it.
 class TX_动画特效 : public 骨架特效 {

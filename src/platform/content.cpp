@@ -276,10 +276,18 @@ std::map<std::string, LevelValidator>& level_validators() {
   static std::map<std::string, LevelValidator> v;
   return v;
 }
+std::map<std::string, TemplateValidator>& template_validators() {
+  static std::map<std::string, TemplateValidator> v;
+  return v;
+}
 }  // namespace
 
 void Content::register_level_validator(const std::string& prefix, LevelValidator v) {
   level_validators()[prefix] = std::move(v);
+}
+
+void Content::register_template_validator(const std::string& name, TemplateValidator v) {
+  template_validators()[name] = std::move(v);
 }
 
 std::shared_ptr<Content> Content::empty() { return std::make_shared<Content>(); }
@@ -560,7 +568,7 @@ TemplateNode Content::compile_node(const Json& j, const std::string& file, const
   return n;
 }
 
-void Content::validate_tree(const std::string& file, const TemplateNode& root, bool) const {
+void Content::validate_tree(const std::string& file, const TemplateNode& root, const Template* t) const {
   // Build the tree in a scratch world without waking it: every value is read and
   // every path resolved exactly as instantiating would, and nothing runs.
   std::shared_ptr<const Content> self(this, [](const Content*) {});
@@ -573,6 +581,8 @@ void Content::validate_tree(const std::string& file, const TemplateNode& root, b
   Object* obj = ContentBuilder::build(scratch, root, nullptr, ctx, root.name);
   ctx.root = obj;
   ctx.run_fixups();
+  if (t && obj)
+    for (auto& [name, check] : template_validators()) check(*t, *obj);
 }
 
 void Content::finish() {
@@ -598,7 +608,7 @@ void Content::finish() {
   // Values are checked once every template exists, since fields name other templates.
   for (auto& [name, t] : templates_) {
     try {
-      validate_tree(t->file, t->root, false);
+      validate_tree(t->file, t->root, t.get());
     } catch (const ContentError& e) {
       record(e);
     }

@@ -104,6 +104,9 @@ struct LayerTable {
 
 // Checks a level-data file kind (by name prefix); throws ContentError on a fault.
 using LevelValidator = std::function<void(const std::string& name, const Json& data, const std::string& file)>;
+// Checks a template against what its components need of the rest of it, on its tree
+// as built (values read, paths resolved, nothing woken); throws ContentError on a fault.
+using TemplateValidator = std::function<void(const Template& t, Object& root)>;
 
 class Content {
  public:
@@ -141,6 +144,8 @@ class Content {
 
   // Game code registers checks for its level-data kinds before content loads.
   static void register_level_validator(const std::string& prefix, LevelValidator v);
+  // Game code registers checks of templates (by a name, so registering twice keeps one).
+  static void register_template_validator(const std::string& name, TemplateValidator v);
 
  private:
   struct RawTemplate {
@@ -150,7 +155,7 @@ class Content {
   TemplateNode compile_node(const Json& j, const std::string& file, const std::string& path) const;
   Json merged_template_json(const std::string& name, std::vector<std::string>& chain) const;
   static std::shared_ptr<Content> load_impl(const std::filesystem::path& dir, std::vector<std::string>* errors);
-  void validate_tree(const std::string& file, const TemplateNode& root, bool is_scene) const;
+  void validate_tree(const std::string& file, const TemplateNode& root, const Template* t) const;
 
   std::filesystem::path dir_;
   std::map<std::string, RawTemplate> raw_templates_;

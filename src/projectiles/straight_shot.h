@@ -143,8 +143,8 @@ class BAI_直线子弹 : public 子弹行为 {
   // ---- shared pieces ----
   // A live unit of the shot's own camp that sets peas alight.
   bool 判断_目标判断_火焰附着(Data_单位主属性* data);
-  // The area test of the splash: the target test within reach in its row (or rows).
-  bool 判断_目标判断_范围(Data_单位主属性* data);
+  // The area test of the splash: the target test (reach and rows are the search's).
+  virtual bool 判断_目标判断_范围(Data_单位主属性* data);
   // Spends a hit, sends the damage with the table's triple, the hit flash and a sound.
   void 普通命中(Data_单位主属性& 单位);
   void 发送伤害(Data_单位主属性& 单位, bool 穿透防具 = false);
