@@ -105,10 +105,11 @@ void BAI_投掷子弹::行动_飞行(float dt) {
   const 投掷子弹设置& set = 设置();
   const float s = 游戏速度(), k = S->判断_速度倍率;
 
-  // Height under gravity, at the rate k.
-  const float v = S->移动_高度速度;
-  S->判断_高度 += v * dt * s * k;
-  S->移动_高度速度 = v - set.重力 * dt * s * k;
+  // Height under gravity, at the rate k, integrated exactly over the step so the arc is
+  // H + V·τ − g/2·τ² in scaled time τ at any step length.
+  const float v = S->移动_高度速度, t = dt * s * k;
+  S->判断_高度 += v * t - 0.5f * set.重力 * t * t;
+  S->移动_高度速度 = v - set.重力 * t;
 
   if (set.追踪)
     if (Data_单位主属性* T = 目标()) {

@@ -750,6 +750,26 @@ TEST_F(格子夹具, 急救萝卜完成原植物卡的充能) {
   EXPECT_EQ(ui->资源_阳光, 950);
 }
 
+TEST_F(格子夹具, 椰子爆炸对重复登记的单位只炸一次) {
+  Data_单位主属性* 树 = 登记({0, 1.5f}, "燃爆椰子树", 2, [](auto& d) {
+    d.判断_行 = 2;
+    d.攻击_伤害值 = 100;
+  });
+  auto* ai = 树->object().add_component<AI_燃爆椰子树ai>();
+  ai->Data_主属性 = Ref<Data_单位主属性>(树);
+  ai->椰子 = 1;
+  Data_单位主属性* 敌 = 登记({4.2f, 1.5f}, "僵尸", 2, [](auto& d) {
+    d.判断_阵营 = 2;
+    d.判断_行 = 2;
+    d.生命值_当前值 = 1000;
+  });
+  // Twice in its own row and once in the row above: hit once, at its own row's share.
+  gm->单位集_添加(2, 敌);
+  gm->单位集_添加(1, 敌);
+  ai->椰子爆炸();
+  EXPECT_FLOAT_EQ(敌->生命值_当前值, 950);
+}
+
 TEST_F(格子夹具, 燃爆卡给椰子树装椰子) {
   Data_地图格子* g = 格子({0, 2.0f});
   Data_单位主属性* 树 = 登记(g->种植点(), "燃爆椰子树", 2, [](auto& d) {

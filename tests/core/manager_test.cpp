@@ -130,6 +130,26 @@ TEST(RowRegistry, ListOperationsByRowNumber) {
   EXPECT_EQ(f.m->Obj单位集5.size(), 2u);
 }
 
+TEST(RowRegistry, GatherTakesEachLiveUnitOnceInRowOrder) {
+  场地 f;
+  Data_单位主属性* a = f.单位({0, 10});
+  Data_单位主属性* b = f.单位({0, 10});
+  Data_单位主属性* c = f.单位({0, 10});
+  Data_单位主属性* gone = f.单位({0, 10});
+  // Stale and repeated entries: a twice in row 3 and again in row 4, b in rows 2 and 4.
+  for (auto* d : {a, gone, b, a}) f.m->单位集_添加(3, d);
+  for (auto* d : {c, a, b}) f.m->单位集_添加(4, d);
+  f.m->单位集_添加(2, b);
+  f.w.destroy(&gone->object());
+  f.w.step();
+  using V = std::vector<Data_单位主属性*>;
+  EXPECT_EQ(f.m->单位集_收集({3, 4, 2}), (V{a, b, c}));
+  EXPECT_EQ(f.m->单位集_收集({4, 3}), (V{c, a, b}));
+  EXPECT_EQ(f.m->单位集_收集({0, 7, 2}), (V{b})) << "rows outside 1..6 add nothing";
+  EXPECT_EQ(f.m->单位集_收集({3, 4}, [&](Data_单位主属性* d) { return d != a; }), (V{b, c}));
+  EXPECT_EQ(f.m->Obj单位集3.size(), 4u) << "the lists themselves are left as they are";
+}
+
 TEST(RowRegistry, DestroyedUnitsStayAsEmptyEntriesThatWalksSkip) {
   场地 f;
   Data_单位主属性* a = f.单位({0, 10});

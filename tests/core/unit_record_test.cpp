@@ -357,6 +357,23 @@ TEST_F(单位生命周期, 毒素爆发一次毒倒同阵营邻行的生物) {
   EXPECT_EQ(followed, (std::set<Data_单位主属性*>{same, above, below}));
 }
 
+TEST_F(单位生命周期, 毒素爆发对重复登记的单位只作用一次) {
+  auto* a = 单位({0, 3}, [](auto& r) {
+    r.判断_行 = 3;
+    r.生命值_当前值 = 0;
+    r.状态_毒蝎草毒素 = 5;
+  });
+  auto* b = 单位({1, 3}, [](auto& r) { r.判断_行 = 3; });
+  // Listed twice in its row and once more in the row below, as a stale registration leaves it.
+  gm->单位集_添加(3, a);
+  gm->单位集_添加(3, b);
+  gm->单位集_添加(3, b);
+  gm->单位集_添加(4, b);
+  w->step();
+  EXPECT_FLOAT_EQ(b->生命值_当前值, 50);
+  EXPECT_EQ(w->find_components<测试状态特效>().size(), 1u);
+}
+
 TEST_F(单位生命周期, 毒液抗性减轻毒素爆发) {
   auto* a = 单位({0, 1}, [](auto& r) {
     r.判断_行 = 1;

@@ -60,6 +60,14 @@ class 豌豆射手夹具 : public ::testing::Test {
     for (const char* f : {"sounds/plants.json", "sounds/projectiles.json"}) c->add_sounds_json(f, 读(f));
     for (const char* f : {"armatures/peashooter.json", "armatures/pea_shot.json"}) c->add_armature_json(f, 读(f));
     for (const char* f : {"templates/plants.json", "templates/projectiles.json"}) c->add_templates_json(f, 读(f));
+    // Broken shooters: ammunition without a projectile record, and no sounds.
+    c->add_templates_json("broken.json", Json::parse(R"({
+      "BT_测试无记录": {"tag": "测试无记录", "components": {"BoxCollider": {}}},
+      "Obj_测试无记录射手": {"extends": "Obj_豌豆射手", "components": {
+        "AI_豌豆射手ai": {"物体_子弹": "BT_测试无记录", "音效_攻击": []}}},
+      "Obj_测试无弹射手": {"extends": "Obj_豌豆射手", "components": {
+        "AI_豌豆射手ai": {"物体_子弹": "", "音效_攻击": []}}}
+    })"));
     c->finish();
     return c;
   }
@@ -209,6 +217,27 @@ TEST_F(豌豆射手夹具, CannotAttackCutsTheAttackShortAndFiresNothing) {
 }
 
 // ---- the pea it makes ----
+
+TEST_F(豌豆射手夹具, AShooterWithoutUsableAmmunitionOrSoundsFiresNothingAndGoesOn) {
+  for (const char* tpl : {"Obj_测试无记录射手", "Obj_测试无弹射手"}) {
+    SCOPED_TRACE(tpl);
+    SetUp();
+    Object* o = w->instantiate(tpl, Vec3(列1, 行2, 0));
+    Data_单位主属性* d = o->get<Data_单位主属性>();
+    靶(0, 行2);
+    int attacks = 0;
+    std::string last;
+    for (int i = 0; i < 600; ++i) {
+      跑(帧);
+      if (d->状态机_状态 == "attack" && last != "attack") ++attacks;
+      last = d->状态机_状态;
+    }
+    EXPECT_GE(attacks, 3) << "it keeps attacking";
+    EXPECT_TRUE(弹.empty());
+    EXPECT_TRUE(w->find_all_with_tag("测试无记录").empty()) << "nothing is made of a template without a record";
+    EXPECT_TRUE(w->find_all_with_tag("音效").empty());
+  }
+}
 
 struct 填充例 {
   float 朝向, 尺寸;
