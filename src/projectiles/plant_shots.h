@@ -10,15 +10,6 @@
 
 namespace lb {
 
-// A member that is nothing but its row of the table.
-#define LB_直线子弹成员(类, 基类)                                  \
-  class 类 : public 基类 {                                        \
-    LB_COMPONENT(类)                                              \
-   public:                                                        \
-    static void reflect(TypeBuilder& b) { 基类::reflect(b); }     \
-    const 直线子弹设置& 设置() const override;                    \
-  };
-
 // A shot whose status comes with a visual from its template.
 class 特效状态子弹 : public BAI_直线子弹 {
  public:
@@ -74,12 +65,10 @@ class BAI_寒冰豌豆子弹ai : public BAI_直线子弹 {
 
 // Pierces partial armour, and each hit leaves 75 % of the damage for the next unit; it
 // bounces off a blocking unit (still hurting it) and goes at once when its hits are out.
-class BAI_荆棘射手子弹ai : public BAI_直线子弹 {
+class BAI_荆棘射手子弹ai : public 可弹开子弹 {
   LB_COMPONENT(BAI_荆棘射手子弹ai)
  public:
-  bool 弹开 = false;  // bounced off a blocking unit: its death clip plays out
-
-  static void reflect(TypeBuilder& b);
+  static void reflect(TypeBuilder& b) { 可弹开子弹::reflect(b); }
   const 直线子弹设置& 设置() const override;
   void 行动_命中(Data_单位主属性& 单位) override;
   void 行动_死亡开始() override;

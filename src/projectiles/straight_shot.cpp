@@ -253,6 +253,11 @@ Object* BAI_直线子弹::转换为(const TemplateRef& 模板) {
   return o;
 }
 
+void 可弹开子弹::reflect(TypeBuilder& b) {
+  BAI_直线子弹::reflect(b);
+  b.field("弹开", &可弹开子弹::弹开);
+}
+
 // ---- shots that catch fire ----
 
 void 可点燃子弹::reflect(TypeBuilder& b) {

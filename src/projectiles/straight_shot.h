@@ -157,6 +157,29 @@ class BAI_直线子弹 : public 子弹行为 {
   Object* 转换为(const TemplateRef& 模板);
 };
 
+// A member that is nothing but its row of the table.
+#define LB_直线子弹成员(类, 基类)                                  \
+  class 类 : public 基类 {                                        \
+    LB_COMPONENT(类)                                              \
+   public:                                                        \
+    static void reflect(TypeBuilder& b) { 基类::reflect(b); }     \
+    const 直线子弹设置& 设置() const override;                    \
+  };
+
+// A member's row of the table, by designated fields of 直线子弹设置.
+#define LB_直线子弹设置(类, ...)               \
+  const 直线子弹设置& 类::设置() const {      \
+    static const 直线子弹设置 s{__VA_ARGS__}; \
+    return s;                                 \
+  }
+
+// A shot that bounces off a blocking unit (the thorn's, the suppressor robot's).
+class 可弹开子弹 : public BAI_直线子弹 {
+ public:
+  bool 弹开 = false;  // bounced off a blocking unit
+  static void reflect(TypeBuilder& b);
+};
+
 // A shot that turns into its fire form passing a live pea-igniting ally of its camp.
 class 可点燃子弹 : public BAI_直线子弹 {
  public:

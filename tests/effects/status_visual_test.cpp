@@ -112,10 +112,25 @@ TEST_F(状态特效测试, AStatusRenewedEveryFrameKeepsExactlyOneVisual) {
 }
 
 TEST_F(状态特效测试, AVisualWithoutAUnitRemovesItselfInItsStartUp) {
-  Object* o = w->instantiate("T_TX_冻结Buff", Vec3(4, 4, 0));
-  const ObjectRef r = o->ref();
-  w->step();
-  EXPECT_FALSE(r);
+  for (bool 曾有 : {false, true}) {
+    SCOPED_TRACE(曾有 ? "told to follow a unit already gone" : "never told");
+    SetUp();
+    ObjectRef stale;
+    if (曾有) {
+      Data_单位主属性* d = 僵尸(0, 2);
+      stale = d->object().ref();
+      w->destroy(&d->object());
+      w->step();
+      ASSERT_FALSE(stale);
+    }
+    Object* o = w->instantiate("T_TX_冻结Buff", Vec3(4, 4, 0));
+    if (曾有) w->send(o, 消息_设置跟随, stale, 1.0f);
+    const ObjectRef r = o->ref();
+    auto* v = o->get<TX_状态特效>();
+    EXPECT_FALSE(v->Data_主属性);
+    w->step();
+    EXPECT_FALSE(r);
+  }
 }
 
 TEST_F(状态特效测试, AVisualWhoseUnitIsGoneRemovesItselfTheNextFrame) {

@@ -286,3 +286,47 @@ TEST_F(焰皇, FieldEndsByItsLifetimeWithItsDeathAtNormalSpeedAndNoTurn) {
 
 }  // namespace
 }  // namespace lb::test
+
+#include "projectiles/pea_blast.h"
+
+namespace lb::test {
+namespace {
+
+// ---- the blast pea's own blast ----
+
+TEST_F(火焰子弹, BlastPeaHurtsOnlyItsOwnCampAroundItOverThreeRows) {
+  Data_单位主属性* pea = 单位(0, 2, 1, [](Data_单位主属性& d) {
+    d.生命值_当前值 = 0;  // dying: its own blast passes it over
+  });
+  Data_单位主属性* ally = 单位(3, 2, 1, [](Data_单位主属性& d) {
+    d.生命值_当前值 = 5000;
+    d.状态_冰冻 = 2;
+  });
+  gm->单位集_添加(2, ally);  // listed twice: blasted once
+  Data_单位主属性* above = 单位(-4.5f, 1, 1, [](Data_单位主属性& d) {
+    d.生命值_当前值 = 5000;
+    d.判断_厚度 = 0.5f;
+    d.判断_碰撞类型 = 单位_碰撞类型::飞行;
+  });
+  Data_单位主属性* safe = 单位(2, 3, 1, [](Data_单位主属性& d) {
+    d.生命值_当前值 = 5000;
+    d.特性_不受友方伤害 = true;
+  });
+  Data_单位主属性* enemy = 单位(1, 2, 2);
+  Data_单位主属性* far = 单位(4.5f, 2, 1);
+  Data_单位主属性* hidden = 单位(1, 2, 1, [](Data_单位主属性& d) { d.状态_潜行 = 5; });
+  Data_单位主属性* under = 单位(1, 2, 1, [](Data_单位主属性& d) { d.判断_碰撞类型 = 单位_碰撞类型::地底; });
+  w->step();
+  pea->属性修正_伤害值 = 1.5f;
+  燃爆豌豆_爆炸(pea->object(), *pea, {});
+  EXPECT_EQ(伤害值(ally), std::vector<float>{1500});
+  EXPECT_EQ(记(ally).防具().size(), 1u);
+  EXPECT_TRUE(记(ally).伤害()[0].穿透);
+  EXPECT_FLOAT_EQ(ally->状态_冰冻, 0);
+  EXPECT_EQ(伤害值(above).size(), 1u);
+  EXPECT_FLOAT_EQ(safe->生命值_当前值, 5000) << "immune to friendly damage";
+  for (auto* d : {pea, enemy, far, hidden, under}) EXPECT_TRUE(伤害值(d).empty());
+}
+
+}  // namespace
+}  // namespace lb::test
