@@ -21,6 +21,7 @@
 #include "projectiles/projectile_record.h"
 #include "projectiles/straight_shot.h"
 #include "units/plants_ranged/peashooter.h"
+#include "shipped_content.h"
 
 namespace lb {
 namespace {
@@ -60,6 +61,7 @@ class 豌豆射手夹具 : public ::testing::Test {
     for (const char* f : {"sounds/plants.json", "sounds/projectiles.json"}) c->add_sounds_json(f, 读(f));
     for (const char* f : {"armatures/peashooter.json", "armatures/pea_shot.json"}) c->add_armature_json(f, 读(f));
     for (const char* f : {"templates/plants.json", "templates/projectiles.json"}) c->add_templates_json(f, 读(f));
+    加载射弹内容(*c);
     // Broken shooters: ammunition without a projectile record, and no sounds.
     c->add_templates_json("broken.json", Json::parse(R"({
       "BT_测试无记录": {"tag": "测试无记录", "components": {"BoxCollider": {}}},

@@ -21,6 +21,7 @@
 #include "platform/world.h"
 #include "projectiles/projectile_record.h"
 #include "units/zombies_walking/zombie_pattern.h"
+#include "shipped_content.h"
 
 namespace lb {
 namespace {
@@ -67,6 +68,7 @@ std::shared_ptr<Content> 战斗内容() {
     std::string file = std::string(f) + ".json";
     c->add_templates_json("templates/" + file, 读(dir / "templates" / file));
   }
+  加载射弹内容(*c);
   c->add_scene_json("scenes/battle_fixture.json", 读(dir / "scenes" / "battle_fixture.json"));
   c->finish();
   return c;
