@@ -324,7 +324,9 @@ TEST_F(投掷子弹, SproutLandsOnItsAllyWithABuffOrJustLeavesItsEffect) {
     EXPECT_EQ(记(ally).状态次数("小弟芽BUFF"), 活 ? 1 : 0);
     auto visuals = w->find_components<TX_小弟芽Buff>();
     ASSERT_EQ(visuals.size(), 活 ? 1u : 0u);
-    if (活) EXPECT_FLOAT_EQ(visuals[0]->高度, 2);
+    if (活) {
+      EXPECT_FLOAT_EQ(visuals[0]->高度, 2);
+    }
     EXPECT_TRUE(伤害值(ally).empty());
   }
 }

@@ -99,10 +99,14 @@ TEST_F(植物子弹, EachMemberHitsAPlainZombieWithItsTripleStatusAndDeath) {
     EXPECT_FALSE(hits[0].穿透);
     EXPECT_TRUE(记(z).防具().empty());
     EXPECT_EQ(记(z).状态次数("受伤"), 1);
-    if (e.状态) EXPECT_EQ(记(z).状态次数(e.状态), 1);
+    if (e.状态) {
+      EXPECT_EQ(记(z).状态次数(e.状态), 1);
+    }
     // Every status the record knows, beyond the flash and the one of the table, stays 0.
     for (const char* other : {"冰冻", "冻结", "嘈杂石榴BUFF", "魔法柠檬BUFF", "毒蝎草毒素", "荆棘剑龙BUFF"})
-      if (!e.状态 || std::string(other) != e.状态) EXPECT_EQ(记(z).状态次数(other), 0) << other;
+      if (!e.状态 || std::string(other) != e.状态) {
+        EXPECT_EQ(记(z).状态次数(other), 0) << other;
+      }
 
     if (!e.死亡) {
       运行直到([&] { return !s; }, 3);
@@ -196,7 +200,9 @@ TEST_F(植物子弹, BlockingUnitsEndBounceOrOnlyShieldAsEachMemberSays) {
     EXPECT_EQ(记(wall).伤害().size(), 1u) << "the blocker is hurt in every case";
     w->run_frames(3);
     const std::string 结局 = e.结局;
-    if (结局 == "gone") EXPECT_FALSE(s);
+    if (结局 == "gone") {
+      EXPECT_FALSE(s);
+    }
     if (结局 == "bounce") {
       ASSERT_TRUE(s);
       EXPECT_EQ(s->Data_Arm->current(), "zd_death");
