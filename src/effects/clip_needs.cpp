@@ -16,11 +16,10 @@ void 检查动画需求(const Template& t, Object& root) {
   std::vector<Component*> all;
   root.get_all_in_children(all);
   for (Component* c : all) {
-    auto* need = dynamic_cast<const 动画需求*>(c);
+    auto* need = dynamic_cast<const 帧事件组件*>(c);
     if (!need) continue;
     const std::string& 类型 = c->type().name;
-    const Armature* arm = nullptr;
-    if (auto* f = dynamic_cast<const 帧事件组件*>(c)) arm = f->骨架();
+    const Armature* arm = need->骨架();
     if (!arm) arm = root.get_in_children<Armature>();
     const ArmatureDef* def = arm ? arm->armature.def : nullptr;
     for (const 所需片段& p : need->所需动画()) {

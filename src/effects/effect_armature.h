@@ -21,6 +21,9 @@ class 帧事件组件 : public Component {
   void 响应_事件响应_按名(const std::string& 事件);
   // Binds 响应_事件响应 by name, for animation bindings and scripted calls.
   static void 反射事件(TypeBuilder& b);
+  // Clips (with their events) the component plays, for the content check; an empty
+  // clip name is skipped. One chain of single bases keeps the engine's type lookups cheap.
+  virtual std::vector<所需片段> 所需动画() const { return {}; }
 
  protected:
   void 订阅事件();
@@ -33,7 +36,7 @@ class 帧事件组件 : public Component {
   bool 已订阅_ = false;
 };
 
-class 骨架特效 : public 帧事件组件, public 动画需求 {
+class 骨架特效 : public 帧事件组件 {
  public:
   Ref<Armature> Data_Arm;
   std::string 动画;  // the clip to play

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "effects/clip_needs.h"
 #include "effects/effect_armature.h"
 #include "platform/object.h"
 #include "platform/resource_refs.h"
@@ -16,7 +15,7 @@ namespace lb {
 class Armature;
 class Data_子弹主属性;
 
-class 子弹行为 : public 帧事件组件, public 动画需求 {
+class 子弹行为 : public 帧事件组件 {
  public:
   Ref<Data_子弹主属性> Data_主属性;
   std::vector<ClipRef> 音效_攻击;  // hit sounds, one at random per hit
