@@ -328,3 +328,56 @@ TEST(Art, TheAlmanacsBackButtonAndEscapeReturnToTheMainMenu) {
 
 }  // namespace
 }  // namespace lb::desktop
+
+namespace lb::desktop {
+namespace {
+
+// Every shot's and effect's clips draw from their files, ink outline and all, and move.
+TEST(Art, EveryShotAndEffectClipDrawsItsDrawingAndMoves) {
+  Shipped g("场景_测试战场");
+  int armatures = 0;
+  // The armatures are those the shot and effect templates name.
+  std::vector<std::string> names;
+  for (const char* file : {"templates/shots.json", "templates/effects.json"}) {
+    std::ifstream in(Content::default_dir() / file);
+    const Json all = Json::parse(in);
+    for (auto& [name, node] : all.items()) {
+      std::string s = node.dump();
+      for (size_t at = s.find("骨骼_"); at != std::string::npos; at = s.find("骨骼_", at + 1)) {
+        std::string a = s.substr(at, s.find('"', at) - at);
+        if (std::find(names.begin(), names.end(), a) == names.end()) names.push_back(a);
+      }
+    }
+  }
+  ASSERT_GE(names.size(), 55u);
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    const ArmatureDef* def = g.content->find_armature(name);
+    ASSERT_NE(def, nullptr);
+    ++armatures;
+    Object* o = g.w->create(name);
+    o->transform().set_position({0, -0.5f, 0});
+    o->transform().set_local_scale({4, 4, 1});  // large enough to see every part
+    auto* a = o->add_component<Armature>();
+    a->armature = ArmatureRef{name, def};
+    for (const ClipDef& clip : def->clips) {
+      SCOPED_TRACE(clip.name);
+      auto frame_at = [&](float t) {
+        a->play(clip.name);
+        std::vector<AnimEvent> ignored;
+        a->player()->advance(t, ignored);
+        return g.render();
+      };
+      Frame first = frame_at(0.001f);
+      EXPECT_GT(first.matching(0, 0, g.w->screen_width(), g.w->screen_height(), hex(0x2B2118), 10), 40)
+          << "drawn from its file: every drawing has its ink outline";
+      EXPECT_NE(first.pixels_hash(), frame_at(clip.duration * 0.4f).pixels_hash()) << "its clip moves it";
+    }
+    g.w->destroy(o);
+    g.w->step();
+  }
+  EXPECT_EQ(armatures, static_cast<int>(names.size()));
+}
+
+}  // namespace
+}  // namespace lb::desktop
