@@ -54,6 +54,7 @@ std::shared_ptr<Content> 内容() {
   c->add_sounds_json("sounds/world.json", 读内容("sounds/world.json"));
   c->add_armature_json("armatures/lawnmower.json", 读内容("armatures/lawnmower.json"));
   c->add_templates_json("templates/world.json", 读内容("templates/world.json"));
+  加载射弹内容(*c);  // the splash is an effect
   c->add_scene_json("scenes/battle_fixture.json", 读内容("scenes/battle_fixture.json"));
   c->add_templates_json("units.json", Json::parse(R"({
     "Obj_测试僵尸": {"tag": "单位", "layer": "待注册单位",
@@ -351,6 +352,19 @@ TEST(Lawnmower, OnAWaterRowItSinksInItsFirstFrame) {
   EXPECT_FLOAT_EQ(f.水花()->transform().local_scale().x, 0.6f);
   EXPECT_FLOAT_EQ(f.水花()->transform().local_scale().y, 0.6f);
   EXPECT_EQ(f.w.audio().playing_count("音效_水花1") + f.w.audio().playing_count("音效_水花2"), 1);
+}
+
+TEST(Lawnmower, ItsSplashPlaysOnceAndGoes) {
+  战场 f;
+  f.水路(3);
+  f.w.step();
+  ASSERT_EQ(f.水花数(), 1);
+  // The splash's clip runs in real time: paused or not, it ends and takes the splash with it.
+  f.m->游戏属性_游戏速度 = 0;
+  f.w.run_frames(60);
+  EXPECT_EQ(f.水花数(), 1);
+  f.w.run_frames(20);
+  EXPECT_EQ(f.水花数(), 0);
 }
 
 // ---- field boundary ----

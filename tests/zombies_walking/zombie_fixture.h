@@ -62,6 +62,7 @@ inline std::shared_ptr<Content> 僵尸内容() {
   c->add_armature_json("armatures/zombie_普通僵尸.json", 读内容("armatures/zombie_普通僵尸.json"));
   c->add_armature_json("armatures/zombie_普通小鬼.json", 读内容("armatures/zombie_普通小鬼.json"));
   c->add_templates_json("templates/world.json", 读内容("templates/world.json"));
+  加载射弹内容(*c);  // the splash is an effect
   c->add_templates_json("templates/zombies.json", 读内容("templates/zombies.json"));
   c->add_pictures_json("test_pictures.json", Json::parse(R"({"图_测试铁桶": {"shape": "rect", "label": "铁桶"}})"));
   c->add_sounds_json("test_sounds.json", Json::parse(R"({"音效_测试铁桶": {"length": 0.3}})"));
