@@ -41,8 +41,10 @@ class 测试铁桶ai : public AI_僵尸行为 {
   const 僵尸设置& 僵尸参数() const override {
     static const 僵尸设置 s = [] {
       僵尸设置 z;
-      z.防具槽 = "铁桶";
+      z.防具阶段表 = 僵尸设置::三段防具("铁桶");
       z.防具高度 = 2.4f;
+      z.断臂声不论恢复 = true;
+      z.断头卸甲 = true;
       return z;
     }();
     return s;

@@ -1,5 +1,7 @@
 #include "units/zombies_walking/zombie_pattern.h"
 
+#include <algorithm>
+
 #include "core/output.h"
 #include "core/unit_record.h"
 #include "core/world_objects.h"
@@ -10,6 +12,75 @@
 namespace lb {
 
 LB_REGISTER(AI_僵尸行为)
+
+// ---- settings ----
+
+std::vector<防具阶段> 僵尸设置::三段防具(const std::string& 槽) {
+  return {{0.66f, {{槽, 1, std::nullopt}}, false, false},
+          {0.33f, {{槽, 2, std::nullopt}}, false, false},
+          {0.0f, {{槽, -1, std::nullopt}}, true, true}};
+}
+
+僵尸状态 僵尸设置::状态(const std::string& 名, 僵尸状态类 类, float 倍率, const std::string& 回落) {
+  僵尸状态 s;
+  s.名 = 名;
+  s.类 = 类;
+  s.倍率 = 倍率;
+  s.回落 = 回落;
+  switch (类) {
+    case 僵尸状态类::站立: s.缩放 = 时间缩放规则::站立; break;
+    case 僵尸状态类::行走: s.缩放 = 时间缩放规则::行走; break;
+    case 僵尸状态类::攻击: s.缩放 = 时间缩放规则::攻击; break;
+    case 僵尸状态类::死亡: s.缩放 = 时间缩放规则::死亡; break;
+    case 僵尸状态类::其他: break;
+  }
+  return s;
+}
+
+std::vector<僵尸状态> 僵尸设置::基础状态() {
+  return {状态("stand", 僵尸状态类::站立), 状态("walk", 僵尸状态类::行走), 状态("attack", 僵尸状态类::攻击),
+          状态("death", 僵尸状态类::死亡)};
+}
+
+// ---- helpers ----
+
+std::vector<Ref<Data_单位主属性>> 单位集_快照(const std::vector<int>& 行) {
+  std::vector<Ref<Data_单位主属性>> out;
+  auto* m = Mannger_游戏管理器::get();
+  if (!m) return out;
+  for (int r : 行) {
+    const 单位集* list = m->单位集_获取(r);
+    if (!list) continue;
+    for (const auto& e : *list) {
+      Data_单位主属性* d = e.get();
+      if (!d) continue;
+      // A stale or repeated registration must not act on one unit twice.
+      if (std::any_of(out.begin(), out.end(), [&](const Ref<Data_单位主属性>& o) { return o.get() == d; }))
+        continue;
+      out.push_back(e);
+    }
+  }
+  return out;
+}
+
+std::vector<Ref<Data_单位主属性>> 单位集_快照(std::initializer_list<int> 行) {
+  return 单位集_快照(std::vector<int>(行));
+}
+
+bool 弹药可闻(伤害_弹药类型 t) {
+  return t == 伤害_弹药类型::常规近战 || t == 伤害_弹药类型::直线弹药 || t == 伤害_弹药类型::投掷弹药;
+}
+
+int 血段(const Data_单位主属性& d, float 阈值1, float 阈值2) {
+  const float M = d.生命值_上限值, C = d.生命值_临界值, H = d.生命值_当前值;
+  if (H > C + (M - C) * 阈值1) return 0;
+  if (H > C + (M - C) * 阈值2) return 1;
+  return 2;
+}
+
+void 碾压(Data_单位主属性& 目标) { 目标.生命值_当前值 = 0; }
+
+// ---- reflection ----
 
 void AI_僵尸行为::reflect(TypeBuilder& b) { 反射_僵尸字段(b); }
 
@@ -39,44 +110,77 @@ const 僵尸设置& AI_僵尸行为::僵尸参数() const {
   return s;
 }
 
-// ---- state machine ----
+float AI_僵尸行为::朝向() const {
+  const Data_单位主属性* d = 记录();
+  // A facing left at 0 would flatten a drop; it faces forward like the body.
+  return !d || d->判断_当前方向 == 0 ? 1.0f : d->判断_当前方向;
+}
+
+bool AI_僵尸行为::有头() const {
+  const Data_单位主属性* d = 记录();
+  return d && d->生命值_临界状态 <= 僵尸参数().啃食阶段上限;
+}
+
+// ---- state families ----
+
+const 僵尸状态* AI_僵尸行为::查状态(const std::string& s) const {
+  for (const 僵尸状态& e : 僵尸参数().状态表)
+    if (e.名 == s) return &e;
+  return nullptr;
+}
 
 僵尸状态类 AI_僵尸行为::状态类别(const std::string& s) const {
-  if (s == "stand") return 僵尸状态类::站立;
-  if (s == "walk") return 僵尸状态类::行走;
-  if (s == "attack") return 僵尸状态类::攻击;
-  if (s == "death") return 僵尸状态类::死亡;
-  return 僵尸状态类::其他;
+  const 僵尸状态* e = 查状态(s);
+  return e ? e->类 : 僵尸状态类::其他;
 }
+
+bool AI_僵尸行为::孪生生效() const {
+  const Data_单位主属性* d = 记录();
+  return d && d->防具_当前值 > 0;
+}
+
+std::optional<float> AI_僵尸行为::状态时间缩放值(const std::string& 状态) {
+  const 僵尸状态* e = 查状态(状态);
+  if (!e || !e->缩放) return std::nullopt;
+  return 规则时间缩放(*e->缩放, world().random().range(e->随机下, e->随机上));
+}
+
+// ---- state machine ----
 
 void AI_僵尸行为::行动_状态机() {
   Data_单位主属性* d = 记录();
   if (!d) return;
   状态机_目标检查();
 
-  const std::string S = d->状态机_状态;
-  const 僵尸状态类 k = 状态类别(S);
+  const 僵尸状态类 k = 状态类别(d->状态机_状态);
   if (!d->特征_无法攻击 && (k == 僵尸状态类::站立 || k == 僵尸状态类::行走)) 状态改变_攻击();
   if (!d->特征_无法移动 && k == 僵尸状态类::站立) 状态改变_移动();
   // A zombie that starts to walk stands still until its walk animation sends a gait.
   if (k != 僵尸状态类::行走) 移动速率 = 0;
+  行动_每帧();
 
   const std::string now = d->状态机_状态;
-  const bool 有目标 = static_cast<bool>(d->判断_当前目标);
-  switch (状态类别(now)) {
+  const 僵尸状态* e = 查状态(now);
+  switch (e ? e->类 : 僵尸状态类::其他) {
     case 僵尸状态类::站立:
     case 僵尸状态类::死亡: break;
-    case 僵尸状态类::行走:
-      if (d->特征_无法移动 || (d->特征_无法攻击 && 有目标)) d->状态机_状态 = 站立状态(now);
-      else 行动_行走(行走倍率(now));
-      break;
-    case 僵尸状态类::攻击:
-      if (d->特征_无法攻击 || !有目标) d->状态机_状态 = 站立状态(now);
-      // Headless, it keeps its target and its pose but its bite does nothing.
-      else if (d->生命值_临界状态 <= 1) 行动_啃食(啃食倍率(now));
-      break;
+    case 僵尸状态类::行走: 状态_行走(*e); break;
+    case 僵尸状态类::攻击: 状态_攻击(*e); break;
     case 僵尸状态类::其他: 行动_其他状态(now); break;
   }
+}
+
+void AI_僵尸行为::状态_行走(const 僵尸状态& s) {
+  Data_单位主属性* d = 记录();
+  if (d->特征_无法移动 || (d->特征_无法攻击 && d->判断_当前目标)) d->状态机_状态 = s.回落;
+  else 行动_行走(s.倍率);
+}
+
+void AI_僵尸行为::状态_攻击(const 僵尸状态& s) {
+  Data_单位主属性* d = 记录();
+  if (d->特征_无法攻击 || !d->判断_当前目标) d->状态机_状态 = s.回落;
+  // Headless, it keeps its target and its pose but its bite does nothing.
+  else if (有头()) 行动_啃食(s.倍率);
 }
 
 void AI_僵尸行为::行动_行走(float 倍率) {
@@ -97,6 +201,18 @@ void AI_僵尸行为::行动_啃食(float 倍率) {
   if (t->生命值_当前值 <= 0) 播放音效(音效_吞噬);
 }
 
+void AI_僵尸行为::行动_动画更新() {
+  Data_单位主属性* d = 记录();
+  if (d && d->状态机_状态 != 状态机_当前动画 && 孪生生效()) {
+    for (const auto& [base, twin] : 僵尸参数().孪生状态)
+      if (d->状态机_状态 == base) {
+        d->状态机_状态 = twin;
+        break;
+      }
+  }
+  AI_单位行为::行动_动画更新();
+}
+
 // ---- frame events ----
 
 void AI_僵尸行为::响应_事件响应(const AnimEvent& e) {
@@ -105,7 +221,7 @@ void AI_僵尸行为::响应_事件响应(const AnimEvent& e) {
   if (e.name == "ATTACK") {
     // The bite's damage is continuous; the event only sounds and flashes the target.
     Data_单位主属性* t = d->判断_当前目标.get();
-    if (!t || d->生命值_临界状态 > 1) return;
+    if (!t || !有头()) return;
     播放音效(t->判断_障碍物 ? 音效_攻击障碍 : 音效_攻击);
     输出::输出_状态(&t->object(), "受伤", 0.1f);
     return;
@@ -131,8 +247,13 @@ void AI_僵尸行为::行动_生命值检测() {
   Data_单位主属性* d = 记录();
   if (!d) return;
   const 僵尸设置& z = 僵尸参数();
-  if (z.有防具()) 行动_防具检测();
+  if (!z.防具阶段表.empty()) 行动_防具检测();
 
+  if (z.肢体 == 肢体形式::血段头部) {
+    行动_血段检测();
+    return;
+  }
+  if (z.肢体 == 肢体形式::无) return;
   // One after the other, so a single heavy hit passes several stages in one frame.
   const float M = d->生命值_上限值, C = d->生命值_临界值;
   if (d->生命值_临界状态 == 0 && d->生命值_当前值 <= C + (M - C) * z.断臂比例) 行动_断臂();
@@ -145,14 +266,32 @@ void AI_僵尸行为::行动_生命值检测() {
   }
 }
 
+void AI_僵尸行为::行动_血段检测() {
+  Data_单位主属性* d = 记录();
+  const 僵尸设置& z = 僵尸参数();
+  if (d->生命值_临界状态 <= 2) {
+    int band = 血段(*d, z.血段阈值1, z.血段阈值2);
+    if (band != d->生命值_临界状态) {
+      d->生命值_临界状态 = band;
+      if (Armature* arm = 骨架()) arm->set_display_index(z.血段槽, band);
+    }
+    if (d->生命值_当前值 <= d->生命值_临界值) 行动_断头();
+  }
+  if (d->生命值_临界状态 == 3) d->生命值_当前值 -= z.流血速度 * 游戏帧时间();
+  if (d->生命值_当前值 <= 0) {
+    d->状态机_状态 = "death";
+    d->生命值_临界状态 = 4;
+  }
+}
+
 void AI_僵尸行为::行动_断臂() {
   Data_单位主属性* d = 记录();
   const 僵尸设置& z = 僵尸参数();
   切换槽位(z.断臂槽位);
   d->生命值_临界状态 = 1;
-  // A restored unit takes its stage silently and sheds nothing; armoured members
-  // still sound.
-  if (!d->无尽创建 || z.有防具()) 播放音效(音效_断肢);
+  // A restored unit takes its stage silently and sheds nothing, unless the member
+  // sounds it anyway.
+  if (!d->无尽创建 || z.断臂声不论恢复) 播放音效(音效_断肢);
   if (!d->无尽创建) 掉落(掉落物_胳膊, z.手臂高度);
 }
 
@@ -160,49 +299,38 @@ void AI_僵尸行为::行动_断头() {
   Data_单位主属性* d = 记录();
   const 僵尸设置& z = 僵尸参数();
   切换槽位(z.断头槽位);
-  d->生命值_临界状态 = 2;
+  d->生命值_临界状态 = z.肢体 == 肢体形式::血段头部 ? 3 : 2;
   播放音效(音效_断肢);
   // The armour falls with the head, in the next frame's armour stage.
-  if (z.有防具()) d->防具_当前值 = 0;
-  if (!d->无尽创建) 掉落(掉落物_头部, z.头部高度);
+  if (z.断头卸甲) d->防具_当前值 = 0;
+  if (!d->无尽创建) 掉落(掉落物_头部, z.头部高度, z.头部X * d->属性修正_尺寸 * 朝向());
 }
 
 void AI_僵尸行为::行动_防具检测() {
   Data_单位主属性* d = 记录();
-  const 僵尸设置& z = 僵尸参数();
-  Armature* arm = 骨架();
-  auto show = [&](int i) {
-    if (arm) arm->set_display_index(z.防具槽, i);
-  };
-  const float A = d->防具_当前值, Amax = d->防具_上限值;
-  if (d->防具_临界状态 == 0 && A <= Amax * z.防具阈值1) {
-    show(1);
-    d->防具_临界状态 = 1;
-  }
-  if (d->防具_临界状态 == 1 && A <= Amax * z.防具阈值2) {
-    show(2);
-    d->防具_临界状态 = 2;
-  }
-  if (d->防具_临界状态 == 2 && A <= 0) {
-    show(-1);
-    d->防具_临界状态 = 3;
-    防具_脱落();
+  const auto& 表 = 僵尸参数().防具阶段表;
+  // Cascades: one hit that takes the whole armour passes every stage in this frame.
+  while (d->防具_临界状态 >= 0 && static_cast<size_t>(d->防具_临界状态) < 表.size()) {
+    const 防具阶段& s = 表[static_cast<size_t>(d->防具_临界状态)];
+    const float A = d->防具_当前值, Amax = d->防具_上限值;
+    if (!(A <= Amax * s.阈值)) break;
+    切换槽位(s.槽位);
+    d->防具_临界状态 += 1;
+    if (s.断肢声) 播放音效(音效_断肢);
+    if (s.掉落 && !d->无尽创建)
+      if (const TemplateRef* t = 防具掉落物()) 掉落(*t, 僵尸参数().防具高度);
+    防具_阶段到达(d->防具_临界状态, s);
   }
 }
 
-void AI_僵尸行为::防具_脱落() {
-  Data_单位主属性* d = 记录();
-  播放音效(音效_断肢);
-  if (d->无尽创建) return;
-  if (const TemplateRef* t = 防具掉落物()) 掉落(*t, 僵尸参数().防具高度);
-}
+void AI_僵尸行为::防具_阶段到达(int, const 防具阶段&) {}
 
 void AI_僵尸行为::切换槽位(const std::vector<槽位显示>& 槽位) {
   Armature* arm = 骨架();
   if (!arm) return;
   for (const 槽位显示& s : 槽位) {
     arm->set_display_index(s.槽, s.显示);
-    arm->set_display_controller(s.槽, s.控制器);
+    if (s.控制器) arm->set_display_controller(s.槽, s.控制器);
   }
 }
 
@@ -216,10 +344,8 @@ Data_掉落物主属性* AI_僵尸行为::掉落(const TemplateRef& 模板, floa
   auto* drop = o->get<Data_掉落物主属性>();
   if (!drop) return nullptr;
   const float s = d->属性修正_尺寸;
-  // A facing left at 0 would flatten the drop; it faces forward like the body.
-  const float facing = d->判断_当前方向 == 0 ? 1.0f : d->判断_当前方向;
   if (Object* pic = drop->图像.get()) {
-    pic->transform().set_local_scale(Vec3(s * facing, s, s));
+    pic->transform().set_local_scale(Vec3(s * 朝向(), s, s));
     pic->transform().set_local_position(Vec3(X偏移, d->判断_高度 + s * 高度, 0));
   }
   drop->Y落点 = p.y;
@@ -229,14 +355,29 @@ Data_掉落物主属性* AI_僵尸行为::掉落(const TemplateRef& 模板, floa
 
 // ---- armour hit sounds ----
 
-void AI_僵尸行为::事件响应_伤害(float, 伤害_攻击类型, 伤害_属性类型, 伤害_弹药类型 弹药类型, bool, ObjectRef) {
+bool AI_僵尸行为::受击可闻(伤害_弹药类型 弹药类型, Object*) const { return 弹药可闻(弹药类型); }
+
+void AI_僵尸行为::事件响应_伤害(float, 伤害_攻击类型, 伤害_属性类型, 伤害_弹药类型 弹药类型, bool, ObjectRef 攻击者) {
   Data_单位主属性* d = 记录();
   const std::vector<ClipRef>* 声音 = 防具受击音效();
   if (!d || !声音) return;
-  bool 可闻 = 弹药类型 == 伤害_弹药类型::常规近战 || 弹药类型 == 伤害_弹药类型::直线弹药 ||
-              弹药类型 == 伤害_弹药类型::投掷弹药;
   // The record receives first, so this reads the armour after the hit.
-  if (可闻 && d->防具_当前值 > 0) 播放音效(*声音);
+  if (d->防具_当前值 > 0 && 受击可闻(弹药类型, 攻击者.get())) 播放音效(*声音);
+}
+
+// ---- what the armature must carry ----
+
+std::vector<动画要求> AI_僵尸行为::动画需求() const {
+  std::vector<动画要求> out;
+  for (const 僵尸状态& s : 僵尸参数().状态表) {
+    动画要求 r{s.名 + "0", {}, 动画要求::任意};
+    if (s.名 == "death") {
+      r.事件 = {"DEATH"};
+      r.次数 = 动画要求::单次;
+    }
+    out.push_back(r);
+  }
+  return out;
 }
 
 }  // namespace lb

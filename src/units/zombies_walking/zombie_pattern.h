@@ -3,14 +3,36 @@
 // machine over "stand", "walk", "attack" and "death", the gait set by the walk
 // events, the bite in every frame of "attack", the "ATTACK" event, the limb stages
 // with their debris and the bleed-out, and, for members that carry armour,
-// the armour stages and the armour hit sounds. A member picks a settings table and
-// overrides only its own steps (extra states, twin families, extra debris).
+// the armour stages and the armour hit sounds.
+//
+// A member picks a settings table (僵尸设置) and overrides only its own steps. What
+// the table says:
+//  - 状态表: every state the member uses, which base state it counts as (站立, 行走,
+//    攻击, 死亡 or 其他), its walk or bite factor, the state a walk or bite falls back
+//    to and its time-scale rule. Twin families ("walk_fn", "walk_zl", "walk_t") are
+//    rows of this table.
+//  - 孪生状态: base states the animation step replaces by their twins while
+//    孪生生效() holds (a door still standing), before it starts the state's clip.
+//  - 肢体: the limb stages, either arm then head (断臂断头) or head looks that follow
+//    the HP band both ways and then the head's loss (血段头部), or none.
+//  - 防具阶段表: armour stages, each a threshold on 防具_上限值 with slot switches on
+//    one or several pieces; they cascade in one frame. 防具_阶段到达 is the member's
+//    hook for what a stage does beyond its slots, sound and drop.
+//  - Three separate armour rules: 断臂声不论恢复 (the arm's sound plays for a restored
+//    unit too), 断头卸甲 (the head's loss sets the armour to 0) and the stages above.
+//
+// Hooks a member may override, each documented below: the walk and the bite
+// (状态_行走, 状态_攻击, 行动_行走, 行动_啃食), states the table marks 其他
+// (行动_其他状态), a step before the state acts each frame (行动_每帧), the head's
+// loss (行动_断头), the armour hit sound's condition (受击可闻), and the list of
+// clips and events the member's armature must carry (动画需求) for the content check.
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/behaviour.h"
+#include "core/game_manager.h"
 #include "platform/resource_refs.h"
 
 namespace lb {
@@ -31,35 +53,105 @@ struct 步态事件 {
   float 速率 = 0;
 };
 
+// How the pattern treats a state; twin families map their states onto these.
+enum class 僵尸状态类 { 站立, 行走, 攻击, 死亡, 其他 };
+
+// One row of a member's state table.
+struct 僵尸状态 {
+  std::string 名;
+  僵尸状态类 类 = 僵尸状态类::其他;
+  float 倍率 = 1;             // walk distance or bite damage factor
+  std::string 回落 = "stand";  // where a walk or bite falls back to
+  std::optional<时间缩放规则> 缩放;  // none: the armature keeps its last time scale
+  float 随机下 = 0.8f, 随机上 = 1.2f;  // the time scale's random factor
+};
+
+// An armour stage, taken when 防具_当前值 ≤ 防具_上限值 × 阈值 and the stage before
+// it has been taken.
+struct 防具阶段 {
+  float 阈值 = 0;
+  std::vector<槽位显示> 槽位;
+  bool 断肢声 = false;  // a limb-loss sound
+  bool 掉落 = false;    // the member's armour debris (never for a restored unit)
+};
+
+enum class 肢体形式 {
+  断臂断头,  // 0 whole, 1 arm lost, 2 head lost (bleeding), 3 dead
+  血段头部,  // 0, 1, 2 head looks by HP band, 3 head lost (bleeding), 4 dead
+  无,        // the member keeps its own HP step
+};
+
+// A clip the member's armature must carry: its name, the events the behaviour
+// waits for in it, and whether it must loop or play once.
+struct 动画要求 {
+  enum 播放 { 任意, 循环, 单次 };
+  std::string 动画;
+  std::vector<std::string> 事件;
+  播放 次数 = 任意;
+};
+
 // The per-member constants of the pattern.
 struct 僵尸设置 {
   单位行为设置 骨架 = 单位行为设置::僵尸();
+  std::vector<僵尸状态> 状态表 = 基础状态();
+  std::vector<std::pair<std::string, std::string>> 孪生状态;
 
-  // Limb stages.
+  肢体形式 肢体 = 肢体形式::断臂断头;
   std::vector<槽位显示> 断臂槽位{{"右手", 1, "death0"}};
   std::vector<槽位显示> 断头槽位{{"头部", -1, "null"}, {"嘴", -1, "null"}};
   float 断臂比例 = 0.5f;  // the arm falls half way from full HP to the critical value
   float 手臂高度 = 0.6f;  // drop heights on the body, times the unit's size
   float 头部高度 = 2.0f;
+  float 头部X = 0;        // head drop's x, times size and facing
   float 流血速度 = 30;    // HP per second of game time once the head is gone
+  // HP-band head looks (血段头部): the slot and the two fractions of the span from
+  // 生命值_临界值 to 生命值_上限值.
+  std::string 血段槽 = "头部";
+  float 血段阈值1 = 0.66f, 血段阈值2 = 0.33f;
+  // The highest limb stage that still bites and sounds its "ATTACK".
+  int 啃食阶段上限 = 1;
 
   std::vector<步态事件> 步态{{"WALK1", 1}, {"WALK2", 0.2f}};
 
-  // Armour; an empty slot name means the member carries none. An armoured
-  // member also plays the arm's limb-loss sound for a restored unit, and drops its
-  // armour in the frame after the head falls.
-  std::string 防具槽;
+  // Armour.
+  std::vector<防具阶段> 防具阶段表;
   float 防具高度 = 0;
-  float 防具阈值1 = 0.66f;  // fractions of 防具_上限值 for the two damaged looks
-  float 防具阈值2 = 0.33f;
+  bool 断臂声不论恢复 = false;
+  bool 断头卸甲 = false;
 
-  bool 有防具() const { return !防具槽.empty(); }
+  // The three looks and the fall of a piece worn on one slot: 0.66, 0.33, then gone
+  // with a limb-loss sound and the drop.
+  static std::vector<防具阶段> 三段防具(const std::string& 槽);
+  static std::vector<僵尸状态> 基础状态();
+  // The base row of a state class, for members that add twins.
+  static 僵尸状态 状态(const std::string& 名, 僵尸状态类 类, float 倍率 = 1, const std::string& 回落 = "stand");
 };
 
-// How the pattern treats a state; twin families map their states onto these.
-enum class 僵尸状态类 { 站立, 行走, 攻击, 死亡, 其他 };
+// Row gathers that send messages: the live entries of the rows, in row order, each unit
+// once, copied before the walk, so a receiver that adds units to a row changes nothing
+// mid-walk. Rows outside 1 to 6 contribute nothing.
+std::vector<Ref<Data_单位主属性>> 单位集_快照(std::initializer_list<int> 行);
+std::vector<Ref<Data_单位主属性>> 单位集_快照(const std::vector<int>& 行);
 
-class AI_僵尸行为 : public AI_单位行为 {
+// Whether a hit's ammunition sounds on armour: a melee, straight or lobbed hit.
+bool 弹药可闻(伤害_弹药类型 弹药类型);
+
+// Head looks by HP band, both ways: 0 above 阈值1 of the span from the critical value
+// to the maximum, 1 above 阈值2, else 2. Returns the band.
+int 血段(const Data_单位主属性& d, float 阈值1 = 0.66f, float 阈值2 = 0.33f);
+
+// The crush: the target's HP becomes 0 directly, past invincibility, guards and
+// forwarding (no message), so a crushed unit dies whatever protects it from damage.
+void 碾压(Data_单位主属性& 目标);
+
+// Clips a behaviour needs of its armature, for the content check.
+class 骨架需求 {
+ public:
+  virtual ~骨架需求() = default;
+  virtual std::vector<动画要求> 动画需求() const = 0;
+};
+
+class AI_僵尸行为 : public AI_单位行为, public 骨架需求 {
   LB_COMPONENT(AI_僵尸行为)
  public:
   TemplateRef 掉落物_胳膊;
@@ -76,7 +168,7 @@ class AI_僵尸行为 : public AI_单位行为 {
   // own debris templates after the head and its own sound lists after the fall sounds.
   static void 反射_僵尸字段(TypeBuilder& b, const std::function<void(TypeBuilder&)>& 附加掉落物 = {},
                              const std::function<void(TypeBuilder&)>& 附加音效 = {});
-  // Armoured members register the armour hit-sound hook with this.
+  // Members with an on-hit hook register it with this.
   static void 反射_防具受击(TypeBuilder& b);
 
   // The member's table; the default is the basic zombie's.
@@ -84,42 +176,59 @@ class AI_僵尸行为 : public AI_单位行为 {
   const 单位行为设置& 设置() const override { return 僵尸参数().骨架; }
 
   // ---- the steps ----
-  // Armour stages (armoured members), limb stages, bleed-out and death, in this order.
+  // Armour stages, limb stages, bleed-out and death, in this order.
   void 行动_生命值检测() override;
   void 行动_状态机() override;
+  // Twins replace their base states here, before the clip of the state starts.
+  void 行动_动画更新() override;
   void 响应_事件响应(const AnimEvent& e) override;
+  std::optional<float> 状态时间缩放值(const std::string& 状态) override;
 
-  // ---- drops of the steps, for members ----
+  // ---- state families ----
+  const 僵尸状态* 查状态(const std::string& 状态) const;
+  僵尸状态类 状态类别(const std::string& 状态) const;
+  // Whether the twins of 孪生状态 replace their base states now (default: the armour holds).
+  virtual bool 孪生生效() const;
+  // Runs each frame after the state changes and before the state acts.
+  virtual void 行动_每帧() {}
+  // The state acts: a walk (moves or falls back), a bite (bites or falls back), a
+  // state of class 其他.
+  virtual void 状态_行走(const 僵尸状态& s);
+  virtual void 状态_攻击(const 僵尸状态& s);
+  virtual void 行动_其他状态(const std::string&) {}
+  // One frame of walking, and one frame of biting the current target.
+  virtual void 行动_行走(float 倍率);
+  virtual void 行动_啃食(float 倍率);
+  // Whether the limb stage still lets the zombie bite and sound its "ATTACK".
+  bool 有头() const;
+
+  // ---- limb and armour stages ----
   virtual void 行动_防具检测();
-  // Armour stage 3 reached: limb-loss sound and the armour's drop.
-  virtual void 防具_脱落();
+  // Stage i of 防具阶段表 (counted from 1) has just been taken; after its slots.
+  virtual void 防具_阶段到达(int 阶段, const 防具阶段& s);
   virtual void 行动_断臂();
   virtual void 行动_断头();
+  // 血段头部: the band looks, then the head's loss.
+  void 行动_血段检测();
   // The member's armour debris and hit sounds (none for the basic zombie).
   virtual const TemplateRef* 防具掉落物() const { return nullptr; }
   virtual const std::vector<ClipRef>* 防具受击音效() const { return nullptr; }
-
-  // State families: which base state a state counts as, the walk and bite factors
-  // of a state, the state a walk or bite falls back to, and the steps of states the
-  // pattern does not know.
-  virtual 僵尸状态类 状态类别(const std::string& 状态) const;
-  virtual float 行走倍率(const std::string&) const { return 1; }
-  virtual float 啃食倍率(const std::string&) const { return 1; }
-  virtual std::string 站立状态(const std::string&) const { return "stand"; }
-  virtual void 行动_其他状态(const std::string&) {}
-
-  // One frame of walking and one frame of biting.
-  void 行动_行走(float 倍率);
-  void 行动_啃食(float 倍率);
+  // Whether a hit of this ammunition from this attacker sounds on the armour.
+  virtual bool 受击可闻(伤害_弹药类型 弹药类型, Object* 攻击者) const;
 
   // Creates debris at the unit's position: picture scaled by the unit's size
   // and facing, raised to 判断_高度 + size × 高度 (x by X偏移), landing on the unit's y.
   Data_掉落物主属性* 掉落(const TemplateRef& 模板, float 高度, float X偏移 = 0);
   void 切换槽位(const std::vector<槽位显示>& 槽位);
+  // The unit's facing for drops and offsets: 判断_当前方向, with 0 read as +1.
+  float 朝向() const;
 
-  // Armour hit sounds: a melee, straight or lobbed hit on armour that still holds.
+  // The on-hit hook: the armour hit sound.
   virtual void 事件响应_伤害(float 伤害值, 伤害_攻击类型 攻击类型, 伤害_属性类型 属性类型, 伤害_弹药类型 弹药类型,
                               bool 穿透防具, ObjectRef 攻击者);
+
+  // The clips of the member's states, with "DEATH" in "death0"; members add their own.
+  std::vector<动画要求> 动画需求() const override;
 };
 
 }  // namespace lb
