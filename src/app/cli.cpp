@@ -8,6 +8,7 @@
 #include "app/sim.h"
 #include "app/view.h"
 #include "platform/content.h"
+#include "units/zombies_walking/armature_check.h"
 
 namespace lb::app {
 
@@ -16,7 +17,12 @@ namespace {
 int check_content(const std::filesystem::path& dir) {
   std::vector<std::string> errors;
   try {
-    Content::load_collecting(dir, errors);
+    auto content = Content::load_collecting(dir, errors);
+    // Clips the zombies wait for: a missing one stalls a unit for ever.
+    if (content) {
+      auto more = 检查僵尸骨架(*content);
+      errors.insert(errors.end(), more.begin(), more.end());
+    }
   } catch (const ContentError& e) {
     errors.push_back(e.what());
   }

@@ -144,6 +144,11 @@ int 血段(const Data_单位主属性& d, float 阈值1 = 0.66f, float 阈值2 =
 // forwarding (no message), so a crushed unit dies whatever protects it from damage.
 void 碾压(Data_单位主属性& 目标);
 
+// Debris of any unit: created at the unit's position with no rotation, its picture
+// scaled by the unit's size and facing and raised to (x, 判断_高度 + size × 高度), landing
+// on the unit's y.
+Data_掉落物主属性* 单位掉落(AI_单位行为& 单位, const TemplateRef& 模板, float 高度, float x);
+
 // Clips a behaviour needs of its armature, for the content check.
 class 骨架需求 {
  public:
@@ -216,8 +221,7 @@ class AI_僵尸行为 : public AI_单位行为, public 骨架需求 {
   // Whether a hit of this ammunition from this attacker sounds on the armour.
   virtual bool 受击可闻(伤害_弹药类型 弹药类型, Object* 攻击者) const;
 
-  // Creates debris at the unit's position: picture scaled by the unit's size
-  // and facing, raised to 判断_高度 + size × 高度 (x by X偏移), landing on the unit's y.
+  // 单位掉落 of this zombie.
   Data_掉落物主属性* 掉落(const TemplateRef& 模板, float 高度, float X偏移 = 0);
   void 切换槽位(const std::vector<槽位显示>& 槽位);
   // The unit's facing for drops and offsets: 判断_当前方向, with 0 read as +1.
