@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <map>
@@ -66,6 +67,21 @@ inline std::shared_ptr<Content> 僵尸内容() {
   c->add_templates_json("templates/world.json", 读内容("templates/world.json"));
   加载射弹内容(*c);  // the splash is an effect
   c->add_templates_json("templates/zombies.json", 读内容("templates/zombies.json"));
+  // Every walking zombie, and the brains pickup the vendor drops.
+  c->add_pictures_json("pictures/pickups.json", 读内容("pictures/pickups.json"));
+  c->add_sounds_json("sounds/ui.json", 读内容("sounds/ui.json"));
+  c->add_templates_json("templates/pickups.json", 读内容("templates/pickups.json"));
+  c->add_pictures_json("pictures/zombies_walkers.json", 读内容("pictures/zombies_walkers.json"));
+  c->add_sounds_json("sounds/zombies_walkers.json", 读内容("sounds/zombies_walkers.json"));
+  for (const auto& e : std::filesystem::directory_iterator(std::string(LB_TEST_DIR) + "/../content/armatures")) {
+    const std::string f = e.path().filename().string();
+    if (f.rfind("zombie_", 0) == 0 && f != "zombie_普通僵尸.json" && f != "zombie_普通小鬼.json")
+      c->add_armature_json("armatures/" + f, 读内容("armatures/" + f));
+  }
+  for (const auto& e : std::filesystem::directory_iterator(std::string(LB_TEST_DIR) + "/../content/templates")) {
+    const std::string f = e.path().filename().string();
+    if (f.rfind("zombies_", 0) == 0) c->add_templates_json("templates/" + f, 读内容("templates/" + f));
+  }
   c->add_pictures_json("test_pictures.json", Json::parse(R"({"图_测试铁桶": {"shape": "rect", "label": "铁桶"}})"));
   c->add_sounds_json("test_sounds.json", Json::parse(R"({"音效_测试铁桶": {"length": 0.3}})"));
   c->add_armature_json("test_bucket.json", Json::parse(R"({"name": "骨骼_测试铁桶",
