@@ -24,8 +24,10 @@ class 图鉴测试 : public ::testing::Test {
     auto c = Content::empty();
     c->add_layers_json("layers.json", 读内容("layers.json"));
     c->add_pictures_json("pictures/almanac.json", 读内容("pictures/almanac.json"));
+    c->add_pictures_json("pictures/almanac_zombies.json", 读内容("pictures/almanac_zombies.json"));
     c->add_sounds_json("sounds/music.json", 读内容("sounds/music.json"));
     c->add_templates_json("templates/almanac.json", 读内容("templates/almanac.json"));
+    c->add_templates_json("templates/almanac_zombies.json", 读内容("templates/almanac_zombies.json"));
     c->add_scene_json("scenes/almanac.json", 读内容("scenes/almanac.json"));
     c->set_scene_list({"场景_图鉴"});
     c->finish();
