@@ -7,6 +7,7 @@
 #include "battlefield/battle_ui.h"
 #include "battlefield/pickups.h"
 #include "core/auxiliary_units.h"
+#include "projectiles/projectile_record.h"
 #include "units/zombies_walking/cart_riders.h"
 #include "units/zombies_walking/giants.h"
 #include "units/zombies_walking/paper_door.h"
@@ -660,6 +661,52 @@ TEST_F(成员, GiantHeadLooksFollowTheHpBandBothWays) {
     EXPECT_EQ(d->生命值_临界状态, look) << f;
     EXPECT_EQ(arm->display_index("头部"), look) << f;
   }
+}
+
+// In water the deep-sea giant's smash throws a wave and splashes; its fall there is a
+// splash that removes it at once, or its death clip's end without a splash.
+TEST_F(成员, DeepSeaGiantInWaterThrowsAWaveSplashesAndSinksAtOnce) {
+  放僵尸("Obj_深海巨尸", 2);
+  auto* g = static_cast<AI_深海巨尸ai*>(z);
+  g->物体_子弹.name = "BT_测试浪";
+  g->物体_子弹.tpl = w->content().find_template("BT_测试浪");
+  gm->特效_水花.name = "TX_特效_水花";
+  gm->特效_水花.tpl = w->content().find_template("TX_特效_水花");
+  d->水域_进入();
+  auto* t = 植物(1.0f);
+  t->判断_占据格子 = true;
+  t->状态_美须藤守护 = 100;  // a guard the other giants respect
+  ASSERT_TRUE(等目标());
+  w->step();
+  忘记音效();
+  z->响应_事件响应_按名("ATTACK");
+  auto shots = w->find_components<Data_子弹主属性>();
+  ASSERT_EQ(shots.size(), 1u);
+  Data_子弹主属性* b = shots[0];
+  EXPECT_FLOAT_EQ(b->攻击_伤害值, d->攻击_伤害值 * 0.2f);
+  EXPECT_FLOAT_EQ(b->移动_移动速度, 9);
+  EXPECT_EQ(b->移动_方向, Vec2(-1, 0));
+  EXPECT_FLOAT_EQ(b->生命周期, 1);
+  EXPECT_EQ(b->判断_阵营, 2);
+  EXPECT_EQ(b->判断_行, 1);
+  EXPECT_FLOAT_EQ(b->object().transform().position().x, d->transform().position().x - 1);
+  EXPECT_EQ(新音效({"音效_水花1", "音效_水花2"}), 1);
+  EXPECT_EQ(新音效("音效_巨尸砸地"), 0);
+  EXPECT_LE(t->生命值_当前值, 0);  // the guard does not stop this giant's crush
+
+  ObjectRef self = d->object().ref();
+  z->响应_事件响应_按名("DEATH_SOUND");
+  w->step();
+  EXPECT_FALSE(self.get());
+
+  // Without a splash template it ends the slow way, on its death clip's "DEATH".
+  SetUp();
+  放僵尸("Obj_深海巨尸", 2);
+  d->水域_进入();
+  self = d->object().ref();
+  z->响应_事件响应_按名("DEATH_SOUND");
+  w->step();
+  EXPECT_TRUE(self.get());
 }
 
 TEST_F(成员, FootballGiantRagesTenSecondsWhenItsHelmetFalls) {
