@@ -8,6 +8,7 @@
 #include "battlefield/pickups.h"
 #include "core/auxiliary_units.h"
 #include "projectiles/projectile_record.h"
+#include "units/zombies_walking/armoured_walkers.h"
 #include "units/zombies_walking/cart_riders.h"
 #include "units/zombies_walking/giants.h"
 #include "units/zombies_walking/paper_door.h"
@@ -96,6 +97,19 @@ TEST_F(成员, ArmourTakenAtOnceFallsInOneFrameWithOneSoundAndOneDrop) {
     EXPECT_EQ(新音效("音效_僵尸断肢"), 0);
     EXPECT_EQ(掉落物(c.掉落图).size(), 1u);
   }
+}
+
+TEST_F(成员, EmptySoundListsPlayNothing) {
+  放僵尸("Obj_路障僵尸");
+  z->音效_断肢.clear();
+  static_cast<AI_头戴防具僵尸*>(z)->音效_防具.clear();
+  打(d, 1, 弹::直线弹药);
+  d->防具_当前值 = 0;
+  d->生命值_当前值 = d->生命值_临界值;
+  w->run_frames(3);
+  EXPECT_EQ(d->防具_临界状态, 3);
+  EXPECT_EQ(d->生命值_临界状态, 2);
+  EXPECT_TRUE(新音效表().empty());
 }
 
 TEST_F(成员, ArmourShowsItsDamagedLooksOnTheWayDown) {
