@@ -112,6 +112,28 @@ TEST_F(成员, EmptySoundListsPlayNothing) {
   EXPECT_TRUE(新音效表().empty());
 }
 
+// A restored unit below its critical HP takes arm and head in its first frame and drops
+// nothing; the armoured and paper members sound the arm's loss too, the basic zombie not.
+// The head takes the armour with it, and the start-up's step and the frame's own step
+// both run in that frame, so a falling piece sounds there as well (the paper silently,
+// the can twice: its break and its lid; the turtle keeps its armour).
+TEST_F(成员, RestoredWoundedMembersSoundTheirArmByMember) {
+  const std::pair<const char*, int> 例[] = {{"Obj_普通僵尸", 1}, {"Obj_路障僵尸", 3}, {"Obj_读报僵尸", 2},
+                                            {"Obj_铁栅门僵尸", 3}, {"Obj_垃圾桶僵尸", 4}, {"Obj_乌龟骑手僵尸", 2}};
+  for (auto [tpl, sounds] : 例) {
+    SCOPED_TRACE(tpl);
+    SetUp();
+    z = 僵尸(tpl, 5);
+    d = z->记录();
+    d->无尽创建 = true;
+    d->生命值_当前值 = d->生命值_临界值 - 10;
+    w->step();
+    EXPECT_EQ(d->生命值_临界状态, 2);
+    EXPECT_EQ(新音效("音效_僵尸断肢"), sounds);
+    EXPECT_TRUE(w->find_components<Data_掉落物主属性>().empty());
+  }
+}
+
 TEST_F(成员, ArmourShowsItsDamagedLooksOnTheWayDown) {
   放僵尸("Obj_路障僵尸");
   const float A = d->防具_上限值;

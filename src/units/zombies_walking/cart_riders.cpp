@@ -44,6 +44,7 @@ const 僵尸设置& AI_垃圾桶僵尸ai::僵尸参数() const {
         {0.0f, {{"桶盖", -1, std::nullopt}}, true, true},
     };
     z.防具高度 = 2.4f;
+    z.断臂声不论恢复 = true;
     z.断头卸甲 = true;
     z.步态 = {{"WALK0", 0}, {"WALK1", 1}, {"WALK2", 0.2f}};
     return z;

@@ -38,6 +38,7 @@ void AI_读报僵尸ai::reflect(TypeBuilder& b) {
   // The arm takes the paper's hand with it; both stay lost in every later clip.
   z.断臂槽位 = {{"右手", 1, "death0"}, {"报纸手1", -1, "null"}};
   z.断头槽位 = {{"头部", -1, "null"}, {"嘴", -1, "null"}, {"眼镜", -1, "null"}};
+  z.断臂声不论恢复 = true;
   z.断头卸甲 = true;
   return z;
 }
