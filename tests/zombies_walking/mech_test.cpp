@@ -1,9 +1,11 @@
 // The eradicator mech: its stop lines, its choice of action, the stomp's rows, the hit
 // proxies in the rows above it, the summon (and nothing from an empty list), and the
 // look of its body by HP.
+#include <cmath>
 #include <set>
 
 #include "core/row_trigger.h"
+#include "projectiles/projectile_record.h"
 #include "units/zombies_walking/eradicator_mech.h"
 #include "zombie_fixture.h"
 
@@ -165,6 +167,63 @@ TEST_F(机甲, SummonPlacesThreeUnitsOnCellsInReachAndNothingFromAnEmptyList) {
       EXPECT_EQ(r->判断_前进方向, d->判断_前进方向);
     }
   }
+}
+
+// Shots as the record carries them; the shot behaviours fly them elsewhere.
+TEST_F(机甲, GunStrafesFromShortOfItsUnitAndMissilesKeepTheirTargetThroughASalvo) {
+  放机甲(12.5f);
+  for (TemplateRef* t : {&m->子弹_枪炮, &m->子弹_导弹}) {
+    t->name = "BT_测试浪";
+    t->tpl = w->content().find_template("BT_测试浪");
+  }
+  auto* far = 植物在(-2, 4);
+  far->判断_高度 = 0.5f;
+  w->step();
+  m->枪炮攻击位置 = Vec3(1, far->transform().position().y, 0);
+  m->枪炮攻击高度 = far->判断_高度;
+  忘记音效();
+  for (int k = 0; k < 3; ++k) m->响应_事件响应_按名("ATTACK_QP");
+  EXPECT_EQ(新音效("音效_机甲枪炮"), 3);
+  EXPECT_FLOAT_EQ(m->枪炮攻击位置.x, 1 - 3 * 0.3f);  // the aim walks on towards the plants
+  auto shots = w->find_components<Data_子弹主属性>();
+  ASSERT_EQ(shots.size(), 3u);
+  const Vec3 p = d->transform().position();
+  for (size_t k = 0; k < shots.size(); ++k) {
+    Data_子弹主属性* b = shots[k];
+    const Vec3 from = b->transform().position();
+    EXPECT_FLOAT_EQ(from.x, p.x - 7);
+    EXPECT_FLOAT_EQ(from.y, p.y + 3);
+    EXPECT_FLOAT_EQ(b->攻击_伤害值, d->攻击_伤害值 * 0.2f);
+    EXPECT_FLOAT_EQ(b->移动_移动速度, 25);
+    EXPECT_FLOAT_EQ(b->判断_高度, 10);
+    const Vec2 aim(1 - 0.3f * static_cast<float>(k) - from.x, far->transform().position().y - from.y);
+    const float dist = std::sqrt(aim.x * aim.x + aim.y * aim.y);
+    EXPECT_NEAR(b->移动_方向.x, aim.x / dist, 1e-5);
+    EXPECT_NEAR(b->移动_方向.y, aim.y / dist, 1e-5);
+    // It reaches the aim height on arrival.
+    EXPECT_NEAR(b->判断_高度 + b->移动_高度速度 * dist / 25, far->判断_高度, 1e-3);
+  }
+
+  for (auto* b : shots) w->destroy(&b->object());
+  w->step();
+  d->判断_当前目标 = Ref<Data_单位主属性>(far);
+  for (int k = 0; k < 2; ++k) m->响应_事件响应_按名("ATTACK_DD");
+  EXPECT_EQ(d->判断_当前目标.get(), far);
+  shots = w->find_components<Data_子弹主属性>();
+  ASSERT_EQ(shots.size(), 2u);
+  EXPECT_FLOAT_EQ(shots[0]->攻击_伤害值, d->攻击_伤害值 * 1.5f);
+  EXPECT_FLOAT_EQ(shots[0]->移动_移动速度, 20);
+  EXPECT_FLOAT_EQ(shots[0]->transform().position().x, p.x - 2);
+  // The target gone, the next missile picks another valid unit, or fires nothing.
+  w->destroy(&far->object());
+  w->step();
+  m->响应_事件响应_按名("ATTACK_DD");
+  EXPECT_EQ(w->find_components<Data_子弹主属性>().size(), 2u);
+  auto* other = 植物在(0, 2);
+  w->step();
+  m->响应_事件响应_按名("ATTACK_DD");
+  EXPECT_EQ(d->判断_当前目标.get(), other);
+  EXPECT_EQ(w->find_components<Data_子弹主属性>().size(), 3u);
 }
 
 TEST_F(机甲, BodyShowsItsDamageAtOnceAndDiesOnlyFromDamage) {
