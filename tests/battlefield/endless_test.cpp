@@ -61,6 +61,8 @@ Json 测试模板() {
     "Obj_僵尸": {"tag": "单位", "components": {"Data_单位主属性": {"标签": "僵尸", "判断_阵营": 2, "判断_前进方向": -1,
                 "生命值_上限值": 270, "生命值_当前值": 270, "防具_上限值": 100, "防具_当前值": 100,
                 "宇宙能量_上限值": 5}}},
+    "Obj_胖墩僵尸": {"tag": "单位", "components": {"Data_单位主属性": {"标签": "胖墩僵尸", "判断_阵营": 2, "判断_前进方向": -1,
+                "生命值_上限值": 900, "生命值_当前值": 900}}},
     "Obj_鬼": {"tag": "单位", "components": {"Data_单位主属性": {"标签": "鬼", "判断_阵营": 2, "特性_非实体单位": true,
                 "生命值_上限值": 50, "生命值_当前值": 50}}},
     "测试_无名单位": {"tag": "单位", "components": {"Data_单位主属性": {"标签": "没有模板的单位", "生命值_当前值": 10}}},
@@ -334,6 +336,29 @@ TEST_F(无尽测试, ARestoredPeaGetsTheGodfathersBuffAgainAndKeepsItsSavedHp) {
   EXPECT_FLOAT_EQ(d->生命值_上限值, 600);
   EXPECT_FLOAT_EQ(d->属性修正_尺寸, 1.15f);
   EXPECT_FLOAT_EQ(d->生命值_当前值, 420);
+}
+
+// A chubby that grew on a radish comes back at its template's size and maximum, with the
+// HP it had: the growth is a status the save does not keep.
+TEST_F(无尽测试, ARestoredChubbyHasLostItsGrowthButKeepsItsHp) {
+  开场();
+  Data_单位主属性* 胖 = 放("Obj_胖墩僵尸", {4, 1.5f});
+  w->step();
+  胖->状态_吃了宅宅萝卜 = 1;
+  胖->生命值_上限值 = 1350;
+  胖->属性修正_尺寸 = 1.25f;
+  胖->生命值_当前值 = 1200;
+  存储->set_int(无尽键::当前波数, 2);
+  胜利();
+  管理器()->无尽下一波();
+  走一帧();
+  w->step();
+  auto 胖们 = 单位("胖墩僵尸");
+  ASSERT_EQ(胖们.size(), 1u);
+  EXPECT_FLOAT_EQ(胖们[0]->状态_吃了宅宅萝卜, 0);
+  EXPECT_FLOAT_EQ(胖们[0]->生命值_上限值, 900);
+  EXPECT_FLOAT_EQ(胖们[0]->属性修正_尺寸, 1);
+  EXPECT_FLOAT_EQ(胖们[0]->生命值_当前值, 1200);
 }
 
 TEST_F(无尽测试, ARestoredMortarFiresTheSavedAmmunitionWithItsLobbersDamage) {
