@@ -7,6 +7,7 @@
 #include "battlefield/battle_ui.h"
 #include "battlefield/pickups.h"
 #include "core/auxiliary_units.h"
+#include "effects/status_visual.h"
 #include "projectiles/projectile_record.h"
 #include "units/zombies_walking/armoured_walkers.h"
 #include "units/zombies_walking/cart_riders.h"
@@ -777,6 +778,8 @@ TEST_F(成员, KnightGuardsItselfAndAlliesAroundOncePerSecond) {
   EXPECT_FLOAT_EQ(enemy->状态_黑暗骑士守护, 0);
   EXPECT_GE(renewals, 2);
   EXPECT_LE(renewals, 4);
+  // One guard visual per guarded unit: a renewal makes no second one.
+  EXPECT_EQ(w->find_components<TX_黑暗骑士守护Buff>().size(), 3u);
 }
 
 TEST_F(成员, KnightHeadStaysLostInLaterClips) {
@@ -804,6 +807,7 @@ TEST_F(成员, PharaohBuffsUpToThreeAlliesButNeverAPharaoh) {
   int buffed = 0;
   for (auto* a : allies) buffed += a->状态_法老王BUFF > 0;
   EXPECT_EQ(buffed, 3);
+  EXPECT_EQ(w->find_components<TX_法老王Buff>().size(), 3u);
   EXPECT_FLOAT_EQ(other_ph->状态_法老王BUFF, 0);
   EXPECT_FLOAT_EQ(ph->攻击_间隔, 0);
 }

@@ -210,9 +210,11 @@ void AI_乌龟骑手僵尸ai::响应_事件响应(const AnimEvent& e) {
     if (!d->判断_当前目标 || d->生命值_临界状态 > 1) return;
     播放音效(音效_攻击);
     const float 伤害 = d->攻击_伤害值 * d->属性修正_伤害值;
-    for (const auto& ref : 单位集_快照({d->判断_行})) {
-      Data_单位主属性* u = ref.get();
-      if (!u || !判断_目标判断_范围(u)) continue;
+    auto* gm = Mannger_游戏管理器::get();
+    if (!gm) return;
+    // Gathered before the first hit: a unit the hits add to the row is not struck.
+    for (Data_单位主属性* u : gm->单位集_收集({d->判断_行})) {
+      if (!判断_目标判断_范围(u)) continue;
       // Front-only armour takes the blow first; then the strike pierces to the body.
       const bool 穿透 = u->防具_特性_仅前端保护;
       if (穿透)

@@ -10,6 +10,7 @@
 #include "platform/armature.h"
 #include "platform/world.h"
 #include "projectiles/projectile_record.h"
+#include "projectiles/zombie_shots.h"
 
 namespace lb {
 
@@ -192,18 +193,16 @@ bool AI_根除者僵尸机甲ai::判断_目标判断_近战范围(Data_单位主
 }
 
 std::vector<Data_单位主属性*> AI_根除者僵尸机甲ai::全场目标() {
-  std::vector<Data_单位主属性*> out;
-  for (const auto& ref : 单位集_快照({1, 2, 3, 4, 5, 6}))
-    if (Data_单位主属性* u = ref.get(); u && 判断_目标判断(u)) out.push_back(u);
-  return out;
+  auto* gm = Mannger_游戏管理器::get();
+  if (!gm) return {};
+  return gm->单位集_收集({1, 2, 3, 4, 5, 6}, [this](Data_单位主属性* u) { return 判断_目标判断(u); });
 }
 
 std::vector<Data_单位主属性*> AI_根除者僵尸机甲ai::踩踏目标() {
   const int r = 记录()->判断_行;
-  std::vector<Data_单位主属性*> out;
-  for (const auto& ref : 单位集_快照({r, r - 1, r - 2}))
-    if (Data_单位主属性* u = ref.get(); u && 判断_目标判断_近战范围(u)) out.push_back(u);
-  return out;
+  auto* gm = Mannger_游戏管理器::get();
+  if (!gm) return {};
+  return gm->单位集_收集({r, r - 1, r - 2}, [this](Data_单位主属性* u) { return 判断_目标判断_近战范围(u); });
 }
 
 void AI_根除者僵尸机甲ai::状态改变_攻击() {
@@ -262,19 +261,16 @@ void AI_根除者僵尸机甲ai::发射(const TemplateRef& 模板, float dx, flo
   auto* b = o->get<Data_子弹主属性>();
   if (!b) return;
   const Vec3 from = o->transform().position();
-  const float vx = 目标点.x - from.x, vy = 目标点.y - from.y;
-  const float dist = std::sqrt(vx * vx + vy * vy);
   b->攻击_伤害值 = d->攻击_伤害值 * 伤害倍率 * d->属性修正_伤害值;
   b->生命值_上限值 = b->生命值_当前值 = 1;
   b->移动_移动速度 = 速度;
   b->判断_阵营 = d->判断_阵营;
   b->判断_行 = d->判断_行;
   b->判断_高度 = 高度;
-  b->移动_方向 = dist > 0.00001f ? Vec2(vx / dist, vy / dist) : Vec2(0, 0);
-  // The height reaches the aim height on arrival.
-  b->移动_高度速度 = dist > 0.00001f ? -(高度 - 目标高度) / (dist / 速度) : 0;
+  子弹_瞄准(*b, from.xy(), 目标点.xy(), 目标高度);
   b->碰撞_碰撞箱上位置 = from.x;
-  // The shot's up axis points from its height to the aim's, then turns a quarter.
+  // The armature's up axis turned to point from the shot's height to the aim's, then a
+  // quarter turn more: the drawing points along the flight.
   if (Armature* arm = b->Data_Arm.get()) {
     const float ax = 目标点.x - from.x, ay = (目标点.y + 目标高度) - (from.y + 高度);
     const float up = std::atan2(ay, ax) * 180.0f / 3.14159265f - 90.0f;

@@ -118,10 +118,11 @@ void AI_普通巨尸ai::砸击() {
                     false);
   }
   输出::输出_状态(&t->object(), "受伤", 0.1f);
-  // The walk goes over a copy taken now, so units that the hits add change nothing.
-  for (const auto& ref : 单位集_快照({d->判断_行})) {
-    Data_单位主属性* u = ref.get();
-    if (!u || !判断_目标判断_范围(u)) continue;
+  auto* gm = Mannger_游戏管理器::get();
+  if (!gm) return;
+  // Gathered before the first hit, so units that the hits add change nothing.
+  for (Data_单位主属性* u : gm->单位集_收集({d->判断_行})) {
+    if (!判断_目标判断_范围(u)) continue;
     if (!免碾压(*u)) {
       播放音效(音效_碾碎);
       碾压(*u);

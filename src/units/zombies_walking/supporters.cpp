@@ -112,9 +112,10 @@ void AI_黑暗骑士僵尸ai::行动_目标集判断() {
   if (!d || 间隔 > 0) return;
   间隔 = 1;
   const int r = d->判断_行;
-  for (const auto& ref : 单位集_快照({r, r + 1, r - 1})) {
-    Data_单位主属性* u = ref.get();
-    if (!u || !判断_目标判断_范围(u)) continue;
+  auto* gm = Mannger_游戏管理器::get();
+  if (!gm) return;
+  for (Data_单位主属性* u : gm->单位集_收集({r, r + 1, r - 1})) {
+    if (!判断_目标判断_范围(u)) continue;
     if (u->状态_黑暗骑士守护 <= 0) 附着状态特效(world(), 物体_BUFF, u, u->判断_身高 * u->属性修正_尺寸 * 0.25f);
     输出::输出_状态(&u->object(), "黑暗骑士守护", 2);
   }
@@ -242,10 +243,11 @@ void AI_法老王僵尸ai::响应_事件响应(const AnimEvent& e) {
     d->攻击_间隔 = 0;
     播放音效(音效_攻击);
     if (!d->判断_当前目标) return;
+    auto* gm = Mannger_游戏管理器::get();
+    if (!gm) return;
     int n = 0;
-    for (const auto& ref : 单位集_快照({d->判断_行})) {
-      Data_单位主属性* u = ref.get();
-      if (!u || !判断_目标判断(u)) continue;
+    for (Data_单位主属性* u : gm->单位集_收集({d->判断_行})) {
+      if (!判断_目标判断(u)) continue;
       if (u->状态_法老王BUFF <= 0) 附着状态特效(world(), 物体_BUFF, u, u->判断_身高 * u->属性修正_尺寸);
       输出::输出_状态(&u->object(), "法老王BUFF", 8);
       if (++n == 3) break;

@@ -44,29 +44,6 @@ std::vector<僵尸状态> 僵尸设置::基础状态() {
 
 // ---- helpers ----
 
-std::vector<Ref<Data_单位主属性>> 单位集_快照(const std::vector<int>& 行) {
-  std::vector<Ref<Data_单位主属性>> out;
-  auto* m = Mannger_游戏管理器::get();
-  if (!m) return out;
-  for (int r : 行) {
-    const 单位集* list = m->单位集_获取(r);
-    if (!list) continue;
-    for (const auto& e : *list) {
-      Data_单位主属性* d = e.get();
-      if (!d) continue;
-      // A stale or repeated registration must not act on one unit twice.
-      if (std::any_of(out.begin(), out.end(), [&](const Ref<Data_单位主属性>& o) { return o.get() == d; }))
-        continue;
-      out.push_back(e);
-    }
-  }
-  return out;
-}
-
-std::vector<Ref<Data_单位主属性>> 单位集_快照(std::initializer_list<int> 行) {
-  return 单位集_快照(std::vector<int>(行));
-}
-
 bool 弹药可闻(伤害_弹药类型 t) {
   return t == 伤害_弹药类型::常规近战 || t == 伤害_弹药类型::直线弹药 || t == 伤害_弹药类型::投掷弹药;
 }

@@ -127,12 +127,6 @@ struct 僵尸设置 {
   static 僵尸状态 状态(const std::string& 名, 僵尸状态类 类, float 倍率 = 1, const std::string& 回落 = "stand");
 };
 
-// Row gathers that send messages: the live entries of the rows, in row order, each unit
-// once, copied before the walk, so a receiver that adds units to a row changes nothing
-// mid-walk. Rows outside 1 to 6 contribute nothing.
-std::vector<Ref<Data_单位主属性>> 单位集_快照(std::initializer_list<int> 行);
-std::vector<Ref<Data_单位主属性>> 单位集_快照(const std::vector<int>& 行);
-
 // Whether a hit's ammunition sounds on armour: a melee, straight or lobbed hit.
 bool 弹药可闻(伤害_弹药类型 弹药类型);
 
