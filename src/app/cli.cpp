@@ -8,7 +8,6 @@
 #include "app/sim.h"
 #include "app/view.h"
 #include "platform/content.h"
-#include "units/zombies_walking/armature_check.h"
 
 namespace lb::app {
 
@@ -17,12 +16,7 @@ namespace {
 int check_content(const std::filesystem::path& dir) {
   std::vector<std::string> errors;
   try {
-    auto content = Content::load_collecting(dir, errors);
-    // Clips the zombies wait for: a missing one stalls a unit for ever.
-    if (content) {
-      auto more = 检查僵尸骨架(*content);
-      errors.insert(errors.end(), more.begin(), more.end());
-    }
+    Content::load_collecting(dir, errors);
   } catch (const ContentError& e) {
     errors.push_back(e.what());
   }

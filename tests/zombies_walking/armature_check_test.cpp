@@ -1,15 +1,14 @@
-// The armature check: the shipped zombies pass it, and an armature that lacks a clip a
-// state enters, an event a state waits for, or the looping or playing once a clip
-// must do is named, with the template and the clip.
-#include "units/zombies_walking/armature_check.h"
+// The armature check that content runs as it loads: the shipped zombies pass it, and an
+// armature that lacks a clip a state enters, an event a state waits for, or the looping
+// or playing once a clip must do is named, with the template and the clip.
 #include "zombie_fixture.h"
 
 namespace lb::test {
 namespace {
 
 TEST(骨架检查, ShippedZombiesCarryEveryClipAndEventTheirBehavioursWaitFor) {
-  auto c = Content::load(Content::default_dir());
-  auto errors = 检查僵尸骨架(*c);
+  std::vector<std::string> errors;
+  Content::load_collecting(Content::default_dir(), errors);
   for (auto& e : errors) ADD_FAILURE() << e;
 }
 
@@ -53,11 +52,15 @@ TEST(骨架检查, NamesTheClipAndEventThatWouldStallTheUnit) {
     bad->add_templates_json("templates/zombies.json", 读内容("templates/zombies.json"));
     bad->add_templates_json("templates/zombies_debris.json", 读内容("templates/zombies_debris.json"));
     bad->add_templates_json("templates/boxer.json", Json{{"Obj_搏击手僵尸", t["Obj_搏击手僵尸"]}});
-    bad->finish();
-    auto errors = 检查僵尸骨架(*bad);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find(k.报错含), std::string::npos) << errors[0];
-    EXPECT_NE(errors[0].find("Obj_搏击手僵尸"), std::string::npos) << errors[0];
+    try {
+      bad->finish();
+      ADD_FAILURE() << "the broken armature loaded";
+    } catch (const ContentError& e) {
+      const std::string m = e.what();
+      EXPECT_NE(m.find(k.报错含), std::string::npos) << m;
+      EXPECT_NE(m.find("Obj_搏击手僵尸"), std::string::npos) << m;
+      EXPECT_NE(m.find("AI_搏击手僵尸ai"), std::string::npos) << m;
+    }
   }
 }
 
