@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <fstream>
 
+#include "battlefield/level_data.h"
+#include "platform/content.h"
+#include "platform/content_check.h"
 #include "platform/input.h"
 #include "platform/render.h"
 #include "platform/ui.h"
@@ -10,17 +13,7 @@
 
 namespace lb::app {
 
-Script load_script(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) throw ContentError(file.string(), "", "", "cannot be read");
-  Json j;
-  try {
-    j = Json::parse(in);
-  } catch (const Json::parse_error& e) {
-    throw ContentError(file.string(), "", "", std::string("not valid JSON: ") + e.what());
-  }
-  return parse_script(j, file.string());
-}
+Script load_script(const std::filesystem::path& file) { return parse_script(read_content_file(file), file.string()); }
 
 Script parse_script(const Json& j, const std::string& file) {
   Script s;
@@ -30,7 +23,7 @@ Script parse_script(const Json& j, const std::string& file) {
     const std::string& k = it.key();
     if (k == "scene" && it->is_string()) s.scene = it->get<std::string>();
     else if (k == "level" && it->is_string()) s.level = it->get<std::string>();
-    else if (k == "frames" && it->is_number_integer() && it->get<int>() >= 0) s.frames = it->get<int>();
+    else if (k == "frames" && check_integer(*it, s.frames, 0).empty()) continue;
     else if (k == "steps" && it->is_array()) continue;
     else if (k == "comment") continue;
     else throw ContentError(file, "", k, k == "scene" || k == "level" || k == "frames" || k == "steps" ? "wrong type" : "unknown key");
@@ -44,9 +37,9 @@ Script parse_script(const Json& j, const std::string& file) {
     std::string where = "steps[" + std::to_string(index++) + "]";
     if (!st.is_object()) throw ContentError(file, where, "", "expected an object");
     ScriptStep step;
-    if (!st.contains("frame") || !st["frame"].is_number_integer() || st["frame"].get<int>() < 0)
+    step.index = index - 1;
+    if (!st.contains("frame") || !check_integer(st["frame"], step.frame, 0).empty())
       throw ContentError(file, where, "frame", "expected a frame number of 0 or more");
-    step.frame = st["frame"].get<int>();
     int found = 0;
     for (auto it = st.begin(); it != st.end(); ++it) {
       if (it.key() == "frame" || it.key() == "comment") continue;
@@ -57,9 +50,8 @@ Script parse_script(const Json& j, const std::string& file) {
       bool positional = step.kind == ScriptStep::Tap || step.kind == ScriptStep::TapWorld ||
                         step.kind == ScriptStep::Move || step.kind == ScriptStep::MoveWorld;
       if (positional) {
-        if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
+        if (!it->is_array() || it->size() != 2 || read_finite((*it)[0], step.pos.x) || read_finite((*it)[1], step.pos.y))
           throw ContentError(file, where, it.key(), "expected [x, y]");
-        step.pos = {(*it)[0].get<float>(), (*it)[1].get<float>()};
       } else {
         if (!it->is_string()) throw ContentError(file, where, it.key(), "expected a string");
         step.text = it->get<std::string>();
@@ -73,6 +65,76 @@ Script parse_script(const Json& j, const std::string& file) {
 }
 
 namespace {
+
+bool has_widget(const TemplateNode& n) {
+  for (auto& spec : n.components) {
+    auto c = spec.type->create();
+    if (dynamic_cast<Widget*>(c.get())) return true;
+  }
+  return false;
+}
+
+// Whether parts[i..] can name a widget below one of `level`: each part an object of the
+// scene, or the root of a template (what the game creates at run time comes from templates).
+bool names_widget(const std::vector<const TemplateNode*>& level, const std::vector<const TemplateNode*>& made,
+                  const std::vector<std::string>& parts, size_t i) {
+  auto try_node = [&](const TemplateNode* n) {
+    if (n->name != parts[i]) return false;
+    if (i + 1 == parts.size()) return has_widget(*n);
+    std::vector<const TemplateNode*> below;
+    for (auto& c : n->children) below.push_back(&c);
+    return names_widget(below, made, parts, i + 1);
+  };
+  return std::any_of(level.begin(), level.end(), try_node) || std::any_of(made.begin(), made.end(), try_node);
+}
+
+}  // namespace
+
+void check_script(const Script& s, const Content& content, const Problems& problems) {
+  if (!s.scene.empty() && !content.has_scene(s.scene))
+    problems.add(ContentError(s.file, "", "scene", "no scene named '" + s.scene + "'"));
+  if (!s.level.empty() && !content.find_level(前缀_刷怪器 + s.level))
+    problems.add(ContentError(s.file, "", "level", "no level '" + s.level + "' (known levels: " + 关卡编号列表(content) + ")"));
+  std::vector<const TemplateNode*> roots, made;
+  for (auto& n : content.scene_names())
+    if (const SceneDef* d = content.find_scene(n))
+      for (auto& o : d->objects) roots.push_back(&o);
+  for (auto& n : content.template_names()) made.push_back(&content.find_template(n)->root);
+  for (size_t i = 0; i < s.steps.size(); ++i) {
+    const ScriptStep& st = s.steps[i];
+    if (st.kind != ScriptStep::Click) continue;
+    std::vector<std::string> parts;
+    bool checkable = true;
+    for (size_t a = 0, b; a <= st.text.size(); a = b + 1) {
+      b = std::min(st.text.find('/', a), st.text.size());
+      std::string part = st.text.substr(a, b - a);
+      if (part == "..") checkable = false;
+      if (!part.empty() && part != ".") parts.push_back(part);
+    }
+    if (checkable && (parts.empty() || !names_widget(roots, made, parts, 0)))
+      problems.add(ContentError(s.file, "steps[" + std::to_string(st.index) + "]", "click",
+                                "no widget at '" + st.text + "' in any scene"));
+  }
+}
+
+namespace {
+
+// Every input script under content/demos/ is checked with the rest of the content.
+const bool demos_checked [[maybe_unused]] = [] {
+  Content::register_check([](const Content& content, const Problems& problems) {
+    if (content.dir().empty()) return;
+    std::error_code ec;
+    std::filesystem::path dir = content.dir() / "demos";
+    if (!std::filesystem::is_directory(dir, ec)) return;
+    std::vector<std::filesystem::path> files;
+    for (auto& e : std::filesystem::directory_iterator(dir, ec))
+      if (e.path().extension() == ".json") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    for (auto& f : files) problems.guard([&] { check_script(load_script(f), content, problems); });
+  });
+  return true;
+}();
+
 Vec2 world_to_screen(World& w, Vec2 p) {
   if (auto* cam = Camera::main_camera(w)) return cam->world_to_screen(p, w.screen_width(), w.screen_height());
   return p;

@@ -9,12 +9,15 @@
 
 namespace lb {
 class World;
+class Content;
+class Problems;
 }
 
 namespace lb::app {
 
 struct ScriptStep {
   int frame = 0;
+  int index = 0;  // its place in the file's list (steps are sorted by frame)
   enum Kind { Tap, TapWorld, Move, MoveWorld, Key, KeyDown, KeyUp, Click, Text } kind = Tap;
   Vec2 pos{};
   std::string text;  // key name, widget path or typed text
@@ -31,6 +34,9 @@ struct Script {
 // Throws ContentError naming the file, the step and the key.
 Script load_script(const std::filesystem::path& file);
 Script parse_script(const Json& j, const std::string& file);
+// Checks what a script names against content: its scene, its level and the widgets it
+// clicks (each must be reachable in some scene, through templates the game creates there).
+void check_script(const Script& s, const Content& content, const Problems& problems);
 
 // Feeds the steps due at `frame` into the world's input (before the world steps).
 class ScriptPlayer {

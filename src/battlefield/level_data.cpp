@@ -1,6 +1,8 @@
 #include "battlefield/level_data.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <climits>
 #include <set>
 
 #include "battlefield/spawner.h"
@@ -25,8 +27,16 @@ struct 检查 {
     auto it = 数据.find(key);
     return it == 数据.end() ? nullptr : &*it;
   }
-  void 数(const std::string& key, const Json& v) const {
-    if (!v.is_number()) 失败(key, "expected a number");
+  // A number the spawner keeps as a float (finite there too), at least `min`.
+  void 数(const std::string& key, const Json& v, float min = -FLT_MAX) const {
+    float f = 0;
+    std::string why = check_number(v, f, min);
+    if (!why.empty()) 失败(key, why);
+  }
+  void 整数(const std::string& key, const Json& v, int min, int max = INT_MAX) const {
+    int i = 0;
+    std::string why = check_integer(v, i, min, max);
+    if (!why.empty()) 失败(key, why);
   }
   // A list whose every entry passes `each`; its length.
   template <class F>
@@ -59,7 +69,7 @@ void 校验刷怪器数据(const std::string& 名称, const Json& 数据, const 
 
   const Json* mw = c.取("最大波数");
   if (!mw) c.失败("最大波数", "missing");
-  if (!mw->is_number_integer() || mw->get<long long>() < 0) c.失败("最大波数", "expected a whole number of 0 or more");
+  c.整数("最大波数", *mw, 0);
   size_t waves = mw->get<size_t>();
   if (auto* t = c.取("时间")) c.数("时间", *t);
   if (auto* t = c.取("初始出兵时间")) c.数("初始出兵时间", *t);
@@ -73,9 +83,7 @@ void 校验刷怪器数据(const std::string& 名称, const Json& 数据, const 
   };
   bools("一大波攻势");
   bools("最后一波");
-  size_t nt = c.列表("每波时间", c.取("每波时间"), [&](const Json& x) {
-    if (!x.is_number() || x.get<double>() < 0) c.失败("每波时间", "expected numbers of 0 or more");
-  });
+  size_t nt = c.列表("每波时间", c.取("每波时间"), [&](const Json& x) { c.数("每波时间", x, 0); });
   if (waves > 0 && nt < waves - 1)
     c.失败("每波时间", "has " + std::to_string(nt) + " entries; waves 1 to " + std::to_string(waves - 1) + " need one each");
 
@@ -87,7 +95,7 @@ void 校验刷怪器数据(const std::string& 名称, const Json& 数据, const 
     }
     bool positive = false;
     size_t n = c.列表(r.数量名, c.取(r.数量名), [&](const Json& x) {
-      if (!x.is_number_integer() || x.get<long long>() < 0) c.失败(r.数量名, "expected whole numbers of 0 or more");
+      c.整数(r.数量名, x, 0);
       positive |= x.get<long long>() > 0;
     });
     if (has_template && n < waves)
@@ -99,10 +107,7 @@ void 校验刷怪器数据(const std::string& 名称, const Json& 数据, const 
   for (int g = 0; g < 3; ++g) {
     const Json* rows = c.取(行键[g]);
     if (!rows) continue;
-    size_t n = c.列表(行键[g], rows, [&](const Json& x) {
-      if (!x.is_number_integer() || x.get<long long>() < 1 || x.get<long long>() > 6)
-        c.失败(行键[g], "expected row numbers 1 to 6");
-    });
+    size_t n = c.列表(行键[g], rows, [&](const Json& x) { c.整数(行键[g], x, 1, 6); });
     if (n == 0) c.失败(行键[g], "a spawn-point group with no points (leave the key out to use every row)");
   }
 }
@@ -123,12 +128,29 @@ void 校验僵尸预览数据(const std::string& 名称, const Json& 数据, con
       if (it.key() != "骨骼" && it.key() != "位置" && it.key() != "尺寸") c.失败(at + "." + it.key(), "unknown key");
     if (!e.contains("骨骼") || !e["骨骼"].is_string() || e["骨骼"].get<std::string>().empty())
       c.失败(at + ".骨骼", "expected an armature name");
-    if (!e.contains("位置") || !e["位置"].is_array() || e["位置"].size() != 2 || !e["位置"][0].is_number() ||
-        !e["位置"][1].is_number())
+    if (!e.contains("位置") || !e["位置"].is_array() || e["位置"].size() != 2)
       c.失败(at + ".位置", "expected [x, y]");
-    if (e.contains("尺寸") && (!e["尺寸"].is_number() || e["尺寸"].get<double>() <= 0))
-      c.失败(at + ".尺寸", "expected a number above 0");
+    c.数(at + ".位置", e["位置"][0]);
+    c.数(at + ".位置", e["位置"][1]);
+    if (e.contains("尺寸")) {
+      c.数(at + ".尺寸", e["尺寸"]);
+      if (e["尺寸"].get<double>() <= 0) c.失败(at + ".尺寸", "expected a number above 0");
+    }
   }
+}
+
+std::vector<std::string> 关卡编号(const Content& 内容) {
+  std::vector<std::string> ids;
+  const std::string prefix = 前缀_刷怪器;
+  for (auto& n : 内容.level_names())
+    if (n.rfind(prefix, 0) == 0) ids.push_back(n.substr(prefix.size()));
+  return ids;
+}
+
+std::string 关卡编号列表(const Content& 内容) {
+  std::string s;
+  for (auto& id : 关卡编号(内容)) s += (s.empty() ? "" : ", ") + id;
+  return s.empty() ? "none" : s;
 }
 
 void 读取刷怪器数据(const Content& 内容, const Json& 数据, Data_刷怪器& 关卡) {
@@ -172,9 +194,38 @@ void 读取刷怪器数据(const Content& 内容, const Json& 数据, Data_刷�
 }
 
 namespace {
+// Names that level data uses from other files: the rosters' templates and the preview's
+// armatures (the level would run without them, but short of what its author meant).
+void 校验关卡引用(const Content& 内容, const Problems& problems) {
+  for (auto& 名称 : 内容.level_names()) {
+    const Json& 数据 = *内容.find_level(名称);
+    const std::string& 文件 = 内容.level_file(名称);
+    if (!数据.is_object()) continue;
+    if (名称.rfind(前缀_刷怪器, 0) == 0) {
+      for (auto& r : Data_刷怪器::名单表()) {
+        auto it = 数据.find(r.敌人名);
+        if (it != 数据.end() && it->is_string() && !it->get_ref<const std::string&>().empty() &&
+            !内容.find_template(it->get<std::string>()))
+          problems.add(ContentError(文件, 名称, r.敌人名, "no template named '" + it->get<std::string>() + "'"));
+      }
+    } else if (名称.rfind(前缀_僵尸预览, 0) == 0) {
+      auto list = 数据.find("单位");
+      if (list == 数据.end() || !list->is_array()) continue;
+      for (size_t i = 0; i < list->size(); ++i) {
+        const Json& e = (*list)[i];
+        auto arm = e.is_object() ? e.find("骨骼") : e.end();
+        if (e.is_object() && arm != e.end() && arm->is_string() && !内容.find_armature(arm->get<std::string>()))
+          problems.add(ContentError(文件, 名称, "单位[" + std::to_string(i) + "].骨骼",
+                                    "no armature named '" + arm->get<std::string>() + "'"));
+      }
+    }
+  }
+}
+
 const bool 已注册 [[maybe_unused]] = [] {
   Content::register_level_validator(前缀_刷怪器, 校验刷怪器数据);
   Content::register_level_validator(前缀_僵尸预览, 校验僵尸预览数据);
+  Content::register_check(校验关卡引用);
   return true;
 }();
 }  // namespace

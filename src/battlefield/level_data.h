@@ -5,6 +5,7 @@
 // without points), naming the file, the level and the key. The format is described in
 // content/README.md under "Level data".
 #include <string>
+#include <vector>
 
 #include "platform/reflect.h"
 
@@ -19,6 +20,11 @@ inline constexpr const char* 前缀_僵尸预览 = "僵尸预览_";
 // Throw ContentError(file, level name, key, what) on the first fault.
 void 校验刷怪器数据(const std::string& 名称, const Json& 数据, const std::string& 文件);
 void 校验僵尸预览数据(const std::string& 名称, const Json& 数据, const std::string& 文件);
+
+// The ids of the levels content has waves for ("1" for "刷怪器_1"), in name order.
+std::vector<std::string> 关卡编号(const Content& 内容);
+// "1, 2, 3" (or "none"), for messages that name the known levels.
+std::string 关卡编号列表(const Content& 内容);
 
 // Fills the level values of a spawner from level data. Roster templates the content lacks are
 // left empty (the spawner then skips that roster); keys it does not know are ignored.

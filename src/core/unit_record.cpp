@@ -15,6 +15,29 @@ namespace lb {
 
 LB_REGISTER(Data_单位主属性)
 
+namespace {
+// Messages reach components in order, so the record must come first: the behaviours that read
+// HP after a hit rely on the record having taken it already.
+void 记录在首(const Content& content, const Problems& problems) {
+  const TypeInfo& record = Data_单位主属性::static_type();
+  for (auto& name : content.template_names()) {
+    const Template* t = content.find_template(name);
+    std::vector<std::pair<const TemplateNode*, std::string>> stack{{&t->root, name}};
+    while (!stack.empty()) {
+      auto [n, path] = stack.back();
+      stack.pop_back();
+      for (size_t i = 1; i < n->components.size(); ++i)
+        if (n->components[i].type == &record)
+          problems.add(ContentError(t->file, path, record.name,
+                                    "the unit record must be the object's first component (it is number " +
+                                        std::to_string(i + 1) + ")"));
+      for (auto& c : n->children) stack.push_back({&c, path + "/" + c.name});
+    }
+  }
+}
+const bool 已注册检查 [[maybe_unused]] = (Content::register_check(记录在首), true);
+}  // namespace
+
 void Data_单位主属性::reflect(TypeBuilder& b) {
   using R = Data_单位主属性;
   b

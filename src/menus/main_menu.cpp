@@ -1,6 +1,7 @@
 #include "menus/main_menu.h"
 
 #include "battlefield/endless.h"
+#include "battlefield/level_data.h"
 #include "platform/host_bridge.h"
 #include "platform/input.h"
 #include "platform/settings.h"
@@ -14,17 +15,17 @@ void Data_主界面UI::reflect(TypeBuilder& b) {
   b.field("无尽最高波数", &D::无尽最高波数)
       .field("无尽_UI_继续游戏", &D::无尽_UI_继续游戏)
       .field("无尽_UI_新游戏", &D::无尽_UI_新游戏)
-      .method("切换场景", &D::切换场景)
-      .method("切换关卡_前院白天", &D::切换关卡_前院白天)
-      .method("切换关卡_前院黑夜", &D::切换关卡_前院黑夜)
-      .method("切换关卡_后院白天", &D::切换关卡_后院白天)
-      .method("切换关卡_郊外白天", &D::切换关卡_郊外白天)
-      .method("切换关卡_郊外黑夜", &D::切换关卡_郊外黑夜)
-      .method("切换关卡_最终之战", &D::切换关卡_最终之战)
-      .method("切换关卡_郊外黑夜本末倒置", &D::切换关卡_郊外黑夜本末倒置)
-      .method("切换关卡_挑战_黄金时间", &D::切换关卡_挑战_黄金时间)
-      .method("切换关卡_挑战_病毒性扩散", &D::切换关卡_挑战_病毒性扩散)
-      .method("切换关卡_挑战_蘑菇派对", &D::切换关卡_挑战_蘑菇派对)
+      .method("切换场景", &D::切换场景, names_scene())
+      .method("切换关卡_前院白天", &D::切换关卡_前院白天, names_level(前缀_刷怪器))
+      .method("切换关卡_前院黑夜", &D::切换关卡_前院黑夜, names_level(前缀_刷怪器))
+      .method("切换关卡_后院白天", &D::切换关卡_后院白天, names_level(前缀_刷怪器))
+      .method("切换关卡_郊外白天", &D::切换关卡_郊外白天, names_level(前缀_刷怪器))
+      .method("切换关卡_郊外黑夜", &D::切换关卡_郊外黑夜, names_level(前缀_刷怪器))
+      .method("切换关卡_最终之战", &D::切换关卡_最终之战, names_level(前缀_刷怪器))
+      .method("切换关卡_郊外黑夜本末倒置", &D::切换关卡_郊外黑夜本末倒置, names_level(前缀_刷怪器))
+      .method("切换关卡_挑战_黄金时间", &D::切换关卡_挑战_黄金时间, names_level(前缀_刷怪器))
+      .method("切换关卡_挑战_病毒性扩散", &D::切换关卡_挑战_病毒性扩散, names_level(前缀_刷怪器))
+      .method("切换关卡_挑战_蘑菇派对", &D::切换关卡_挑战_蘑菇派对, names_level(前缀_刷怪器))
       .method("yingsi", &D::yingsi)
       .method("gengduo", &D::gengduo)
       .method("退出游戏", &D::退出游戏)

@@ -15,7 +15,13 @@ bool parse_ease(const std::string& s, Ease& out) {
   return false;
 }
 
-bool is_pair(const Json& v) { return v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number(); }
+// A number that stays finite as a float (1e308 would not).
+bool finite(const Json& v) {
+  float f = 0;
+  return read_finite(v, f) == nullptr;
+}
+
+bool is_pair(const Json& v) { return v.is_array() && v.size() == 2 && finite(v[0]) && finite(v[1]); }
 
 enum class Part { Position, Rotation, Scale };
 
@@ -32,7 +38,7 @@ std::vector<MotionKey> read_keys(const std::string& file, const std::string& obj
         throw ContentError(file, obj, at + "." + it.key(), "unknown key");
     MotionKey mk;
     if (!k.contains("time")) throw ContentError(file, obj, at + ".time", "missing field");
-    if (!k["time"].is_number()) throw ContentError(file, obj, at + ".time", "expected a number");
+    if (!finite(k["time"])) throw ContentError(file, obj, at + ".time", "expected a number");
     mk.time = k["time"].get<float>();
     if (mk.time < 0 || mk.time > duration)
       throw ContentError(file, obj, at + ".time", "outside the clip (0 to " + std::to_string(duration) + ")");
@@ -46,11 +52,11 @@ std::vector<MotionKey> read_keys(const std::string& file, const std::string& obj
         mk.a = v[0].get<float>(), mk.b = v[1].get<float>();
         break;
       case Part::Rotation:
-        if (!v.is_number()) throw ContentError(file, obj, at + ".value", "expected degrees (a number)");
+        if (!finite(v)) throw ContentError(file, obj, at + ".value", "expected degrees (a number)");
         mk.a = v.get<float>();
         break;
       case Part::Scale:
-        if (v.is_number()) mk.a = mk.b = v.get<float>();
+        if (finite(v)) mk.a = mk.b = v.get<float>();
         else if (is_pair(v)) mk.a = v[0].get<float>(), mk.b = v[1].get<float>();
         else throw ContentError(file, obj, at + ".value", "expected a factor or [sx, sy]");
         break;
@@ -69,7 +75,7 @@ std::vector<MotionKey> read_keys(const std::string& file, const std::string& obj
 void read_slot_motion(const std::string& file, const std::string& obj, const Json& slot,
                       const std::vector<SlotDef>& earlier, SlotDef& out) {
   if (slot.contains("rotation")) {
-    if (!slot["rotation"].is_number()) throw ContentError(file, obj, "rotation", "expected degrees (a number)");
+    if (!finite(slot["rotation"])) throw ContentError(file, obj, "rotation", "expected degrees (a number)");
     out.rotation = slot["rotation"].get<float>();
   }
   if (slot.contains("parent")) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/armature_motion_content.h"
+#include "platform/content_check.h"
 #include "platform/picture_look_content.h"
 #include "platform/world.h"
 
@@ -25,9 +26,9 @@ LayerTable::LayerTable() {
 int LayerTable::find(const std::string& name) const {
   for (int i = 0; i < 32; ++i)
     if (!names[i].empty() && names[i] == name) return i;
-  if (!name.empty() && std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+  if (!name.empty() && name.size() <= 2 && std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; })) {
     int n = std::atoi(name.c_str());
-    if (n >= 0 && n < 32) return n;
+    if (n < 32) return n;
   }
   return -1;
 }
@@ -61,7 +62,10 @@ Object* LoadContext::resolve_path(const std::string& path, Object* from) const {
 void LoadContext::run_fixups() {
   auto f = std::move(fixups);
   fixups.clear();
-  for (auto& fn : f) fn();
+  for (auto& fn : f) {
+    if (problems) problems->guard(fn);
+    else fn();
+  }
 }
 
 namespace detail {
@@ -78,21 +82,29 @@ namespace {
 const std::set<std::string> kNodeKeys = {"name", "tag", "layer", "active", "persistent", "position", "rotation",
                                          "scale", "components", "children", "extends", "template", "repeat"};
 
-Json read_json_file(const fs::path& p) {
-  std::ifstream in(p);
-  if (!in) throw ContentError(p.string(), "", "", "cannot be read");
-  try {
-    return Json::parse(in);
-  } catch (const Json::parse_error& e) {
-    throw ContentError(p.string(), "", "", std::string("not valid JSON: ") + e.what());
-  }
+// The name a node gives itself, when it gives a string one.
+std::string name_of(const Json& j) {
+  if (!j.is_object()) return "";
+  auto it = j.find("name");
+  return it != j.end() && it->is_string() ? it->get<std::string>() : "";
+}
+
+// How error messages name an entry of a list of nodes: its name, else the template it
+// places, else its place in the list.
+std::string label_of(const Json& j, const char* list, size_t i) {
+  std::string name = name_of(j);
+  if (!name.empty()) return name;
+  if (j.is_object())
+    if (auto t = j.find("template"); t != j.end() && t->is_string()) return t->get<std::string>();
+  return std::string(list) + "[" + std::to_string(i) + "]";
 }
 
 Vec3 read_vec3(const Json& j, const std::string& file, const std::string& obj, const std::string& key) {
   if (!j.is_array() || j.size() < 2 || j.size() > 3) throw ContentError(file, obj, key, "expected [x, y] or [x, y, z]");
-  for (auto& v : j)
-    if (!v.is_number()) throw ContentError(file, obj, key, "expected numbers");
-  return {j[0].get<float>(), j[1].get<float>(), j.size() > 2 ? j[2].get<float>() : 0.0f};
+  float v[3] = {0, 0, 0};
+  for (size_t i = 0; i < j.size(); ++i)
+    if (const char* why = read_finite(j[i], v[i])) throw ContentError(file, obj, key + "[" + std::to_string(i) + "]", why);
+  return {v[0], v[1], v[2]};
 }
 
 // Deep merge of an overriding node over a base node: components by type (fields
@@ -115,9 +127,10 @@ Json merge_nodes(const Json& base, const Json& over) {
     } else if (k == "children" && it->is_array() && out.contains("children") && out["children"].is_array()) {
       for (auto& child : *it) {
         bool merged = false;
-        if (child.is_object() && child.contains("name"))
+        std::string name = name_of(child);
+        if (!name.empty())
           for (auto& bc : out["children"])
-            if (bc.is_object() && bc.value("name", std::string()) == child["name"].get<std::string>()) {
+            if (name_of(bc) == name) {
               bc = merge_nodes(bc, child);
               merged = true;
               break;
@@ -149,17 +162,29 @@ void substitute(Json& j, int x, int y) {
   }
 }
 
-std::vector<Json> expand_repeat(const Json& node, const std::string& file) {
+}  // namespace
+
+std::vector<Json> Content::expand_repeat(const Json& node, const std::string& file, const std::string& path) const {
   if (!node.is_object() || !node.contains("repeat")) return {node};
   const Json& r = node["repeat"];
-  std::string obj = node.value("name", std::string("?"));
-  if (!r.is_object() || !r.contains("count") || !r["count"].is_array() || r["count"].size() != 2)
-    throw ContentError(file, obj, "repeat", "expected {\"count\": [columns, rows], \"step\": [dx, dy]}");
+  const char* form = "expected {\"count\": [columns, rows], \"step\": [dx, dy]}";
+  if (!r.is_object() || !r.contains("count")) throw ContentError(file, path, "repeat", form);
   for (auto it = r.begin(); it != r.end(); ++it)
-    if (it.key() != "count" && it.key() != "step") throw ContentError(file, obj, "repeat." + it.key(), "unknown key");
-  int cols = r["count"][0].get<int>(), rows = r["count"][1].get<int>();
-  Vec3 step = r.contains("step") ? read_vec3(r["step"], file, obj, "repeat.step") : Vec3{};
-  Vec3 start = node.contains("position") ? read_vec3(node["position"], file, obj, "position") : Vec3{};
+    if (it.key() != "count" && it.key() != "step") throw ContentError(file, path, "repeat." + it.key(), "unknown key");
+  const Json& count = r["count"];
+  int n[2] = {0, 0};
+  if (!count.is_array() || count.size() != 2) throw ContentError(file, path, "repeat.count", "expected [columns, rows]");
+  for (int i = 0; i < 2; ++i) {
+    std::string why = check_integer(count[i], n[i], 0, content_limits::kRepeatCopies);
+    if (!why.empty()) throw ContentError(file, path, "repeat.count[" + std::to_string(i) + "]", why);
+  }
+  const int cols = n[0], rows = n[1];
+  if (cols * rows > content_limits::kRepeatCopies)
+    throw ContentError(file, path, "repeat.count",
+                       std::to_string(cols) + " x " + std::to_string(rows) + " copies; one repeat makes at most " +
+                           std::to_string(content_limits::kRepeatCopies));
+  Vec3 step = r.contains("step") ? read_vec3(r["step"], file, path, "repeat.step") : Vec3{};
+  Vec3 start = node.contains("position") ? read_vec3(node["position"], file, path, "position") : Vec3{};
   std::vector<Json> out;
   for (int y = 0; y < rows; ++y)
     for (int x = 0; x < cols; ++x) {
@@ -171,8 +196,6 @@ std::vector<Json> expand_repeat(const Json& node, const std::string& file) {
     }
   return out;
 }
-
-}  // namespace
 
 const Component* Template::prototype_of(const TypeInfo& type) const {
   std::lock_guard<std::mutex> lock(mu_);
@@ -222,7 +245,9 @@ void ContentBuilder::apply_fields(Component& c, const ComponentSpec& spec, LoadC
     const FieldInfo* f = spec.type->field(it.key());
     ctx.key = spec.type->name + "." + it.key();
     if (!f) ctx.fail("unknown field");
-    f->read(c, *it, ctx);
+    // While checking, one bad field doesn't hide the next.
+    if (ctx.problems) ctx.problems->guard([&] { f->read(c, *it, ctx); });
+    else f->read(c, *it, ctx);
   }
   ctx.key.clear();
 }
@@ -280,6 +305,10 @@ std::map<std::string, TemplateValidator>& template_validators() {
   static std::map<std::string, TemplateValidator> v;
   return v;
 }
+std::vector<ContentCheck>& whole_checks() {
+  static std::vector<ContentCheck> v;
+  return v;
+}
 }  // namespace
 
 void Content::register_level_validator(const std::string& prefix, LevelValidator v) {
@@ -289,6 +318,8 @@ void Content::register_level_validator(const std::string& prefix, LevelValidator
 void Content::register_template_validator(const std::string& name, TemplateValidator v) {
   template_validators()[name] = std::move(v);
 }
+
+void Content::register_check(ContentCheck check) { whole_checks().push_back(std::move(check)); }
 
 std::shared_ptr<Content> Content::empty() { return std::make_shared<Content>(); }
 
@@ -329,6 +360,22 @@ const ClipInfo* Content::find_clip(const std::string& n) const {
   auto it = clips_.find(n);
   return it == clips_.end() ? nullptr : &it->second;
 }
+bool Content::has_scene(const std::string& n) const { return raw_scenes_.count(n) || scenes_.count(n); }
+std::vector<std::string> Content::level_names() const {
+  std::vector<std::string> out;
+  for (auto& [k, v] : levels_) out.push_back(k);
+  return out;
+}
+const std::string& Content::level_file(const std::string& n) const {
+  static const std::string none;
+  auto it = level_files_.find(n);
+  return it == level_files_.end() ? none : it->second;
+}
+std::vector<std::string> Content::scene_names() const {
+  std::vector<std::string> out;
+  for (auto& [k, v] : raw_scenes_) out.push_back(k);
+  return out;
+}
 const ArmatureDef* Content::find_armature(const std::string& n) const {
   auto it = armatures_.find(n);
   return it == armatures_.end() ? nullptr : it->second.get();
@@ -341,158 +388,223 @@ std::vector<std::string> Content::template_names() const {
 
 void Content::add_templates_json(const std::string& file, const Json& j) {
   if (!j.is_object()) throw ContentError(file, "", "", "expected an object of templates by name");
+  Problems p = problems();
   for (auto it = j.begin(); it != j.end(); ++it) {
-    if (raw_templates_.count(it.key()))
-      throw ContentError(file, it.key(), "", "template defined twice (also in " + raw_templates_[it.key()].file + ")");
-    if (!it->is_object()) throw ContentError(file, it.key(), "", "expected an object");
+    if (raw_templates_.count(it.key())) {
+      p.add(ContentError(file, it.key(), "", "template defined twice (also in " + raw_templates_[it.key()].file + ")"));
+      continue;
+    }
+    if (!it->is_object()) {
+      p.add(ContentError(file, it.key(), "", "expected an object"));
+      continue;
+    }
     raw_templates_[it.key()] = {file, *it};
   }
 }
 
 void Content::add_scene_json(const std::string& file, const Json& j) {
-  if (!j.is_object() || !j.contains("name") || !j["name"].is_string())
+  if (!j.is_object() || !j.contains("name") || !j["name"].is_string() || j["name"].get_ref<const std::string&>().empty())
     throw ContentError(file, "", "name", "a scene needs a name");
+  Problems p = problems();
+  std::string name = j["name"].get<std::string>();
   for (auto it = j.begin(); it != j.end(); ++it)
-    if (it.key() != "name" && it.key() != "objects") throw ContentError(file, "", it.key(), "unknown key");
-  raw_scenes_[j["name"].get<std::string>()] = {file, j};
+    if (it.key() != "name" && it.key() != "objects") p.add(ContentError(file, "", it.key(), "unknown key"));
+  if (raw_scenes_.count(name))
+    throw ContentError(file, "", "name", "scene '" + name + "' defined twice (also in " + raw_scenes_[name].first + ")");
+  raw_scenes_[name] = {file, j};
 }
 
 void Content::add_armature_json(const std::string& file, const Json& j) {
+  Problems p = problems();
+  const std::string name = name_of(j);
+  ObjectReader r(j, file, name, p, "expected an armature {\"name\", \"slots\", \"clips\"}");
+  if (!r.ok()) return;
   auto def = std::make_unique<ArmatureDef>();
-  std::string name = j.value("name", std::string());
-  if (name.empty()) throw ContentError(file, "", "name", "an armature needs a name");
-  def->name = name;
-  auto need = [&](const Json& o, const char* key, const std::string& obj) -> const Json& {
-    if (!o.contains(key)) throw ContentError(file, obj, key, "missing field");
-    return o[key];
-  };
-  auto check_keys = [&](const Json& o, std::initializer_list<const char*> keys, const std::string& obj) {
-    for (auto it = o.begin(); it != o.end(); ++it)
-      if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return it.key() == k; }))
-        throw ContentError(file, obj, it.key(), "unknown key");
-  };
-  check_keys(j, {"name", "clips", "slots"}, name);
-  if (j.contains("slots")) {
-    for (auto& s : j["slots"]) {
-      SlotDef sd;
-      sd.name = need(s, "name", name).get<std::string>();
-      std::string obj = name + "/" + sd.name;
-      check_keys(s, {"name", "displays", "default", "position", "scale", "order", "parent", "rotation"}, obj);
-      for (auto& d : s.value("displays", Json::array())) sd.displays.push_back(d.get<std::string>());
-      sd.default_display = s.value("default", 0);
-      if (s.contains("position")) {
-        Vec3 p = read_vec3(s["position"], file, obj, "position");
-        sd.x = p.x;
-        sd.y = p.y;
-      }
-      sd.scale = s.value("scale", 1.0f);
-      sd.order = s.value("order", static_cast<int>(def->slots.size()));
-      read_slot_motion(file, obj, s, def->slots, sd);
-      def->slots.push_back(std::move(sd));
-    }
+  if (!r.text("name", def->name, Need::required, true)) return;
+  if (armatures_.count(name)) {
+    r.fail("name", "armature defined twice (also in " + armature_files_[name] + ")");
+    return;
   }
-  for (auto& c : need(j, "clips", name)) {
-    ClipDef cd;
-    cd.name = need(c, "name", name).get<std::string>();
-    std::string obj = name + "/" + cd.name;
-    check_keys(c, {"name", "duration", "play_count", "fade_in", "events", "slots", "tracks"}, obj);
-    if (!need(c, "duration", obj).is_number()) throw ContentError(file, obj, "duration", "expected a number");
-    cd.duration = c["duration"].get<float>();
-    cd.play_count = c.value("play_count", 1);
-    cd.fade_in = c.value("fade_in", 0.0f);
-    for (auto& e : c.value("events", Json::array())) {
-      check_keys(e, {"name", "time"}, obj);
-      if (!need(e, "time", obj).is_number()) throw ContentError(file, obj, "events.time", "expected a number");
-      cd.events.push_back({need(e, "name", obj).get<std::string>(), e["time"].get<float>()});
-    }
-    const Json slots = c.value("slots", Json::object());
-    for (auto& [slot, idx] : slots.items()) {
-      if (std::none_of(def->slots.begin(), def->slots.end(), [&](const SlotDef& s) { return s.name == slot; }))
-        throw ContentError(file, obj, "slots." + slot, "no such slot");
-      cd.slot_displays.push_back({slot, idx.get<int>()});
-    }
-    read_clip_tracks(file, obj, c, def->slots, cd);
-    def->clips.push_back(std::move(cd));
-  }
+  r.list("slots", [&](size_t i, const Json& s) {
+    std::string sname = name_of(s);
+    ObjectReader sr(s, file, name + "/" + (sname.empty() ? "slots[" + std::to_string(i) + "]" : sname), p,
+                    "expected a slot {\"name\", \"displays\", ...}");
+    if (!sr.ok()) return;
+    SlotDef sd;
+    sd.order = static_cast<int>(def->slots.size());
+    sr.text("name", sd.name, Need::required, true);
+    if (!sd.name.empty() &&
+        std::any_of(def->slots.begin(), def->slots.end(), [&](const SlotDef& o) { return o.name == sd.name; }))
+      sr.fail("name", "slot defined twice");
+    sr.list("displays", [&](size_t k, const Json& d) {
+      if (!d.is_string() || d.get_ref<const std::string&>().empty())
+        sr.fail("displays[" + std::to_string(k) + "]", "expected a picture name");
+      else
+        sd.displays.push_back(d.get<std::string>());
+    });
+    if (sr.integer("default", sd.default_display, Need::optional, -1) && sd.default_display >= 0 &&
+        sd.default_display >= static_cast<int>(sd.displays.size()) && !sd.displays.empty())
+      sr.fail("default", "expected -1 (hidden) or a display index from 0 to " + std::to_string(sd.displays.size() - 1));
+    float pos[3] = {0, 0, 0};
+    if (sr.floats("position", pos, 2, 3)) sd.x = pos[0], sd.y = pos[1];
+    sr.number("scale", sd.scale);
+    sr.integer("order", sd.order);
+    sr.get("parent");
+    sr.get("rotation");
+    p.guard([&] { read_slot_motion(file, sr.object(), s, def->slots, sd); });
+    sr.finish();
+    def->slots.push_back(std::move(sd));
+  });
+  r.list(
+      "clips",
+      [&](size_t i, const Json& c) {
+        std::string cname = name_of(c);
+        std::string obj = name + "/" + (cname.empty() ? "clips[" + std::to_string(i) + "]" : cname);
+        ObjectReader cr(c, file, obj, p, "expected a clip {\"name\", \"duration\", ...}");
+        if (!cr.ok()) return;
+        ClipDef cd;
+        cr.text("name", cd.name, Need::required, true);
+        if (!cd.name.empty() &&
+            std::any_of(def->clips.begin(), def->clips.end(), [&](const ClipDef& o) { return o.name == cd.name; }))
+          cr.fail("name", "clip defined twice");
+        // A clip this short would make its player loop thousands of times in one frame.
+        if (cr.number("duration", cd.duration, Need::required, 0) && cd.duration > 0 && cd.duration < 0.001f)
+          cr.fail("duration", "expected 0 or at least 0.001 seconds");
+        cr.integer("play_count", cd.play_count, Need::optional, 0);
+        cr.number("fade_in", cd.fade_in, Need::optional, 0);
+        cr.list("events", [&](size_t k, const Json& e) {
+          ObjectReader er(e, file, obj + "/events[" + std::to_string(k) + "]", p, "expected an event {\"name\", \"time\"}");
+          ClipEvent ev;
+          bool ok = er.text("name", ev.name, Need::required, true);
+          ok = er.number("time", ev.time, Need::required, 0) && ok;
+          er.finish();
+          if (ok) cd.events.push_back(std::move(ev));
+        });
+        if (const Json* slots = cr.get("slots")) {
+          if (!slots->is_object()) cr.fail("slots", "expected an object of slot names to display indices");
+          else
+            for (auto it = slots->begin(); it != slots->end(); ++it) {
+              auto s = std::find_if(def->slots.begin(), def->slots.end(), [&](const SlotDef& d) { return d.name == it.key(); });
+              if (s == def->slots.end()) {
+                cr.fail("slots." + it.key(), "no such slot");
+                continue;
+              }
+              int idx = -1;
+              std::string why = check_integer(*it, idx, -1, std::max<int>(0, static_cast<int>(s->displays.size()) - 1));
+              if (!why.empty()) cr.fail("slots." + it.key(), why + " (-1 hides)");
+              else cd.slot_displays.push_back({it.key(), idx});
+            }
+        }
+        cr.get("tracks");
+        p.guard([&] { read_clip_tracks(file, obj, c, def->slots, cd); });
+        cr.finish();
+        def->clips.push_back(std::move(cd));
+      },
+      Need::required);
+  r.finish();
   def->finalize();
+  armature_files_[name] = file;
   armatures_[name] = std::move(def);
 }
 
 void Content::add_pictures_json(const std::string& file, const Json& j) {
   if (!j.is_object()) throw ContentError(file, "", "", "expected an object of pictures by name");
+  Problems pr = problems();
   for (auto it = j.begin(); it != j.end(); ++it) {
     PictureInfo p;
     p.name = it.key();
-    if (pictures_.count(p.name)) throw ContentError(file, p.name, "", "picture defined twice");
-    const Json& v = *it;
-    for (auto f = v.begin(); f != v.end(); ++f) {
-      const std::string& k = f.key();
-      if (k == "shape") {
-        p.shape = f->get<std::string>();
-        if (p.shape != "rect" && p.shape != "ellipse" && p.shape != "triangle" && p.shape != "diamond")
-          throw ContentError(file, p.name, k, "expected rect, ellipse, triangle or diamond");
-      } else if (k == "color") {
-        if (!f->is_array() || f->size() < 3) throw ContentError(file, p.name, k, "expected [r, g, b(, a)]");
-        p.color = {(*f)[0].get<float>(), (*f)[1].get<float>(), (*f)[2].get<float>(), f->size() > 3 ? (*f)[3].get<float>() : 1.0f};
-      } else if (k == "size") {
-        Vec3 s = read_vec3(*f, file, p.name, k);
-        p.size = {s.x, s.y};
-      } else if (k == "pivot") {
-        Vec3 s = read_vec3(*f, file, p.name, k);
-        p.pivot = {s.x, s.y};
-      } else if (k == "label") {
-        p.label = f->get<std::string>();
-      } else if (k == "file") {
-        if (!f->is_string()) throw ContentError(file, p.name, k, "expected a path under pictures/");
-        p.file = f->get<std::string>();
-        // Only whether the file is there: reading and drawing it is the front end's.
-        std::error_code ec;
-        if (!dir_.empty() && !fs::is_regular_file(dir_ / "pictures" / p.file, ec))
-          throw ContentError(file, p.name, k, "no file '" + p.file + "' under pictures/");
-      } else if (!read_picture_look_key(file, p, k, *f)) {
-        throw ContentError(file, p.name, k, "unknown key");
-      }
+    ObjectReader r(*it, file, p.name, pr, "expected a picture {\"shape\", \"color\", \"size\", ...}");
+    if (!r.ok()) continue;
+    if (pictures_.count(p.name)) {
+      r.fail("", "picture defined twice");
+      continue;
     }
+    if (r.text("shape", p.shape) && p.shape != "rect" && p.shape != "ellipse" && p.shape != "triangle" &&
+        p.shape != "diamond")
+      r.fail("shape", "expected rect, ellipse, triangle or diamond");
+    r.floats("color", &p.color.r, 3, 4);
+    float v[3];
+    if (r.floats("size", v, 2, 3)) p.size = {v[0], v[1]};
+    if (r.floats("pivot", v, 2, 3)) p.pivot = {v[0], v[1]};
+    r.text("label", p.label);
+    // Only whether the file is there: reading and drawing it is the front end's.
+    std::error_code ec;
+    if (r.text("file", p.file) && !p.file.empty() && !dir_.empty() && !fs::is_regular_file(dir_ / "pictures" / p.file, ec))
+      r.fail("file", "no file '" + p.file + "' under pictures/");
+    // The keys of its look (its own words, how far it reaches) are read apart; one that
+    // is there but wrong has been reported by the time it counts as known.
+    for (auto f = it->begin(); f != it->end(); ++f) {
+      bool look = true;
+      pr.guard([&] { look = read_picture_look_key(file, p, f.key(), *f); });
+      if (look) r.get(f.key().c_str());
+    }
+    r.finish();
     pictures_[p.name] = p;
   }
 }
 
 void Content::add_sounds_json(const std::string& file, const Json& j) {
   if (!j.is_object()) throw ContentError(file, "", "", "expected an object of clips by name");
+  Problems pr = problems();
   for (auto it = j.begin(); it != j.end(); ++it) {
     ClipInfo c;
     c.name = it.key();
-    if (clips_.count(c.name)) throw ContentError(file, c.name, "", "clip defined twice");
-    for (auto f = it->begin(); f != it->end(); ++f) {
-      if (f.key() == "length") {
-        if (!f->is_number() || f->get<float>() <= 0) throw ContentError(file, c.name, "length", "expected a positive number");
-        c.length = f->get<float>();
-      } else if (f.key() == "file") {
-        c.file = f->get<std::string>();
-      } else {
-        throw ContentError(file, c.name, f.key(), "unknown key");
-      }
+    ObjectReader r(*it, file, c.name, pr, "expected a clip {\"length\", \"file\"}");
+    if (!r.ok()) continue;
+    if (clips_.count(c.name)) {
+      r.fail("", "clip defined twice");
+      continue;
     }
+    if (r.number("length", c.length, Need::optional, 0) && c.length <= 0) r.fail("length", "expected a positive number");
+    if (r.text("file", c.file) && !c.file.empty() && !dir_.empty() && !fs::is_regular_file(dir_ / "sounds" / c.file))
+      r.fail("file", "no file '" + c.file + "' under sounds/");
+    r.finish();
     clips_[c.name] = c;
   }
 }
 
 void Content::add_layers_json(const std::string& file, const Json& j) {
-  for (auto it = j.begin(); it != j.end(); ++it)
-    if (it.key() != "layers" && it.key() != "ignore") throw ContentError(file, "", it.key(), "unknown key");
-  const Json layers = j.value("layers", Json::object());
-  for (auto& [num, name] : layers.items()) {
-    int n = std::atoi(num.c_str());
-    if (n < 0 || n >= 32 || std::to_string(n) != num) throw ContentError(file, "layers", num, "expected a layer number 0 to 31");
-    layers_.names[n] = name.get<std::string>();
+  Problems p = problems();
+  ObjectReader r(j, file, "", p, "expected {\"layers\": {number: name}, \"ignore\": [[name, name]]}");
+  if (!r.ok()) return;
+  if (const Json* layers = r.get("layers")) {
+    if (!layers->is_object()) r.fail("layers", "expected an object of layer names by number");
+    else
+      for (auto it = layers->begin(); it != layers->end(); ++it) {
+        const std::string& num = it.key();
+        int n = num.size() <= 2 && !num.empty() && std::all_of(num.begin(), num.end(), [](char ch) { return ch >= '0' && ch <= '9'; }) ? std::atoi(num.c_str()) : -1;
+        if (n < 0 || n >= 32 || std::to_string(n) != num) {
+          p.add(ContentError(file, "layers", num, "expected a layer number 0 to 31"));
+          continue;
+        }
+        if (!it->is_string() || it->get_ref<const std::string&>().empty()) {
+          p.add(ContentError(file, "layers", num, "expected a layer name"));
+          continue;
+        }
+        std::string name = it->get<std::string>();
+        int other = layers_.find(name);
+        if (other >= 0 && other != n) {
+          p.add(ContentError(file, "layers", num, "layer name '" + name + "' is also layer " + std::to_string(other)));
+          continue;
+        }
+        layers_.names[n] = name;
+      }
   }
-  for (auto& pair : j.value("ignore", Json::array())) {
-    if (!pair.is_array() || pair.size() != 2) throw ContentError(file, "ignore", "", "expected pairs of layer names");
+  r.list("ignore", [&](size_t i, const Json& pair) {
+    std::string at = "ignore[" + std::to_string(i) + "]";
+    if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string()) {
+      p.add(ContentError(file, "", at, "expected a pair of layer names"));
+      return;
+    }
     int a = layers_.find(pair[0].get<std::string>()), b = layers_.find(pair[1].get<std::string>());
-    if (a < 0 || b < 0) throw ContentError(file, "ignore", pair.dump(), "no such layer");
+    if (a < 0 || b < 0) {
+      p.add(ContentError(file, "", at, "no layer named '" + pair[a < 0 ? 0 : 1].get<std::string>() + "'"));
+      return;
+    }
     layers_.collides[a] &= ~(1u << b);
     layers_.collides[b] &= ~(1u << a);
-  }
+  });
+  r.finish();
 }
 
 void Content::add_level_json(const std::string& file, const std::string& name, const Json& j) {
@@ -508,62 +620,132 @@ Json Content::merged_template_json(const std::string& name, std::vector<std::str
   if (std::find(chain.begin(), chain.end(), name) != chain.end())
     throw ContentError(it->second.file, name, "extends", "templates extend each other in a circle");
   chain.push_back(name);
+  if (static_cast<int>(chain.size()) > content_limits::kExtendsChain)
+    throw ContentError(it->second.file, chain.front(), "extends",
+                       "more than " + std::to_string(content_limits::kExtendsChain) + " templates in one extends chain");
   const Json& j = it->second.json;
-  std::string base = j.contains("extends") ? j["extends"].get<std::string>() : "";
+  auto ext = j.find("extends");
+  if (ext == j.end()) return j;
+  if (!ext->is_string()) throw ContentError(it->second.file, name, "extends", "expected a template name");
+  std::string base = ext->get<std::string>();
   if (base.empty()) return j;
   if (!raw_templates_.count(base)) throw ContentError(it->second.file, name, "extends", "no template named '" + base + "'");
   return merge_nodes(merged_template_json(base, chain), j);
 }
 
-TemplateNode Content::compile_node(const Json& j, const std::string& file, const std::string& path) const {
+TemplateNode Content::compile_node(const Json& j, const std::string& file, const std::string& path, int depth,
+                                   Growth& growth) const {
   if (!j.is_object()) throw ContentError(file, path, "", "expected an object");
+  if (depth > content_limits::kTreeDepth)
+    throw ContentError(file, path, "children",
+                       "objects nest deeper than " + std::to_string(content_limits::kTreeDepth) + " levels");
+  if (++growth.objects > content_limits::kTreeObjects)
+    throw ContentError(file, path, "", "more than " + std::to_string(content_limits::kTreeObjects) + " objects in one tree");
+  Problems p = problems();
   Json node = j;
-  if (node.contains("template")) {
-    std::string t = node["template"].is_string() ? node["template"].get<std::string>() : "";
+  bool placed = false;
+  if (auto t = j.find("template"); t != j.end()) {
+    if (!t->is_string()) throw ContentError(file, path, "template", "expected a template name");
+    std::string name = t->get<std::string>();
+    if (std::find(growth.placing.begin(), growth.placing.end(), name) != growth.placing.end())
+      throw ContentError(file, path, "template", "template '" + name + "' places itself inside its own tree");
     std::vector<std::string> chain;
-    Json base = merged_template_json(t, chain);
-    if (base.is_null()) throw ContentError(file, path, "template", "no template named '" + t + "'");
+    Json base = merged_template_json(name, chain);
+    if (base.is_null()) throw ContentError(file, path, "template", "no template named '" + name + "'");
     node = merge_nodes(base, node);
+    growth.placing.push_back(name);
+    placed = true;
   }
+  // Leaves the placing list as it was however this node's compile ends.
+  struct Unplace {
+    Growth& g;
+    bool on;
+    ~Unplace() {
+      if (on) g.placing.pop_back();
+    }
+  } unplace{growth, placed};
   TemplateNode n;
-  n.instance_of = j.contains("template");
+  n.instance_of = placed;
   for (auto it = node.begin(); it != node.end(); ++it) {
     const std::string& k = it.key();
-    if (!kNodeKeys.count(k)) throw ContentError(file, path, k, "unknown key");
-    try {
-      if (k == "name") n.name = it->get<std::string>();
-      else if (k == "tag") n.tag = it->get<std::string>();
-      else if (k == "layer") {
-        n.layer = it->is_number_integer() ? std::to_string(it->get<int>()) : it->get<std::string>();
+    if (!kNodeKeys.count(k)) {
+      p.add(ContentError(file, path, k, "unknown key"));
+      continue;
+    }
+    p.guard([&] {
+      auto wrong = [&](const char* what) { throw ContentError(file, path, k, what); };
+      if (k == "name") {
+        if (!it->is_string()) wrong("expected a string");
+        n.name = it->get<std::string>();
+      } else if (k == "tag") {
+        if (!it->is_string()) wrong("expected a string");
+        n.tag = it->get<std::string>();
+      } else if (k == "layer") {
+        int num = 0;
+        if (it->is_number_integer()) {
+          if (read_integer(*it, num)) wrong("expected a layer name or a number from 0 to 31");
+          n.layer = std::to_string(num);
+        } else if (it->is_string()) {
+          n.layer = it->get<std::string>();
+        } else {
+          wrong("expected a layer name or number");
+        }
         if (layers_.find(n.layer) < 0) throw ContentError(file, path, k, "no layer named '" + n.layer + "'");
-      } else if (k == "active") n.active = it->get<bool>();
-      else if (k == "persistent") n.persistent = it->get<bool>();
-      else if (k == "position") n.position = read_vec3(*it, file, path, k);
-      else if (k == "scale") n.scale = read_vec3(*it, file, path, k), n.scale.z = it->size() > 2 ? n.scale.z : 1;
-      else if (k == "rotation") n.rotation = it->get<float>();
-    } catch (const Json::type_error&) {
-      throw ContentError(file, path, k, "wrong type");
-    }
-  }
-  if (node.contains("components")) {
-    const Json& comps = node["components"];
-    if (!comps.is_object()) throw ContentError(file, path, "components", "expected an object of components by type");
-    for (auto it = comps.begin(); it != comps.end(); ++it) {
-      const TypeInfo* t = TypeRegistry::find(it.key());
-      if (!t) throw ContentError(file, path, it.key(), "no component type named '" + it.key() + "'");
-      if (!it->is_object()) throw ContentError(file, path, it.key(), "expected an object of field values");
-      for (auto f = it->begin(); f != it->end(); ++f)
-        if (!t->field(f.key())) throw ContentError(file, path, it.key() + "." + f.key(), "unknown field");
-      n.components.push_back({t, *it});
-    }
-  }
-  if (node.contains("children")) {
-    if (!node["children"].is_array()) throw ContentError(file, path, "children", "expected a list");
-    for (auto& c : node["children"])
-      for (auto& e : expand_repeat(c, file)) {
-        std::string cname = e.value("name", std::string());
-        n.children.push_back(compile_node(e, file, path + "/" + cname));
+      } else if (k == "active" || k == "persistent") {
+        if (!it->is_boolean()) wrong("expected true or false");
+        (k == "active" ? n.active : n.persistent) = it->get<bool>();
+      } else if (k == "position") {
+        n.position = read_vec3(*it, file, path, k);
+      } else if (k == "scale") {
+        n.scale = read_vec3(*it, file, path, k);
+        if (it->size() < 3) n.scale.z = 1;
+      } else if (k == "rotation") {
+        if (const char* why = read_finite(*it, n.rotation)) wrong(why);
+      } else if (k == "extends" && !it->is_string()) {
+        wrong("expected a template name");
+      } else if (k == "repeat") {
+        wrong("only children and scene objects repeat");
       }
+    });
+  }
+  if (auto comps = node.find("components"); comps != node.end()) {
+    if (!comps->is_object()) {
+      p.add(ContentError(file, path, "components", "expected an object of components by type"));
+    } else {
+      for (auto it = comps->begin(); it != comps->end(); ++it) {
+        const TypeInfo* t = TypeRegistry::find(it.key());
+        if (!t) {
+          p.add(ContentError(file, path, it.key(), "no component type named '" + it.key() + "'"));
+          continue;
+        }
+        if (!it->is_object()) {
+          p.add(ContentError(file, path, it.key(), "expected an object of field values"));
+          continue;
+        }
+        Json fields = Json::object();
+        for (auto f = it->begin(); f != it->end(); ++f) {
+          if (!t->field(f.key())) p.add(ContentError(file, path, it.key() + "." + f.key(), "unknown field"));
+          else fields[f.key()] = *f;
+        }
+        n.components.push_back({t, std::move(fields)});
+      }
+    }
+  }
+  if (auto kids = node.find("children"); kids != node.end()) {
+    if (!kids->is_array()) {
+      p.add(ContentError(file, path, "children", "expected a list"));
+    } else {
+      for (size_t i = 0; i < kids->size(); ++i) {
+        const Json& c = (*kids)[i];
+        std::string cpath = path + "/" + label_of(c, "children", i);
+        p.guard([&] {
+          for (auto& e : expand_repeat(c, file, cpath)) {
+            std::string ename = name_of(e);
+            n.children.push_back(compile_node(e, file, ename.empty() ? cpath : path + "/" + ename, depth + 1, growth));
+          }
+        });
+      }
+    }
   }
   return n;
 }
@@ -575,55 +757,58 @@ void Content::validate_tree(const std::string& file, const TemplateNode& root, c
   WorldOptions o;
   o.content = self;
   World scratch(o);
+  Problems p = problems();
   LoadContext ctx;
   ctx.content = this;
   ctx.file = file;
+  ctx.problems = &p;
+  ctx.uses = &uses_;
   Object* obj = ContentBuilder::build(scratch, root, nullptr, ctx, root.name);
   ctx.root = obj;
   ctx.run_fixups();
   if (t && obj)
-    for (auto& [name, check] : template_validators()) check(*t, *obj);
+    for (auto& [name, check] : template_validators()) p.guard([&] { check(*t, *obj); });
 }
 
 void Content::finish() {
-  auto record = [&](const ContentError& e) {
-    if (!collect_) throw e;
-    collect_->push_back(e.what());
-  };
+  Problems p = problems();
   for (auto& [name, raw] : raw_templates_) {
     if (templates_.count(name)) continue;
-    try {
+    p.guard([&] {
       std::vector<std::string> chain;
       Json merged = merged_template_json(name, chain);
       auto t = std::make_unique<Template>();
       t->name = name;
       t->file = raw.file;
       if (!merged.contains("name")) merged["name"] = name;
-      t->root = compile_node(merged, raw.file, name);
+      Growth growth;
+      growth.placing.push_back(name);
+      t->root = compile_node(merged, raw.file, name, 0, growth);
       templates_[name] = std::move(t);
-    } catch (const ContentError& e) {
-      record(e);
-    }
+    });
   }
   // Values are checked once every template exists, since fields name other templates.
-  for (auto& [name, t] : templates_) {
-    try {
-      validate_tree(t->file, t->root, t.get());
-    } catch (const ContentError& e) {
-      record(e);
-    }
-  }
+  for (auto& [name, t] : templates_) p.guard([&] { validate_tree(t->file, t->root, t.get()); });
   for (auto& [name, raw] : raw_scenes_) {
     if (scenes_.count(name)) continue;
-    try {
+    p.guard([&] {
       auto s = std::make_unique<SceneDef>();
       s->name = name;
       s->file = raw.first;
       const Json& objs = raw.second.contains("objects") ? raw.second["objects"] : Json::array();
       if (!objs.is_array()) throw ContentError(raw.first, "", "objects", "expected a list");
-      for (auto& o : objs)
-        for (auto& e : expand_repeat(o, raw.first))
-          s->objects.push_back(compile_node(e, raw.first, e.value("name", std::string())));
+      Growth growth;
+      size_t before = collect_ ? collect_->size() : 0;
+      for (size_t i = 0; i < objs.size(); ++i) {
+        const Json& o = objs[i];
+        std::string path = label_of(o, "objects", i);
+        p.guard([&] {
+          for (auto& e : expand_repeat(o, raw.first, path)) {
+            std::string ename = name_of(e);
+            s->objects.push_back(compile_node(e, raw.first, ename.empty() ? path : ename, 0, growth));
+          }
+        });
+      }
       // Check the scene's values and paths in a scratch world.
       std::shared_ptr<const Content> self(this, [](const Content*) {});
       WorldOptions wo;
@@ -632,23 +817,51 @@ void Content::finish() {
       LoadContext ctx;
       ctx.content = this;
       ctx.file = s->file;
+      ctx.problems = &p;
+      ctx.uses = &uses_;
       for (auto& node : s->objects) ctx.scene_roots.push_back(ContentBuilder::build(scratch, node, nullptr, ctx, node.name));
       ctx.run_fixups();
+      if (collect_ && collect_->size() != before) return;  // listed; the scene stays out
       scenes_[name] = std::move(s);
-    } catch (const ContentError& e) {
-      record(e);
-    }
+    });
   }
   for (auto& n : scene_list_)
-    if (!raw_scenes_.count(n)) record(ContentError((dir_ / "scenes" / "index.json").string(), "", n, "no scene named '" + n + "'"));
+    if (!raw_scenes_.count(n)) p.add(ContentError((dir_ / "scenes" / "index.json").string(), "", n, "no scene named '" + n + "'"));
+}
+
+void Content::check_whole() const {
+  Problems p = problems();
+  for (auto& [name, def] : armatures_)
+    for (auto& s : def->slots)
+      for (size_t i = 0; i < s.displays.size(); ++i)
+        if (!pictures_.count(s.displays[i]))
+          p.add(ContentError(armature_files_.at(name), name + "/" + s.name, "displays[" + std::to_string(i) + "]",
+                             "no picture named '" + s.displays[i] + "'"));
+  static const char* const kind_names[] = {"", "scene", "template", "picture", "clip", "armature", "level"};
+  for (auto& u : uses_) {
+    bool found = false;
+    switch (u.kind) {
+      case NameKind::none: found = true; break;
+      case NameKind::scene: found = has_scene(u.name); break;
+      case NameKind::template_name: found = raw_templates_.count(u.name) > 0; break;
+      case NameKind::picture: found = pictures_.count(u.name) > 0; break;
+      case NameKind::clip: found = clips_.count(u.name) > 0; break;
+      case NameKind::armature: found = armatures_.count(u.name) > 0; break;
+      case NameKind::level: found = levels_.count(u.name) > 0; break;
+    }
+    if (!found)
+      p.add(ContentError(u.file, u.object, u.key, std::string("no ") + kind_names[static_cast<int>(u.kind)] + " named '" + u.name + "'"));
+  }
+  for (auto& check : whole_checks()) p.guard([&] { check(*this, p); });
 }
 
 namespace {
 void for_json_files(const fs::path& dir, const std::function<void(const fs::path&)>& fn) {
-  if (!fs::is_directory(dir)) return;
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) return;
   std::vector<fs::path> files;
-  for (auto& e : fs::recursive_directory_iterator(dir))
-    if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
+  for (auto& e : fs::recursive_directory_iterator(dir, ec))
+    if (e.is_regular_file(ec) && e.path().extension() == ".json") files.push_back(e.path());
   std::sort(files.begin(), files.end());
   for (auto& f : files) fn(f);
 }
@@ -656,46 +869,49 @@ void for_json_files(const fs::path& dir, const std::function<void(const fs::path
 
 std::shared_ptr<Content> Content::load_impl(const fs::path& dir, std::vector<std::string>* errors) {
   auto c = std::make_shared<Content>();
-  auto guard = [&](const std::function<void()>& fn) {
-    try {
-      fn();
-    } catch (const ContentError& e) {
-      if (!errors) throw;
-      errors->push_back(e.what());
-    }
-  };
+  std::vector<std::string> own;
+  if (!errors) errors = &own;  // every fault is listed, then thrown as one
+  Problems p(errors);
   c->dir_ = dir;
   c->collect_ = errors;
   if (!fs::is_directory(dir)) throw ContentError(dir.string(), "", "", "no content folder here");
-  guard([&] { if (fs::exists(dir / "layers.json")) c->add_layers_json((dir / "layers.json").string(), read_json_file(dir / "layers.json")); });
+  auto file = [&](const fs::path& f, void (Content::*add)(const std::string&, const Json&)) {
+    p.guard([&] { (c.get()->*add)(f.string(), read_content_file(f)); });
+  };
+  if (fs::exists(dir / "layers.json")) file(dir / "layers.json", &Content::add_layers_json);
   // Pictures and clips may be split into one file per family under their folders.
-  guard([&] { if (fs::exists(dir / "pictures.json")) c->add_pictures_json((dir / "pictures.json").string(), read_json_file(dir / "pictures.json")); });
-  for_json_files(dir / "pictures", [&](const fs::path& p) { guard([&] { c->add_pictures_json(p.string(), read_json_file(p)); }); });
-  for_json_files(dir / "sounds", [&](const fs::path& p) { guard([&] { c->add_sounds_json(p.string(), read_json_file(p)); }); });
-  for_json_files(dir / "armatures", [&](const fs::path& p) { guard([&] { c->add_armature_json(p.string(), read_json_file(p)); }); });
-  for_json_files(dir / "templates", [&](const fs::path& p) { guard([&] { c->add_templates_json(p.string(), read_json_file(p)); }); });
-  for_json_files(dir / "scenes", [&](const fs::path& p) {
-    if (p.filename() == "index.json") return;
-    guard([&] { c->add_scene_json(p.string(), read_json_file(p)); });
+  if (fs::exists(dir / "pictures.json")) file(dir / "pictures.json", &Content::add_pictures_json);
+  for_json_files(dir / "pictures", [&](const fs::path& f) { file(f, &Content::add_pictures_json); });
+  for_json_files(dir / "sounds", [&](const fs::path& f) { file(f, &Content::add_sounds_json); });
+  for_json_files(dir / "armatures", [&](const fs::path& f) { file(f, &Content::add_armature_json); });
+  for_json_files(dir / "templates", [&](const fs::path& f) { file(f, &Content::add_templates_json); });
+  for_json_files(dir / "scenes", [&](const fs::path& f) {
+    if (f.filename() != "index.json") file(f, &Content::add_scene_json);
   });
-  guard([&] {
+  p.guard([&] {
     fs::path idx = dir / "scenes" / "index.json";
     if (!fs::exists(idx)) return;
-    Json j = read_json_file(idx);
+    Json j = read_content_file(idx);
     if (!j.is_array()) throw ContentError(idx.string(), "", "", "expected a list of scene names");
     std::vector<std::string> names;
-    for (auto& n : j) names.push_back(n.get<std::string>());
+    for (size_t i = 0; i < j.size(); ++i) {
+      if (j[i].is_string() && !j[i].get_ref<const std::string&>().empty()) names.push_back(j[i].get<std::string>());
+      else p.add(ContentError(idx.string(), "", "[" + std::to_string(i) + "]", "expected a scene name"));
+    }
     c->set_scene_list(names);
   });
-  for_json_files(dir / "levels", [&](const fs::path& p) {
-    guard([&] {
-      Json j = read_json_file(p);
-      if (!j.is_object()) throw ContentError(p.string(), "", "", "expected an object of level data by name");
-      for (auto it = j.begin(); it != j.end(); ++it) c->add_level_json(p.string(), it.key(), *it);
+  for_json_files(dir / "levels", [&](const fs::path& f) {
+    p.guard([&] {
+      Json j = read_content_file(f);
+      if (!j.is_object()) throw ContentError(f.string(), "", "", "expected an object of level data by name");
+      for (auto it = j.begin(); it != j.end(); ++it) p.guard([&] { c->add_level_json(f.string(), it.key(), *it); });
     });
   });
-  guard([&] { c->finish(); });
+  p.guard([&] { c->finish(); });
+  p.guard([&] { c->check_whole(); });
   c->collect_ = nullptr;
+  c->uses_.clear();
+  if (errors == &own && !own.empty()) throw ContentError(std::move(own));
   return c;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/anim_player.h"
+#include "platform/content_check.h"
 #include "platform/reflect.h"
 #include "platform/resource_refs.h"
 
@@ -107,12 +108,16 @@ using LevelValidator = std::function<void(const std::string& name, const Json& d
 // Checks a template against what its components need of the rest of it, on its tree
 // as built (values read, paths resolved, nothing woken); throws ContentError on a fault.
 using TemplateValidator = std::function<void(const Template& t, Object& root)>;
+// A check over the whole loaded content (names one file uses from another, rules of the game's
+// own); reports each fault to the problems.
+class Content;
+using ContentCheck = std::function<void(const Content& content, const Problems& problems)>;
 
 class Content {
  public:
-  // Loads and validates everything under dir; throws ContentError on the first fault.
+  // Loads and validates everything under dir; throws one ContentError listing every fault.
   static std::shared_ptr<Content> load(const std::filesystem::path& dir);
-  // Loads everything and returns every fault found instead of stopping at the first.
+  // Loads everything and returns every fault found (each naming file, object and key).
   static std::shared_ptr<Content> load_collecting(const std::filesystem::path& dir, std::vector<std::string>& errors);
   // An empty content set (tests build what they need with the add_ functions).
   static std::shared_ptr<Content> empty();
@@ -126,6 +131,11 @@ class Content {
   const ClipInfo* find_clip(const std::string& name) const;
   const ArmatureDef* find_armature(const std::string& name) const;
   const std::vector<std::string>& scene_list() const { return scene_list_; }
+  // Whether a scene file of that name was added (checked or not yet).
+  bool has_scene(const std::string& name) const;
+  std::vector<std::string> level_names() const;
+  const std::string& level_file(const std::string& name) const;  // empty when unknown
+  std::vector<std::string> scene_names() const;
   const LayerTable& layers() const { return layers_; }
   const std::filesystem::path& dir() const { return dir_; }
   std::vector<std::string> template_names() const;
@@ -146,16 +156,27 @@ class Content {
   static void register_level_validator(const std::string& prefix, LevelValidator v);
   // Game code registers checks of templates (by a name, so registering twice keeps one).
   static void register_template_validator(const std::string& name, TemplateValidator v);
+  // Checks run once a whole content folder has loaded (Content::load, check-content).
+  static void register_check(ContentCheck check);
 
  private:
   struct RawTemplate {
     std::string file;
     Json json;
   };
-  TemplateNode compile_node(const Json& j, const std::string& file, const std::string& path) const;
+  // How deep and how large the tree being compiled has grown, and the templates it is placing.
+  struct Growth {
+    int objects = 0;
+    std::vector<std::string> placing;
+  };
+  TemplateNode compile_node(const Json& j, const std::string& file, const std::string& path, int depth,
+                            Growth& growth) const;
+  std::vector<Json> expand_repeat(const Json& node, const std::string& file, const std::string& path) const;
   Json merged_template_json(const std::string& name, std::vector<std::string>& chain) const;
   static std::shared_ptr<Content> load_impl(const std::filesystem::path& dir, std::vector<std::string>* errors);
   void validate_tree(const std::string& file, const TemplateNode& root, const Template* t) const;
+  void check_whole() const;  // names across files and the registered checks
+  Problems problems() const { return Problems(collect_); }
 
   std::filesystem::path dir_;
   std::map<std::string, RawTemplate> raw_templates_;
@@ -167,6 +188,8 @@ class Content {
   std::map<std::string, PictureInfo> pictures_;
   std::map<std::string, ClipInfo> clips_;
   std::map<std::string, std::unique_ptr<ArmatureDef>> armatures_;
+  std::map<std::string, std::string> armature_files_;
+  mutable std::vector<NameUse> uses_;  // names that fields pass on, checked by check_whole
   std::vector<std::string> scene_list_;
   LayerTable layers_;
   std::vector<std::string>* collect_ = nullptr;

@@ -5,8 +5,9 @@ namespace lb {
 bool read_picture_look_key(const std::string& file, PictureInfo& p, const std::string& key, const Json& v) {
   auto numbers = [&](size_t lo, size_t hi) {
     if (!v.is_array() || v.size() < lo || v.size() > hi) return false;
+    float f = 0;
     for (auto& x : v)
-      if (!x.is_number()) return false;
+      if (read_finite(x, f)) return false;  // a number, and finite as a float
     return true;
   };
   if (key == "text") {
@@ -16,7 +17,7 @@ bool read_picture_look_key(const std::string& file, PictureInfo& p, const std::s
     if (!numbers(2, 2)) throw ContentError(file, p.name, key, "expected [x, y] as fractions of the picture");
     p.text_at = {v[0].get<float>(), v[1].get<float>()};
   } else if (key == "text_size") {
-    if (!v.is_number() || v.get<float>() <= 0 || v.get<float>() > 1)
+    if (!v.is_number() || !(v.get<float>() > 0) || v.get<float>() > 1)
       throw ContentError(file, p.name, key, "expected a fraction of the picture's height (0 to 1)");
     p.text_size = v.get<float>();
   } else if (key == "text_color") {

@@ -2,7 +2,10 @@
 // One static reflection table per component type: its editor fields (driving template
 // and scene loading, hashing and the sandbox editor), its message receivers and its
 // methods callable by name (delayed calls, widget and animation bindings).
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -23,20 +26,69 @@ using Json = nlohmann::ordered_json;
 class Component;
 class LoadContext;
 
-// A content error names the file, the object and the key.
+// A content error names the file, the object and the key. One error can also carry every
+// fault a load found (its message lists them, one a line).
 class ContentError : public std::runtime_error {
  public:
   ContentError(std::string file, std::string object, std::string key, std::string what)
       : std::runtime_error(file + ": " + (object.empty() ? "" : object + ": ") +
                            (key.empty() ? "" : "'" + key + "': ") + what),
         file_(std::move(file)), object_(std::move(object)), key_(std::move(key)) {}
+  explicit ContentError(std::vector<std::string> all)
+      : std::runtime_error(joined(all)), all_(std::move(all)) {}
   const std::string& file() const { return file_; }
   const std::string& object() const { return object_; }
   const std::string& key() const { return key_; }
+  // Every fault, one message each (just this one's own when it carries no list).
+  std::vector<std::string> all() const { return all_.empty() ? std::vector<std::string>{what()} : all_; }
 
  private:
+  static std::string joined(const std::vector<std::string>& all) {
+    std::string s;
+    for (auto& e : all) s += (s.empty() ? "" : "\n") + e;
+    return s;
+  }
   std::string file_, object_, key_;
+  std::vector<std::string> all_;
 };
+
+// Numbers from content: a whole number must fit the field (no wrapping) and a decimal one
+// must stay finite as a float (1e308 is a double but no float). Each returns why the value
+// doesn't fit, or null when it was stored.
+template <class T>
+const char* read_integer(const Json& j, T& out) {
+  using U = typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>, std::type_identity<T>>::type;
+  static const std::string range = "expected a whole number from " + std::to_string(std::numeric_limits<U>::min()) +
+                                   " to " + std::to_string(std::numeric_limits<U>::max());
+  if (!j.is_number_integer()) return range.c_str();
+  if (j.is_number_unsigned()) {
+    uint64_t v = j.get<uint64_t>();
+    if (v > static_cast<uint64_t>(std::numeric_limits<U>::max())) return range.c_str();
+    out = static_cast<T>(static_cast<U>(v));
+  } else {
+    int64_t v = j.get<int64_t>();
+    if constexpr (std::is_unsigned_v<U>) {
+      if (v < 0 || static_cast<uint64_t>(v) > static_cast<uint64_t>(std::numeric_limits<U>::max())) return range.c_str();
+    } else {
+      if (v < static_cast<int64_t>(std::numeric_limits<U>::min()) || v > static_cast<int64_t>(std::numeric_limits<U>::max()))
+        return range.c_str();
+    }
+    out = static_cast<T>(static_cast<U>(v));
+  }
+  return nullptr;
+}
+
+template <class T>
+const char* read_finite(const Json& j, T& out) {
+  static_assert(std::is_floating_point_v<T>);
+  if (!j.is_number()) return "expected a number";
+  double d = j.get<double>();
+  if (!std::isfinite(d) || !std::isfinite(static_cast<T>(d)))
+    return std::is_same_v<T, float> ? "expected a finite number within a float's range (about 3.4e38)"
+                                    : "expected a finite number";
+  out = static_cast<T>(d);
+  return nullptr;
+}
 
 // How a field type reads from content, hashes and shows itself. Specialised below for
 // the scalar types; references and resource names specialise it in their own headers.
@@ -56,12 +108,27 @@ struct FieldInfo {
 using Receiver = std::function<void(Component&, const Value*, size_t)>;
 using Method = std::function<void(Component&, const Value&)>;
 
+// What a name in content refers to, for the checks that it exists.
+enum class NameKind { none, scene, template_name, picture, clip, armature, level };
+
+// What a callable method's argument is, so a binding that passes one is checked at load:
+// its type, and whether it names something content must have (a level is level data named
+// `prefix` + the argument).
+struct MethodArg {
+  enum Param { no_param, number, text, other } param = no_param;
+  NameKind names = NameKind::none;
+  std::string prefix;
+};
+inline MethodArg names_scene() { return {MethodArg::text, NameKind::scene, ""}; }
+inline MethodArg names_level(std::string prefix) { return {MethodArg::text, NameKind::level, std::move(prefix)}; }
+
 struct TypeInfo {
   std::string name;
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldInfo> fields;
   std::unordered_map<std::string, Receiver> receivers;
   std::unordered_map<std::string, Method> methods;
+  std::unordered_map<std::string, MethodArg> method_args;
 
   const FieldInfo* field(const std::string& n) const {
     for (auto& f : fields)
@@ -75,6 +142,10 @@ struct TypeInfo {
   const Method* method(const std::string& n) const {
     auto it = methods.find(n);
     return it == methods.end() ? nullptr : &it->second;
+  }
+  const MethodArg* method_arg(const std::string& n) const {
+    auto it = method_args.find(n);
+    return it == method_args.end() ? nullptr : &it->second;
   }
 };
 
@@ -151,14 +222,25 @@ class TypeBuilder {
     return *this;
   }
 
-  // A method callable by name with none or one argument.
+  // A method callable by name with none or one argument. `names` says what content a text
+  // argument names (names_scene(), names_level(prefix)), so bindings are checked at load.
   template <class C, class R, class... A>
-  TypeBuilder& method(const char* name, R (C::*fn)(A...)) {
+  TypeBuilder& method(const char* name, R (C::*fn)(A...), MethodArg names = {}) {
     static_assert(sizeof...(A) <= 1, "callable methods take at most one argument");
     info_.methods[name] = [fn](Component& c, const Value& v) {
       if constexpr (sizeof...(A) == 0) (static_cast<C&>(c).*fn)();
       else (static_cast<C&>(c).*fn)(value_as<std::decay_t<A>...>(v));
     };
+    MethodArg arg = names;
+    if constexpr (sizeof...(A) == 0) {
+      arg.param = MethodArg::no_param;
+    } else {
+      using P = std::decay_t<std::tuple_element_t<0, std::tuple<A...>>>;
+      arg.param = std::is_same_v<P, std::string> ? MethodArg::text
+                  : (std::is_arithmetic_v<P> || std::is_enum_v<P>) ? MethodArg::number
+                                                                   : MethodArg::other;
+    }
+    info_.method_args[name] = std::move(arg);
     return *this;
   }
 
@@ -203,11 +285,9 @@ struct FieldTraits<T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_enum_v
       if (!j.is_boolean()) content_fail(ctx, "expected true or false");
       out = j.get<bool>();
     } else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) {
-      if (!j.is_number_integer()) content_fail(ctx, "expected a whole number");
-      out = static_cast<T>(j.get<long long>());
+      if (const char* why = read_integer(j, out)) content_fail(ctx, why);
     } else {
-      if (!j.is_number()) content_fail(ctx, "expected a number");
-      out = static_cast<T>(j.get<double>());
+      if (const char* why = read_finite(j, out)) content_fail(ctx, why);
     }
   }
   static Json write(const T& v) {
@@ -233,10 +313,8 @@ struct FloatTupleTraits {
   static void read(V& out, const Json& j, LoadContext& ctx) {
     if (!j.is_array() || j.size() < (N == 4 ? 3 : 2) || j.size() > N) content_fail(ctx, "expected an array of " + std::to_string(N) + " numbers");
     float* f = reinterpret_cast<float*>(&out);
-    for (size_t i = 0; i < j.size(); ++i) {
-      if (!j[i].is_number()) content_fail(ctx, "expected numbers");
-      f[i] = j[i].get<float>();
-    }
+    for (size_t i = 0; i < j.size(); ++i)
+      if (const char* why = read_finite(j[i], f[i])) content_fail(ctx, "[" + std::to_string(i) + "]: " + why);
   }
   static Json write(const V& v) {
     const float* f = reinterpret_cast<const float*>(&v);

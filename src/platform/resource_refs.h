@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/content_check.h"
 #include "platform/object.h"
 #include "platform/reflect.h"
 
@@ -16,6 +17,13 @@ struct ClipInfo;
 struct PictureInfo;
 struct ArmatureDef;
 
+// A name that content passes on (a button's scene, say), checked once every file has loaded.
+struct NameUse {
+  NameKind kind = NameKind::none;
+  std::string name;    // for a level, the whole resource name (prefix included)
+  std::string file, object, key;
+};
+
 // Carries what a field reader needs: where it is (for error messages), the content
 // for names, and the tree being built for paths (resolved once the tree is whole).
 class LoadContext {
@@ -25,6 +33,10 @@ class LoadContext {
   Object* root = nullptr;              // the template instance (null in a scene)
   std::vector<Object*> scene_roots;    // a scene's top-level objects
   std::vector<std::function<void()>> fixups;
+  // Set while content is being checked: faults of one field or path are collected there
+  // (the rest of the tree is still read), and names passed on are recorded for later.
+  const Problems* problems = nullptr;
+  std::vector<NameUse>* uses = nullptr;
 
   [[noreturn]] void fail(const std::string& what) const { throw ContentError(file, object, key, what); }
   // "" or "." is `from` (the template instance the field belongs to); "a/b" goes down by

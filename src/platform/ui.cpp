@@ -111,12 +111,14 @@ void FieldTraits<MethodBinding>::read(MethodBinding& out, const Json& j, LoadCon
   }
   if (j.contains("arg")) {
     const Json& a = j.at("arg");
+    int i = 0;
+    float f = 0;
     if (a.is_boolean()) out.arg = a.get<bool>();
-    else if (a.is_number_integer()) out.arg = a.get<int>();
-    else if (a.is_number()) out.arg = a.get<float>();
+    else if (a.is_number_integer() && !read_integer(a, i)) out.arg = i;
+    else if (a.is_number_float() && !read_finite(a, f)) out.arg = f;
     else if (a.is_string()) out.arg = a.get<std::string>();
     else if (a.is_object() && a.size() == 1 && a.contains("object")) out.arg = ObjectRef{};
-    else ctx.fail("a binding's \"arg\" is a number, a string, true/false or {\"object\": path}");
+    else ctx.fail("a binding's \"arg\" is a number (a whole one within an int, or a finite one), a string, true/false or {\"object\": path}");
     out.has_arg = true;
   }
   FieldTraits<Ref<Object>>::read(out.target, j.at("target"), ctx);
@@ -133,6 +135,15 @@ void FieldTraits<MethodBinding>::read(MethodBinding& out, const Json& j, LoadCon
       throw ContentError(c->file, object, key,
                          "the target '" + dst->target->name() + "' has no " + who + " with a method '" + dst->method + "'");
     }
+    const MethodArg* param = dst->find_component()->type().method_arg(dst->method);
+    if (!param || !dst->has_arg) return;
+    bool text = std::holds_alternative<std::string>(dst->arg);
+    if ((param->param == MethodArg::text && !text) || (param->param == MethodArg::number && text))
+      throw ContentError(c->file, object, key,
+                         "'" + dst->method + "' takes " + (param->param == MethodArg::text ? "a string" : "a number") +
+                             ", not the \"arg\" given");
+    if (param->names != NameKind::none && c->uses)
+      c->uses->push_back({param->names, param->prefix + std::get<std::string>(dst->arg), c->file, object, key + ".arg"});
   });
 }
 

@@ -1,0 +1,263 @@
+#include "platform/content_check.h"
+
+#include <fstream>
+#include <sstream>
+#include <unordered_set>
+
+namespace lb {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string show(double v) {
+  std::ostringstream s;
+  s << v;
+  return s.str();
+}
+
+// nlohmann's messages start with "[json.exception.parse_error.101] "; the rest says it.
+std::string plain(const char* what) {
+  std::string s = what;
+  if (!s.empty() && s[0] == '[') {
+    size_t end = s.find("] ");
+    if (end != std::string::npos) s.erase(0, end + 2);
+  }
+  return s;
+}
+
+// Builds the document from parser events: nesting stops at the limit before the stack is
+// at risk, a key written twice in one object is an error (JSON keeps only the last value,
+// silently), and objects are filled without the ordered map's search for every key.
+class Builder : public nlohmann::json_sax<Json> {
+ public:
+  explicit Builder(const std::string& file) : file_(file) {}
+  Json root;
+
+  bool null() override { return put(nullptr); }
+  bool boolean(bool v) override { return put(v); }
+  bool number_integer(number_integer_t v) override { return put(v); }
+  bool number_unsigned(number_unsigned_t v) override { return put(v); }
+  bool number_float(number_float_t v, const string_t&) override { return put(v); }
+  bool string(string_t& v) override { return put(std::move(v)); }
+  bool binary(binary_t&) override { return fail("binary values are not JSON"); }
+  bool start_object(std::size_t) override { return open(Json::object()); }
+  bool key(string_t& k) override {
+    if (!keys_.back().insert(k).second) throw ContentError(file_, where(), k, "written twice in one object");
+    key_ = std::move(k);
+    return true;
+  }
+  bool end_object() override {
+    keys_.pop_back();
+    return close();
+  }
+  bool start_array(std::size_t) override { return open(Json::array()); }
+  bool end_array() override { return close(); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+    return fail(std::string("not valid JSON: ") + plain(e.what()));
+  }
+
+ private:
+  bool fail(const std::string& what) { throw ContentError(file_, "", "", what); }
+  // Where in the document the parser is: "a/b[2]/c", its first few steps when it runs deep.
+  std::string where() const {
+    std::string s;
+    for (size_t i = 0; i < path_.size() && i < 6; ++i) s += (s.empty() || path_[i][0] == '[' ? "" : "/") + path_[i];
+    if (path_.size() > 6) s += "/...";
+    return s;
+  }
+  Json* place(Json v) {
+    if (stack_.empty()) {
+      root = std::move(v);
+      return &root;
+    }
+    Json& top = *stack_.back();
+    if (top.is_array()) {
+      auto& a = top.get_ref<Json::array_t&>();
+      a.push_back(std::move(v));
+      return &a.back();
+    }
+    // Keys are already known to be new here (see key()).
+    auto& items = static_cast<Json::object_t::Container&>(top.get_ref<Json::object_t&>());
+    items.emplace_back(key_, std::move(v));
+    return &items.back().second;
+  }
+  bool put(Json v) {
+    place(std::move(v));
+    return true;
+  }
+  bool open(Json v) {
+    if (static_cast<int>(stack_.size()) >= content_limits::kJsonDepth)
+      throw ContentError(file_, where(), "",
+                         "lists and objects nest deeper than " + std::to_string(content_limits::kJsonDepth) + " levels");
+    bool is_object = v.is_object();
+    if (!stack_.empty())
+      path_.push_back(stack_.back()->is_object() ? key_ : "[" + std::to_string(stack_.back()->size()) + "]");
+    stack_.push_back(place(std::move(v)));
+    if (is_object) keys_.emplace_back();
+    return true;
+  }
+  bool close() {
+    if (stack_.size() > 1) path_.pop_back();
+    stack_.pop_back();
+    return true;
+  }
+
+  const std::string& file_;
+  std::vector<Json*> stack_;
+  std::vector<std::unordered_set<std::string>> keys_;
+  std::vector<std::string> path_;
+  std::string key_;
+};
+
+}  // namespace
+
+Json parse_content_text(const std::string& text, const std::string& file) {
+  Builder b(file);
+  try {
+    Json::sax_parse(text, &b);
+  } catch (const Json::exception& e) {
+    throw ContentError(file, "", "", std::string("not valid JSON: ") + plain(e.what()));
+  }
+  return std::move(b.root);
+}
+
+Json read_content_file(const fs::path& p) {
+  std::error_code ec;
+  auto size = fs::file_size(p, ec);
+  if (ec) throw ContentError(p.string(), "", "", "cannot be read: " + ec.message());
+  if (size > content_limits::kFileBytes)
+    throw ContentError(p.string(), "", "", "is " + std::to_string(size) + " bytes; content files stay under " +
+                                               std::to_string(content_limits::kFileBytes) + " bytes");
+  std::ifstream in(p, std::ios::binary);
+  if (!in) throw ContentError(p.string(), "", "", "cannot be read");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return parse_content_text(text, p.string());
+}
+
+// ---- problems ----
+
+void Problems::add(const ContentError& e) const {
+  if (!collect_) throw e;
+  for (auto& m : e.all()) collect_->push_back(m);
+}
+
+// ---- single values ----
+
+std::string check_number(const Json& j, float& out, float min, float max) {
+  float v = 0;
+  if (const char* why = read_finite(j, v)) return why;
+  if (v < min || v > max) {
+    if (max == FLT_MAX) return "expected a number of " + show(min) + " or more";
+    if (min == -FLT_MAX) return "expected a number of " + show(max) + " or less";
+    return "expected a number from " + show(min) + " to " + show(max);
+  }
+  out = v;
+  return {};
+}
+
+std::string check_integer(const Json& j, int& out, int min, int max) {
+  int v = 0;
+  const char* why = read_integer(j, v);
+  if (why || v < min || v > max) return "expected a whole number from " + std::to_string(min) + " to " + std::to_string(max);
+  out = v;
+  return {};
+}
+
+// ---- objects ----
+
+ObjectReader::ObjectReader(const Json& j, std::string file, std::string object, const Problems& problems,
+                           const char* expected)
+    : j_(j), file_(std::move(file)), object_(std::move(object)), problems_(problems), ok_(j.is_object()) {
+  if (!ok_) problems_.add(ContentError(file_, object_, "", expected));
+}
+
+void ObjectReader::fail(const std::string& key, const std::string& what) const {
+  problems_.add(ContentError(file_, object_, key, what));
+}
+
+const Json* ObjectReader::get(const char* key, Need need) {
+  known_.insert(key);
+  if (!ok_) return nullptr;
+  auto it = j_.find(key);
+  if (it == j_.end()) {
+    if (need == Need::required) fail(key, "missing");
+    return nullptr;
+  }
+  return &*it;
+}
+
+bool ObjectReader::text(const char* key, std::string& out, Need need, bool non_empty) {
+  const Json* v = get(key, need);
+  if (!v) return false;
+  if (!v->is_string() || (non_empty && v->get_ref<const std::string&>().empty())) {
+    fail(key, non_empty ? "expected a name" : "expected a string");
+    return false;
+  }
+  out = v->get<std::string>();
+  return true;
+}
+
+bool ObjectReader::boolean(const char* key, bool& out, Need need) {
+  const Json* v = get(key, need);
+  if (!v) return false;
+  if (!v->is_boolean()) {
+    fail(key, "expected true or false");
+    return false;
+  }
+  out = v->get<bool>();
+  return true;
+}
+
+bool ObjectReader::number(const char* key, float& out, Need need, float min, float max) {
+  const Json* v = get(key, need);
+  if (!v) return false;
+  std::string why = check_number(*v, out, min, max);
+  if (!why.empty()) fail(key, why);
+  return why.empty();
+}
+
+bool ObjectReader::integer(const char* key, int& out, Need need, int min, int max) {
+  const Json* v = get(key, need);
+  if (!v) return false;
+  std::string why = check_integer(*v, out, min, max);
+  if (!why.empty()) fail(key, why);
+  return why.empty();
+}
+
+bool ObjectReader::floats(const char* key, float* out, size_t min_n, size_t max_n, Need need) {
+  const Json* v = get(key, need);
+  if (!v) return false;
+  if (!v->is_array() || v->size() < min_n || v->size() > max_n) {
+    fail(key, min_n == max_n ? "expected a list of " + std::to_string(min_n) + " numbers"
+                             : "expected a list of " + std::to_string(min_n) + " to " + std::to_string(max_n) + " numbers");
+    return false;
+  }
+  std::vector<float> got(v->size());
+  for (size_t i = 0; i < v->size(); ++i)
+    if (const char* why = read_finite((*v)[i], got[i])) {
+      fail(std::string(key) + "[" + std::to_string(i) + "]", why);
+      return false;
+    }
+  for (size_t i = 0; i < got.size(); ++i) out[i] = got[i];
+  return true;
+}
+
+bool ObjectReader::list(const char* key, const std::function<void(size_t, const Json&)>& each, Need need) {
+  const Json* v = get(key, need);
+  if (!v) return false;
+  if (!v->is_array()) {
+    fail(key, "expected a list");
+    return false;
+  }
+  for (size_t i = 0; i < v->size(); ++i) each(i, (*v)[i]);
+  return true;
+}
+
+void ObjectReader::finish() {
+  if (!ok_) return;
+  for (auto it = j_.begin(); it != j_.end(); ++it)
+    if (!known_.count(it.key())) fail(it.key(), "unknown key");
+}
+
+}  // namespace lb
