@@ -4,6 +4,7 @@
 
 #include "app/script.h"
 #include "app/view.h"
+#include "battlefield/level_data.h"
 #include "platform/content.h"
 #include "platform/settings.h"
 #include "platform/world.h"
@@ -32,6 +33,17 @@ bool take_screenshot(World& w, const std::string& file, int window_w, int window
   return screenshot_fn()(w, file, window_w, window_h);
 }
 
+std::unique_ptr<Settings> open_settings(const std::filesystem::path& data_dir) {
+  if (data_dir.empty()) return Settings::in_memory();
+  return Settings::open_or_recover(data_dir / "settings.db",
+                                   [](const std::string& m) { std::fprintf(stderr, "lanebattle: %s\n", m.c_str()); });
+}
+
+void check_level(const Content& content, const std::string& level, const std::string& where) {
+  if (level.empty() || content.find_level(前缀_刷怪器 + level)) return;
+  throw ContentError(where, "", "", "no level '" + level + "' (known levels: " + 关卡编号列表(content) + ")");
+}
+
 SimResult run_sim(const SimOptions& o) {
   std::shared_ptr<const Content> content = o.content;
   if (!content) content = Content::load(o.content_dir.empty() ? Content::default_dir() : o.content_dir);
@@ -39,17 +51,13 @@ SimResult run_sim(const SimOptions& o) {
   if (!o.script.empty()) script = load_script(o.script);
   std::string scene = !o.scene.empty() ? o.scene : script.scene;
   if (scene.empty() && !content->scene_list().empty()) scene = content->scene_list().front();
-  if (!content->find_scene(scene)) throw ContentError(o.script.empty() ? "--scene" : o.script, "", "scene", "no scene named '" + scene + "'");
-
-  std::unique_ptr<Settings> settings;
-  if (!o.data_dir.empty()) {
-    std::string err;
-    settings = Settings::open(o.data_dir / "settings.db", &err);
-    if (!settings) throw ContentError((o.data_dir / "settings.db").string(), "", "", err);
-  } else {
-    settings = Settings::in_memory();
-  }
+  if (!content->find_scene(scene))
+    throw ContentError(!o.scene.empty() || o.script.empty() ? "--scene" : o.script, "", o.scene.empty() ? "scene" : "",
+                       "no scene named '" + scene + "'");
   std::string level = !o.level.empty() ? o.level : script.level;
+  check_level(*content, level, !o.level.empty() ? "--level" : o.script + ": 'level'");
+
+  std::unique_ptr<Settings> settings = open_settings(o.data_dir);
   if (!level.empty()) settings->set_string("关卡", level);
 
   WorldOptions wo;
@@ -79,7 +87,7 @@ SimResult run_sim(const SimOptions& o) {
   r.scene = world.scene_name();
   r.hash = world.state_hash();
   if (reporter().outcome) r.outcome = reporter().outcome(world);
-  if (!o.screenshot.empty()) take_screenshot(world, o.screenshot, o.window_w, o.window_h);
+  if (!o.screenshot.empty()) r.screenshot_written = take_screenshot(world, o.screenshot, o.window_w, o.window_h);
   settings->flush();
   return r;
 }

@@ -35,6 +35,7 @@ struct SimResult {
   uint64_t hash = 0;
   std::string scene;
   std::string outcome;
+  bool screenshot_written = false;  // when one was asked for
 };
 
 // Game layers report progress lines and a final outcome through these hooks.
@@ -44,8 +45,18 @@ struct SimReporter {
 };
 void set_sim_reporter(SimReporter r);
 
-// Throws ContentError on bad content or a bad script.
+// Throws ContentError on bad content or a bad script, or when the scene or level it is asked
+// for doesn't exist.
 SimResult run_sim(const SimOptions& o);
+
+// The settings a run keeps in data_dir/settings.db (in memory when data_dir is empty). A file
+// that can't be used is dealt with as Settings::open_or_recover does, and stderr hears about it
+// and about each row that can't be read.
+std::unique_ptr<Settings> open_settings(const std::filesystem::path& data_dir);
+
+// Fails with ContentError when the content has no such level (naming the ones it has); `where`
+// is the flag or the script file the id came from.
+void check_level(const Content& content, const std::string& level, const std::string& where);
 
 // Screenshots need the front end; it sets this when it is linked in.
 // A window size of 0 takes the world's own screen size; any other size draws the

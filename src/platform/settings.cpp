@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <exception>
 #include <vector>
 
@@ -46,9 +47,11 @@ int exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, n
 
 // Checks an existing settings table matches the layout this code writes; a
 // different one belongs to something else and must not be written into.
-// Returns an empty string when fine, sets *exists when the table is there.
-std::string check_layout(sqlite3* db, bool* exists) {
+// Returns an empty string when fine, sets *exists when the table is there and
+// *foreign when it is laid out otherwise.
+std::string check_layout(sqlite3* db, bool* exists, bool* foreign) {
   *exists = false;
+  *foreign = false;
   Stmt list;
   if (sqlite3_prepare_v2(db,
                          "SELECT type, strict FROM pragma_table_list "
@@ -59,6 +62,7 @@ std::string check_layout(sqlite3* db, bool* exists) {
   if (rc == SQLITE_DONE) return {};
   if (rc != SQLITE_ROW) return sqlite3_errmsg(db);
   *exists = true;
+  *foreign = true;  // until the columns are seen to match
   if (!iequals(reinterpret_cast<const char*>(sqlite3_column_text(list.s, 0)), "table"))
     return "'settings' is not a table";
   if (sqlite3_column_int(list.s, 1) != 1) return "table 'settings' is not STRICT";
@@ -81,6 +85,7 @@ std::string check_layout(sqlite3* db, bool* exists) {
   }
   if (rc != SQLITE_DONE) return sqlite3_errmsg(db);
   if (n != 3) return "table 'settings' has " + std::to_string(n) + " columns, not 3";
+  *foreign = false;
   return {};
 }
 
@@ -98,9 +103,21 @@ bool same_value(const auto& a, const auto& b) {
 
 std::unique_ptr<Settings> Settings::open(const std::filesystem::path& file, std::string* error,
                                          WarningHandler on_warning) {
+  return open_file(file, error, std::move(on_warning), nullptr);
+}
+
+std::unique_ptr<Settings> Settings::open_file(const std::filesystem::path& file, std::string* error,
+                                              WarningHandler on_warning, bool* unreadable) {
   if (error) error->clear();
+  if (unreadable) *unreadable = false;
+  std::unique_ptr<Settings> s;
   auto fail = [&](const std::string& why) -> std::unique_ptr<Settings> {
     if (error) *error = "cannot open settings file " + quoted(file) + ": " + why;
+    // What the file holds is no settings store (as opposed to a file we may not touch).
+    if (unreadable && s && s->db_) {
+      int code = sqlite3_extended_errcode(s->db_) & 0xff;
+      if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT) *unreadable = true;
+    }
     return nullptr;
   };
 
@@ -111,7 +128,7 @@ std::unique_ptr<Settings> Settings::open(const std::filesystem::path& file, std:
   }
   if (std::filesystem::is_directory(file, ec)) return fail("it is a folder");
 
-  std::unique_ptr<Settings> s(new Settings);
+  s.reset(new Settings);
   s->path_ = file;
   int rc = sqlite3_open_v2(file.string().c_str(), &s->db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                            nullptr);
@@ -125,8 +142,11 @@ std::unique_ptr<Settings> Settings::open(const std::filesystem::path& file, std:
 
   // Read everything before writing anything, so a file we can't understand
   // is left byte for byte as it was.
-  bool exists = false;
-  if (std::string why = check_layout(s->db_, &exists); !why.empty()) return fail(why);
+  bool exists = false, foreign = false;
+  if (std::string why = check_layout(s->db_, &exists, &foreign); !why.empty()) {
+    if (foreign && unreadable) *unreadable = true;
+    return fail(why);
+  }
 
   std::vector<std::string> warnings;
   if (exists) {
@@ -219,6 +239,45 @@ std::unique_ptr<Settings> Settings::open(const std::filesystem::path& file, std:
     }
   }
   return s;
+}
+
+std::unique_ptr<Settings> Settings::open_or_recover(const std::filesystem::path& file, const WarningHandler& report) {
+  std::string error;
+  bool unreadable = false;
+  std::unique_ptr<Settings> s = open_file(file, &error, report, &unreadable);
+  if (s) return s;
+  if (unreadable) {
+    // Keep what was there under a name no earlier copy has, with its journal beside it,
+    // so nothing of the player's is lost; then begin again with a fresh file.
+    std::error_code ec;
+    char stamp[32] = "unknown";
+    std::time_t now = std::time(nullptr);
+    if (std::tm tm{}; gmtime_r(&now, &tm)) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+    std::filesystem::path aside;
+    for (int n = 1;; ++n) {
+      aside = file;
+      aside += ".corrupt-" + std::string(stamp) + (n > 1 ? "-" + std::to_string(n) : "");
+      if (!std::filesystem::exists(aside, ec) && !std::filesystem::exists(aside.string() + "-wal", ec)) break;
+    }
+    std::filesystem::rename(file, aside, ec);
+    if (!ec) {
+      for (const char* side : {"-wal", "-shm", "-journal"}) {
+        std::filesystem::path from = file.string() + side;
+        std::error_code side_ec;
+        if (std::filesystem::exists(from, side_ec)) std::filesystem::rename(from, aside.string() + side, side_ec);
+      }
+      std::string fresh_error;
+      s = open_file(file, &fresh_error, report, nullptr);
+      if (report)
+        report(error + "; kept it as " + quoted(aside) +
+               (s ? " and started with fresh settings" : " but cannot start a fresh file (" + fresh_error + "); settings will not be kept this time"));
+      if (s) return s;
+      return in_memory();
+    }
+    error += "; cannot move it aside: " + ec.message();
+  }
+  if (report) report(error + "; settings will not be kept this time");
+  return in_memory();
 }
 
 std::unique_ptr<Settings> Settings::in_memory() { return std::unique_ptr<Settings>(new Settings); }

@@ -30,6 +30,12 @@ class Settings {
   static std::unique_ptr<Settings> open(const std::filesystem::path& file,
                                         std::string* error = nullptr,
                                         WarningHandler on_warning = {});
+  // The store a program runs on, never null. A file that holds no settings store (corrupt,
+  // no database, another program's table) is kept aside under a new name beside it (never
+  // overwritten, never deleted) and a fresh file opens in its place; where no file can be
+  // used at all (a read-only folder, a locked file) the store lives in memory. `report`
+  // hears each of these once, naming the files, and every row that can't be read.
+  static std::unique_ptr<Settings> open_or_recover(const std::filesystem::path& file, const WarningHandler& report);
   // A store with no file: flush only forgets what is pending.
   static std::unique_ptr<Settings> in_memory();
 
@@ -92,6 +98,9 @@ class Settings {
   using Pending = std::map<std::string, std::optional<Value>, std::less<>>;
 
   Settings() = default;
+  // open, telling whether a failure was a file that holds no settings store.
+  static std::unique_ptr<Settings> open_file(const std::filesystem::path& file, std::string* error,
+                                             WarningHandler on_warning, bool* unreadable);
   void put(const std::string& key, Value v);
   void touched();
   bool write_pending();

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -115,6 +116,44 @@ TEST(Window, TheGameCanQuit) {
   EXPECT_EQ(app::play_fn()(r.o), 0);
   EXPECT_EQ(QuitAfter::seen, 3);
   EXPECT_TRUE(std::filesystem::exists(r.shot));
+}
+
+TEST(Window, ACorruptSettingsFileIsKeptAsideAndTheGameStartsWithFreshOnes) {
+  Session r(3, 0);
+  const std::filesystem::path file = r.o.data_dir / "settings.db";
+  std::filesystem::create_directories(r.o.data_dir);
+  const std::string junk = "this is no database, whatever it once was";
+  std::ofstream(file, std::ios::binary) << junk;
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(app::play_fn()(r.o), 0);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(QuitAfter::seen, 3);
+
+  std::filesystem::path aside;
+  for (auto& e : std::filesystem::directory_iterator(r.o.data_dir))
+    if (e.path().filename().string().rfind("settings.db.corrupt-", 0) == 0) aside = e.path();
+  ASSERT_FALSE(aside.empty()) << err;
+  std::ifstream in(aside, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), junk);
+  // Said once, naming the file and where it went.
+  size_t first = err.find(file.string() + "'");
+  ASSERT_NE(first, std::string::npos) << err;
+  EXPECT_EQ(err.find(file.string() + "'", first + 1), std::string::npos) << err;
+  EXPECT_NE(err.find(aside.string()), std::string::npos) << err;
+  // The game kept its settings in the fresh file.
+  auto settings = Settings::open(file);
+  ASSERT_TRUE(settings);
+  EXPECT_EQ(settings->get_int("窗口测试"), 3);
+}
+
+TEST(Window, AnUnknownLevelIsAnErrorNamingTheKnownOnes) {
+  Session r(5, 0);
+  r.o.level = "999";
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(app::play_fn()(r.o), 2);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("no level '999' (known levels: none)"), std::string::npos) << err;
+  EXPECT_EQ(QuitAfter::seen, 0);
 }
 
 TEST(Window, AnUnknownSceneIsAnError) {

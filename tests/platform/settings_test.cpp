@@ -50,6 +50,14 @@ void raw_sql(const fs::path& file, const std::string& sql) {
   sqlite3_close(db);
 }
 
+// A file of seeded random bytes: no database, whatever it pretends to be.
+void write_junk(const fs::path& p, unsigned seed, size_t bytes) {
+  std::mt19937 rng(seed);
+  std::string junk(bytes, '\0');
+  for (char& c : junk) c = static_cast<char>(rng());
+  std::ofstream(p, std::ios::binary) << junk;
+}
+
 int raw_row_count(const fs::path& file) {
   sqlite3* db = nullptr;
   sqlite3_open(file.string().c_str(), &db);
@@ -290,13 +298,7 @@ TEST_F(SettingsFile, UnusableFileIsRefusedAndLeftUntouched) {
     std::function<void(const fs::path&)> make;
   };
   const Case cases[] = {
-      {"random bytes",
-       [](const fs::path& p) {
-         std::mt19937 rng(7);
-         std::string junk(4096, '\0');
-         for (char& c : junk) c = static_cast<char>(rng());
-         std::ofstream(p, std::ios::binary) << junk;
-       }},
+      {"random bytes", [](const fs::path& p) { write_junk(p, 7, 4096); }},
       {"foreign table layout",
        [](const fs::path& p) {
          raw_sql(p, "CREATE TABLE settings (name TEXT, v INTEGER); INSERT INTO settings VALUES ('a', 1);");
@@ -362,6 +364,102 @@ TEST_F(SettingsFile, UnreadableRowsAreSkippedReportedAndKept) {
   s = Settings::open(file_, &error);
   ASSERT_TRUE(s);
   EXPECT_NE(error.find("int_as_text"), std::string::npos) << error;
+}
+
+// ---- recovering at start-up ------------------------------------------------
+
+// A program must start whatever lies in its settings file: one that holds no store is moved
+// aside under a new name (never overwritten, never deleted), said once, and a fresh file opens.
+TEST_F(SettingsFile, AFileHoldingNoStoreIsKeptAsideAndAFreshOneOpens) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+  };
+  const Case cases[] = {
+      {"random bytes", [](const fs::path& p) { write_junk(p, 11, 8192); }},
+      {"a truncated database",
+       [](const fs::path& p) {
+         raw_sql(p, "CREATE TABLE settings (key TEXT PRIMARY KEY, type INTEGER NOT NULL, value ANY) STRICT;"
+                    "INSERT INTO settings VALUES ('a', 0, 1);");
+         std::string bytes = read_bytes(p);
+         std::ofstream(p, std::ios::binary) << bytes.substr(0, 100) << std::string(900, '\x7f');
+       }},
+      {"another program's table",
+       [](const fs::path& p) { raw_sql(p, "CREATE TABLE settings (name TEXT, v INTEGER); INSERT INTO settings VALUES ('a', 1);"); }},
+      {"same columns, not strict",
+       [](const fs::path& p) {
+         raw_sql(p, "CREATE TABLE settings (key TEXT PRIMARY KEY, type INTEGER NOT NULL, value ANY);");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    fs::create_directories(file_.parent_path());
+    c.make(file_);
+    const std::string bytes = read_bytes(file_);
+    std::vector<std::string> said;
+    auto s = Settings::open_or_recover(file_, [&](const std::string& m) { said.push_back(m); });
+    ASSERT_TRUE(s);
+
+    // The old bytes under a new name beside it, and the message naming both.
+    std::vector<fs::path> aside;
+    for (auto& e : fs::directory_iterator(file_.parent_path()))
+      if (e.path().filename().string().rfind("settings.db.corrupt-", 0) == 0) aside.push_back(e.path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(read_bytes(aside[0]), bytes);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find(file_.string()), std::string::npos) << said[0];
+    EXPECT_NE(said[0].find(aside[0].string()), std::string::npos) << said[0];
+
+    // The fresh store is a real file that keeps what is written.
+    s->set_int("新", 3);
+    ASSERT_TRUE(s->flush());
+    s.reset();
+    EXPECT_EQ(open()->get_int("新"), 3);
+
+    // Broken again at once: a second name, the first copy left alone.
+    fs::remove(file_);
+    c.make(file_);
+    said.clear();
+    ASSERT_TRUE(Settings::open_or_recover(file_, [&](const std::string& m) { said.push_back(m); }));
+    EXPECT_EQ(read_bytes(aside[0]), bytes);
+    int copies = 0;
+    for (auto& e : fs::directory_iterator(file_.parent_path()))
+      copies += e.path().filename().string().rfind("settings.db.corrupt-", 0) == 0;
+    EXPECT_EQ(copies, 2);
+    EXPECT_EQ(said.size(), 1u);
+  }
+}
+
+TEST_F(SettingsFile, AFileThatMayNotBeTouchedLeavesTheStoreInMemory) {
+  // A folder where the file should be is nothing to move aside.
+  fs::create_directories(file_ / "inside");
+  const auto files = listing(file_.parent_path());
+  std::vector<std::string> said;
+  auto s = Settings::open_or_recover(file_, [&](const std::string& m) { said.push_back(m); });
+  ASSERT_TRUE(s);
+  s->set_int("a", 1);
+  EXPECT_EQ(s->get_int("a"), 1);
+  EXPECT_TRUE(s->flush());
+  EXPECT_EQ(listing(file_.parent_path()), files);
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_NE(said[0].find(file_.string()), std::string::npos) << said[0];
+  EXPECT_NE(said[0].find("not be kept"), std::string::npos) << said[0];
+}
+
+TEST_F(SettingsFile, RecoveringReportsEveryRowItCannotRead) {
+  fs::create_directories(file_.parent_path());
+  raw_sql(file_,
+          "CREATE TABLE settings (key TEXT PRIMARY KEY, type INTEGER NOT NULL, value ANY) STRICT;"
+          "INSERT INTO settings VALUES ('好', 0, 5), ('坏一', 9, 1), ('坏二', 2, 7);");
+  std::vector<std::string> said;
+  auto s = Settings::open_or_recover(file_, [&](const std::string& m) { said.push_back(m); });
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->get_int("好"), 5);
+  ASSERT_EQ(said.size(), 2u);
+  EXPECT_NE(said[0].find("'坏一'"), std::string::npos) << said[0];
+  EXPECT_NE(said[1].find("'坏二'"), std::string::npos) << said[1];
+  EXPECT_EQ(raw_row_count(file_), 3);  // nothing moved, nothing lost
 }
 
 // ---- a killed process -----------------------------------------------------

@@ -22,7 +22,7 @@ namespace {
 
 constexpr int kDefaultW = 1280, kDefaultH = 720;
 // The exit code when no window can be opened, so scripts/run can fall back to the demo.
-constexpr int kNoWindow = 3;
+constexpr int kNoWindow = app::kExitNoWindow;
 
 bool headless_driver(const char* name) {
   return name && (SDL_strcmp(name, "offscreen") == 0 || SDL_strcmp(name, "dummy") == 0);
@@ -88,7 +88,7 @@ int run_loop(const app::SimOptions& o, SDL_Renderer* sdl, const std::shared_ptr<
   world.load_scene_now(scene);
   Uint64 last = SDL_GetPerformanceCounter();
   float dt = 1.0f / 60.0f;
-  bool saved = false;
+  bool saved = false, shot_ok = true;
   for (int frame = 0; o.frames < 0 || frame < o.frames; ++frame) {
     view = view_now(map);
     if (view.w > 0 && view.h > 0) world.set_screen_size(view.w, view.h);
@@ -97,7 +97,7 @@ int run_loop(const app::SimOptions& o, SDL_Renderer* sdl, const std::shared_ptr<
     renderer.draw(world, view);
     // Read back before presenting: the back buffer is undefined afterwards.
     if (frame + 1 == o.frames && !o.screenshot.empty()) {
-      save_renderer_png(sdl, o.screenshot);
+      shot_ok = save_renderer_png(sdl, o.screenshot);
       saved = true;
     }
     SDL_RenderPresent(sdl);
@@ -115,10 +115,10 @@ int run_loop(const app::SimOptions& o, SDL_Renderer* sdl, const std::shared_ptr<
   // Closed or quit before the counted end: the screenshot shows the world as it was left.
   if (!o.screenshot.empty() && !saved) {
     renderer.draw(world, view);
-    save_renderer_png(sdl, o.screenshot);
+    shot_ok = save_renderer_png(sdl, o.screenshot);
   }
   settings.flush();
-  return 0;
+  return shot_ok ? 0 : 1;  // a screenshot asked for and not written is a failed run
 }
 
 }  // namespace
@@ -138,15 +138,13 @@ int run_window(const app::SimOptions& o) {
     return 2;
   }
 
-  std::filesystem::path data = o.data_dir.empty() ? default_data_dir() : o.data_dir;
-  std::string err;
-  std::unique_ptr<Settings> settings = Settings::open(data / "settings.db", &err);
-  if (!settings) {
-    std::fprintf(stderr, "lanebattle: %s; settings will not be kept this time\n", err.c_str());
-    settings = Settings::in_memory();
-  } else if (!err.empty()) {
-    std::fprintf(stderr, "lanebattle: %s\n", err.c_str());
+  try {
+    app::check_level(*content, o.level, "--level");
+  } catch (const ContentError& e) {
+    std::fprintf(stderr, "lanebattle: %s\n", e.what());
+    return 2;
   }
+  std::unique_ptr<Settings> settings = app::open_settings(o.data_dir.empty() ? default_data_dir() : o.data_dir);
   if (!o.level.empty()) settings->set_string("关卡", o.level);
 
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -173,7 +171,7 @@ int run_window(const app::SimOptions& o) {
       code = run_loop(o, sdl, content, scene, *settings);
     } catch (const ContentError& e) {
       std::fprintf(stderr, "lanebattle: %s\n", e.what());
-      code = 2;
+      code = app::kExitContent;
     }
     SDL_DestroyRenderer(sdl);
   }

@@ -1,0 +1,414 @@
+// Every shipped content file, broken the ways a hand edit or a bad tool breaks it: each mutant
+// either loads or is rejected with content errors that name a file; none aborts, overflows the
+// stack or runs out of memory. The loader runs in this process and only ContentError is caught,
+// so anything else fails the test.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/content.h"
+
+namespace lb {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Values that JSON can't hold as values (they only exist as text) are put in as a marker string
+// and spliced into the text after dumping.
+std::vector<std::string>& raw_texts() {
+  static std::vector<std::string> t;
+  return t;
+}
+Json raw(const std::string& text) {
+  raw_texts().push_back(text);
+  return "@@" + std::to_string(raw_texts().size() - 1) + "@@";
+}
+
+std::string render(const Json& j) {
+  std::string s = j.dump(1);
+  for (size_t p; (p = s.find("\"@@")) != std::string::npos;) {
+    size_t e = s.find("@@\"", p + 3);
+    s.replace(p, e + 3 - p, raw_texts()[std::stoul(s.substr(p + 3, e - p - 3))]);
+  }
+  raw_texts().clear();
+  return s;
+}
+
+std::string deep_lists(int n) { return std::string(n, '[') + std::string(n, ']'); }
+std::string deep_children(int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += "{\"name\": \"d\", \"children\": [";
+  for (int i = 0; i < n; ++i) s += "]}";
+  return s;
+}
+
+// A scratch copy of the shipped content that one mutated file at a time is swapped into.
+class Scratch {
+ public:
+  explicit Scratch(const std::string& tag) {
+    dir_ = fs::temp_directory_path() / ("lb_mutants_" + std::to_string(getpid()) + "_" + tag);
+    fs::remove_all(dir_);
+    fs::copy(Content::default_dir(), dir_, fs::copy_options::recursive);
+  }
+  ~Scratch() { fs::remove_all(dir_); }
+
+  std::string text(const std::string& rel) const {
+    std::ifstream in(dir_ / rel, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  Json json(const std::string& rel) const { return Json::parse(text(rel)); }
+
+  // Loads the folder with `rel` holding `mutant`, puts the file back, and returns the faults.
+  std::vector<std::string> load_with(const std::string& rel, const std::string& mutant) {
+    const std::string original = text(rel);
+    write(rel, mutant);
+    std::vector<std::string> errors;
+    try {
+      Content::load_collecting(dir_, errors);
+    } catch (const ContentError& e) {
+      for (auto& m : e.all()) errors.push_back(m);
+    }
+    write(rel, original);
+    return errors;
+  }
+  // Every fault starts with the content file it is about.
+  ::testing::AssertionResult named(const std::vector<std::string>& errors) const {
+    for (auto& e : errors)
+      if (e.rfind(dir_.string() + "/", 0) != 0 || e.find(".json: ") == std::string::npos)
+        return ::testing::AssertionFailure() << "names no file: " << e;
+    return ::testing::AssertionSuccess();
+  }
+  const fs::path& dir() const { return dir_; }
+
+ private:
+  void write(const std::string& rel, const std::string& t) { std::ofstream(dir_ / rel, std::ios::binary) << t; }
+  fs::path dir_;
+};
+
+std::vector<std::string> shipped_files() {
+  std::vector<std::string> out;
+  fs::path root = Content::default_dir();
+  for (auto& e : fs::recursive_directory_iterator(root))
+    if (e.is_regular_file() && e.path().extension() == ".json") out.push_back(fs::relative(e.path(), root).string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// ---- a seeded sample of mutants per file ----
+
+// Where a value sits in a document, so a mutation can replace or remove it.
+struct Site {
+  Json* parent = nullptr;  // null: the whole document
+  std::string key;         // in an object
+  size_t index = 0;        // in a list
+  Json& value(Json& doc) const {
+    if (!parent) return doc;
+    return parent->is_object() ? (*parent)[key] : (*parent)[index];
+  }
+};
+
+std::vector<Site> sites(Json& doc) {
+  std::vector<Site> out{Site{}};
+  std::vector<Json*> todo{&doc};
+  while (!todo.empty()) {
+    Json* j = todo.back();
+    todo.pop_back();
+    if (j->is_object())
+      for (auto it = j->begin(); it != j->end(); ++it) {
+        out.push_back({j, it.key(), 0});
+        todo.push_back(&*it);
+      }
+    else if (j->is_array())
+      for (size_t i = 0; i < j->size(); ++i) {
+        out.push_back({j, "", i});
+        todo.push_back(&(*j)[i]);
+      }
+  }
+  return out;
+}
+
+// One way of breaking a document; false when it has nothing to break that way.
+using Mutation = std::function<bool(Json& doc, std::string& text, std::mt19937& rng)>;
+
+template <class P>
+const Site* pick(const std::vector<Site>& all, Json& doc, std::mt19937& rng, P&& want) {
+  std::vector<const Site*> fit;
+  for (auto& s : all)
+    if (want(s, s.value(doc))) fit.push_back(&s);
+  if (fit.empty()) return nullptr;
+  return fit[std::uniform_int_distribution<size_t>(0, fit.size() - 1)(rng)];
+}
+
+const std::vector<std::pair<const char*, Mutation>>& mutations() {
+  static const std::vector<std::pair<const char*, Mutation>> m = {
+      {"drop a key",
+       [](Json& doc, std::string&, std::mt19937& rng) {
+         auto all = sites(doc);
+         const Site* s = pick(all, doc, rng, [](const Site& s, const Json&) { return s.parent && s.parent->is_object(); });
+         if (!s) return false;
+         s->parent->erase(s->key);
+         return true;
+       }},
+      {"wrong type",
+       [](Json& doc, std::string&, std::mt19937& rng) {
+         static const Json wrong[] = {0,     nullptr, Json::array(), Json::object(), "0",  true, false, -1, 2.5,
+                                      "nan", Json::parse(R"([1, "x"])"), "",  Json::parse(R"({"a": 1})")};
+         auto all = sites(doc);
+         const Site* s = pick(all, doc, rng, [](const Site&, const Json&) { return true; });
+         s->value(doc) = wrong[std::uniform_int_distribution<size_t>(0, std::size(wrong) - 1)(rng)];
+         return true;
+       }},
+      {"huge or non-finite number",
+       [](Json& doc, std::string&, std::mt19937& rng) {
+         static const char* const huge[] = {"1e400",      "-1e400",     "1e308", "-3.5e38", "4294967296", "18446744073709551615",
+                                            "-9223372036854775809", "2147483648", "1e-400", "-2147483649"};
+         auto all = sites(doc);
+         const Site* s = pick(all, doc, rng, [](const Site& s, const Json& v) { return s.parent && v.is_number(); });
+         if (!s) return false;
+         s->value(doc) = raw(huge[std::uniform_int_distribution<size_t>(0, std::size(huge) - 1)(rng)]);
+         return true;
+       }},
+      {"deep nesting",
+       [](Json& doc, std::string&, std::mt19937& rng) {
+         auto all = sites(doc);
+         const Site* s = pick(all, doc, rng, [](const Site& s, const Json&) { return s.parent != nullptr; });
+         if (!s) return false;
+         bool lists = std::uniform_int_distribution<int>(0, 1)(rng) == 0;
+         s->value(doc) = raw(lists ? deep_lists(200000) : deep_children(50000));
+         return true;
+       }},
+      {"truncated",
+       [](Json&, std::string& text, std::mt19937& rng) {
+         text.resize(std::uniform_int_distribution<size_t>(0, text.size() - 1)(rng));
+         return true;
+       }},
+      {"dangling name",
+       [](Json& doc, std::string&, std::mt19937& rng) {
+         auto all = sites(doc);
+         const Site* s = pick(all, doc, rng, [](const Site&, const Json& v) { return v.is_string() && !v.get<std::string>().empty(); });
+         if (!s) return false;
+         s->value(doc) = "不存在_404";
+         return true;
+       }},
+      {"extends cycle",
+       [](Json& doc, std::string&, std::mt19937& rng) {
+         auto all = sites(doc);
+         const Site* s = pick(all, doc, rng, [&](const Site& s, const Json& v) {
+           return s.parent == &doc && v.is_object() && v.contains("extends");
+         });
+         if (!s) return false;
+         // The template and its base extend each other (or the template itself, when its base lives elsewhere).
+         std::string base = s->value(doc)["extends"].is_string() ? s->value(doc)["extends"].get<std::string>() : "";
+         if (doc.contains(base) && doc[base].is_object()) doc[base]["extends"] = s->key;
+         else s->value(doc)["extends"] = s->key;
+         return true;
+       }},
+      {"huge repeat",
+       [](Json& doc, std::string&, std::mt19937& rng) {
+         auto all = sites(doc);
+         const Site* s = pick(all, doc, rng, [](const Site& s, const Json& v) { return s.key == "repeat" && v.is_object(); });
+         if (!s) return false;
+         s->value(doc)["count"] = std::uniform_int_distribution<int>(0, 1)(rng) ? Json::parse("[100000, 100000]")
+                                                                                : Json::parse("[1000, 1000]");
+         return true;
+       }},
+  };
+  return m;
+}
+
+class MutatedFile : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(MutatedFile, EveryMutantLoadsOrIsRejectedNamingTheFile) {
+  const std::string rel = GetParam();
+  Scratch scratch(std::to_string(std::hash<std::string>()(rel)));
+  const std::string original = scratch.text(rel);
+  // A fixed seed per file: the same mutants every run, different ones across files.
+  std::mt19937 rng(static_cast<uint32_t>(std::hash<std::string>()(rel)) ^ 0x5eed);
+  // Each way of breaking a file once, then as many again at other places.
+  const size_t per_file = 2 * mutations().size();
+  int rejected = 0;
+  for (size_t n = 0; n < per_file; ++n) {
+    auto& [what, mutate] = mutations()[n % mutations().size()];
+    Json doc = Json::parse(original);
+    std::string text = original;
+    if (!mutate(doc, text, rng)) continue;
+    if (text == original) text = render(doc);
+    SCOPED_TRACE(std::string(what) + ": " + text.substr(0, 300));
+    std::vector<std::string> errors = scratch.load_with(rel, text);
+    EXPECT_TRUE(scratch.named(errors));
+    rejected += !errors.empty();
+  }
+  // Most breakage is caught: a test that rejected nothing would be testing nothing.
+  EXPECT_GT(rejected, 0);
+  // And the file itself is sound.
+  EXPECT_EQ(scratch.load_with(rel, original), std::vector<std::string>{});
+}
+
+std::string test_name(const ::testing::TestParamInfo<std::string>& info) {
+  std::string s = std::to_string(info.index) + "_";
+  for (unsigned char c : info.param) s += std::isalnum(c) && c < 128 ? char(c) : '_';
+  return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, MutatedFile, ::testing::ValuesIn(shipped_files()), test_name);
+
+// ---- the mutants that once aborted or slipped through, each rejected naming file and key ----
+
+// The first member of an object that passes `want`.
+template <class P>
+Json& first(Json& j, P&& want) {
+  for (auto& [k, v] : j.items())
+    if (want(v)) return v;
+  throw std::runtime_error("no member fits");
+}
+Json& first(Json& j) {
+  return first(j, [](const Json&) { return true; });
+}
+
+TEST(ContentMutants, EachNamedFaultIsRejectedNamingFileAndKey) {
+  Scratch scratch("named");
+  auto unit = [](Json& j) -> Json& {
+    return first(j, [](const Json& t) { return t.contains("components") && t["components"].contains("Data_单位主属性"); });
+  };
+  struct Case {
+    const char* what;
+    const char* file;
+    std::function<void(Json&)> mutate;
+    const char* key;  // a text the fault names: the key, or what is wrong
+  } cases[] = {
+      {"a colour \"nan\"", "pictures/ui.json", [](Json& j) { first(j)["color"][0] = "nan"; }, "'color[0]'"},
+      {"true as a colour component", "pictures/ui.json", [](Json& j) { first(j)["color"][1] = true; }, "'color[1]'"},
+      {"a number written 1e400", "templates/plants.json",
+       [&](Json& j) { unit(j)["components"]["Data_单位主属性"]["攻击_间隔"] = raw("1e400"); }, "not valid JSON"},
+      {"1e308 in a float field", "templates/plants.json",
+       [&](Json& j) { unit(j)["components"]["Data_单位主属性"]["攻击_间隔"] = 1e308; }, "'Data_单位主属性.攻击_间隔'"},
+      {"an int that would wrap to 0", "templates/plants.json",
+       [&](Json& j) { unit(j)["components"]["Data_单位主属性"]["判断_阵营"] = raw("4294967296"); }, "'Data_单位主属性.判断_阵营'"},
+      {"an int that would wrap to -1", "templates/plants.json",
+       [&](Json& j) { unit(j)["components"]["Data_单位主属性"]["判断_阵营"] = raw("18446744073709551615"); },
+       "'Data_单位主属性.判断_阵营'"},
+      {"a template child that is a number", "templates/world.json",
+       [](Json& j) { first(j)["children"] = Json::parse("[3]"); }, "children[0]: expected an object"},
+      {"a template child that is a list", "templates/world.json",
+       [](Json& j) { first(j)["children"] = Json::parse("[[1]]"); }, "children[0]: expected an object"},
+      {"child objects 50,000 deep", "templates/world.json",
+       [](Json& j) { first(j)["children"] = raw("[" + deep_children(50000) + "]"); }, "nest deeper than"},
+      {"lists 200,000 deep", "templates/world.json", [](Json& j) { first(j)["x"] = raw(deep_lists(200000)); },
+       "nest deeper than"},
+      {"play_count \"0\"", "armatures/peashooter.json", [](Json& j) { j["clips"][0]["play_count"] = "0"; }, "'play_count'"},
+      {"a slot name that is a number", "armatures/peashooter.json", [](Json& j) { j["slots"][0]["name"] = 5; }, "'name'"},
+      {"a clip name that is a list", "armatures/peashooter.json", [](Json& j) { j["clips"][0]["name"] = Json::array(); },
+       "'name'"},
+      {"a display name that is a number", "armatures/peashooter.json",
+       [](Json& j) { j["slots"][0]["displays"][0] = 1; }, "'displays[0]'"},
+      {"a display no picture has", "armatures/peashooter.json",
+       [](Json& j) { j["slots"][0]["displays"][0] = "图_不存在"; }, "no picture named '图_不存在'"},
+      {"a layer name false", "layers.json", [](Json& j) { first(j["layers"]) = false; }, "expected a layer name"},
+      {"a whole file 0", "templates/world.json", [](Json& j) { j = 0; }, "templates/world.json: expected"},
+      {"a whole file null", "armatures/peashooter.json", [](Json& j) { j = nullptr; }, "peashooter.json: expected"},
+      {"a whole file []", "pictures/ui.json", [](Json& j) { j = Json::array(); }, "ui.json: expected"},
+      {"a whole scene []", "scenes/main_menu.json", [](Json& j) { j = Json::array(); }, "'name'"},
+      {"a whole level file 0", "levels/front_yard.json", [](Json& j) { j = 0; }, "front_yard.json: expected"},
+      {"a sound clip entry 1", "sounds/ui.json", [](Json& j) { first(j) = 1; }, "expected a clip"},
+      {"a sound clip entry null", "sounds/ui.json", [](Json& j) { first(j) = nullptr; }, "expected a clip"},
+      {"a sound clip entry []", "sounds/ui.json", [](Json& j) { first(j) = Json::array(); }, "expected a clip"},
+      {"a non-string scene in the index", "scenes/index.json", [](Json& j) { j.push_back(7); }, "expected a scene name"},
+      {"repeat.count [\"9\", 9]", "scenes/fixture.json",
+       [](Json& j) { first(j["objects"], [](const Json& o) { return o.contains("repeat"); })["repeat"]["count"] = Json::parse(R"(["9", 9])"); },
+       "'repeat.count[0]'"},
+      {"repeat.count [100000, 100000]", "scenes/fixture.json",
+       [](Json& j) {
+         first(j["objects"], [](const Json& o) { return o.contains("repeat"); })["repeat"]["count"] = Json::parse("[100000, 100000]");
+       },
+       "'repeat.count[0]'"},
+      {"a button's scene that no scene has", "scenes/main_menu.json",
+       [](Json& j) {
+         // The first click binding anywhere in the scene that passes a scene name.
+         std::function<bool(Json&)> walk = [&](Json& v) {
+           if (v.is_object() && v.contains("method") && v["method"] == "切换场景") {
+             v["arg"] = "场景_不存在";
+             return true;
+           }
+           if (v.is_structured())
+             for (auto& e : v)
+               if (walk(e)) return true;
+           return false;
+         };
+         ASSERT_TRUE(walk(j));
+       },
+       "no scene named '场景_不存在'"},
+      {"an extends circle", "templates/zombies.json",
+       [](Json& j) {
+         for (auto& [k, v] : j.items())
+           if (v.contains("extends")) {
+             j[v["extends"].get<std::string>()]["extends"] = k;
+             return;
+           }
+         FAIL() << "no template extends another";
+       },
+       "'extends': templates extend each other in a circle"},
+      {"a template placing itself", "templates/world.json",
+       [](Json& j) {
+         std::string name = j.begin().key();
+         j[name]["children"] = Json::array({{{"name", "又"}, {"template", name}}});
+       },
+       "places itself"},
+      {"the unit record after another component", "templates/plants.json",
+       [&](Json& j) {
+         Json& comps = unit(j)["components"];
+         Json record = comps["Data_单位主属性"];
+         comps.erase("Data_单位主属性");
+         comps["Data_单位主属性"] = record;
+       },
+       "'Data_单位主属性': the unit record must be the object's first component"},
+      {"a roster template no template has", "levels/front_yard.json",
+       [](Json& j) { first(j, [](const Json& l) { return l.contains("敌人1"); })["敌人1"] = "Obj_不存在"; },
+       "'敌人1': no template named 'Obj_不存在'"},
+      {"a demo clicking a widget no scene has", "demos/demo.json",
+       [](Json& j) { j["steps"][0] = {{"frame", 1}, {"click", "Canvas/没有这个按钮"}}; }, "'click': no widget at"},
+      {"a demo naming an unknown level", "demos/demo.json", [](Json& j) { j["level"] = "99"; },
+       "'level': no level '99' (known levels: 1"},
+      {"a demo naming an unknown scene", "demos/demo.json", [](Json& j) { j["scene"] = "场景_不存在"; }, "'scene'"},
+      {"a demo frame beyond an int", "demos/demo.json", [](Json& j) { j["steps"][0]["frame"] = raw("4294967296"); },
+       "'frame'"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Json doc = scratch.json(c.file);
+    c.mutate(doc);
+    std::vector<std::string> errors = scratch.load_with(c.file, render(doc));
+    EXPECT_TRUE(scratch.named(errors));
+    const std::string file = (scratch.dir() / c.file).string() + ":";
+    bool found = std::any_of(errors.begin(), errors.end(), [&](const std::string& e) {
+      return e.rfind(file, 0) == 0 && e.find(c.key) != std::string::npos;
+    });
+    EXPECT_TRUE(found) << "no fault in " << c.file << " naming " << c.key << "; got " << errors.size() << " faults"
+                       << (errors.empty() ? "" : ", the first: " + errors[0]);
+  }
+}
+
+// Every fault of a file is listed, not only the first.
+TEST(ContentMutants, AllFaultsOfOneFileAreListed) {
+  Scratch scratch("all");
+  Json doc = scratch.json("pictures/ui.json");
+  auto it = doc.begin();
+  (*it)["color"][0] = "nan";
+  (*++it)["size"] = "big";
+  (*++it)["shape"] = "hexagon";
+  (*++it)["colour"] = Json::array({1, 1, 1});
+  std::vector<std::string> errors = scratch.load_with("pictures/ui.json", render(doc));
+  for (const char* key : {"'color[0]'", "'size'", "'shape'", "'colour': unknown key"})
+    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [&](const std::string& e) { return e.find(key) != std::string::npos; }))
+        << key;
+}
+
+}  // namespace
+}  // namespace lb
