@@ -33,7 +33,9 @@ Script parse_script(const Json& j, const std::string& file) {
       {"move_world", ScriptStep::MoveWorld}, {"key", ScriptStep::Key}, {"key_down", ScriptStep::KeyDown},
       {"key_up", ScriptStep::KeyUp}, {"click", ScriptStep::Click}, {"text", ScriptStep::Text}};
   int index = 0;
-  for (auto& st : j.value("steps", Json::array())) {
+  static const Json no_steps = Json::array();
+  auto steps = j.find("steps");
+  for (auto& st : steps != j.end() ? *steps : no_steps) {
     std::string where = "steps[" + std::to_string(index++) + "]";
     if (!st.is_object()) throw ContentError(file, where, "", "expected an object");
     ScriptStep step;

@@ -642,7 +642,7 @@ TemplateNode Content::compile_node(const Json& j, const std::string& file, const
   if (++growth.objects > content_limits::kTreeObjects)
     throw ContentError(file, path, "", "more than " + std::to_string(content_limits::kTreeObjects) + " objects in one tree");
   Problems p = problems();
-  Json node = j;
+  Json merged;  // only a placed template needs a copy: its tree under this node's values
   bool placed = false;
   if (auto t = j.find("template"); t != j.end()) {
     if (!t->is_string()) throw ContentError(file, path, "template", "expected a template name");
@@ -652,10 +652,11 @@ TemplateNode Content::compile_node(const Json& j, const std::string& file, const
     std::vector<std::string> chain;
     Json base = merged_template_json(name, chain);
     if (base.is_null()) throw ContentError(file, path, "template", "no template named '" + name + "'");
-    node = merge_nodes(base, node);
+    merged = merge_nodes(base, j);
     growth.placing.push_back(name);
     placed = true;
   }
+  const Json& node = placed ? merged : j;
   // Leaves the placing list as it was however this node's compile ends.
   struct Unplace {
     Growth& g;

@@ -1,5 +1,6 @@
 #include "platform/content_check.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <unordered_set>
@@ -43,12 +44,23 @@ class Builder : public nlohmann::json_sax<Json> {
   bool binary(binary_t&) override { return fail("binary values are not JSON"); }
   bool start_object(std::size_t) override { return open(Json::object()); }
   bool key(string_t& k) override {
-    if (!keys_.back().insert(k).second) throw ContentError(file_, where(), k, "written twice in one object");
+    // Small objects (nearly all) are searched in place; a large one gets a set of its keys.
+    auto& items = static_cast<Json::object_t::Container&>(stack_.back()->get_ref<Json::object_t&>());
+    bool twice = false;
+    if (items.size() < kScanKeys) {
+      twice = std::any_of(items.begin(), items.end(), [&](const auto& kv) { return kv.first == k; });
+    } else {
+      auto& seen = keys_[stack_.size() - 1];
+      if (seen.empty())
+        for (auto& kv : items) seen.insert(kv.first);
+      twice = !seen.insert(k).second;
+    }
+    if (twice) throw ContentError(file_, where(), k, "written twice in one object");
     key_ = std::move(k);
     return true;
   }
   bool end_object() override {
-    keys_.pop_back();
+    keys_[stack_.size() - 1].clear();
     return close();
   }
   bool start_array(std::size_t) override { return open(Json::array()); }
@@ -60,10 +72,15 @@ class Builder : public nlohmann::json_sax<Json> {
  private:
   bool fail(const std::string& what) { throw ContentError(file_, "", "", what); }
   // Where in the document the parser is: "a/b[2]/c", its first few steps when it runs deep.
+  // Each open list or object is the last entry of the one around it.
   std::string where() const {
     std::string s;
-    for (size_t i = 0; i < path_.size() && i < 6; ++i) s += (s.empty() || path_[i][0] == '[' ? "" : "/") + path_[i];
-    if (path_.size() > 6) s += "/...";
+    for (size_t i = 1; i < stack_.size() && i <= 6; ++i) {
+      const Json& outer = *stack_[i - 1];
+      if (outer.is_array()) s += "[" + std::to_string(outer.size() - 1) + "]";
+      else s += (s.empty() ? "" : "/") + static_cast<const Json::object_t::Container&>(outer.get_ref<const Json::object_t&>()).back().first;
+    }
+    if (stack_.size() > 7) s += "/...";
     return s;
   }
   Json* place(Json v) {
@@ -90,23 +107,19 @@ class Builder : public nlohmann::json_sax<Json> {
     if (static_cast<int>(stack_.size()) >= content_limits::kJsonDepth)
       throw ContentError(file_, where(), "",
                          "lists and objects nest deeper than " + std::to_string(content_limits::kJsonDepth) + " levels");
-    bool is_object = v.is_object();
-    if (!stack_.empty())
-      path_.push_back(stack_.back()->is_object() ? key_ : "[" + std::to_string(stack_.back()->size()) + "]");
     stack_.push_back(place(std::move(v)));
-    if (is_object) keys_.emplace_back();
+    if (keys_.size() < stack_.size()) keys_.resize(stack_.size());
     return true;
   }
   bool close() {
-    if (stack_.size() > 1) path_.pop_back();
     stack_.pop_back();
     return true;
   }
 
+  static constexpr size_t kScanKeys = 32;
   const std::string& file_;
   std::vector<Json*> stack_;
-  std::vector<std::unordered_set<std::string>> keys_;
-  std::vector<std::string> path_;
+  std::vector<std::unordered_set<std::string>> keys_;  // by depth, for large objects only
   std::string key_;
 };
 
@@ -130,8 +143,8 @@ Json read_content_file(const fs::path& p) {
     throw ContentError(p.string(), "", "", "is " + std::to_string(size) + " bytes; content files stay under " +
                                                std::to_string(content_limits::kFileBytes) + " bytes");
   std::ifstream in(p, std::ios::binary);
-  if (!in) throw ContentError(p.string(), "", "", "cannot be read");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string text(size, '\0');
+  if (!in || !in.read(text.data(), static_cast<std::streamsize>(size))) throw ContentError(p.string(), "", "", "cannot be read");
   return parse_content_text(text, p.string());
 }
 

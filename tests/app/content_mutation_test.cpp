@@ -232,8 +232,13 @@ TEST_P(MutatedFile, EveryMutantLoadsOrIsRejectedNamingTheFile) {
   const std::string original = scratch.text(rel);
   // A fixed seed per file: the same mutants every run, different ones across files.
   std::mt19937 rng(static_cast<uint32_t>(std::hash<std::string>()(rel)) ^ 0x5eed);
-  // Each way of breaking a file once, then as many again at other places.
+  // Each way of breaking a file once, then (but in the several times slower sanitizer build,
+  // whose run covers the first round) once more at other places.
+#if defined(__SANITIZE_ADDRESS__)
+  const size_t per_file = mutations().size();
+#else
   const size_t per_file = 2 * mutations().size();
+#endif
   int rejected = 0;
   for (size_t n = 0; n < per_file; ++n) {
     auto& [what, mutate] = mutations()[n % mutations().size()];
