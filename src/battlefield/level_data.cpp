@@ -15,35 +15,49 @@ namespace {
 
 const char* const 行键[3] = {"出怪行", "二路出怪行", "三路出怪行"};
 
+// Collects every fault of one level object; 完 throws them (one as itself, more as a list).
 struct 检查 {
   const std::string& 名称;
   const Json& 数据;
   const std::string& 文件;
+  std::vector<ContentError> 错误 = {};
 
-  [[noreturn]] void 失败(const std::string& key, const std::string& what) const {
-    throw ContentError(文件, 名称, key, what);
+  void 失败(const std::string& key, const std::string& what) { 错误.emplace_back(文件, 名称, key, what); }
+  void 完() const {
+    if (错误.size() == 1) throw 错误.front();
+    if (错误.size() > 1) {
+      std::vector<std::string> all;
+      for (auto& e : 错误) all.push_back(e.what());
+      throw ContentError(std::move(all));
+    }
   }
   const Json* 取(const char* key) const {
     auto it = 数据.find(key);
     return it == 数据.end() ? nullptr : &*it;
   }
-  // A number the spawner keeps as a float (finite there too), at least `min`.
-  void 数(const std::string& key, const Json& v, float min = -FLT_MAX) const {
+  // A number the spawner keeps as a float (finite there too), at least `min`; false when not.
+  bool 数(const std::string& key, const Json& v, float min = -FLT_MAX) {
     float f = 0;
     std::string why = check_number(v, f, min);
     if (!why.empty()) 失败(key, why);
+    return why.empty();
   }
-  void 整数(const std::string& key, const Json& v, int min, int max = INT_MAX) const {
+  bool 整数(const std::string& key, const Json& v, int min, int max = INT_MAX) {
     int i = 0;
     std::string why = check_integer(v, i, min, max);
     if (!why.empty()) 失败(key, why);
+    return why.empty();
   }
-  // A list whose every entry passes `each`; its length.
+  // A list whose entries `each` checks, up to the first that fails (one fault per list); its length.
   template <class F>
-  size_t 列表(const std::string& key, const Json* v, F&& each) const {
+  size_t 列表(const std::string& key, const Json* v, F&& each) {
     if (!v) return 0;
-    if (!v->is_array()) 失败(key, "expected a list");
-    for (auto& x : *v) each(x);
+    if (!v->is_array()) {
+      失败(key, "expected a list");
+      return 0;
+    }
+    for (auto& x : *v)
+      if (!each(x)) break;
     return v->size();
   }
 };
@@ -62,15 +76,18 @@ std::set<std::string> 刷怪器键() {
 
 void 校验刷怪器数据(const std::string& 名称, const Json& 数据, const std::string& 文件) {
   检查 c{名称, 数据, 文件};
-  if (!数据.is_object()) c.失败("", "expected an object of spawner values");
+  if (!数据.is_object()) {
+    c.失败("", "expected an object of spawner values");
+    c.完();
+  }
   static const std::set<std::string> known = 刷怪器键();
   for (auto it = 数据.begin(); it != 数据.end(); ++it)
     if (!known.count(it.key())) c.失败(it.key(), "unknown key");
 
+  size_t waves = 0;
   const Json* mw = c.取("最大波数");
   if (!mw) c.失败("最大波数", "missing");
-  c.整数("最大波数", *mw, 0);
-  size_t waves = mw->get<size_t>();
+  else if (c.整数("最大波数", *mw, 0)) waves = mw->get<size_t>();
   if (auto* t = c.取("时间")) c.数("时间", *t);
   if (auto* t = c.取("初始出兵时间")) c.数("初始出兵时间", *t);
   if (auto* s = c.取("说明"); s && !s->is_string()) c.失败("说明", "expected a string");
@@ -78,25 +95,28 @@ void 校验刷怪器数据(const std::string& 名称, const Json& 数据, const 
   auto bools = [&](const char* key) {
     size_t n = c.列表(key, c.取(key), [&](const Json& x) {
       if (!x.is_boolean()) c.失败(key, "expected true or false");
+      return x.is_boolean();
     });
     if (n < waves) c.失败(key, "has " + std::to_string(n) + " entries for " + std::to_string(waves) + " waves");
   };
   bools("一大波攻势");
   bools("最后一波");
-  size_t nt = c.列表("每波时间", c.取("每波时间"), [&](const Json& x) { c.数("每波时间", x, 0); });
+  size_t nt = c.列表("每波时间", c.取("每波时间"), [&](const Json& x) { return c.数("每波时间", x, 0); });
   if (waves > 0 && nt < waves - 1)
     c.失败("每波时间", "has " + std::to_string(nt) + " entries; waves 1 to " + std::to_string(waves - 1) + " need one each");
 
   for (auto& r : Data_刷怪器::名单表()) {
     bool has_template = false;
     if (auto* t = c.取(r.敌人名)) {
+      // A template entry of the wrong type is its own fault, not also one of its counts.
       if (!t->is_string() && !t->is_null()) c.失败(r.敌人名, "expected a template name");
-      has_template = t->is_string() && !t->get<std::string>().empty();
+      has_template = !t->is_null() && !(t->is_string() && t->get<std::string>().empty());
     }
     bool positive = false;
     size_t n = c.列表(r.数量名, c.取(r.数量名), [&](const Json& x) {
-      c.整数(r.数量名, x, 0);
+      if (!c.整数(r.数量名, x, 0)) return false;
       positive |= x.get<long long>() > 0;
+      return true;
     });
     if (has_template && n < waves)
       c.失败(r.数量名, "has " + std::to_string(n) + " entries for " + std::to_string(waves) + " waves");
@@ -107,36 +127,41 @@ void 校验刷怪器数据(const std::string& 名称, const Json& 数据, const 
   for (int g = 0; g < 3; ++g) {
     const Json* rows = c.取(行键[g]);
     if (!rows) continue;
-    size_t n = c.列表(行键[g], rows, [&](const Json& x) { c.整数(行键[g], x, 1, 6); });
-    if (n == 0) c.失败(行键[g], "a spawn-point group with no points (leave the key out to use every row)");
+    size_t n = c.列表(行键[g], rows, [&](const Json& x) { return c.整数(行键[g], x, 1, 6); });
+    if (rows->is_array() && n == 0) c.失败(行键[g], "a spawn-point group with no points (leave the key out to use every row)");
   }
+  c.完();
 }
 
 void 校验僵尸预览数据(const std::string& 名称, const Json& 数据, const std::string& 文件) {
   检查 c{名称, 数据, 文件};
-  if (!数据.is_object()) c.失败("", "expected an object with \"单位\"");
+  if (!数据.is_object()) {
+    c.失败("", "expected an object with \"单位\"");
+    c.完();
+  }
   for (auto it = 数据.begin(); it != 数据.end(); ++it)
     if (it.key() != "单位" && it.key() != "说明") c.失败(it.key(), "unknown key");
   const Json* list = c.取("单位");
   if (!list) c.失败("单位", "missing");
-  if (!list->is_array()) c.失败("单位", "expected a list of figures");
-  for (size_t i = 0; i < list->size(); ++i) {
-    const Json& e = (*list)[i];
-    std::string at = "单位[" + std::to_string(i) + "]";
-    if (!e.is_object()) c.失败(at, "expected an object");
-    for (auto it = e.begin(); it != e.end(); ++it)
-      if (it.key() != "骨骼" && it.key() != "位置" && it.key() != "尺寸") c.失败(at + "." + it.key(), "unknown key");
-    if (!e.contains("骨骼") || !e["骨骼"].is_string() || e["骨骼"].get<std::string>().empty())
-      c.失败(at + ".骨骼", "expected an armature name");
-    if (!e.contains("位置") || !e["位置"].is_array() || e["位置"].size() != 2)
-      c.失败(at + ".位置", "expected [x, y]");
-    c.数(at + ".位置", e["位置"][0]);
-    c.数(at + ".位置", e["位置"][1]);
-    if (e.contains("尺寸")) {
-      c.数(at + ".尺寸", e["尺寸"]);
-      if (e["尺寸"].get<double>() <= 0) c.失败(at + ".尺寸", "expected a number above 0");
+  else if (!list->is_array()) c.失败("单位", "expected a list of figures");
+  else
+    for (size_t i = 0; i < list->size(); ++i) {
+      const Json& e = (*list)[i];
+      std::string at = "单位[" + std::to_string(i) + "]";
+      if (!e.is_object()) {
+        c.失败(at, "expected an object");
+        continue;
+      }
+      for (auto it = e.begin(); it != e.end(); ++it)
+        if (it.key() != "骨骼" && it.key() != "位置" && it.key() != "尺寸") c.失败(at + "." + it.key(), "unknown key");
+      if (!e.contains("骨骼") || !e["骨骼"].is_string() || e["骨骼"].get<std::string>().empty())
+        c.失败(at + ".骨骼", "expected an armature name");
+      if (!e.contains("位置") || !e["位置"].is_array() || e["位置"].size() != 2) c.失败(at + ".位置", "expected [x, y]");
+      else c.数(at + ".位置", e["位置"][0]) && c.数(at + ".位置", e["位置"][1]);
+      if (e.contains("尺寸") && c.数(at + ".尺寸", e["尺寸"]) && e["尺寸"].get<double>() <= 0)
+        c.失败(at + ".尺寸", "expected a number above 0");
     }
-  }
+  c.完();
 }
 
 std::vector<std::string> 关卡编号(const Content& 内容) {

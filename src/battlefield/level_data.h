@@ -17,7 +17,8 @@ class Data_刷怪器;
 inline constexpr const char* 前缀_刷怪器 = "刷怪器_";
 inline constexpr const char* 前缀_僵尸预览 = "僵尸预览_";
 
-// Throw ContentError(file, level name, key, what) on the first fault.
+// Throw ContentError(file, level name, key, what) on a fault; on more than one, one ContentError
+// listing them all.
 void 校验刷怪器数据(const std::string& 名称, const Json& 数据, const std::string& 文件);
 void 校验僵尸预览数据(const std::string& 名称, const Json& 数据, const std::string& 文件);
 

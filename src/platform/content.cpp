@@ -870,11 +870,10 @@ void for_json_files(const fs::path& dir, const std::function<void(const fs::path
 
 std::shared_ptr<Content> Content::load_impl(const fs::path& dir, std::vector<std::string>* errors) {
   auto c = std::make_shared<Content>();
-  std::vector<std::string> own;
-  if (!errors) errors = &own;  // every fault is listed, then thrown as one
-  Problems p(errors);
+  std::vector<ContentError> found;  // every fault; listed, or thrown at the end
+  Problems p(&found);
   c->dir_ = dir;
-  c->collect_ = errors;
+  c->collect_ = &found;
   if (!fs::is_directory(dir)) throw ContentError(dir.string(), "", "", "no content folder here");
   auto file = [&](const fs::path& f, void (Content::*add)(const std::string&, const Json&)) {
     p.guard([&] { (c.get()->*add)(f.string(), read_content_file(f)); });
@@ -912,7 +911,15 @@ std::shared_ptr<Content> Content::load_impl(const fs::path& dir, std::vector<std
   p.guard([&] { c->check_whole(); });
   c->collect_ = nullptr;
   c->uses_.clear();
-  if (errors == &own && !own.empty()) throw ContentError(std::move(own));
+  if (errors) {
+    for (auto& e : found) errors->push_back(e.what());
+  } else if (found.size() == 1) {
+    throw found.front();  // file, object and key stay readable
+  } else if (!found.empty()) {
+    std::vector<std::string> all;
+    for (auto& e : found) all.push_back(e.what());
+    throw ContentError(std::move(all));
+  }
   return c;
 }
 

@@ -192,7 +192,7 @@ class Content {
   mutable std::vector<NameUse> uses_;  // names that fields pass on, checked by check_whole
   std::vector<std::string> scene_list_;
   LayerTable layers_;
-  std::vector<std::string>* collect_ = nullptr;
+  std::vector<ContentError>* collect_ = nullptr;
 };
 
 // Builds object trees from compiled nodes into a world.

@@ -152,7 +152,9 @@ Json read_content_file(const fs::path& p) {
 
 void Problems::add(const ContentError& e) const {
   if (!collect_) throw e;
-  for (auto& m : e.all()) collect_->push_back(m);
+  if (e.all().size() == 1) collect_->push_back(e);
+  else
+    for (auto& m : e.all()) collect_->push_back(ContentError(std::vector<std::string>{m}));
 }
 
 // ---- single values ----

@@ -35,7 +35,7 @@ Json parse_content_text(const std::string& text, const std::string& file);
 class Problems {
  public:
   Problems() = default;  // throws the first fault
-  explicit Problems(std::vector<std::string>* collect) : collect_(collect) {}
+  explicit Problems(std::vector<ContentError>* collect) : collect_(collect) {}
   // An error carrying a list adds each of its faults.
   void add(const ContentError& e) const;
   // Runs fn and adds the ContentError it throws; false when it threw.
@@ -52,7 +52,7 @@ class Problems {
   bool collecting() const { return collect_ != nullptr; }
 
  private:
-  std::vector<std::string>* collect_ = nullptr;
+  std::vector<ContentError>* collect_ = nullptr;
 };
 
 enum class Need { optional, required };

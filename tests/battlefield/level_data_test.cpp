@@ -2,6 +2,7 @@
 // building the preview, and the shipped front-yard levels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "battlefield/level_data.h"
@@ -87,6 +88,25 @@ TEST(刷怪器校验, RunsWhenLevelDataIsAddedToContent) {
   }
   // Other level kinds pass untouched.
   content->add_level_json("levels/other.json", "别的_1", Json::parse(R"({"x": 1})"));
+}
+
+TEST(刷怪器校验, EveryFaultOfALevelIsListedAndNoneOverflows) {
+  Json j = 好关卡();
+  j["数量1"] = Json::parse("[1]");
+  j["出怪行"] = Json::parse("[0]");
+  j["时间"] = 1e308;  // a double, but no float
+  j["二路数量2"] = Json::parse("[0, 0, 4294967296]");
+  try {
+    校验刷怪器数据("刷怪器_9", j, "levels/x.json");
+    ADD_FAILURE() << "accepted";
+  } catch (const ContentError& e) {
+    std::vector<std::string> all = e.all();
+    ASSERT_EQ(all.size(), 4u) << e.what();
+    for (const char* key : {"'数量1'", "'出怪行'", "'时间'", "'二路数量2'"})
+      EXPECT_TRUE(std::any_of(all.begin(), all.end(), [&](const std::string& m) {
+        return m.rfind("levels/x.json: 刷怪器_9: ", 0) == 0 && m.find(key) != std::string::npos;
+      })) << key;
+  }
 }
 
 TEST(僵尸预览校验, RejectsFiguresWithoutArmatureOrPlace) {
