@@ -7,6 +7,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "platform/armature.h"
 #include "platform/armature_motion_content.h"
 #include "platform/content_check.h"
 #include "platform/picture_look_content.h"
@@ -838,6 +839,32 @@ void Content::check_whole() const {
         if (!pictures_.count(s.displays[i]))
           p.add(ContentError(armature_files_.at(name), name + "/" + s.name, "displays[" + std::to_string(i) + "]",
                              "no picture named '" + s.displays[i] + "'"));
+  // An armature told to play a clip when it wakes must have the clip. Templates are walked
+  // whole; scenes only outside the templates they place (those were walked already).
+  const TypeInfo& armature = Armature::static_type();
+  auto walk = [&](const std::string& file, const TemplateNode& top, bool skip_placed) {
+    std::vector<std::pair<const TemplateNode*, std::string>> todo{{&top, top.name}};
+    while (!todo.empty()) {
+      auto [n, path] = todo.back();
+      todo.pop_back();
+      if (skip_placed && n->instance_of) continue;
+      for (auto& spec : n->components) {
+        if (spec.type != &armature) continue;
+        auto a = spec.fields.find("armature"), c = spec.fields.find("animation");
+        if (a == spec.fields.end() || c == spec.fields.end() || !a->is_string() || !c->is_string() ||
+            c->get_ref<const std::string&>().empty())
+          continue;
+        const ArmatureDef* def = find_armature(a->get<std::string>());
+        if (def && !def->clip(c->get<std::string>()))
+          p.add(ContentError(file, path, "Armature.animation",
+                             "the armature '" + def->name + "' has no clip '" + c->get<std::string>() + "'"));
+      }
+      for (auto& ch : n->children) todo.push_back({&ch, path + "/" + ch.name});
+    }
+  };
+  for (auto& [name, t] : templates_) walk(t->file, t->root, false);
+  for (auto& [name, sc] : scenes_)
+    for (auto& o : sc->objects) walk(sc->file, o, true);
   static const char* const kind_names[] = {"", "scene", "template", "picture", "clip", "armature", "level"};
   for (auto& u : uses_) {
     bool found = false;

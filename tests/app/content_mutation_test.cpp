@@ -277,6 +277,18 @@ Json& first(Json& j, P&& want) {
 Json& first(Json& j) {
   return first(j, [](const Json&) { return true; });
 }
+// The first object anywhere in the document that passes `want`, depth first.
+Json& deep(Json& j, const std::function<bool(const Json&)>& want) {
+  std::vector<Json*> todo{&j};
+  while (!todo.empty()) {
+    Json* v = todo.back();
+    todo.pop_back();
+    if (v->is_object() && want(*v)) return *v;
+    if (v->is_structured())
+      for (auto it = v->rbegin(); it != v->rend(); ++it) todo.push_back(&*it);
+  }
+  throw std::runtime_error("no object fits");
+}
 
 TEST(ContentMutants, EachNamedFaultIsRejectedNamingFileAndKey) {
   Scratch scratch("named");
@@ -316,6 +328,19 @@ TEST(ContentMutants, EachNamedFaultIsRejectedNamingFileAndKey) {
        [](Json& j) { j["slots"][0]["displays"][0] = 1; }, "'displays[0]'"},
       {"a display no picture has", "armatures/peashooter.json",
        [](Json& j) { j["slots"][0]["displays"][0] = "图_不存在"; }, "no picture named '图_不存在'"},
+      {"a track key's value beyond a float", "armatures/peashooter.json",
+       [](Json& j) {
+         Json& clip = first(j["clips"], [](const Json& c) { return c.contains("tracks"); });
+         Json& track = first(clip["tracks"]);
+         first(track)[0]["value"] = raw("1e308");
+       },
+       "value'"},
+      {"a clip to play at wake that the armature lacks", "templates/plants.json",
+       [](Json& j) {
+         deep(j, [](const Json& v) { return v.contains("Armature") && v["Armature"].contains("animation"); })["Armature"]
+                 ["animation"] = "没有的动作";
+       },
+       "'Armature.animation': the armature"},
       {"a layer name false", "layers.json", [](Json& j) { first(j["layers"]) = false; }, "expected a layer name"},
       {"a whole file 0", "templates/world.json", [](Json& j) { j = 0; }, "templates/world.json: expected"},
       {"a whole file null", "armatures/peashooter.json", [](Json& j) { j = nullptr; }, "peashooter.json: expected"},
@@ -337,17 +362,7 @@ TEST(ContentMutants, EachNamedFaultIsRejectedNamingFileAndKey) {
       {"a button's scene that no scene has", "scenes/main_menu.json",
        [](Json& j) {
          // The first click binding anywhere in the scene that passes a scene name.
-         std::function<bool(Json&)> walk = [&](Json& v) {
-           if (v.is_object() && v.contains("method") && v["method"] == "切换场景") {
-             v["arg"] = "场景_不存在";
-             return true;
-           }
-           if (v.is_structured())
-             for (auto& e : v)
-               if (walk(e)) return true;
-           return false;
-         };
-         ASSERT_TRUE(walk(j));
+         deep(j, [](const Json& v) { return v.contains("method") && v["method"] == "切换场景"; })["arg"] = "场景_不存在";
        },
        "no scene named '场景_不存在'"},
       {"an extends circle", "templates/zombies.json",
