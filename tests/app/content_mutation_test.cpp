@@ -365,6 +365,9 @@ TEST(ContentMutants, EachNamedFaultIsRejectedNamingFileAndKey) {
          deep(j, [](const Json& v) { return v.contains("method") && v["method"] == "切换场景"; })["arg"] = "场景_不存在";
        },
        "no scene named '场景_不存在'"},
+      {"a button's scene that is a number", "scenes/main_menu.json",
+       [](Json& j) { deep(j, [](const Json& v) { return v.contains("method") && v["method"] == "切换场景"; })["arg"] = 5; },
+       "'切换场景' takes a string"},
       {"an extends circle", "templates/zombies.json",
        [](Json& j) {
          for (auto& [k, v] : j.items())

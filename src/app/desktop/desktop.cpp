@@ -128,8 +128,8 @@ int run_window(const app::SimOptions& o) {
   try {
     if (!content) content = Content::load(o.content_dir.empty() ? Content::default_dir() : o.content_dir);
   } catch (const ContentError& e) {
-    std::fprintf(stderr, "lanebattle: %s\n", e.what());
-    return 2;
+    for (auto& m : e.all()) std::fprintf(stderr, "lanebattle: %s\n", m.c_str());
+    return app::kExitContent;
   }
   std::string scene = o.scene;
   if (scene.empty() && !content->scene_list().empty()) scene = content->scene_list().front();
