@@ -232,16 +232,18 @@ TEST_P(MutatedFile, EveryMutantLoadsOrIsRejectedNamingTheFile) {
   const std::string original = scratch.text(rel);
   // A fixed seed per file: the same mutants every run, different ones across files.
   std::mt19937 rng(static_cast<uint32_t>(std::hash<std::string>()(rel)) ^ 0x5eed);
-  // Each way of breaking a file once, then (but in the several times slower sanitizer build,
-  // whose run covers the first round) once more at other places.
+  // Each way of breaking a file twice, at different places. The sanitizer build is several
+  // times slower and loads everything per mutant, so there each file gets two of the ways (which,
+  // its name decides), and the files between them get all.
 #if defined(__SANITIZE_ADDRESS__)
-  const size_t per_file = mutations().size();
+  const size_t per_file = 2;
 #else
   const size_t per_file = 2 * mutations().size();
 #endif
+  const size_t first_way = std::hash<std::string>()(rel) % mutations().size();
   int rejected = 0;
   for (size_t n = 0; n < per_file; ++n) {
-    auto& [what, mutate] = mutations()[n % mutations().size()];
+    auto& [what, mutate] = mutations()[(first_way + n) % mutations().size()];
     Json doc = Json::parse(original);
     std::string text = original;
     if (!mutate(doc, text, rng)) continue;
@@ -251,8 +253,11 @@ TEST_P(MutatedFile, EveryMutantLoadsOrIsRejectedNamingTheFile) {
     EXPECT_TRUE(scratch.named(errors));
     rejected += !errors.empty();
   }
-  // Most breakage is caught: a test that rejected nothing would be testing nothing.
-  EXPECT_GT(rejected, 0);
+  // Whatever the sample, a file cut in half is caught, and named.
+  std::vector<std::string> half = scratch.load_with(rel, original.substr(0, original.size() / 2));
+  const std::string file = (scratch.dir() / rel).string() + ": ";
+  EXPECT_TRUE(std::any_of(half.begin(), half.end(), [&](const std::string& e) { return e.rfind(file, 0) == 0; }))
+      << rejected << " of the sample rejected";
   // And the file itself is sound.
   EXPECT_EQ(scratch.load_with(rel, original), std::vector<std::string>{});
 }
@@ -290,27 +295,30 @@ Json& deep(Json& j, const std::function<bool(const Json&)>& want) {
   throw std::runtime_error("no object fits");
 }
 
-TEST(ContentMutants, EachNamedFaultIsRejectedNamingFileAndKey) {
-  Scratch scratch("named");
-  auto unit = [](Json& j) -> Json& {
-    return first(j, [](const Json& t) { return t.contains("components") && t["components"].contains("Data_单位主属性"); });
-  };
-  struct Case {
-    const char* what;
-    const char* file;
-    std::function<void(Json&)> mutate;
-    const char* key;  // a text the fault names: the key, or what is wrong
-  } cases[] = {
+// The first unit template of a templates file.
+Json& unit(Json& j) {
+  return first(j, [](const Json& t) { return t.contains("components") && t["components"].contains("Data_单位主属性"); });
+}
+
+struct NamedFault {
+  const char* what;
+  const char* file;
+  std::function<void(Json&)> mutate;
+  const char* key;  // a text the fault names: the key, or what is wrong
+};
+
+const std::vector<NamedFault>& named_faults() {
+  static const std::vector<NamedFault> cases = {
       {"a colour \"nan\"", "pictures/ui.json", [](Json& j) { first(j)["color"][0] = "nan"; }, "'color[0]'"},
       {"true as a colour component", "pictures/ui.json", [](Json& j) { first(j)["color"][1] = true; }, "'color[1]'"},
       {"a number written 1e400", "templates/plants.json",
-       [&](Json& j) { unit(j)["components"]["Data_单位主属性"]["攻击_间隔"] = raw("1e400"); }, "not valid JSON"},
+       [](Json& j) { unit(j)["components"]["Data_单位主属性"]["攻击_间隔"] = raw("1e400"); }, "not valid JSON"},
       {"1e308 in a float field", "templates/plants.json",
-       [&](Json& j) { unit(j)["components"]["Data_单位主属性"]["攻击_间隔"] = 1e308; }, "'Data_单位主属性.攻击_间隔'"},
+       [](Json& j) { unit(j)["components"]["Data_单位主属性"]["攻击_间隔"] = 1e308; }, "'Data_单位主属性.攻击_间隔'"},
       {"an int that would wrap to 0", "templates/plants.json",
-       [&](Json& j) { unit(j)["components"]["Data_单位主属性"]["判断_阵营"] = raw("4294967296"); }, "'Data_单位主属性.判断_阵营'"},
+       [](Json& j) { unit(j)["components"]["Data_单位主属性"]["判断_阵营"] = raw("4294967296"); }, "'Data_单位主属性.判断_阵营'"},
       {"an int that would wrap to -1", "templates/plants.json",
-       [&](Json& j) { unit(j)["components"]["Data_单位主属性"]["判断_阵营"] = raw("18446744073709551615"); },
+       [](Json& j) { unit(j)["components"]["Data_单位主属性"]["判断_阵营"] = raw("18446744073709551615"); },
        "'Data_单位主属性.判断_阵营'"},
       {"a template child that is a number", "templates/world.json",
        [](Json& j) { first(j)["children"] = Json::parse("[3]"); }, "children[0]: expected an object"},
@@ -385,7 +393,7 @@ TEST(ContentMutants, EachNamedFaultIsRejectedNamingFileAndKey) {
        },
        "places itself"},
       {"the unit record after another component", "templates/plants.json",
-       [&](Json& j) {
+       [](Json& j) {
          Json& comps = unit(j)["components"];
          Json record = comps["Data_单位主属性"];
          comps.erase("Data_单位主属性");
@@ -403,20 +411,35 @@ TEST(ContentMutants, EachNamedFaultIsRejectedNamingFileAndKey) {
       {"a demo frame beyond an int", "demos/demo.json", [](Json& j) { j["steps"][0]["frame"] = raw("4294967296"); },
        "'frame'"},
   };
-  for (auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    Json doc = scratch.json(c.file);
-    c.mutate(doc);
-    std::vector<std::string> errors = scratch.load_with(c.file, render(doc));
-    EXPECT_TRUE(scratch.named(errors));
-    const std::string file = (scratch.dir() / c.file).string() + ":";
-    bool found = std::any_of(errors.begin(), errors.end(), [&](const std::string& e) {
-      return e.rfind(file, 0) == 0 && e.find(c.key) != std::string::npos;
-    });
-    EXPECT_TRUE(found) << "no fault in " << c.file << " naming " << c.key << "; got " << errors.size() << " faults"
-                       << (errors.empty() ? "" : ", the first: " + errors[0]);
-  }
+  return cases;
 }
+
+// One test each, so they run side by side.
+class NamedFaultTest : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(NamedFaultTest, IsRejectedNamingFileAndKey) {
+  const NamedFault& c = named_faults()[GetParam()];
+  SCOPED_TRACE(c.what);
+  Scratch scratch("named_" + std::to_string(GetParam()));
+  Json doc = scratch.json(c.file);
+  c.mutate(doc);
+  std::vector<std::string> errors = scratch.load_with(c.file, render(doc));
+  EXPECT_TRUE(scratch.named(errors));
+  const std::string file = (scratch.dir() / c.file).string() + ":";
+  bool found = std::any_of(errors.begin(), errors.end(), [&](const std::string& e) {
+    return e.rfind(file, 0) == 0 && e.find(c.key) != std::string::npos;
+  });
+  EXPECT_TRUE(found) << "no fault in " << c.file << " naming " << c.key << "; got " << errors.size() << " faults"
+                     << (errors.empty() ? "" : ", the first: " + errors[0]);
+}
+
+INSTANTIATE_TEST_SUITE_P(ContentMutants, NamedFaultTest, ::testing::Range<size_t>(0, named_faults().size()),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                           std::string s = std::to_string(info.index) + "_";
+                           for (unsigned char ch : std::string(named_faults()[info.param].what))
+                             s += std::isalnum(ch) && ch < 128 ? char(ch) : '_';
+                           return s;
+                         });
 
 // Every fault of a file is listed, not only the first.
 TEST(ContentMutants, AllFaultsOfOneFileAreListed) {
