@@ -169,6 +169,14 @@ void ScriptPlayer::apply(World& w, int frame) {
                        s.text.c_str());
           break;
         }
+        // A widget out of sight (a card on another page of a chooser) is first brought into view
+        // by whichever ancestor hides it, as a player would turn the page.
+        for (Object* a = o->parent(); a && !o->active(); a = a->parent()) w.send(a, "reveal", ObjectRef(o));
+        if (!o->active()) {
+          std::fprintf(stderr, "lanebattle: %s: frame %d: the widget at '%s' is hidden\n", script_.file.c_str(),
+                       s.frame, s.text.c_str());
+          break;
+        }
         w.ui().click(w, *wd);
         break;
       }

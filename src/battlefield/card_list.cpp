@@ -20,7 +20,11 @@ void Data_选卡列表::reflect(TypeBuilder& b) {
       .field("物体_通用卡槽", &C::物体_通用卡槽)
       .field("阵营", &C::阵营)
       .field("列数", &C::列数)
-      .field("间距", &C::间距);
+      .field("间距", &C::间距)
+      .field("每页", &C::每页)
+      .field("UI_页码", &C::UI_页码);
+  b.method("上一页", &C::上一页).method("下一页", &C::下一页);
+  b.receiver("reveal", &C::reveal);
 }
 
 std::vector<const Template*> Data_选卡列表::单位模板(World& w) {
@@ -43,7 +47,9 @@ std::vector<const Template*> Data_选卡列表::单位模板(World& w) {
 
 Object* Data_选卡列表::放置(Object* card) {
   if (!card) return nullptr;
-  const int k = 已放_++;
+  const int k = 每页 > 0 ? 已放_ % 每页 : 已放_;
+  ++已放_;
+  卡_.push_back(ObjectRef(card));
   const int cols = std::max(1, 列数);
   card->transform().set_local_scale({1, 1, 1});
   card->transform().set_local_position({间距.x * static_cast<float>(k % cols), -间距.y * static_cast<float>(k / cols), 0});
@@ -59,7 +65,44 @@ void Data_选卡列表::on_wake() {
     Object* o = 放置(w.instantiate(t.get(), Vec3{}, &object()));
     if (auto* c = o ? o->get<Data_卡槽>() : nullptr) placed.insert(c->资源_单位.get());
   }
-  if (!全部单位 || !w.has_content()) return;
+  if (全部单位 && w.has_content()) 添加全部单位(w, placed);
+  显示页();
+}
+
+int Data_选卡列表::页数() const {
+  if (每页 <= 0) return 1;
+  return std::max(1, (已放_ + 每页 - 1) / 每页);
+}
+
+void Data_选卡列表::显示页() {
+  页_ = std::clamp(页_, 0, 页数() - 1);
+  for (size_t k = 0; k < 卡_.size(); ++k)
+    if (Object* o = 卡_[k].get()) o->set_active(每页 <= 0 || static_cast<int>(k) / 每页 == 页_);
+  if (Text* t = UI_页码.get()) t->text = std::to_string(页_ + 1) + "/" + std::to_string(页数());
+}
+
+// The pages wrap around, so one button reaches every page.
+void Data_选卡列表::上一页() {
+  页_ = (页_ + 页数() - 1) % 页数();
+  显示页();
+}
+
+void Data_选卡列表::下一页() {
+  页_ = (页_ + 1) % 页数();
+  显示页();
+}
+
+void Data_选卡列表::reveal(ObjectRef card) {
+  if (每页 <= 0) return;
+  for (size_t k = 0; k < 卡_.size(); ++k)
+    if (卡_[k] == card) {
+      页_ = static_cast<int>(k) / 每页;
+      显示页();
+      return;
+    }
+}
+
+void Data_选卡列表::添加全部单位(World& w, const std::set<const Template*>& placed) {
   const Content& content = w.content();
   for (const Template* unit : 单位模板(w)) {
     if (placed.count(unit)) continue;

@@ -1,11 +1,13 @@
 #pragma once
 // A card chooser's cards as data: the card templates a scene lists, and, for the sandbox,
 // a card for every unit template the content holds, so a new unit joins without code.
+#include <set>
 #include <vector>
 
 #include "platform/math.h"
 #include "platform/object.h"
 #include "platform/resource_refs.h"
+#include "platform/ui.h"
 
 namespace lb {
 
@@ -25,6 +27,10 @@ class Data_选卡列表 : public Component {
   // The grid the cards are laid out on, in canvas units.
   int 列数 = 8;
   Vec2 间距{70, 95};
+  // Cards shown at once; 0 shows them all. A longer list is turned page by page
+  // (上一页 / 下一页), and UI_页码 shows "page/pages".
+  int 每页 = 0;
+  Ref<Text> UI_页码;
 
   static void reflect(TypeBuilder& b);
 
@@ -35,9 +41,21 @@ class Data_选卡列表 : public Component {
   // The cards exist before any other object starts, so the battle's set-up finds them.
   void on_wake() override;
 
+  void 上一页();
+  void 下一页();
+  int 页() const { return 页_; }
+  int 页数() const;
+  // Turns to the page of one of this list's cards (a script's click on a card out of sight
+  // turns the page first, as a player would).
+  void reveal(ObjectRef card);
+
  private:
   Object* 放置(Object* card);
+  void 显示页();
+  void 添加全部单位(World& w, const std::set<const Template*>& placed);
   int 已放_ = 0;
+  int 页_ = 0;
+  std::vector<ObjectRef> 卡_;
 };
 
 }  // namespace lb

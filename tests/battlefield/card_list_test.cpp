@@ -1,0 +1,92 @@
+// A chooser longer than a page: pages turn both ways and wrap, only the page's cards are in
+// play, the page label follows, and a script's click on a card out of sight turns to its page.
+#include <string>
+
+#include "app/script.h"
+#include "battle_fixture.h"
+#include "battlefield/card_list.h"
+#include "battlefield/cards.h"
+#include "platform/ui.h"
+
+namespace lb {
+namespace {
+
+class 分页选卡测试 : public 战场夹具 {
+ protected:
+  void SetUp() override {
+    Json templates = Json::parse(
+        R"({"测试_卡牌框": {"components": {"Image": {"size": [60, 80]}, "Button": {}, "Data_卡槽": {}}}})");
+    Json cards = Json::array();
+    for (int i = 1; i <= 5; ++i) {
+      const std::string n = "卡" + std::to_string(i);
+      templates[n] = {{"name", n}, {"components", {{"Image", {{"size", {60, 80}}}}, {"Button", Json::object()},
+                                                  {"Data_卡槽", {{"模式_选卡框", true}}}}}};
+      cards.push_back(n);
+    }
+    Json scene = Json::parse(R"({"name": "场景_测试分页", "objects": [
+      {"name": "Main Camera", "position": [0, 0, -10], "components": {"Camera": {"size": 7.5}}},
+      {"name": "游戏管理器", "components": {"Mannger_游戏管理器": {"游戏属性_游戏速度": 1}}},
+      {"name": "UI管理器", "components": {"Mannger_UI管理器": {"物体_卡牌框": "测试_卡牌框", "卡牌框数": 2,
+        "UI_卡牌框": "/Canvas/卡牌框", "UI_选择卡牌框": "/Canvas/选卡"}}},
+      {"name": "Canvas", "components": {"Canvas": {}}, "children": [
+        {"name": "卡牌框", "position": [0, 300]},
+        {"name": "选卡", "components": {"Data_选卡列表": {"每页": 2, "列数": 2, "UI_页码": "/Canvas/页码"}}},
+        {"name": "页码", "components": {"Text": {}}}
+      ]}
+    ]})");
+    scene["objects"][3]["children"][1]["components"]["Data_选卡列表"]["卡牌"] = cards;
+    建(templates, scene, "场景_测试分页");
+    列表 = 找("Canvas/选卡")->get<Data_选卡列表>();
+  }
+
+  std::string 可见() const {
+    std::string s;
+    for (int i = 1; i <= 5; ++i)
+      if (找("Canvas/选卡/卡" + std::to_string(i))->active()) s += std::to_string(i);
+    return s;
+  }
+  std::string 页码() const { return 找("Canvas/页码")->get<Text>()->text; }
+
+  Data_选卡列表* 列表 = nullptr;
+};
+
+TEST_F(分页选卡测试, PagesTurnBothWaysAndWrapShowingOnlyTheirCards) {
+  ASSERT_NE(列表, nullptr);
+  EXPECT_EQ(列表->页数(), 3);
+  struct Step {
+    void (Data_选卡列表::*turn)();
+    const char* shown;
+    const char* label;
+  };
+  EXPECT_EQ(可见(), "12");
+  EXPECT_EQ(页码(), "1/3");
+  for (const Step& s : {Step{&Data_选卡列表::下一页, "34", "2/3"}, Step{&Data_选卡列表::下一页, "5", "3/3"},
+                        Step{&Data_选卡列表::下一页, "12", "1/3"}, Step{&Data_选卡列表::上一页, "5", "3/3"},
+                        Step{&Data_选卡列表::上一页, "34", "2/3"}}) {
+    (列表->*s.turn)();
+    EXPECT_EQ(可见(), s.shown);
+    EXPECT_EQ(页码(), s.label);
+  }
+}
+
+TEST_F(分页选卡测试, EveryPageLaysItsCardsOutFromTheFirstPlace) {
+  // The fifth card opens page 3 in the place of the first.
+  EXPECT_EQ(找("Canvas/选卡/卡5")->transform().local_position(), 找("Canvas/选卡/卡1")->transform().local_position());
+  EXPECT_EQ(找("Canvas/选卡/卡4")->transform().local_position(), 找("Canvas/选卡/卡2")->transform().local_position());
+}
+
+TEST_F(分页选卡测试, AScriptedClickOnACardOutOfSightTurnsToItsPageAndTakesThatCard) {
+  Json j = {{"scene", "场景_测试分页"}, {"frames", 10}, {"steps", {{{"frame", 1}, {"click", "Canvas/选卡/卡4"}}}}};
+  const app::Script s = app::parse_script(j, "分页.json");
+  app::ScriptPlayer p(s);
+  for (int frame = 1; frame <= 3; ++frame) {
+    p.apply(*w, frame);
+    w->step();
+  }
+  EXPECT_EQ(页码(), "2/3");
+  EXPECT_TRUE(找("Canvas/选卡/卡4")->get<Data_卡槽>()->选中) << "the tap reached the revealed card";
+  EXPECT_FALSE(找("Canvas/选卡/卡2")->get<Data_卡槽>()->选中) << "not the card that sat in its place on page 1";
+}
+
+}  // namespace
+}  // namespace lb
