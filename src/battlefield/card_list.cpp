@@ -22,7 +22,8 @@ void Data_选卡列表::reflect(TypeBuilder& b) {
       .field("列数", &C::列数)
       .field("间距", &C::间距)
       .field("每页", &C::每页)
-      .field("UI_页码", &C::UI_页码);
+      .field("UI_页码", &C::UI_页码)
+      .field("UI_翻页", &C::UI_翻页);
   b.method("上一页", &C::上一页).method("下一页", &C::下一页);
   b.receiver("reveal", &C::reveal);
 }
@@ -79,6 +80,7 @@ void Data_选卡列表::显示页() {
   for (size_t k = 0; k < 卡_.size(); ++k)
     if (Object* o = 卡_[k].get()) o->set_active(每页 <= 0 || static_cast<int>(k) / 每页 == 页_);
   if (Text* t = UI_页码.get()) t->text = std::to_string(页_ + 1) + "/" + std::to_string(页数());
+  if (Object* o = UI_翻页.get()) o->set_active(页数() > 1);
 }
 
 // The pages wrap around, so one button reaches every page.

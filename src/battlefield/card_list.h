@@ -28,9 +28,11 @@ class Data_选卡列表 : public Component {
   int 列数 = 8;
   Vec2 间距{70, 95};
   // Cards shown at once; 0 shows them all. A longer list is turned page by page
-  // (上一页 / 下一页), and UI_页码 shows "page/pages".
+  // (上一页 / 下一页), and UI_页码 shows "page/pages"; UI_翻页, the page controls, shows
+  // only when there is more than one page.
   int 每页 = 0;
   Ref<Text> UI_页码;
+  Ref<Object> UI_翻页;
 
   static void reflect(TypeBuilder& b);
 

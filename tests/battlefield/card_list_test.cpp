@@ -30,8 +30,9 @@ class 分页选卡测试 : public 战场夹具 {
         "UI_卡牌框": "/Canvas/卡牌框", "UI_选择卡牌框": "/Canvas/选卡"}}},
       {"name": "Canvas", "components": {"Canvas": {}}, "children": [
         {"name": "卡牌框", "position": [0, 300]},
-        {"name": "选卡", "components": {"Data_选卡列表": {"每页": 2, "列数": 2, "UI_页码": "/Canvas/页码"}}},
-        {"name": "页码", "components": {"Text": {}}}
+        {"name": "选卡", "components": {"Data_选卡列表": {"每页": 2, "列数": 2, "UI_页码": "/Canvas/翻页/页码",
+          "UI_翻页": "/Canvas/翻页"}}},
+        {"name": "翻页", "children": [{"name": "页码", "components": {"Text": {}}}]}
       ]}
     ]})");
     scene["objects"][3]["children"][1]["components"]["Data_选卡列表"]["卡牌"] = cards;
@@ -45,7 +46,7 @@ class 分页选卡测试 : public 战场夹具 {
       if (找("Canvas/选卡/卡" + std::to_string(i))->active()) s += std::to_string(i);
     return s;
   }
-  std::string 页码() const { return 找("Canvas/页码")->get<Text>()->text; }
+  std::string 页码() const { return 找("Canvas/翻页/页码")->get<Text>()->text; }
 
   Data_选卡列表* 列表 = nullptr;
 };
@@ -67,6 +68,14 @@ TEST_F(分页选卡测试, PagesTurnBothWaysAndWrapShowingOnlyTheirCards) {
     EXPECT_EQ(可见(), s.shown);
     EXPECT_EQ(页码(), s.label);
   }
+}
+
+TEST_F(分页选卡测试, ThePageControlsShowOnlyForMoreThanOnePage) {
+  EXPECT_TRUE(找("Canvas/翻页")->active());
+  列表->每页 = 5;
+  列表->下一页();
+  EXPECT_FALSE(找("Canvas/翻页")->active()) << "five cards fit on one page";
+  EXPECT_EQ(可见(), "12345");
 }
 
 TEST_F(分页选卡测试, EveryPageLaysItsCardsOutFromTheFirstPlace) {

@@ -59,7 +59,7 @@ std::shared_ptr<Content> Boss内容() {
 // column by column over the five rows: the mech is hit in three, its summons walk in all.
 Json 脚本() {
   Json steps = Json::array();
-  steps.push_back({{"frame", 10}, {"click", "Canvas/选卡面板/选择卡牌框/豌豆射手"}});
+  steps.push_back({{"frame", 10}, {"click", "Canvas/选卡面板/选择卡牌框/卡槽_豌豆射手"}});
   steps.push_back({{"frame", 20}, {"click", "Canvas/选卡面板/开始按钮"}});
   const int cells[][2] = {{1, 3}, {1, 2}, {1, 1}, {1, 4}, {1, 5}, {2, 3}, {2, 2}, {2, 1}, {2, 4}, {2, 5},
                           {3, 3}, {3, 2}, {3, 1}, {3, 4}, {3, 5}, {4, 3}, {4, 2}, {4, 1}, {4, 4}, {4, 5}};

@@ -91,7 +91,7 @@ class 前院关卡 : public ::testing::Test {
 
   Data_卡槽* 豌豆卡() { return ui->UI_卡牌框集.empty() ? nullptr : ui->UI_卡牌框集[0].get(); }
   void 选卡并开始() {
-    点击("Canvas/选卡面板/选择卡牌框/豌豆射手");
+    点击("Canvas/选卡面板/选择卡牌框/卡槽_豌豆射手");
     点击("Canvas/选卡面板/开始按钮");
     运行秒(2);
   }
