@@ -189,12 +189,12 @@ bool AI_单位行为::判断_共同条件(const Data_单位主属性* D) const {
   return true;
 }
 
-bool AI_单位行为::判断_射手目标(Data_单位主属性* D) {
+bool AI_单位行为::判断_射手目标(Data_单位主属性* D, bool 朝前) {
   if (!判断_共同条件(D)) return false;
   const Data_单位主属性* S = 记录();
   float sx = transform().position().x, dx = D->transform().position().x;
   bool ahead = S->判断_当前方向 > 0 ? dx >= sx : dx <= sx;
-  if (!ahead) return false;
+  if (朝前 && !ahead) return false;
   if (距离(D) > S->攻击_范围 * S->属性修正_尺寸) return false;
   return D->判断_行 == S->判断_行;
 }
@@ -229,7 +229,12 @@ void AI_单位行为::行动_目标集判断() {
   const 目标判断形式 form = 设置().形式;
   if (form == 目标判断形式::无) return;
   if (form == 目标判断形式::射手 && S->攻击_间隔 < S->攻击_间隔上限) return;
-  if (S->判断_行 == 0) return;
+  行内搜索(form == 目标判断形式::射手);
+}
+
+void AI_单位行为::行内搜索(bool 首个即停) {
+  Data_单位主属性* S = 记录();
+  if (!S || S->判断_行 == 0) return;
   auto* m = Mannger_游戏管理器::get();
   单位集* list = m ? m->单位集_获取(S->判断_行) : nullptr;
   if (!list) return;
@@ -238,7 +243,7 @@ void AI_单位行为::行动_目标集判断() {
   遍历单位集(*list, [&](Data_单位主属性* d) {
     if (!判断_目标判断(d)) return true;
     S->判断_当前目标 = Ref<Data_单位主属性>(d);
-    return form != 目标判断形式::射手;
+    return !首个即停;
   });
 }
 

@@ -95,10 +95,14 @@ class AI_单位行为 : public Component {
   virtual void 行动_目标集判断();
   virtual bool 判断_目标判断(Data_单位主属性* data);
   // The two forms of the test, for units that change or extend it.
-  bool 判断_射手目标(Data_单位主属性* data);
+  // 朝前 false drops the facing test (targets on either side).
+  bool 判断_射手目标(Data_单位主属性* data, bool 朝前 = true);
   bool 判断_僵尸目标(Data_单位主属性* data);
   // Live, of the other camp, detectable and of a body class in the table.
   bool 判断_共同条件(const Data_单位主属性* data) const;
+  // Walks its own row's list with 判断_目标判断: each passing unit becomes the target;
+  // with 首个即停 the walk ends at the first.
+  void 行内搜索(bool 首个即停);
   // First step of every state machine: clear a target that fails the test.
   void 状态机_目标检查();
 

@@ -1,9 +1,18 @@
 #pragma once
 // The straight shooter: a plant that holds its cell, waits for its attack interval,
-// takes the first enemy ahead in its row, plays its attack and fires one shot from its
-// template on the animation's "ATTACK" event, filling the shot's record. Every shooter
-// of the plant camp derives from AI_直线射手 and gives its own fill table.
+// takes the first enemy ahead in its row, plays its attack and fires its shots from its
+// template on the animation's firing events, filling each shot's record. Every shooter
+// of the plant camp derives from AI_直线射手 and gives its own settings table; what a
+// member does beyond the table it adds through the hooks below, never by copying the
+// machine:
+//   判断_目标判断 / 行动_目标集判断   the target test and the search
+//   状态改变_攻击                      the gate (which state an attack enters, and when)
+//   行动_附加状态                      its own states, after the common steps of each frame
+//   响应_事件响应                      its own frame events (call the base for the rest)
+//   行动_射击                          what one firing event does (a jam, a choice of shot)
+//   子弹填充                           fields of a shot the table does not set (a lob's target)
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/behaviour.h"
@@ -16,22 +25,64 @@ class Data_子弹主属性;
 // The shot's damage: the shooter's damage as it stands, or times its damage modifier.
 enum class 子弹伤害形式 { 原始, 乘修正 };
 
-// How a shooter fills each shot it fires.
-struct 直线射手设置 {
-  float 子弹速度 = 12;
-  float 子弹高度 = 1.2f;
+// One shot of a firing event, as departures from the peashooter's pea.
+struct 子弹设置 {
+  float 速度 = 12;
+  float 高度 = 1.2f;
   float 高度随机 = 0;  // the height is spread by a random value in [−a, a]
   float 命中数 = 1;    // hits left of a new shot (and its starting hits)
   float 生命周期 = 0;  // above 0: the shot's lifetime; else the template's stays
   子弹伤害形式 伤害形式 = 子弹伤害形式::原始;
   float 伤害倍数 = 1;
-  bool 复制行 = true;       // camp and row, or camp only (the row keeps the template's value)
-  Vec2 出生偏移{1, 0};      // from the shooter's position, x along its facing; not scaled by size
-  float 间隔重置下限 = -0.1f;  // the timer restarts at a random value in this range
-  float 间隔重置上限 = 0.1f;
-  bool 白天睡眠 = false;    // mushrooms: asleep by day until a coffee bean wakes them
+  bool 复制行 = true;  // camp and row, or camp only (the row keeps the template's value)
+  // Where the shot is made, from the shooter's position: x along its facing (−1 behind
+  // it), y up. Not scaled by size.
+  Vec2 出生偏移{1, 0};
+  // Its flight: x along the facing (−1 flies backwards and mirrors the shot), y across
+  // the rows. Not normalised, so a sideways part adds drift without slowing it.
+  Vec2 方向{1, 0};
+};
+
+// A frame event that fires, and what it fires.
+struct 射击事件 {
+  std::string 事件 = "ATTACK";
+  std::vector<子弹设置> 子弹 = std::vector<子弹设置>(1);  // made in this order, one sound for all
+  bool 重置间隔 = true;                    // the timer restarts at a random value in [下限, 上限]
+  float 间隔下限 = -0.1f;
+  float 间隔上限 = 0.1f;
+};
+
+// The animation speed of a state: a skeleton rule with its own random range and a factor.
+struct 射手状态缩放 {
+  std::string 状态;
+  时间缩放规则 规则 = 时间缩放规则::攻击;
+  float 随机下限 = 0.8f;
+  float 随机上限 = 1.2f;
+  float 倍数 = 1;
+};
+
+// What a shooter is made of. The defaults are the peashooter.
+struct 直线射手设置 {
+  std::vector<射击事件> 射击 = std::vector<射击事件>(1);
+  // Frame events that only set a state.
+  std::vector<std::pair<std::string, std::string>> 状态事件{{"ATTACK_END", "stand"}};
+  std::vector<std::string> 门状态{"stand"};       // states in which the gate runs
+  std::vector<std::string> 可中断状态{"attack"};  // states that being unable to attack ends
+  std::string 攻击状态 = "attack";                // the state the gate enters
+  bool 复制朝向 = true;    // each frame the facing follows the marching direction
+  bool 计时增长 = true;    // the attack timer fills each frame (the gatling pea has none)
+  bool 门需满间隔 = true;  // the gate waits for a full timer
+  bool 搜索需满间隔 = true;  // the search waits for a full timer
+  bool 搜索取首个 = true;    // the search stops at the first passing unit; else every passing
+                              // unit becomes the target in turn (tests that keep the nearest)
+  bool 判断朝前 = true;      // targets must lie ahead; the split pea takes either side
+  bool 白天睡眠 = false;     // mushrooms: asleep by day until a coffee bean wakes them
+  // States whose animation speed is the shooter's own; the others follow the skeleton.
+  std::vector<射手状态缩放> 状态缩放;
 
   static const 直线射手设置& 豌豆射手();
+  // The first firing event's first shot (the shooter's usual shot).
+  const 子弹设置& 主子弹() const;
 };
 
 // The skeleton's table for sleeping shooters: "sj" and "xl" play at the stand rate.
@@ -47,15 +98,33 @@ class AI_直线射手 : public AI_单位行为 {
   virtual const 直线射手设置& 射手设置() const { return 直线射手设置::豌豆射手(); }
 
   std::string 初始状态() override;
+  // Target drop, facing copy, gate, timer growth, being unable to attack, then the
+  // member's own states.
   void 行动_状态机() override;
+  void 状态改变_攻击() override;
+  bool 判断_目标判断(Data_单位主属性* data) override;
+  void 行动_目标集判断() override;
   void 响应_事件响应(const AnimEvent& e) override;
+  std::optional<float> 状态时间缩放值(const std::string& 状态) override;
 
-  // The "ATTACK" event: restart the timer, play a sound, fire one shot. Fires whatever
+  // The member's own states, run last in each frame's state machine.
+  virtual void 行动_附加状态() {}
+  // One firing event: restart the timer, play a sound, fire its shots. Fires whatever
   // the state or target now are.
-  virtual void 行动_射击();
-  // Creates the template ahead of the shooter and fills its record by the table.
-  // Returns the new shot's record (null for an empty template or one without a record).
-  Data_子弹主属性* 发射子弹(const TemplateRef& 模板, const 直线射手设置& s);
+  virtual void 行动_射击(const 射击事件& e);
+  // Fires the shots of an event from a template (none for an empty template).
+  void 发射子弹组(const TemplateRef& 模板, const 射击事件& e);
+  // Creates the template by the shot's settings and fills its record. Returns the new
+  // shot's record (null for an empty template or one without a record).
+  Data_子弹主属性* 发射子弹(const TemplateRef& 模板, const 子弹设置& s);
+  // Called on each shot after the common fill, before its scale is set.
+  virtual void 子弹填充(Data_子弹主属性& 子弹, const 子弹设置& s) {
+    (void)子弹;
+    (void)s;
+  }
+  // The timer restart of an event.
+  void 重置攻击间隔(float 下限, float 上限);
+  bool 在状态(const std::vector<std::string>& 状态集) const;
 };
 
 }  // namespace lb
