@@ -6,6 +6,7 @@
 #include "core/unit_record.h"
 #include "platform/world.h"
 #include "projectiles/projectile_record.h"
+#include "units/plant_sleep.h"
 
 namespace lb {
 
@@ -43,11 +44,8 @@ bool AI_直线射手::在状态(const std::vector<std::string>& 状态集) const
 }
 
 std::string AI_直线射手::初始状态() {
-  if (射手设置().白天睡眠) {
-    const Data_单位主属性* d = 记录();
-    auto* m = Mannger_游戏管理器::get();
-    if (m && m->游戏属性_白天 && d && !d->特性_使用咖啡豆) return "sj";
-  }
+  const Data_单位主属性* d = 记录();
+  if (射手设置().白天睡眠 && d) return 睡眠_初始状态(*d);
   return "stand";
 }
 
@@ -59,10 +57,15 @@ void AI_直线射手::行动_状态机() {
   if (s.复制朝向) d->判断_当前方向 = d->判断_前进方向;
   // The gate sees the timer as it stood before this frame's growth.
   if (!d->特征_无法攻击 && 在状态(s.门状态)) 状态改变_攻击();
-  if (s.计时增长 && d->攻击_间隔 < d->攻击_间隔上限)
-    d->攻击_间隔 += world().dt() * d->属性修正_全局速度 * d->属性修正_攻击速度 * 游戏速度();
+  if (s.计时增长) 行动_间隔计时();
   if (d->特征_无法攻击 && 在状态(s.可中断状态)) 切换状态("stand", true);
   行动_附加状态();
+}
+
+void AI_直线射手::行动_间隔计时() {
+  Data_单位主属性* d = 记录();
+  if (d && d->攻击_间隔 < d->攻击_间隔上限)
+    d->攻击_间隔 += world().dt() * d->属性修正_全局速度 * d->属性修正_攻击速度 * 游戏速度();
 }
 
 void AI_直线射手::状态改变_攻击() {

@@ -109,6 +109,9 @@ class AI_直线射手 : public AI_单位行为 {
 
   // The member's own states, run last in each frame's state machine.
   virtual void 行动_附加状态() {}
+  // The attack timer's growth, run each frame when the table lets the timer grow; a
+  // member that stops it in some states, or counts more with it, overrides it.
+  virtual void 行动_间隔计时();
   // One firing event: restart the timer, play a sound, fire its shots. Fires whatever
   // the state or target now are.
   virtual void 行动_射击(const 射击事件& e);
