@@ -178,14 +178,16 @@ void AI_单位行为::行动_层更新() {
 
 // ---- targets ----
 
-bool AI_单位行为::判断_共同条件(const Data_单位主属性* D) const {
+bool AI_单位行为::判断_共同条件(const Data_单位主属性* D) const { return 判断_共同条件(D, 设置().可攻击碰撞类型); }
+
+bool AI_单位行为::判断_共同条件(const Data_单位主属性* D, uint32_t 碰撞类型, bool Z射线例外) const {
   const Data_单位主属性* S = 记录();
   if (!S || !D) return false;
   if (!(D->生命值_当前值 > 0)) return false;
   if (D->判断_阵营 == S->判断_阵营) return false;
-  if (D->特性_无法被单位检测) return false;
+  if (D->特性_无法被单位检测 && !(Z射线例外 && D->状态_Z射线 > 0)) return false;
   int32_t cls = static_cast<int32_t>(D->判断_碰撞类型);
-  if (cls < 0 || cls >= 32 || !(设置().可攻击碰撞类型 & (1u << cls))) return false;
+  if (cls < 0 || cls >= 32 || !(碰撞类型 & (1u << cls))) return false;
   return true;
 }
 
@@ -199,18 +201,29 @@ bool AI_单位行为::判断_射手目标(Data_单位主属性* D, bool 朝前) 
   return D->判断_行 == S->判断_行;
 }
 
-bool AI_单位行为::判断_僵尸目标(Data_单位主属性* D) {
-  if (!判断_共同条件(D)) return false;
+bool AI_单位行为::判断_僵尸目标(Data_单位主属性* D) { return 判断_僵尸目标(D, 设置().僵尸目标); }
+
+bool AI_单位行为::判断_僵尸目标(Data_单位主属性* D, const 僵尸目标选项& o) {
+  if (!判断_共同条件(D, o.碰撞类型 ? o.碰撞类型 : 设置().可攻击碰撞类型, o.Z射线例外)) return false;
   const Data_单位主属性* S = 记录();
-  float sx = transform().position().x, dx = D->transform().position().x;
-  bool ahead = S->判断_当前方向 > 0 ? dx >= sx - D->判断_厚度 : dx <= sx + D->判断_厚度;
-  if (!ahead) return false;
-  float reach = 距离(D) - D->判断_厚度;
-  if (reach > S->攻击_范围 * S->属性修正_尺寸) return false;
+  const float sx = transform().position().x;
+  // How far the candidate's near side is: planar, or along x only.
+  auto 远近 = [&](const Data_单位主属性* u) {
+    const float d = o.水平距离 ? std::fabs(u->transform().position().x - sx) : 距离(u);
+    return d - u->判断_厚度;
+  };
+  const float dx = D->transform().position().x;
+  const float slack = o.前方 == 僵尸目标选项::前方规则::含厚度 ? D->判断_厚度 : 0.0f;
+  if (o.前方 != 僵尸目标选项::前方规则::不限) {
+    bool ahead = S->判断_当前方向 > 0 ? dx >= sx - slack : dx <= sx + slack;
+    if (!ahead) return false;
+  }
+  const float reach = 远近(D);
+  if (reach > S->攻击_范围 * o.范围倍率 * S->属性修正_尺寸) return false;
   if (D->判断_行 != S->判断_行) return false;
   // Another target already held: only a strictly nearer one replaces it.
   const Data_单位主属性* T = S->判断_当前目标.get();
-  if (T && T != D && !(reach < 距离(T) - T->判断_厚度)) return false;
+  if (o.最近规则 && T && T != D && !(reach < 远近(T))) return false;
   return true;
 }
 
@@ -233,6 +246,10 @@ void AI_单位行为::行动_目标集判断() {
 }
 
 void AI_单位行为::行内搜索(bool 首个即停) {
+  搜索目标([this](Data_单位主属性* d) { return 判断_目标判断(d); }, 首个即停);
+}
+
+void AI_单位行为::搜索目标(const std::function<bool(Data_单位主属性*)>& 判断, bool 取首个) {
   Data_单位主属性* S = 记录();
   if (!S || S->判断_行 == 0) return;
   auto* m = Mannger_游戏管理器::get();
@@ -241,9 +258,9 @@ void AI_单位行为::行内搜索(bool 首个即停) {
   // By index over the live list: a test that makes a unit join this row must not
   // invalidate the walk.
   遍历单位集(*list, [&](Data_单位主属性* d) {
-    if (!判断_目标判断(d)) return true;
+    if (!判断(d)) return true;
     S->判断_当前目标 = Ref<Data_单位主属性>(d);
-    return !首个即停;
+    return !取首个;
   });
 }
 

@@ -6,6 +6,7 @@
 // the steps that are its own. Its reflect calls AI_单位行为::reflect(b) first, so the
 // engine finds 行动_目标集判断 and 响应_事件响应 by name (they dispatch to the overrides).
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,6 +48,26 @@ constexpr uint32_t 碰撞类型位(单位_碰撞类型 t) { return 1u << static_
 constexpr uint32_t 常规可攻击碰撞类型 =
     碰撞类型位(单位_碰撞类型::地面) | 碰撞类型位(单位_碰撞类型::低矮) | 碰撞类型位(单位_碰撞类型::低空);
 
+// The variants of the zombie target test, as settings of the one test. The default is
+// the standard form: thickness as slack ahead, planar reach, the strictly-nearer rule.
+struct 僵尸目标选项 {
+  enum class 前方规则 {
+    含厚度,  // ahead, the candidate's thickness counting as slack
+    无余量,  // ahead, no slack
+    不限,    // no direction test
+  };
+  前方规则 前方 = 前方规则::含厚度;
+  // Another unit replaces a held target only when strictly nearer; without it the
+  // search ends on the last passing unit of the row list.
+  bool 最近规则 = true;
+  bool 水平距离 = false;  // reach measured along x only
+  float 范围倍率 = 1;     // reach = 攻击_范围 × this × 属性修正_尺寸
+  // Body classes that may pass; 0 takes the class's 可攻击碰撞类型.
+  uint32_t 碰撞类型 = 0;
+  // An undetectable unit still passes while its 状态_Z射线 timer runs.
+  bool Z射线例外 = false;
+};
+
 // The per-class constants of the skeleton.
 struct 单位行为设置 {
   目标判断形式 形式 = 目标判断形式::射手;
@@ -57,6 +78,7 @@ struct 单位行为设置 {
   std::vector<状态时间缩放> 时间缩放;
   uint32_t 可攻击碰撞类型 = 常规可攻击碰撞类型;
   int 层偏移 = 0;  // added to the sorting order: ground covers, shots and effects
+  僵尸目标选项 僵尸目标{};  // the zombie form's test
 
   static const 单位行为设置& 射手();  // stand and attack scaled
   static const 单位行为设置& 僵尸();  // stand, walk, attack and death scaled; faces its march
@@ -98,11 +120,17 @@ class AI_单位行为 : public Component {
   // 朝前 false drops the facing test (targets on either side).
   bool 判断_射手目标(Data_单位主属性* data, bool 朝前 = true);
   bool 判断_僵尸目标(Data_单位主属性* data);
+  // The zombie form with other settings than the class's own (a second test of the class).
+  bool 判断_僵尸目标(Data_单位主属性* data, const 僵尸目标选项& 选项);
   // Live, of the other camp, detectable and of a body class in the table.
   bool 判断_共同条件(const Data_单位主属性* data) const;
+  // The same with the body classes given as bits, and the Z-ray exception to detection.
+  bool 判断_共同条件(const Data_单位主属性* data, uint32_t 碰撞类型, bool Z射线例外 = false) const;
   // Walks its own row's list with 判断_目标判断: each passing unit becomes the target;
   // with 首个即停 the walk ends at the first.
   void 行内搜索(bool 首个即停);
+  // The same with another test (a member's second test). Nothing while 判断_行 is 0.
+  void 搜索目标(const std::function<bool(Data_单位主属性*)>& 判断, bool 取首个);
   // First step of every state machine: clear a target that fails the test.
   void 状态机_目标检查();
 

@@ -23,6 +23,7 @@
 #include "platform/world.h"
 #include "units/zombies_walking/basic_zombie.h"
 #include "shipped_content.h"
+#include "zombie_field.h"
 
 namespace lb::test {
 
@@ -102,13 +103,9 @@ inline std::shared_ptr<Content> 僵尸内容() {
         "测试铁桶ai": {"Data_主属性": "", "掉落物_胳膊": "掉落物_手臂", "掉落物_头部": "掉落物_头",
                        "掉落物_铁桶": "掉落物_测试铁桶", "音效_断肢": ["音效_僵尸断肢"], "音效_铁桶": ["音效_测试铁桶"]}},
       "children": [{"name": "Arm", "components": {"Armature": {"armature": "骨骼_测试铁桶"}}}]},
-    "BT_测试浪": {"components": {"Data_子弹主属性": {}}},
-    "Obj_测试植物": {"tag": "单位", "layer": "待注册单位",
-      "components": {
-        "Data_单位主属性": {"判断_阵营": 1, "判断_前进方向": 1, "判断_当前方向": 1,
-                            "生命值_上限值": 300, "生命值_当前值": 300, "判断_厚度": 0.3},
-        "BoxCollider": {"size": [0.6, 1], "offset": [0, 0.5], "body": true}}}
+    "BT_测试浪": {"components": {"Data_子弹主属性": {}}}
   })"));
+  c->add_templates_json("test_plant.json", Json::parse(测试植物模板));
   c->finish();
   return c;
 }
@@ -118,80 +115,18 @@ inline const std::shared_ptr<Content>& 共享僵尸内容() {
   return c;
 }
 
-class 僵尸夹具 : public ::testing::Test {
+class 僵尸夹具 : public 僵尸场地 {
  protected:
-  std::unique_ptr<World> w;
-  Mannger_游戏管理器* gm = nullptr;
   static constexpr float dt = 1.0f / 60.0f;
 
   // Tests that run a table of cases call it again for a fresh field per case.
-  void SetUp() override {
-    w.reset();
-    已见音效_ = 0;
-    WorldOptions o;
-    o.content = 共享僵尸内容();
-    o.seed = 7;
-    o.frame_dt = dt;
-    w = std::make_unique<World>(o);
-    gm = w->create("游戏管理器")->add_component<Mannger_游戏管理器>();
-    gm->游戏属性_游戏速度 = 1;
-  }
-  void TearDown() override { w.reset(); }
+  void SetUp() override { 开场(共享僵尸内容(), dt); }
 
-  // A unit from a template, already in row r's list (as a row area would put it).
-  Data_单位主属性* 放(const std::string& tpl, float x, int row = 1) {
-    Object* o = w->instantiate(tpl, Vec3(x, 0, 0));
-    auto* d = o->get<Data_单位主属性>();
-    d->判断_行 = row;
-    gm->单位集_添加(row, d);
-    return d;
-  }
   AI_僵尸行为* 僵尸(const std::string& tpl, float x, int row = 1) {
     return 放(tpl, x, row)->object().get<AI_僵尸行为>();
   }
-  Data_单位主属性* 植物(float x, int row = 1, float 厚度 = 0.3f) {
-    auto* d = 放("Obj_测试植物", x, row);
-    d->判断_厚度 = 厚度;
-    return d;
-  }
-
-  // Sounds started since the last call, counted by clip name.
-  std::map<std::string, int> 新音效表() {
-    std::map<std::string, int> out;
-    uint64_t top = 已见音效_;
-    for (Object* o : w->find_all_with_tag("音效")) {
-      if (!o || o->serial() <= 已见音效_) continue;
-      top = std::max(top, o->serial());
-      if (auto* s = o->get<AudioSource>()) ++out[s->clip.name];
-    }
-    已见音效_ = top;
-    return out;
-  }
-  // Sounds started since the last call, of any of the given clips.
-  int 新音效(std::initializer_list<std::string> clips) {
-    auto made = 新音效表();
-    int n = 0;
-    for (const std::string& c : clips) n += made[c];
-    return n;
-  }
-  int 新音效(const std::string& clip) { return 新音效({clip}); }
-  // Forgets the sounds made so far.
-  void 忘记音效() { 新音效表(); }
-  // Live debris whose picture shows the given picture.
-  std::vector<Data_掉落物主属性*> 掉落物(const std::string& picture) const {
-    std::vector<Data_掉落物主属性*> out;
-    for (auto* p : w->find_components<Data_掉落物主属性>()) {
-      Object* pic = p->图像.get();
-      auto* s = pic ? pic->get<SpriteRenderer>() : nullptr;
-      if (s && s->picture.name == picture) out.push_back(p);
-    }
-    return out;
-  }
   size_t 手臂数() const { return 掉落物("图_掉落物_手臂").size(); }
   size_t 头数() const { return 掉落物("图_掉落物_头").size(); }
-
- private:
-  uint64_t 已见音效_ = 0;
 };
 
 }  // namespace lb::test

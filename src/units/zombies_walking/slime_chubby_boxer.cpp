@@ -91,9 +91,7 @@ void AI_史莱姆僵尸ai::行动_其他状态(const std::string& 状态) {
 
 void AI_史莱姆僵尸ai::行动_行走(float 倍率) {
   // It glides: no gait factor.
-  Data_单位主属性* d = 记录();
-  float dx = d->判断_当前方向 * d->移动_移动速度 * d->属性修正_移动速度 * d->属性修正_全局速度 * 游戏帧时间() * 倍率;
-  transform().translate(Vec3(dx, 0, 0));
+  沿行移动(1, 倍率);
 }
 
 void AI_史莱姆僵尸ai::响应_事件响应(const AnimEvent& e) {

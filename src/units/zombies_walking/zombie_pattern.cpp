@@ -83,7 +83,7 @@ Data_掉落物主属性* 单位掉落(AI_单位行为& u, const TemplateRef& 模
 void AI_僵尸行为::reflect(TypeBuilder& b) { 反射_僵尸字段(b); }
 
 void AI_僵尸行为::反射_僵尸字段(TypeBuilder& b, const std::function<void(TypeBuilder&)>& 附加掉落物,
-                                 const std::function<void(TypeBuilder&)>& 附加音效) {
+                                 const std::function<void(TypeBuilder&)>& 附加音效, bool 含移动速率) {
   using Z = AI_僵尸行为;
   b.field("Data_主属性", &AI_单位行为::Data_主属性)
       .field("掉落物_胳膊", &Z::掉落物_胳膊)
@@ -95,7 +95,8 @@ void AI_僵尸行为::反射_僵尸字段(TypeBuilder& b, const std::function<vo
       .field("音效_断肢", &Z::音效_断肢)
       .field("音效_倒地", &Z::音效_倒地);
   if (附加音效) 附加音效(b);
-  b.field("状态机_当前动画", &AI_单位行为::状态机_当前动画).field("移动速率", &Z::移动速率);
+  b.field("状态机_当前动画", &AI_单位行为::状态机_当前动画);
+  if (含移动速率) b.field("移动速率", &Z::移动速率);
   // Called by name: the repeating search and the scene's animation bindings.
   b.method("行动_目标集判断", &AI_单位行为::行动_目标集判断);
   b.method("响应_事件响应", &AI_单位行为::响应_事件响应_按名);
@@ -181,10 +182,13 @@ void AI_僵尸行为::状态_攻击(const 僵尸状态& s) {
   else if (有头()) 行动_啃食(s.倍率);
 }
 
-void AI_僵尸行为::行动_行走(float 倍率) {
+void AI_僵尸行为::行动_行走(float 倍率) { 沿行移动(移动速率, 倍率); }
+
+void AI_僵尸行为::沿行移动(float 系数, float 倍率) {
   Data_单位主属性* d = 记录();
-  float dx = d->判断_当前方向 * d->移动_移动速度 * 移动速率 * d->属性修正_移动速度 * d->属性修正_全局速度 *
-             游戏帧时间() * 倍率;
+  if (!d) return;
+  float dx = d->判断_当前方向 * d->移动_移动速度 * 系数 * d->属性修正_移动速度 * d->属性修正_全局速度 * 游戏帧时间() *
+             倍率;
   transform().translate(Vec3(dx, 0, 0));
 }
 
@@ -290,7 +294,7 @@ void AI_僵尸行为::行动_断臂() {
   // A restored unit takes its stage silently and sheds nothing, unless the member
   // sounds it anyway.
   if (!d->无尽创建 || z.断臂声不论恢复) 播放音效(音效_断肢);
-  if (!d->无尽创建) 掉落(掉落物_胳膊, z.手臂高度);
+  if (!d->无尽创建 || z.断臂掉落不论恢复) 掉落(掉落物_胳膊, z.手臂高度);
 }
 
 void AI_僵尸行为::行动_断头() {

@@ -117,6 +117,7 @@ struct 僵尸设置 {
   std::vector<防具阶段> 防具阶段表;
   float 防具高度 = 0;
   bool 断臂声不论恢复 = false;
+  bool 断臂掉落不论恢复 = false;  // the arm's piece falls for a restored unit too
   bool 断头卸甲 = false;
 
   // The three looks and the fall of a piece worn on one slot: 0.66, 0.33, then gone
@@ -165,8 +166,9 @@ class AI_僵尸行为 : public AI_单位行为, public 骨架需求 {
   static void reflect(TypeBuilder& b);
   // The pattern's fields in the members' declaration order; a member inserts its
   // own debris templates after the head and its own sound lists after the fall sounds.
+  // A member without a gait factor leaves 移动速率 out of its fields.
   static void 反射_僵尸字段(TypeBuilder& b, const std::function<void(TypeBuilder&)>& 附加掉落物 = {},
-                             const std::function<void(TypeBuilder&)>& 附加音效 = {});
+                             const std::function<void(TypeBuilder&)>& 附加音效 = {}, bool 含移动速率 = true);
   // Members with an on-hit hook register it with this.
   static void 反射_防具受击(TypeBuilder& b);
 
@@ -197,6 +199,10 @@ class AI_僵尸行为 : public AI_单位行为, public 骨架需求 {
   virtual void 行动_其他状态(const std::string&) {}
   // One frame of walking, and one frame of biting the current target.
   virtual void 行动_行走(float 倍率);
+  // Moves along the world x axis by facing × 移动_移动速度 × 系数 × the movement and
+  // global modifiers × game frame time × 倍率: every walk, run and leap is this with
+  // its factors.
+  void 沿行移动(float 系数, float 倍率 = 1);
   virtual void 行动_啃食(float 倍率);
   // Whether the limb stage still lets the zombie bite and sound its "ATTACK".
   bool 有头() const;
