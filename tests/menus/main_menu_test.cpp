@@ -43,6 +43,7 @@ class 主界面测试 : public ::testing::Test {
     c->add_scene_json("scenes/level_select.json", 读内容("scenes/level_select.json"));
     c->add_scene_json("scenes/unlock.json", 读内容("scenes/unlock.json"));
     c->add_scene_json("scenes/level.json", 空场景("场景_关卡_前院白天"));
+    c->add_scene_json("scenes/back_yard_day.json", 空场景("场景_关卡_后院白天"));
     c->add_scene_json("scenes/almanac.json", 空场景("场景_图鉴"));
     c->add_scene_json("scenes/endless_menu.json", 读内容("scenes/endless_menu.json"));
     for (const char* mode : {"场景_无尽_前院白天", "场景_沙盒", "场景_沙盒_后院", "场景_PVP_前院白天"})
@@ -119,14 +120,22 @@ TEST_F(主界面测试, 场景可按序号加载主界面在首位) {
 }
 
 TEST_F(主界面测试, 关卡按钮保存关卡号并加载关卡场景且无广告) {
-  for (const char* id : {"1", "2", "3"}) {
-    SCOPED_TRACE(id);
+  struct 按钮 {
+    const char* 名;
+    const char* 关卡;
+    const char* 场景;
+  } 表[] = {{"第1关", "1", "场景_关卡_前院白天"},
+            {"第2关", "2", "场景_关卡_前院白天"},
+            {"第3关", "3", "场景_关卡_前院白天"},
+            {"后院第1关", "后院1", "场景_关卡_后院白天"}};
+  for (const 按钮& b : 表) {
+    SCOPED_TRACE(b.名);
     进入("场景_测试关卡选择");
     EXPECT_FALSE(settings->has_key("关卡"));
     host.requests.clear();
-    点击(std::string("Canvas/关卡/第") + id + "关");
-    EXPECT_EQ(w->scene_name(), "场景_关卡_前院白天");
-    EXPECT_EQ(settings->get_string("关卡"), id);
+    点击(std::string("Canvas/关卡/") + b.名);
+    EXPECT_EQ(w->scene_name(), b.场景);
+    EXPECT_EQ(settings->get_string("关卡"), b.关卡);
     EXPECT_TRUE(host.requests.empty());
   }
 }

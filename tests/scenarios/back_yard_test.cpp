@@ -1,0 +1,75 @@
+// The backyard by day: a pool over columns 3 to 9 of rows 3 and 4, a dry deck by the
+// house and a dry road, and its first level played by its demo.
+#include <gtest/gtest.h>
+
+#include "app/sim.h"
+#include "battlefield/cards.h"
+#include "battlefield/spawner.h"
+#include "core/world_objects.h"
+#include "scenario_fixture.h"
+
+namespace lb {
+namespace {
+
+const char* const 后院 = "场景_关卡_后院白天";
+
+Vec2 格子点(int c, int r) { return {-8.4f + 2.1f * static_cast<float>(c - 1), 4.5f - 2.5f * static_cast<float>(r - 1)}; }
+// The ground point of a cell's units.
+Vec2 地面点(int c, int r) { return 格子点(c, r) - Vec2{0, 0.5f}; }
+
+TEST_F(整局测试, ThePoolFillsRowsThreeAndFourFromTheThirdColumnToTheFieldsEnd) {
+  settings->set_string("关卡", "后院1");
+  开场(后院);
+  struct 点 {
+    const char* 何处;
+    Vec2 p;
+    bool 水;
+  } 表[] = {
+      {"deck of row 3", 地面点(2, 3), false},      {"deck of row 4", 地面点(1, 4), false},
+      {"pool at column 3", 地面点(3, 3), true},    {"pool at column 9", 地面点(9, 4), true},
+      {"the road of row 3", {11.5f, -1.0f}, false}, {"lawn of row 2", 地面点(5, 2), false},
+      {"lawn of row 5", 地面点(5, 5), false},       {"a swimmer's top in row 4", 地面点(6, 4) + Vec2{0, 1.8f}, true},
+  };
+  for (const 点& e : 表) {
+    SCOPED_TRACE(e.何处);
+    EXPECT_EQ(判断_水路(*w, e.p), e.水);
+  }
+}
+
+TEST_F(整局测试, APeashooterGrowsOnTheDeckButNotOnThePool) {
+  settings->set_string("关卡", "后院1");
+  开场(后院);
+  点击("Canvas/选卡面板/选择卡牌框/卡槽_豌豆射手");
+  点击("Canvas/选卡面板/开始按钮");
+  运行秒(2);
+  ui()->资源_阳光 = 1000;
+  ASSERT_TRUE(运行直到([&] { return ui()->UI_卡牌框集[0]->已充能(); }, 20));
+  点击("Canvas/卡牌框/卡牌框");
+  点世界(格子点(4, 3));
+  // Refused: nothing grows, nothing is paid, and the card stays in hand.
+  EXPECT_TRUE(阵营单位(1).empty());
+  EXPECT_EQ(ui()->资源_阳光, 1000);
+  EXPECT_TRUE(ui()->全局_当前选择卡槽);
+  点世界(格子点(2, 3));
+  ASSERT_EQ(阵营单位(1).size(), 1u);
+  EXPECT_FALSE(阵营单位(1)[0]->判断_在水中);
+}
+
+app::SimResult 后院演示() {
+  app::SimOptions o;
+  o.content = 发行内容();
+  o.script = (Content::default_dir() / "demos" / "back_yard_1.json").string();
+  o.seed = 1;
+  return app::run_sim(o);
+}
+
+TEST(后院演示, TheDemoWinsTheFirstBackyardLevelAndReplaysToTheSameState) {
+  app::SimResult a = 后院演示(), b = 后院演示();
+  EXPECT_EQ(a.scene, 后院);
+  EXPECT_EQ(a.outcome, "victory");
+  EXPECT_EQ(a.hash, b.hash);
+  EXPECT_EQ(a.frames, b.frames);
+}
+
+}  // namespace
+}  // namespace lb
