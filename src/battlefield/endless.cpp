@@ -10,7 +10,7 @@
 #include "platform/settings.h"
 #include "platform/ui.h"
 #include "platform/world.h"
-#include "units/plants_close/cell_standins.h"
+#include "units/plants_ranged/lobbers.h"
 
 namespace lb {
 

@@ -18,6 +18,7 @@
 #include "platform/world.h"
 #include "projectiles/projectile_record.h"
 #include "units/plants_close/cell_standins.h"
+#include "units/plants_ranged/lobbers.h"
 
 namespace lb {
 

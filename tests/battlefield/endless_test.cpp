@@ -18,7 +18,7 @@
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "sqlite_killer.h"
-#include "units/plants_close/cell_standins.h"
+#include "units/plants_ranged/lobbers.h"
 
 namespace lb {
 namespace {
@@ -373,6 +373,7 @@ TEST_F(无尽测试, ARestoredMortarFiresTheSavedAmmunitionWithItsLobbersDamage)
   存储->set_int(无尽键::单位数, 2);
   存储->set_string("无尽存档_单位种类1", "Obj_西瓜迫击炮");
   存储->delete_key("无尽存档_西瓜迫击炮子弹1");
+  存储->set_float("无尽存档_单位生命值1", 300);  // alive: a mortar at 0 HP leaves at once
   管理器()->无尽下一波();
   走一帧();
   w->step();

@@ -23,6 +23,7 @@
 #include "platform/ui.h"
 #include "platform/world.h"
 #include "units/plants_close/cell_standins.h"
+#include "units/plants_ranged/lobbers.h"
 
 namespace lb {
 namespace {

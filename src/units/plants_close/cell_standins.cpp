@@ -9,7 +9,6 @@
 #include "core/sound_player.h"
 #include "core/unit_record.h"
 #include "platform/armature.h"
-#include "platform/render.h"
 #include "platform/world.h"
 
 namespace lb {
@@ -17,7 +16,6 @@ namespace lb {
 LB_REGISTER(AI_蛇草ai)
 LB_REGISTER(AI_燃爆椰子树ai)
 LB_REGISTER(AI_豌豆教父ai)
-LB_REGISTER(AI_西瓜迫击炮ai)
 
 void 格子植物替身::reflect(TypeBuilder& b) { b.field("Data_主属性", &格子植物替身::Data_主属性); }
 
@@ -114,17 +112,6 @@ void AI_豌豆教父ai::Buff(Data_单位主属性* data) {
   输出_随机音效(world(), 音效_BUFF);
   状态机_当前动画.clear();
   if (Data_单位主属性* self = Data_主属性.get()) self->状态机_状态 = "spell";
-}
-
-// ---- melon mortar ----
-
-void AI_西瓜迫击炮ai::reflect(TypeBuilder& b) {
-  格子植物替身::reflect(b);
-  b.field("物体_子弹", &AI_西瓜迫击炮ai::物体_子弹)
-      .field("图标", &AI_西瓜迫击炮ai::图标)
-      .field("音效_攻击", &AI_西瓜迫击炮ai::音效_攻击)
-      .field("子弹名字", &AI_西瓜迫击炮ai::子弹名字)
-      .field("状态机_当前动画", &AI_西瓜迫击炮ai::状态机_当前动画);
 }
 
 }  // namespace lb

@@ -1,7 +1,7 @@
 #pragma once
 // The plants a grid cell calls into when a card lands on them: the snake grass (heads),
-// the blast coconut tree (coconuts), the pea godfather (buffs new peas near it) and the
-// melon mortar (loads the ammunition of the lobber it replaced). Only what the cell
+// the blast coconut tree (coconuts) and the pea godfather (buffs new peas near it).
+// The melon mortar, which the cell loads, fights with the lobbers. Only what the cell
 // relies on is here; the plants' own fighting comes with their families.
 #include <string>
 #include <vector>
@@ -12,7 +12,6 @@
 namespace lb {
 
 class Data_单位主属性;
-class SpriteRenderer;
 
 // Shared start-up: a behaviour whose record is not set uses the one on its own object.
 class 格子植物替身 : public Component {
@@ -56,15 +55,5 @@ class AI_豌豆教父ai : public 格子植物替身 {
   void Buff(Data_单位主属性* data);
 };
 
-class AI_西瓜迫击炮ai : public 格子植物替身 {
-  LB_COMPONENT(AI_西瓜迫击炮ai)
- public:
-  TemplateRef 物体_子弹;      // the loaded ammunition
-  Ref<SpriteRenderer> 图标;   // shows the loaded ammunition
-  std::vector<ClipRef> 音效_攻击;
-  std::string 子弹名字;       // the tag of the lobber whose ammunition is loaded
-  std::string 状态机_当前动画;
-  static void reflect(TypeBuilder& b);
-};
 
 }  // namespace lb
