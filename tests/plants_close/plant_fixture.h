@@ -16,6 +16,7 @@
 #include "platform/armature.h"
 #include "platform/content.h"
 #include "platform/physics.h"
+#include "platform/render.h"
 #include "platform/world.h"
 
 namespace lb::test {

@@ -124,13 +124,13 @@ void AI_植物行为::外观_段检测() {
         // Cascades: a hit from full HP into the low band passes the middle looks too.
         while (d->生命值_临界状态 < band && d->生命值_临界状态 < 2) {
           ++d->生命值_临界状态;
-          切换槽位(L.血段槽[static_cast<size_t>(d->生命值_临界状态)]);
+          外观_段切换(d->生命值_临界状态, L.血段槽[static_cast<size_t>(d->生命值_临界状态)]);
         }
         return;
       }
       if (band == d->生命值_临界状态) return;
       if (band == 2 && L.低段需高于临界 && !(d->生命值_当前值 > d->生命值_临界值)) return;
-      切换槽位(L.血段槽[static_cast<size_t>(band)]);
+      外观_段切换(band, L.血段槽[static_cast<size_t>(band)]);
       d->生命值_临界状态 = band;
       return;
     }
@@ -139,13 +139,15 @@ void AI_植物行为::外观_段检测() {
       while (d->防具_临界状态 >= 0 && static_cast<size_t>(d->防具_临界状态) < 表.size()) {
         const 防具外观阶段& s = 表[static_cast<size_t>(d->防具_临界状态)];
         if (!(d->防具_当前值 <= d->防具_上限值 * s.阈值)) break;
-        切换槽位(s.槽位);
+        外观_段切换(d->防具_临界状态 + 1, s.槽位);
         ++d->防具_临界状态;
       }
       return;
     }
   }
 }
+
+void AI_植物行为::外观_段切换(int, const std::vector<槽位显示>& 槽位) { 切换槽位(槽位); }
 
 void AI_植物行为::生命_终结() {
   Data_单位主属性* d = 记录();

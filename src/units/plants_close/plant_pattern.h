@@ -209,6 +209,8 @@ class AI_植物行为 : public AI_单位行为, public 骨架需求 {
   virtual void 行动_状态机附加() {}
   // Looks by band (table), then the end at 0 HP; members with a last act override.
   void 外观_段检测();
+  // One look switch of the band table (band or armour stage 段); shells add their back layer.
+  virtual void 外观_段切换(int 段, const std::vector<槽位显示>& 槽位);
   virtual void 生命_终结();
 
   // ---- targets ----
