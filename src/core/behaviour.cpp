@@ -62,6 +62,22 @@ float AI_单位行为::距离(const Data_单位主属性* d) const {
 
 void AI_单位行为::播放音效(const std::vector<ClipRef>& 声音集) { 输出_随机音效(world(), 声音集); }
 
+void AI_单位行为::切换槽位(const std::vector<槽位显示>& 槽位) {
+  Armature* arm = 骨架();
+  if (!arm) return;
+  for (const 槽位显示& s : 槽位) {
+    arm->set_display_index(s.槽, s.显示);
+    if (s.控制器) arm->set_display_controller(s.槽, s.控制器);
+  }
+}
+
+int 血段(const Data_单位主属性& d, float 阈值1, float 阈值2) {
+  const float M = d.生命值_上限值, C = d.生命值_临界值, H = d.生命值_当前值;
+  if (H > C + (M - C) * 阈值1) return 0;
+  if (H > C + (M - C) * 阈值2) return 1;
+  return 2;
+}
+
 // ---- start-up and frame ----
 
 void AI_单位行为::on_start() {
@@ -74,7 +90,8 @@ void AI_单位行为::on_start() {
   // searches nothing leaves the stagger alone, so it shifts no later unit's search.
   if (设置().形式 != 目标判断形式::无) {
     if (auto* m = Mannger_游戏管理器::get()) {
-      world().invoke_repeating(this, "行动_目标集判断", m->检测_时间点, m->检测_时间间隔);
+      world().invoke_repeating(this, "行动_目标集判断", 设置().首次检测立即 ? 0.0f : m->检测_时间点,
+                               m->检测_时间间隔);
       m->检测_时间点 += world().dt();
       if (m->检测_时间点 > m->检测_时间上限) m->检测_时间点 = 0;
     } else {
@@ -84,7 +101,7 @@ void AI_单位行为::on_start() {
 
   if (auto* d = 记录()) d->状态机_状态 = 初始状态();
 
-  if (auto* arm = 骨架(); arm && !已订阅_) {
+  if (auto* arm = 骨架(); arm && !已订阅_ && 设置().监听帧事件) {
     已订阅_ = true;
     arm->add_listener(this, [this](const AnimEvent& e) { 响应_动画事件(e); });
   }

@@ -79,11 +79,45 @@ struct 单位行为设置 {
   uint32_t 可攻击碰撞类型 = 常规可攻击碰撞类型;
   int 层偏移 = 0;  // added to the sorting order: ground covers, shots and effects
   僵尸目标选项 僵尸目标{};  // the zombie form's test
+  // Whether the start-up listens to the armature's frame events (passive units do not).
+  bool 监听帧事件 = true;
+  // Whether the first search runs at once instead of after the stagger's delay; the
+  // stagger still advances for the next unit.
+  bool 首次检测立即 = false;
 
   static const 单位行为设置& 射手();  // stand and attack scaled
   static const 单位行为设置& 僵尸();  // stand, walk, attack and death scaled; faces its march
   static const 单位行为设置& 被动();  // no search, no time scales
 };
+
+// One slot switch: display index (−1 hides) and the display controller that keeps any
+// other animation from switching the slot again.
+struct 槽位显示 {
+  std::string 槽;
+  int 显示 = -1;
+  std::optional<std::string> 控制器;
+};
+
+// A clip a behaviour's armature must carry: its name, the events the behaviour
+// waits for in it, and whether it must loop or play once.
+struct 动画要求 {
+  enum 播放 { 任意, 循环, 单次 };
+  std::string 动画;
+  std::vector<std::string> 事件;
+  播放 次数 = 任意;
+};
+
+// Clips a behaviour needs of its armature, for the content check that runs on every
+// template as content loads.
+class 骨架需求 {
+ public:
+  virtual ~骨架需求() = default;
+  virtual std::vector<动画要求> 动画需求() const = 0;
+};
+
+// Looks by HP band: 0 above 阈值1 of the span from the critical value to the maximum,
+// 1 above 阈值2, else 2.
+int 血段(const Data_单位主属性& d, float 阈值1 = 0.66f, float 阈值2 = 0.33f);
 
 class AI_单位行为 : public Component {
   LB_COMPONENT(AI_单位行为)
@@ -109,6 +143,7 @@ class AI_单位行为 : public Component {
   virtual void 行动_生命值检测();
   // Drops a target that no longer passes; units add their own states after it.
   virtual void 行动_状态机();
+
   virtual void 行动_动画更新();
   virtual void 行动_层更新();
 
@@ -167,6 +202,8 @@ class AI_单位行为 : public Component {
   float 距离(const Data_单位主属性* data) const;
   // One clip of the list at random; an empty list plays nothing.
   void 播放音效(const std::vector<ClipRef>& 声音集);
+  // Switches the armature's slots in order.
+  void 切换槽位(const std::vector<槽位显示>& 槽位);
 
  private:
   bool 已订阅_ = false;

@@ -2,6 +2,7 @@
 // detail panel with its picture and four texts; with no selection the panel is empty.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -23,11 +24,18 @@ class 图鉴测试 : public ::testing::Test {
   void SetUp() override {
     auto c = Content::empty();
     c->add_layers_json("layers.json", 读内容("layers.json"));
-    c->add_pictures_json("pictures/almanac.json", 读内容("pictures/almanac.json"));
-    c->add_pictures_json("pictures/almanac_zombies.json", 读内容("pictures/almanac_zombies.json"));
+    // Every family's almanac pictures and entries.
+    for (const char* folder : {"pictures", "templates"})
+      for (const auto& e : std::filesystem::directory_iterator(std::string(LB_TEST_DIR) + "/../content/" + folder)) {
+        const std::string n = e.path().filename().string();
+        if (n.rfind("almanac", 0) != 0 || e.path().extension() != ".json") continue;
+        const std::string f = std::string(folder) + "/" + n;
+        if (folder == std::string("pictures"))
+          c->add_pictures_json(f, 读内容(f));
+        else
+          c->add_templates_json(f, 读内容(f));
+      }
     c->add_sounds_json("sounds/music.json", 读内容("sounds/music.json"));
-    c->add_templates_json("templates/almanac.json", 读内容("templates/almanac.json"));
-    c->add_templates_json("templates/almanac_zombies.json", 读内容("templates/almanac_zombies.json"));
     c->add_scene_json("scenes/almanac.json", 读内容("scenes/almanac.json"));
     c->set_scene_list({"场景_图鉴"});
     c->finish();

@@ -48,13 +48,6 @@ bool 弹药可闻(伤害_弹药类型 t) {
   return t == 伤害_弹药类型::常规近战 || t == 伤害_弹药类型::直线弹药 || t == 伤害_弹药类型::投掷弹药;
 }
 
-int 血段(const Data_单位主属性& d, float 阈值1, float 阈值2) {
-  const float M = d.生命值_上限值, C = d.生命值_临界值, H = d.生命值_当前值;
-  if (H > C + (M - C) * 阈值1) return 0;
-  if (H > C + (M - C) * 阈值2) return 1;
-  return 2;
-}
-
 void 碾压(Data_单位主属性& 目标) { 目标.生命值_当前值 = 0; }
 
 Data_掉落物主属性* 单位掉落(AI_单位行为& u, const TemplateRef& 模板, float 高度, float x) {
@@ -326,15 +319,6 @@ void AI_僵尸行为::行动_防具检测() {
 }
 
 void AI_僵尸行为::防具_阶段到达(int, const 防具阶段&) {}
-
-void AI_僵尸行为::切换槽位(const std::vector<槽位显示>& 槽位) {
-  Armature* arm = 骨架();
-  if (!arm) return;
-  for (const 槽位显示& s : 槽位) {
-    arm->set_display_index(s.槽, s.显示);
-    if (s.控制器) arm->set_display_controller(s.槽, s.控制器);
-  }
-}
 
 Data_掉落物主属性* AI_僵尸行为::掉落(const TemplateRef& 模板, float 高度, float X偏移) {
   return 单位掉落(*this, 模板, 高度, X偏移);

@@ -39,14 +39,6 @@ namespace lb {
 
 class Data_掉落物主属性;
 
-// One slot switch of a stage: display index (−1 hides) and the display controller
-// that keeps any other animation from showing the lost part again.
-struct 槽位显示 {
-  std::string 槽;
-  int 显示 = -1;
-  std::optional<std::string> 控制器;
-};
-
 // A walk frame event and the gait factor it sets.
 struct 步态事件 {
   std::string 事件;
@@ -79,15 +71,6 @@ enum class 肢体形式 {
   断臂断头,  // 0 whole, 1 arm lost, 2 head lost (bleeding), 3 dead
   血段头部,  // 0, 1, 2 head looks by HP band, 3 head lost (bleeding), 4 dead
   无,        // the member keeps its own HP step
-};
-
-// A clip the member's armature must carry: its name, the events the behaviour
-// waits for in it, and whether it must loop or play once.
-struct 动画要求 {
-  enum 播放 { 任意, 循环, 单次 };
-  std::string 动画;
-  std::vector<std::string> 事件;
-  播放 次数 = 任意;
 };
 
 // The per-member constants of the pattern.
@@ -131,10 +114,6 @@ struct 僵尸设置 {
 // Whether a hit's ammunition sounds on armour: a melee, straight or lobbed hit.
 bool 弹药可闻(伤害_弹药类型 弹药类型);
 
-// Head looks by HP band, both ways: 0 above 阈值1 of the span from the critical value
-// to the maximum, 1 above 阈值2, else 2. Returns the band.
-int 血段(const Data_单位主属性& d, float 阈值1 = 0.66f, float 阈值2 = 0.33f);
-
 // The crush: the target's HP becomes 0 directly, past invincibility, guards and
 // forwarding (no message), so a crushed unit dies whatever protects it from damage.
 void 碾压(Data_单位主属性& 目标);
@@ -143,13 +122,6 @@ void 碾压(Data_单位主属性& 目标);
 // scaled by the unit's size and facing and raised to (x, 判断_高度 + size × 高度), landing
 // on the unit's y.
 Data_掉落物主属性* 单位掉落(AI_单位行为& 单位, const TemplateRef& 模板, float 高度, float x);
-
-// Clips a behaviour needs of its armature, for the content check.
-class 骨架需求 {
- public:
-  virtual ~骨架需求() = default;
-  virtual std::vector<动画要求> 动画需求() const = 0;
-};
 
 class AI_僵尸行为 : public AI_单位行为, public 骨架需求 {
   LB_COMPONENT(AI_僵尸行为)
@@ -223,7 +195,6 @@ class AI_僵尸行为 : public AI_单位行为, public 骨架需求 {
 
   // 单位掉落 of this zombie.
   Data_掉落物主属性* 掉落(const TemplateRef& 模板, float 高度, float X偏移 = 0);
-  void 切换槽位(const std::vector<槽位显示>& 槽位);
   // The unit's facing for drops and offsets: 判断_当前方向, with 0 read as +1.
   float 朝向() const;
 

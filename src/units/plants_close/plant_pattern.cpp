@@ -1,0 +1,350 @@
+#include "units/plants_close/plant_pattern.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/game_manager.h"
+#include "core/unit_record.h"
+#include "effects/status_visual.h"
+#include "platform/armature.h"
+#include "platform/render.h"
+#include "platform/world.h"
+#include "units/plant_sleep.h"
+
+namespace lb {
+
+LB_REGISTER(AI_植物行为)
+
+// ---- tables ----
+
+单位行为设置 植物设置::骨架() const {
+  单位行为设置 s;
+  switch (创建) {
+    case 植物创建形式::搜索:
+    case 植物创建形式::搜索无首延:
+    case 植物创建形式::睡眠搜索:
+    case 植物创建形式::入场搜索: s.形式 = 目标判断形式::射手; break;
+    default: s.形式 = 目标判断形式::无; break;
+  }
+  s.首次检测立即 = 创建 == 植物创建形式::搜索无首延;
+  s.监听帧事件 = 创建 != 植物创建形式::被动;
+  s.朝向跟随前进方向 = !有状态机;
+  s.可攻击碰撞类型 = 目标.碰撞类型;
+  s.层偏移 = 层偏移;
+  // The time scales come from the plant's own rule (状态时间缩放值).
+  return s;
+}
+
+// ---- hits and buffs ----
+
+void 植物打击(Object& 攻击者, Data_单位主属性& 目标, float 伤害, 伤害三元 t, 打击形式 形式, bool 含局部) {
+  Object* o = &目标.object();
+  bool 先护甲 = 形式 == 打击形式::爆炸 ||
+               (形式 == 打击形式::护甲优先 && (目标.防具_特性_仅前端保护 || (含局部 && 目标.防具_特性_仅局部保护)));
+  if (先护甲) {
+    输出::输出_防具伤害(&攻击者, o, 伤害, t.攻击, t.属性, t.弹药);
+    输出::输出_伤害(&攻击者, o, 伤害, t.攻击, t.属性, t.弹药, true);
+  } else {
+    输出::输出_伤害(&攻击者, o, 伤害, t.攻击, t.属性, t.弹药, false);
+  }
+  输出::输出_状态(o, "受伤", 0.1f);
+}
+
+void 植物_施加状态(World& w, Data_单位主属性& 目标, const TemplateRef& 物体_BUFF, const std::string& 状态, float 秒,
+                   bool 可显示) {
+  if (!可显示) {
+    输出::输出_状态(&目标.object(), 状态, 秒);
+    return;
+  }
+  状态特效_附加(w, 物体_BUFF, 目标, 状态, 秒, 状态特效_头顶高度(目标));
+}
+
+std::vector<Data_单位主属性*> 植物行集(int 行, 搜索行集 集) {
+  auto* m = Mannger_游戏管理器::get();
+  if (!m) return {};
+  switch (集) {
+    case 搜索行集::本行: return m->单位集_收集({行});
+    case 搜索行集::三行: return m->单位集_收集({行, 行 + 1, 行 - 1});
+    case 搜索行集::六行: return m->单位集_收集({1, 2, 3, 4, 5, 6});
+  }
+  return {};
+}
+
+// ---- reflection ----
+
+void AI_植物行为::reflect(TypeBuilder& b) {
+  AI_单位行为::reflect(b);
+  b.field("受伤", &AI_植物行为::受伤);
+}
+
+void AI_植物行为::反射_受击(TypeBuilder& b) { b.receiver("事件响应_伤害", &AI_植物行为::事件响应_伤害); }
+
+const 植物设置& AI_植物行为::植物参数() const {
+  static const 植物设置 s{};
+  return s;
+}
+
+const 单位行为设置& AI_植物行为::设置() const {
+  const 植物设置& s = 植物参数();
+  if (!s.骨架缓存) s.骨架缓存 = s.骨架();
+  return *s.骨架缓存;
+}
+
+std::string AI_植物行为::初始状态() {
+  const 植物设置& s = 植物参数();
+  const Data_单位主属性* d = 记录();
+  switch (s.创建) {
+    case 植物创建形式::睡眠搜索:
+    case 植物创建形式::睡眠监听: return d && 睡眠_白天入睡(*d) ? "sj" : s.醒后状态;
+    case 植物创建形式::睡眠炸弹: return d && 睡眠_白天入睡(*d) ? "sj" : "attack";
+    case 植物创建形式::入场搜索: return d && d->无尽创建 ? "stand" : "redy";
+    case 植物创建形式::即时: return "attack";
+    default: return "stand";
+  }
+}
+
+// ---- HP check ----
+
+void AI_植物行为::行动_生命值检测() {
+  Data_单位主属性* d = 记录();
+  if (!d) return;
+  if (受伤 > 0) 受伤 -= 游戏帧时间();
+  外观_段检测();
+  if (d->生命值_当前值 <= 0) 生命_终结();
+}
+
+void AI_植物行为::外观_段检测() {
+  Data_单位主属性* d = 记录();
+  const 段外观& L = 植物参数().外观;
+  switch (L.形式) {
+    case 外观形式::无: return;
+    case 外观形式::血段: {
+      const int band = 血段(*d);
+      if (L.单向) {
+        // Cascades: a hit from full HP into the low band passes the middle looks too.
+        while (d->生命值_临界状态 < band && d->生命值_临界状态 < 2) {
+          ++d->生命值_临界状态;
+          外观_段切换(d->生命值_临界状态, L.血段槽[static_cast<size_t>(d->生命值_临界状态)]);
+        }
+        return;
+      }
+      if (band == d->生命值_临界状态) return;
+      if (band == 2 && L.低段需高于临界 && !(d->生命值_当前值 > d->生命值_临界值)) return;
+      外观_段切换(band, L.血段槽[static_cast<size_t>(band)]);
+      d->生命值_临界状态 = band;
+      return;
+    }
+    case 外观形式::防具段: {
+      const auto& 表 = L.防具阶段;
+      while (d->防具_临界状态 >= 0 && static_cast<size_t>(d->防具_临界状态) < 表.size()) {
+        const 防具外观阶段& s = 表[static_cast<size_t>(d->防具_临界状态)];
+        if (!(d->防具_当前值 <= d->防具_上限值 * s.阈值)) break;
+        外观_段切换(d->防具_临界状态 + 1, s.槽位);
+        ++d->防具_临界状态;
+      }
+      return;
+    }
+  }
+}
+
+void AI_植物行为::外观_段切换(int, const std::vector<槽位显示>& 槽位) { 切换槽位(槽位); }
+
+void AI_植物行为::生命_终结() {
+  Data_单位主属性* d = 记录();
+  const 植物设置& s = 植物参数();
+  bool 立即 = s.终结 == 生命终结::销毁 || (s.睡眠时立即销毁 && d->状态机_状态 == "sj") ||
+              (s.铲除时立即销毁 && d->铲除);
+  if (立即) {
+    if (!object().destroy_pending()) world().destroy(&object());
+    return;
+  }
+  if (d->状态机_状态 != s.死亡状态名) 切换状态(s.死亡状态名, true);
+}
+
+// ---- state machine ----
+
+void AI_植物行为::行动_状态机() {
+  const 植物设置& s = 植物参数();
+  if (!s.有状态机) return;
+  Data_单位主属性* d = 记录();
+  bool 计时 = false;
+  switch (s.计时) {
+    case 计时规则::总是: 计时 = true; break;
+    case 计时规则::醒着: 计时 = d->状态机_状态 != "sj"; break;
+    case 计时规则::仅状态: 计时 = d->状态机_状态 == s.计时状态; break;
+    case 计时规则::无: break;
+  }
+  状态机_目标检查();
+  d->判断_当前方向 = d->判断_前进方向;
+  // The gate sees the timer as it stood before this frame's growth.
+  if (!d->特征_无法攻击 && d->状态机_状态 == "stand") 状态改变_攻击();
+  if (计时 && d->攻击_间隔 < d->攻击_间隔上限)
+    d->攻击_间隔 += world().dt() * d->属性修正_全局速度 * d->属性修正_攻击速度 * 游戏速度();
+  // Only being unable to attack cuts an attack short; a stun freezes it in place.
+  if (d->状态机_状态 == "attack" && d->特征_无法攻击) 切换状态("stand", true);
+  行动_状态机附加();
+}
+
+// ---- search and test ----
+
+bool AI_植物行为::判断_搜索许可() { return true; }
+
+void AI_植物行为::行动_目标集判断() {
+  Data_单位主属性* S = 记录();
+  const 植物设置& s = 植物参数();
+  if (!S || 设置().形式 == 目标判断形式::无) return;
+  switch (s.门槛) {
+    case 搜索门槛::总是: break;
+    case 搜索门槛::攻击就绪:
+      if (S->攻击_间隔 < S->攻击_间隔上限) return;
+      break;
+    case 搜索门槛::自定:
+      if (!判断_搜索许可()) return;
+      break;
+  }
+  if (s.行 == 搜索行集::本行 && S->判断_行 == 0) return;
+  for (Data_单位主属性* d : 植物行集(S->判断_行, s.行)) {
+    if (!判断_目标判断(d)) continue;
+    S->判断_当前目标 = Ref<Data_单位主属性>(d);
+    if (s.顺序 != 搜索顺序::最近) return;
+  }
+}
+
+bool AI_植物行为::判断_目标判断(Data_单位主属性* d) { return 判断_按判定(d, 植物参数().目标); }
+
+float AI_植物行为::度量(const Data_单位主属性* d, 距离度量 m) const {
+  const Vec3 a = transform().position(), b = d->transform().position();
+  switch (m) {
+    case 距离度量::X间隙: return std::fabs(a.x - b.x) - d->判断_厚度;
+    case 距离度量::平面间隙: return distance2d(a, b) - d->判断_厚度;
+    case 距离度量::平面距离: return distance2d(a, b);
+    case 距离度量::X距离: return std::fabs(a.x - b.x);
+  }
+  return 0;
+}
+
+bool AI_植物行为::判断_按判定(const Data_单位主属性* D, const 目标判定& t) const {
+  const Data_单位主属性* S = 记录();
+  if (!S || !D) return false;
+  if (t.高于临界 ? !(D->生命值_当前值 > D->生命值_临界值) : !(D->生命值_当前值 > 0)) return false;
+  if (t.友方) {
+    if (D == S || D->判断_阵营 != S->判断_阵营) return false;
+  } else if (D->判断_阵营 == S->判断_阵营) {
+    return false;
+  }
+  if (D->特性_无法被单位检测) return false;
+  const int32_t cls = static_cast<int32_t>(D->判断_碰撞类型);
+  if (cls < 0 || cls >= 32 || !(t.碰撞类型 & (1u << cls))) return false;
+  const float sx = transform().position().x, dx = D->transform().position().x;
+  switch (t.前方) {
+    case 前方判定::严格:
+      if (S->判断_当前方向 > 0 ? !(dx >= sx) : !(dx <= sx)) return false;
+      break;
+    case 前方判定::宽松:
+      if (S->判断_当前方向 > 0 ? !(dx >= sx - D->判断_厚度) : !(dx <= sx + D->判断_厚度)) return false;
+      break;
+    case 前方判定::无: break;
+  }
+  const double 范围 = t.固定范围 ? static_cast<double>(*t.固定范围)
+                                 : static_cast<double>(S->攻击_范围) * t.范围倍数 * static_cast<double>(S->属性修正_尺寸);
+  if (!(static_cast<double>(度量(D, t.距离)) <= 范围)) return false;
+  if (std::abs(D->判断_行 - S->判断_行) >= t.行差) return false;
+  if (t.近者) {
+    const Data_单位主属性* T = S->判断_当前目标.get();
+    if (T && T != D && !(度量(D, *t.近者) < 度量(T, *t.近者))) return false;
+  }
+  return true;
+}
+
+std::vector<Data_单位主属性*> AI_植物行为::收集(const 目标判定& t) const { return 收集(t, 植物参数().行); }
+
+std::vector<Data_单位主属性*> AI_植物行为::收集(const 目标判定& t, 搜索行集 集) const {
+  std::vector<Data_单位主属性*> out;
+  const Data_单位主属性* S = 记录();
+  if (!S) return out;
+  for (Data_单位主属性* d : 植物行集(S->判断_行, 集))
+    if (判断_按判定(d, t)) out.push_back(d);
+  return out;
+}
+
+// ---- events ----
+
+void AI_植物行为::响应_事件响应(const AnimEvent& e) {
+  if (e.name == "ATTACK") {
+    响应_攻击();
+  } else if (e.name == "ATTACK_END") {
+    切换状态("stand");
+  } else if (e.name == "XL_END") {
+    切换状态(植物参数().醒后状态);
+  } else {
+    AI_单位行为::响应_事件响应(e);
+  }
+}
+
+void AI_植物行为::事件响应_伤害(float 伤害值, 伤害_攻击类型 攻击类型, 伤害_属性类型 属性类型, 伤害_弹药类型 弹药类型,
+                                 bool 穿透防具, ObjectRef 攻击者) {
+  const 植物设置& s = 植物参数();
+  if (s.冻结弹药 & 弹药位(弹药类型)) 受伤 = s.咬合冻结;
+  受击(伤害值, 攻击类型, 属性类型, 弹药类型, 穿透防具, 攻击者.get());
+}
+
+// ---- animation and draw order ----
+
+std::optional<float> AI_植物行为::状态时间缩放值(const std::string& 状态) {
+  const 植物设置& s = 植物参数();
+  std::optional<float> v;
+  auto 含 = [&](const std::vector<std::string>& l) { return std::find(l.begin(), l.end(), 状态) != l.end(); };
+  if (含(s.休息状态)) {
+    v = 规则时间缩放(时间缩放规则::站立, world().random().range(s.随机下, s.随机上));
+  } else if (含(s.行动状态)) {
+    v = 规则时间缩放(时间缩放规则::攻击, world().random().range(s.随机下, s.随机上));
+  }
+  // The walls stand still while they are being eaten.
+  if (s.冻结弹药 && 受伤 > 0) v = 0.0f;
+  return v;
+}
+
+int AI_植物行为::当前层偏移() const {
+  const 植物设置& s = 植物参数();
+  if (const Data_单位主属性* d = 记录())
+    for (const auto& [状态, 偏移] : s.状态层偏移)
+      if (d->状态机_状态 == 状态) return 偏移;
+  return s.层偏移;
+}
+
+void AI_植物行为::行动_层更新() {
+  Armature* arm = 骨架();
+  SortingGroup* g = arm ? arm->object().get<SortingGroup>() : nullptr;
+  if (!g) g = object().get_in_children<SortingGroup>();
+  if (!g) return;
+  g->sorting_order = static_cast<int>(-100.0f * transform().position().y) + 当前层偏移();
+}
+
+// ---- the armature check ----
+
+std::vector<动画要求> AI_植物行为::动画需求() const {
+  const 植物设置& s = 植物参数();
+  std::vector<动画要求> r;
+  auto 加 = [&](const std::string& 名, std::vector<std::string> 事件 = {}, 动画要求::播放 次 = 动画要求::任意) {
+    for (auto& e : r)
+      if (e.动画 == 名) {
+        e.事件.insert(e.事件.end(), 事件.begin(), 事件.end());
+        return;
+      }
+    r.push_back({名, std::move(事件), 次});
+  };
+  加("stand0", {}, 动画要求::循环);
+  const bool 睡 = s.创建 == 植物创建形式::睡眠搜索 || s.创建 == 植物创建形式::睡眠监听 ||
+                 s.创建 == 植物创建形式::睡眠炸弹;
+  if (睡) {
+    加("sj0", {}, 动画要求::循环);
+    加("xl0", {"XL_END"}, 动画要求::单次);
+  }
+  if (s.创建 == 植物创建形式::入场搜索) 加("redy0");
+  if (s.攻击动画 && s.创建 != 植物创建形式::被动) 加("attack0", {"ATTACK", "ATTACK_END"});
+  if (s.终结 == 生命终结::死亡状态) 加(s.死亡状态名 + "0", {"DEATH"}, 动画要求::单次);
+  for (const 动画要求& a : s.附加动画) 加(a.动画, a.事件, a.次数);
+  return r;
+}
+
+}  // namespace lb
