@@ -48,12 +48,9 @@ std::vector<const Template*> Data_选卡列表::单位模板(World& w) {
 
 Object* Data_选卡列表::放置(Object* card) {
   if (!card) return nullptr;
-  const int k = 每页 > 0 ? 已放_ % 每页 : 已放_;
-  ++已放_;
-  卡_.push_back(ObjectRef(card));
-  const int cols = std::max(1, 列数);
   card->transform().set_local_scale({1, 1, 1});
-  card->transform().set_local_position({间距.x * static_cast<float>(k % cols), -间距.y * static_cast<float>(k / cols), 0});
+  页_.per_page = 每页;
+  页_.add(card, 列数, 间距);
   if (auto* c = card->get<Data_卡槽>())
     if (阵营 == 1 || 阵营 == 2) c->阵营 = 阵营;
   return card;
@@ -70,38 +67,26 @@ void Data_选卡列表::on_wake() {
   显示页();
 }
 
-int Data_选卡列表::页数() const {
-  if (每页 <= 0) return 1;
-  return std::max(1, (已放_ + 每页 - 1) / 每页);
-}
-
 void Data_选卡列表::显示页() {
-  页_ = std::clamp(页_, 0, 页数() - 1);
-  for (size_t k = 0; k < 卡_.size(); ++k)
-    if (Object* o = 卡_[k].get()) o->set_active(每页 <= 0 || static_cast<int>(k) / 每页 == 页_);
-  if (Text* t = UI_页码.get()) t->text = std::to_string(页_ + 1) + "/" + std::to_string(页数());
-  if (Object* o = UI_翻页.get()) o->set_active(页数() > 1);
+  页_.per_page = 每页;
+  页_.show(UI_页码.get(), UI_翻页.get());
 }
 
 // The pages wrap around, so one button reaches every page.
 void Data_选卡列表::上一页() {
-  页_ = (页_ + 页数() - 1) % 页数();
+  页_.per_page = 每页;
+  页_.turn(-1);
   显示页();
 }
 
 void Data_选卡列表::下一页() {
-  页_ = (页_ + 1) % 页数();
+  页_.per_page = 每页;
+  页_.turn(1);
   显示页();
 }
 
 void Data_选卡列表::reveal(ObjectRef card) {
-  if (每页 <= 0) return;
-  for (size_t k = 0; k < 卡_.size(); ++k)
-    if (卡_[k] == card) {
-      页_ = static_cast<int>(k) / 每页;
-      显示页();
-      return;
-    }
+  if (页_.reveal(card.get())) 显示页();
 }
 
 void Data_选卡列表::添加全部单位(World& w, const std::set<const Template*>& placed) {

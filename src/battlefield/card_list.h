@@ -7,6 +7,7 @@
 #include "platform/math.h"
 #include "platform/object.h"
 #include "platform/resource_refs.h"
+#include "platform/pager.h"
 #include "platform/ui.h"
 
 namespace lb {
@@ -45,8 +46,8 @@ class Data_选卡列表 : public Component {
 
   void 上一页();
   void 下一页();
-  int 页() const { return 页_; }
-  int 页数() const;
+  int 页() const { return 页_.page(); }
+  int 页数() const { return 页_.pages(); }
   // Turns to the page of one of this list's cards (a script's click on a card out of sight
   // turns the page first, as a player would).
   void reveal(ObjectRef card);
@@ -55,9 +56,7 @@ class Data_选卡列表 : public Component {
   Object* 放置(Object* card);
   void 显示页();
   void 添加全部单位(World& w, const std::set<const Template*>& placed);
-  int 已放_ = 0;
-  int 页_ = 0;
-  std::vector<ObjectRef> 卡_;
+  Pager 页_;
 };
 
 }  // namespace lb

@@ -1,5 +1,11 @@
 #include "menus/almanac.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/unit_record.h"
+#include "platform/content.h"
 #include "platform/ui.h"
 #include "platform/world.h"
 
@@ -27,8 +33,22 @@ void Mannger_图鉴管理器::reflect(TypeBuilder& b) {
       .method("更新图鉴", &M::更新图鉴);
 }
 
+void Data_图鉴列表::reflect(TypeBuilder& b) {
+  using L = Data_图鉴列表;
+  b.field("物体_管理器", &L::物体_管理器)
+      .field("列数", &L::列数)
+      .field("间距", &L::间距)
+      .field("每页", &L::每页)
+      .field("UI_页码", &L::UI_页码)
+      .field("UI_翻页", &L::UI_翻页)
+      .method("上一页", &L::上一页)
+      .method("下一页", &L::下一页);
+  b.receiver("reveal", &L::reveal);
+}
+
 LB_REGISTER(Data_图鉴主属性)
 LB_REGISTER(Mannger_图鉴管理器)
+LB_REGISTER(Data_图鉴列表)
 
 void Data_图鉴主属性::on_frame() {
   if (Image* img = 显示图片.get()) img->picture = 资源_图片;
@@ -62,4 +82,61 @@ void Mannger_图鉴管理器::更新图鉴() {
   设置文字(UI_图鉴单位抗性, e ? e->资源_文字抗性 : "");
 }
 
+void Data_图鉴列表::on_wake() {
+  World& w = world();
+  if (!w.has_content()) return;
+  const Content& c = w.content();
+  static const std::string 前缀 = "UI_图鉴_";
+  struct 条目 {
+    const Template* t;
+    std::string name;
+    bool 植物;
+  };
+  std::vector<条目> list;
+  for (const std::string& n : c.template_names()) {
+    if (n.rfind(前缀, 0) != 0) continue;
+    const Template* t = c.find_template(n);
+    if (!t || !t->prototype<Data_图鉴主属性>()) continue;
+    const std::string name = n.substr(前缀.size());
+    const Template* unit = c.find_template("Obj_" + name);
+    const Data_单位主属性* r = unit ? unit->prototype<Data_单位主属性>() : nullptr;
+    list.push_back({t, name, r && r->判断_阵营 == 1});
+  }
+  std::stable_sort(list.begin(), list.end(), [](const 条目& a, const 条目& b) { return a.植物 > b.植物; });
+  页_.per_page = 每页;
+  // Entries the scene places itself come first and keep their names; none is made twice.
+  std::vector<Object*> placed;
+  for (Object* o : object().children())
+    if (o->get<Data_图鉴主属性>()) placed.push_back(o);
+  for (Object* o : placed) 页_.add(o, 列数, 间距);
+  for (const 条目& e : list) {
+    if (object().find_child(e.name)) continue;
+    Object* o = w.instantiate(e.t, Vec3{}, &object());
+    if (!o) continue;
+    o->set_name(e.name);
+    页_.add(o, 列数, 间距);
+    // A tap selects the entry, then the manager shows it.
+    if (Button* b = o->get<Button>())
+      if (Mannger_图鉴管理器* m = 物体_管理器.get()) b->on_click.push_back(MethodBinding::to(*m, "更新图鉴"));
+  }
+  显示页();
+}
+
+void Data_图鉴列表::显示页() { 页_.show(UI_页码.get(), UI_翻页.get()); }
+
+void Data_图鉴列表::上一页() {
+  页_.turn(-1);
+  显示页();
+}
+
+void Data_图鉴列表::下一页() {
+  页_.turn(1);
+  显示页();
+}
+
+void Data_图鉴列表::reveal(ObjectRef entry) {
+  if (页_.reveal(entry.get())) 显示页();
+}
+
 }  // namespace lb
+

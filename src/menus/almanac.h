@@ -3,7 +3,9 @@
 // manager's refresh shows the selected entry's picture and texts in the detail panel.
 #include <string>
 
+#include "platform/math.h"
 #include "platform/object.h"
+#include "platform/pager.h"
 #include "platform/resource_refs.h"
 
 namespace lb {
@@ -48,4 +50,32 @@ class Mannger_图鉴管理器 : public Component {
   void 更新图鉴();
 };
 
+// The almanac's entries as data: on waking it makes an entry for every almanac template of the
+// content ("UI_图鉴_" + name, named by that name), the plants' first, laid out `列数` to a row
+// at `间距` and `每页` to a page (上一页 / 下一页), so a new unit's entry joins without a scene edit.
+// Entries the scene places under it itself come first.
+class Data_图鉴列表 : public Component {
+  LB_COMPONENT(Data_图鉴列表)
+ public:
+  Ref<Mannger_图鉴管理器> 物体_管理器;
+  int 列数 = 7;
+  Vec2 间距{110, 110};
+  int 每页 = 0;
+  Ref<Text> UI_页码;
+  Ref<Object> UI_翻页;
+  static void reflect(TypeBuilder& b);
+
+  void on_wake() override;
+  void 上一页();
+  void 下一页();
+  int 页数() const { return 页_.pages(); }
+  // Turns to the page of one of its entries (a script's click on an entry out of sight).
+  void reveal(ObjectRef entry);
+
+ private:
+  void 显示页();
+  Pager 页_;
+};
+
 }  // namespace lb
+

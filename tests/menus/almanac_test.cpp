@@ -35,6 +35,7 @@ class 图鉴测试 : public ::testing::Test {
         else
           c->add_templates_json(f, 读内容(f));
       }
+    c->add_pictures_json("pictures/ui.json", 读内容("pictures/ui.json"));  // the page buttons
     c->add_sounds_json("sounds/music.json", 读内容("sounds/music.json"));
     c->add_scene_json("scenes/almanac.json", 读内容("scenes/almanac.json"));
     c->set_scene_list({"场景_图鉴"});
@@ -101,5 +102,51 @@ TEST_F(图鉴测试, 条目每帧显示自己的图片) {
   EXPECT_EQ(e->显示图片->picture.name, "图_图鉴_豌豆射手");
 }
 
+// The entry list: every almanac template of the content becomes an entry named by its unit,
+// the plants' first, a page at a time, and a tap on an entry shows it.
+TEST(图鉴列表, EveryAlmanacTemplateIsAnEntryPlantsFirstAPageAtATime) {
+  auto c = Content::empty();
+  c->add_layers_json("layers.json", 读内容("layers.json"));
+  c->add_templates_json("templates/t.json", Json::parse(R"({
+    "UI_图鉴条目": {"layer": "UI", "components": {"Image": {"size": [90, 90]}, "Button": {"on_click": [
+      {"target": "", "component": "Data_图鉴主属性", "method": "按下"}]}, "Data_图鉴主属性": {}}},
+    "UI_图鉴_甲僵尸": {"extends": "UI_图鉴条目", "components": {"Data_图鉴主属性": {"资源_文字简介": "甲"}}},
+    "UI_图鉴_乙花": {"extends": "UI_图鉴条目", "components": {"Data_图鉴主属性": {"资源_文字简介": "乙"}}},
+    "UI_图鉴_丙僵尸": {"extends": "UI_图鉴条目", "components": {"Data_图鉴主属性": {"资源_文字简介": "丙"}}},
+    "Obj_甲僵尸": {"components": {"Data_单位主属性": {"标签": "甲僵尸", "判断_阵营": 2}}},
+    "Obj_乙花": {"components": {"Data_单位主属性": {"标签": "乙花", "判断_阵营": 1}}}
+  })"));
+  c->add_scene_json("scenes/a.json", Json::parse(R"({"name": "场景_测试图鉴", "objects": [
+    {"name": "Main Camera", "position": [0, 0, -10], "components": {"Camera": {"size": 7.5}}},
+    {"name": "图鉴管理器", "components": {"Mannger_图鉴管理器": {"UI_图鉴单位简介": "/Canvas/简介"}}},
+    {"name": "Canvas", "components": {"Canvas": {}}, "children": [
+      {"name": "条目", "components": {"Data_图鉴列表": {"物体_管理器": "/图鉴管理器", "列数": 2, "每页": 2,
+        "UI_页码": "/Canvas/页码"}}},
+      {"name": "页码", "components": {"Text": {}}},
+      {"name": "简介", "components": {"Text": {}}}
+    ]}
+  ]})"));
+  c->set_scene_list({"场景_测试图鉴"});
+  c->finish();
+  WorldOptions opts;
+  opts.content = c;
+  World w(opts);
+  w.load_scene_now("场景_测试图鉴");
+  w.step();
+  Object* list = w.find("Canvas/条目");
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->children().size(), 3u) << "the base template is no entry";
+  EXPECT_EQ(list->children()[0]->name(), "乙花") << "the plants come first";
+  EXPECT_TRUE(w.find("Canvas/条目/乙花")->active());
+  EXPECT_FALSE(list->children()[2]->active()) << "the third entry waits on page 2";
+  EXPECT_EQ(w.find("Canvas/页码")->get<Text>()->text, "1/2");
+  invoke_all(w, w.find("Canvas/条目/乙花")->get<Button>()->on_click);
+  EXPECT_EQ(w.find("Canvas/简介")->get<Text>()->text, "乙") << "a tap selects the entry and the manager shows it";
+  list->get<Data_图鉴列表>()->下一页();
+  EXPECT_TRUE(list->children()[2]->active());
+  EXPECT_FALSE(w.find("Canvas/条目/乙花")->active());
+}
+
 }  // namespace
 }  // namespace lb
+
