@@ -14,8 +14,8 @@ namespace {
 // stopped and on their way out, so they do not hold a place.
 int 正在播放(World& w, const std::string& clip) {
   int n = 0;
-  for (Object* o : w.find_all_with_tag("音效")) {
-    if (!o || o->destroy_pending()) continue;
+  for (Object* o : w.tagged("音效")) {
+    if (!o->active() || o->destroy_pending()) continue;
     auto* s = o->get<AudioSource>();
     if (s && s->is_playing() && s->clip.name == clip) ++n;
   }

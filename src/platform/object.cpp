@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/physics.h"
 #include "platform/world.h"
 
 namespace lb {
@@ -45,6 +46,7 @@ Vec3 Transform::position() const {
 
 void Transform::set_position(Vec3 w) {
   local_pos_ = parent() ? parent()->inverse_transform_point(w) : w;
+  owner_.moved();
 }
 
 Vec3 Transform::scale() const {
@@ -75,20 +77,46 @@ Object::Object(World& world, std::string name) : world_(world), name_(std::move(
   gen_ = HandleTable::generation(slot_);
 }
 
-Object::~Object() { HandleTable::release(slot_); }
+Object::~Object() {
+  if (!handle_released_) HandleTable::release(slot_);
+}
 
-void Object::set_layer(int layer) { layer_ = layer; }
+void Object::set_layer(int layer) {
+  if (layer_ == layer) return;
+  layer_ = layer;
+  if (!colliders_.empty()) mark_colliders_dirty();
+}
 
-bool Object::active() const {
-  for (const Object* o = this; o; o = o->parent_)
-    if (!o->active_) return false;
-  return true;
+void Object::set_tag(std::string t) {
+  if (t == tag_) return;
+  world_.retag(this, tag_, t);
+  tag_ = std::move(t);
+}
+
+void Object::mark_colliders_dirty() {
+  if (colliders_dirty_) return;
+  colliders_dirty_ = true;
+  world_.physics().queue_dirty(this);
+}
+
+void Object::add_colliders_below(int n) {
+  for (Object* o = this; o; o = o->parent_) o->colliders_below_ += n;
+}
+
+void Object::update_activity(bool parent_active) {
+  bool now = active_ && parent_active;
+  if (now == active_in_hierarchy_) return;
+  active_in_hierarchy_ = now;
+  if (!now) ++switch_offs_;
+  if (!colliders_.empty()) mark_colliders_dirty();
+  for (Object* c : children_) c->update_activity(now);
 }
 
 void Object::set_active(bool a) {
   if (active_ == a) return;
   bool was = active();
   active_ = a;
+  update_activity(parent_ ? parent_->active_in_hierarchy_ : true);
   if (!was && active()) notify_activation();
 }
 
@@ -107,8 +135,15 @@ void Object::set_parent(Object* p, bool keep_world_position) {
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   }
+  if (parent_ && colliders_below_) parent_->add_colliders_below(-int(colliders_below_));
   parent_ = p;
-  if (p) p->children_.push_back(this);
+  if (p) {
+    p->children_.push_back(this);
+    if (colliders_below_) p->add_colliders_below(int(colliders_below_));
+  }
+  update_activity(p ? p->active_in_hierarchy_ : true);
+  // The colliders below change their tree (group) and perhaps their world box.
+  if (colliders_below_) mark_colliders_dirty();
   if (keep_world_position) transform_.set_position(wp);
 }
 

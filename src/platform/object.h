@@ -13,6 +13,7 @@ namespace lb {
 class World;
 class Object;
 class BoxCollider;
+class Physics;
 
 // Local position, z-rotation (degrees) and scale under an optional parent.
 class Transform {
@@ -20,11 +21,11 @@ class Transform {
   explicit Transform(Object& owner) : owner_(owner) {}
 
   Vec3 local_position() const { return local_pos_; }
-  void set_local_position(Vec3 p) { local_pos_ = p; }
+  void set_local_position(Vec3 p);
   Vec3 local_scale() const { return local_scale_; }
-  void set_local_scale(Vec3 s) { local_scale_ = s; }
+  void set_local_scale(Vec3 s);
   float local_rotation() const { return local_rot_; }
-  void set_local_rotation(float deg) { local_rot_ = deg; }
+  void set_local_rotation(float deg);
 
   Vec3 position() const;              // world position
   void set_position(Vec3 world_pos);  // keeps the parent; solves for the local position
@@ -45,6 +46,27 @@ class Transform {
   float local_rot_ = 0;
 };
 
+// A component's enabled flag. It reads and writes as a bool; it also counts the
+// times it was switched off, so a collider switched off and on again between two
+// trigger passes still reports its overlaps anew.
+class EnabledFlag {
+ public:
+  EnabledFlag() = default;
+  EnabledFlag(bool on) : on_(on) {}
+  EnabledFlag& operator=(bool on) {
+    if (on_ && !on) ++switch_offs_;
+    on_ = on;
+    return *this;
+  }
+  EnabledFlag& operator=(const EnabledFlag& o) { return *this = o.on_; }
+  operator bool() const { return on_; }
+  uint32_t switch_offs() const { return switch_offs_; }
+
+ private:
+  bool on_ = true;
+  uint32_t switch_offs_ = 0;
+};
+
 class Component {
  public:
   virtual ~Component() = default;
@@ -53,8 +75,9 @@ class Component {
   Object& object() const { return *object_; }
   World& world() const;
   Transform& transform() const;
-  bool enabled = true;
+  EnabledFlag enabled = true;
   bool active_and_enabled() const;
+  bool started() const { return started_; }
 
   // Engine steps; a component overrides the ones it needs.
   virtual void on_wake() {}
@@ -75,6 +98,7 @@ class Component {
   friend class World;
   Object* object_ = nullptr;
   uint64_t serial_ = 0;  // creation order across the world
+  size_t index_ = 0;     // in the world's creation-order list
   bool woken_ = false;
   bool started_ = false;
   bool destroyed_ = false;
@@ -91,11 +115,11 @@ class Object {
   const std::string& name() const { return name_; }
   void set_name(std::string n) { name_ = std::move(n); }
   const std::string& tag() const { return tag_; }
-  void set_tag(std::string t) { tag_ = std::move(t); }
+  void set_tag(std::string t);
   int layer() const { return layer_; }
   void set_layer(int layer);
   bool active_self() const { return active_; }
-  bool active() const;  // active in hierarchy
+  bool active() const { return active_in_hierarchy_; }  // kept up to date, never walked
   void set_active(bool a);
   bool persistent() const { return persistent_; }
   void set_persistent(bool p) { persistent_ = p; }
@@ -143,29 +167,60 @@ class Object {
     for (auto* c : children_) c->get_all_in_children(out);
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Times this object went from active to inactive in the hierarchy.
+  uint32_t switch_offs() const { return switch_offs_; }
 
  private:
   friend class World;
   friend class ContentBuilder;
+  friend class Transform;
+  friend class Physics;
   Component* attach(std::unique_ptr<Component> c);
   void notify_activation();
+  void update_activity(bool parent_active);
+  // Colliders at or below this object read its transform: they need a sync.
+  void moved() {
+    if (colliders_below_) mark_colliders_dirty();
+  }
+  void mark_colliders_dirty();
+  void add_colliders_below(int n);
 
   World& world_;
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool active_ = true;
+  bool active_in_hierarchy_ = true;
+  bool colliders_dirty_ = false;  // queued for the physics sync
+  bool handle_released_ = false;  // destroyed; kept only until the trigger pass reports its exits
   bool persistent_ = false;
   bool destroy_pending_ = false;
   bool destroyed_ = false;
   bool building_ = false;  // being built from content: wakes once the tree is whole
   uint64_t serial_ = 0;
+  size_t index_ = 0;  // in the world's creation-order list
   uint32_t slot_ = 0, gen_ = 0;
+  uint32_t switch_offs_ = 0;
+  uint32_t colliders_below_ = 0;  // registered colliders of this object and its descendants
   Transform transform_;
   Object* parent_ = nullptr;
   std::vector<Object*> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  std::vector<BoxCollider*> colliders_;  // this object's registered colliders
 };
+
+inline void Transform::set_local_position(Vec3 p) {
+  local_pos_ = p;
+  owner_.moved();
+}
+inline void Transform::set_local_scale(Vec3 s) {
+  local_scale_ = s;
+  owner_.moved();
+}
+inline void Transform::set_local_rotation(float deg) {
+  local_rot_ = deg;
+  owner_.moved();
+}
 
 template <class T, class... A>
 T* Object::add_component(A&&... a) {

@@ -29,12 +29,10 @@ Aabb BoxCollider::world_box() const {
   return {c.x - hx, c.y - hy, c.x + hx, c.y + hy};
 }
 
-void BoxCollider::set_enabled(bool on) {
-  enabled = on;
-  world().physics().notify_enabled(this, on && object().active());
-}
+void BoxCollider::set_enabled(bool on) { enabled = on; }
 
 void BoxCollider::on_wake() { world().physics().add(this); }
+void BoxCollider::on_start() { world().physics().notify_started(this); }
 void BoxCollider::on_destroy() { world().physics().remove(this); }
 
 // ---- Physics ----
@@ -49,62 +47,118 @@ void Physics::set_layers(const LayerTable& t) {
 
 void Physics::add(BoxCollider* c) {
   // Registered at the next sync, so fields a creator sets right after creation count.
-  if (!c->id_ && std::find(pending_.begin(), pending_.end(), c) == pending_.end()) pending_.push_back(c);
+  if (c->id_ || c->pending_) return;
+  c->pending_ = true;
+  pending_.push_back(c);
 }
 
 void Physics::register_now(BoxCollider* c) {
+  Object& o = c->object();
   ColliderDesc d;
   d.box = c->world_box();
-  d.layer = c->object().layer();
+  d.layer = o.layer();
   d.body = c->body;
-  d.group = c->object().root()->serial();
+  d.group = o.root()->serial();
   d.enabled = c->active_and_enabled();
+  d.armed = c->started();
   d.user = c;
-  c->known_active_ = d.enabled;
+  c->known_on_ = d.enabled;
   c->known_body_ = c->body;
+  c->known_offs_ = c->enabled.switch_offs() + o.switch_offs();
   c->id_ = space_.add(d);
   if (colliders_.size() <= c->id_) colliders_.resize(c->id_ + 1, nullptr);
   colliders_[c->id_] = c;
+  c->live_index_ = live_.size();
+  live_.push_back(c);
+  o.colliders_.push_back(c);
+  o.add_colliders_below(1);
 }
 
 void Physics::remove(BoxCollider* c) {
-  pending_.erase(std::remove(pending_.begin(), pending_.end(), c), pending_.end());
+  if (c->pending_) {
+    c->pending_ = false;
+    std::erase(pending_, c);
+  }
   if (!c->id_) return;
   space_.remove(c->id_);
-  colliders_[c->id_] = nullptr;
+  // The collider stays known by its id until the pass has told its partners.
+  departed_.push_back(c->id_);
+  live_[c->live_index_] = nullptr;
+  ++live_holes_;
+  Object& o = c->object();
+  std::erase(o.colliders_, c);
+  o.add_colliders_below(-1);
   c->id_ = 0;
 }
 
-void Physics::notify_enabled(BoxCollider* c, bool on) {
-  if (!c->id_) return;  // not registered yet: it starts in its current state
-  c->known_active_ = on;
-  space_.set_enabled(c->id_, on);
+void Physics::notify_started(BoxCollider* c) {
+  if (c->id_) space_.set_armed(c->id_, true);
 }
 
-void Physics::sync() {
+void Physics::queue_dirty(Object* o) { dirty_.push_back(o); }
+
+void Physics::unqueue_dirty(Object* o) {
+  std::erase(dirty_, o);
+  o->colliders_dirty_ = false;
+}
+
+void Physics::sync_collider(BoxCollider* c) {
+  Object& o = c->object();
+  space_.set_layer(c->id_, o.layer());
+  space_.set_group(c->id_, o.root()->serial());
+  space_.set_box(c->id_, c->world_box());
+}
+
+void Physics::sync_tree(Object* o) {
+  for (BoxCollider* c : o->colliders_) sync_collider(c);
+  for (Object* ch : o->children_)
+    if (ch->colliders_below_) sync_tree(ch);
+}
+
+void Physics::sync_changed() {
   if (!pending_.empty()) {
     auto batch = std::move(pending_);
     pending_.clear();
-    for (auto* c : batch) register_now(c);
-  }
-  for (size_t i = 1; i < colliders_.size(); ++i) {
-    BoxCollider* c = colliders_[i];
-    if (!c) continue;
-    if (c->body != c->known_body_) {
-      // Rare (a collider made a body after creation): register it afresh.
-      remove(c);
+    for (auto* c : batch) {
+      c->pending_ = false;
       register_now(c);
-      continue;
     }
-    const ColliderDesc* d = space_.get(c->id_);
-    bool on = c->active_and_enabled();
-    if (on != c->known_active_) notify_enabled(c, on);
-    int layer = c->object().layer();
-    if (d->layer != layer) space_.set_layer(c->id_, layer);
-    uint64_t group = c->object().root()->serial();
-    if (d->group != group) space_.set_group(c->id_, group);
-    if (on) space_.set_box(c->id_, c->world_box());
   }
+  if (dirty_.empty()) return;
+  // Callbacks cannot run in here, so the queue holds still while it is worked off.
+  for (Object* o : dirty_) {
+    o->colliders_dirty_ = false;
+    if (o->colliders_below_) sync_tree(o);
+  }
+  dirty_.clear();
+}
+
+void Physics::sync_states() {
+  for (BoxCollider* c : live_) {
+    if (!c) continue;
+    const Object& o = c->object();
+    bool on = c->enabled && o.active();
+    uint32_t offs = c->enabled.switch_offs() + o.switch_offs();
+    if (offs != c->known_offs_) {
+      // Switched off since the last pass, perhaps on again: its overlaps start over.
+      c->known_offs_ = offs;
+      if (c->known_on_) space_.set_enabled(c->id_, false);
+      c->known_on_ = false;
+    }
+    if (on != c->known_on_) {
+      space_.set_enabled(c->id_, on);
+      c->known_on_ = on;
+    }
+    if (c->body != c->known_body_) {
+      space_.set_body(c->id_, c->body);
+      c->known_body_ = c->body;
+    }
+  }
+}
+
+void Physics::sync() {
+  sync_changed();
+  sync_states();
 }
 
 void Physics::trigger_pass() {
@@ -112,46 +166,54 @@ void Physics::trigger_pass() {
   events_.clear();
   space_.step(events_);
   for (const TriggerEvent& e : events_) {
-    // Events naming a collider that has gone since are dropped.
     BoxCollider* a = e.a < colliders_.size() ? colliders_[e.a] : nullptr;
     BoxCollider* b = e.b < colliders_.size() ? colliders_[e.b] : nullptr;
     if (!a || !b) continue;
+    // A destroyed side's handle is empty: only its partner hears of the pair.
     ObjectRef ra = a->object().ref(), rb = b->object().ref();
-    auto notify = [&](BoxCollider* self, BoxCollider* other, const ObjectRef& self_ref) {
+    auto notify = [&](BoxCollider* other, const ObjectRef& self_ref) {
       Object* o = self_ref.get();
       if (!o) return;
       auto& comps = o->components();
       for (size_t i = 0; i < comps.size(); ++i) {
         Component* comp = comps[i].get();
-        if (!comp->enabled) continue;
+        // No callback reaches a component before its creation step.
+        if (!comp->enabled || !comp->started()) continue;
         if (e.enter) comp->on_trigger_enter(*other);
         else comp->on_trigger_exit(*other);
       }
-      (void)self;
     };
-    notify(a, b, ra);
-    if (colliders_[e.a] && colliders_[e.b]) notify(b, a, rb);
+    notify(b, ra);
+    if (colliders_[e.a] && colliders_[e.b]) notify(a, rb);
+  }
+  for (ColliderId id : departed_) colliders_[id] = nullptr;
+  departed_.clear();
+  if (live_holes_ > 64 && live_holes_ * 2 > live_.size()) {
+    std::erase(live_, nullptr);
+    for (size_t i = 0; i < live_.size(); ++i) live_[i]->live_index_ = i;
+    live_holes_ = 0;
   }
 }
 
-std::vector<BoxCollider*> Physics::overlap_point(Vec2 p, uint32_t mask) {
-  sync();
-  scratch_.clear();
-  space_.query_point(p.x, p.y, mask, scratch_);
+std::vector<BoxCollider*> Physics::collect(const std::vector<ColliderId>& ids) const {
   std::vector<BoxCollider*> out;
-  for (ColliderId id : scratch_)
-    if (colliders_[id]) out.push_back(colliders_[id]);
+  for (ColliderId id : ids)
+    if (BoxCollider* c = colliders_[id]; c && c->active_and_enabled()) out.push_back(c);
   return out;
 }
 
-std::vector<BoxCollider*> Physics::overlap_box(Vec2 c, Vec2 s, uint32_t mask) {
-  sync();
+std::vector<BoxCollider*> Physics::overlap_point(Vec2 p, uint32_t mask) {
+  sync_changed();
   scratch_.clear();
-  space_.query_box({c.x - s.x / 2, c.y - s.y / 2, c.x + s.x / 2, c.y + s.y / 2}, mask, scratch_);
-  std::vector<BoxCollider*> out;
-  for (ColliderId id : scratch_)
-    if (colliders_[id]) out.push_back(colliders_[id]);
-  return out;
+  space_.query_point(p.x, p.y, mask, scratch_, true);
+  return collect(scratch_);
+}
+
+std::vector<BoxCollider*> Physics::overlap_box(Vec2 c, Vec2 s, uint32_t mask) {
+  sync_changed();
+  scratch_.clear();
+  space_.query_box({c.x - s.x / 2, c.y - s.y / 2, c.x + s.x / 2, c.y + s.y / 2}, mask, scratch_, true);
+  return collect(scratch_);
 }
 
 BoxCollider* Physics::overlap_point_first(Vec2 p, uint32_t mask) {

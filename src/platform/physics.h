@@ -1,6 +1,15 @@
 #pragma once
 // Box triggers over the trigger space: the collider component and the world's pass
 // that turns overlap changes into enter and exit callbacks, plus overlap queries.
+//
+// Only what changed is brought up to date: an object whose transform, layer, parent
+// or activity changes queues itself (when it has colliders at or below it), and the
+// queue is worked off before a query and before each pass. A collider switched off
+// and on again between two passes, by set_enabled, by writing `enabled` or by its
+// object's activity, reports exit and then enter. A collider pairs only once its
+// creation step has run (queries see it at once). A destroyed collider's partners
+// hear their exit at the next pass; `other` is then the destroyed collider, whose
+// object's handles are already empty.
 #include <vector>
 
 #include "platform/object.h"
@@ -19,7 +28,8 @@ class BoxCollider : public Component {
   bool body = false;  // units, shots and moving world objects; two non-bodies never pair
   static void reflect(TypeBuilder& b);
 
-  // Switching a collider off and on makes its overlaps report as new enters.
+  // Switching a collider off and on makes its overlaps report as new enters
+  // (writing `enabled` does the same).
   void set_enabled(bool on);
   bool is_enabled() const { return enabled; }
   // The collider's box in world units (mirrored scales give positive sizes).
@@ -29,12 +39,16 @@ class BoxCollider : public Component {
   ColliderId id() const { return id_; }
 
   void on_wake() override;
+  void on_start() override;
   void on_destroy() override;
 
  private:
   friend class Physics;
   ColliderId id_ = 0;
-  bool known_active_ = false;
+  size_t live_index_ = 0;  // in Physics::live_
+  uint32_t known_offs_ = 0;
+  bool pending_ = false;
+  bool known_on_ = false;
   bool known_body_ = false;
 };
 
@@ -46,8 +60,11 @@ class Physics {
 
   void add(BoxCollider* c);
   void remove(BoxCollider* c);
-  void notify_enabled(BoxCollider* c, bool on);
-  // Brings boxes, layers and active flags up to date; queries do this themselves.
+  void notify_started(BoxCollider* c);
+  // An object whose colliders (at or below it) need their box, layer and group again.
+  void queue_dirty(Object* o);
+  void unqueue_dirty(Object* o);
+  // Brings boxes, layers, groups and on/off states up to date; the pass does this itself.
   void sync();
   // One trigger pass: enter and exit callbacks on the components of both objects.
   void trigger_pass();
@@ -59,13 +76,25 @@ class Physics {
   TriggerSpace& space() { return space_; }
 
  private:
+  void register_now(BoxCollider* c);
+  // New colliders and the queued objects: what queries need.
+  void sync_changed();
+  void sync_tree(Object* o);
+  void sync_collider(BoxCollider* c);
+  // On/off and body flags, which are plain fields: compared once per pass.
+  void sync_states();
+  std::vector<BoxCollider*> collect(const std::vector<ColliderId>& ids) const;
+
   World& world_;
   TriggerSpace space_;
   std::vector<TriggerEvent> events_;
   std::vector<ColliderId> scratch_;
-  void register_now(BoxCollider* c);
   std::vector<BoxCollider*> colliders_;  // index = id (ids grow, never reused)
+  std::vector<BoxCollider*> live_;       // registered, in id order; null after removal
+  size_t live_holes_ = 0;
   std::vector<BoxCollider*> pending_;
+  std::vector<Object*> dirty_;
+  std::vector<ColliderId> departed_;  // removed since the last pass; their exits are owed
 };
 
 }  // namespace lb

@@ -124,6 +124,7 @@ inline MethodArg names_level(std::string prefix) { return {MethodArg::text, Name
 
 struct TypeInfo {
   std::string name;
+  size_t index = 0;  // dense, in order of definition: for per-type tables
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldInfo> fields;
   std::unordered_map<std::string, Receiver> receivers;
@@ -164,6 +165,10 @@ class TypeRegistry {
   }
 
  private:
+  static size_t& next_index() {
+    static size_t n = 0;
+    return n;
+  }
   static std::map<std::string, TypeInfo*>& types() {
     static std::map<std::string, TypeInfo*> t;
     return t;
@@ -260,6 +265,7 @@ template <class T>
 TypeInfo& TypeRegistry::define(const char* name) {
   auto* info = new TypeInfo;  // lives for the program, like the type itself
   info->name = name;
+  info->index = next_index()++;
   info->create = [] { return std::unique_ptr<Component>(new T()); };
   TypeBuilder b(*info);
   T::reflect(b);

@@ -14,8 +14,8 @@ void Camera::reflect(TypeBuilder& b) {
 }
 
 Camera* Camera::main_camera(const World& w) {
-  for (auto* c : w.find_components<Camera>())
-    if (c->main && c->enabled) return c;
+  for (Camera* c : w.components_of<Camera>())
+    if (c->main && c->enabled && c->object().active()) return c;
   return nullptr;
 }
 

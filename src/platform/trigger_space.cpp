@@ -158,6 +158,21 @@ void TriggerSpace::set_enabled(ColliderId id, bool enabled) {
   mark_changed(it->second);
 }
 
+void TriggerSpace::set_armed(ColliderId id, bool armed) {
+  auto it = slot_of_.find(id);
+  if (it == slot_of_.end() || slots_[it->second].desc.armed == armed) return;
+  slots_[it->second].desc.armed = armed;
+  mark_changed(it->second);
+}
+
+void TriggerSpace::set_body(ColliderId id, bool body) {
+  auto it = slot_of_.find(id);
+  if (it == slot_of_.end() || slots_[it->second].desc.body == body) return;
+  slots_[it->second].desc.body = body;
+  // Pairs between two non-bodies are never candidates: let the tree find them anew.
+  mark_moved(it->second);
+}
+
 void TriggerSpace::set_group(ColliderId id, uint64_t group) {
   auto it = slot_of_.find(id);
   if (it == slot_of_.end() || slots_[it->second].desc.group == group) return;
@@ -203,7 +218,7 @@ void* TriggerSpace::user(ColliderId id) const {
 bool TriggerSpace::may_pair(const Slot& x, const Slot& y) const {
   const ColliderDesc& a = x.desc;
   const ColliderDesc& b = y.desc;
-  return a.enabled && b.enabled && (a.body || b.body) &&
+  return a.enabled && b.enabled && a.armed && b.armed && (a.body || b.body) &&
          (a.group == 0 || a.group != b.group) && ((matrix_[a.layer] >> b.layer) & 1u) &&
          overlaps(a.box, b.box);
 }
@@ -323,23 +338,23 @@ void TriggerSpace::finish_step(std::vector<Pair>& next, std::vector<TriggerEvent
 }
 
 void TriggerSpace::query_point(float x, float y, uint32_t layer_mask,
-                               std::vector<ColliderId>& out) const {
+                               std::vector<ColliderId>& out, bool disabled_too) const {
   size_t first = out.size();
   query_tree(*tree_, to_b2({x, y, x, y}), [&](uint32_t index) {
     const ColliderDesc& d = slots_[index].desc;
-    if (d.enabled && ((layer_mask >> d.layer) & 1u) && contains(d.box, x, y))
+    if ((d.enabled || disabled_too) && ((layer_mask >> d.layer) & 1u) && contains(d.box, x, y))
       out.push_back(slots_[index].id);
   });
   std::sort(out.begin() + first, out.end());
 }
 
 void TriggerSpace::query_box(const Aabb& box, uint32_t layer_mask,
-                             std::vector<ColliderId>& out) const {
+                             std::vector<ColliderId>& out, bool disabled_too) const {
   size_t first = out.size();
   Aabb b = normalized(box);
   query_tree(*tree_, to_b2(b), [&](uint32_t index) {
     const ColliderDesc& d = slots_[index].desc;
-    if (d.enabled && ((layer_mask >> d.layer) & 1u) && overlaps(d.box, b))
+    if ((d.enabled || disabled_too) && ((layer_mask >> d.layer) & 1u) && overlaps(d.box, b))
       out.push_back(slots_[index].id);
   });
   std::sort(out.begin() + first, out.end());

@@ -6,10 +6,11 @@
 // Rules the game relies on:
 // - Overlap is strict: boxes that only touch along an edge or at a corner do
 //   not overlap, so neighbouring grid cells never pair with each other.
-// - A pair forms only when both colliders are enabled, the layer matrix lets
-//   their layers collide, at least one of them is a body, and their groups
-//   differ. Group 0 is "no group" and never blocks pairing.
-// - Every change (box, layer, enabled, group, layer matrix, remove) counts at
+// - A pair forms only when both colliders are enabled and armed, the layer
+//   matrix lets their layers collide, at least one of them is a body, and
+//   their groups differ. Group 0 is "no group" and never blocks pairing.
+//   Queries see a collider that is not armed yet.
+// - Every change (box, layer, enabled, armed, body, group, layer matrix, remove) counts at
 //   the next step(): step() compares the pairs then with the previous step's.
 //   So a layer change between two layers that both collide with the other
 //   side fires nothing, and one to a layer that does not collide is an exit.
@@ -59,6 +60,7 @@ struct ColliderDesc {
   bool body = false;   // a pair needs at least one body: two triggers never pair
   uint64_t group = 0;  // one object tree; 0 = none
   bool enabled = true;
+  bool armed = true;   // false: seen by queries, but forms no pairs yet
   void* user = nullptr;
 };
 
@@ -88,6 +90,8 @@ class TriggerSpace {
   void set_box(ColliderId id, const Aabb& box);
   void set_layer(ColliderId id, int layer);
   void set_enabled(ColliderId id, bool enabled);
+  void set_armed(ColliderId id, bool armed);
+  void set_body(ColliderId id, bool body);
   void set_group(ColliderId id, uint64_t group);
 
   // Symmetric 32x32 layer matrix, all true at first. Changes count at the
@@ -116,8 +120,12 @@ class TriggerSpace {
   // Every enabled collider containing the point / overlapping the box whose
   // layer is in layer_mask (bit i = layer i; ~0u = all), in ascending id
   // order whatever the tree's shape. Appends to `out`; sees changes at once.
-  void query_point(float x, float y, uint32_t layer_mask, std::vector<ColliderId>& out) const;
-  void query_box(const Aabb& box, uint32_t layer_mask, std::vector<ColliderId>& out) const;
+  // With `disabled_too`, switched-off colliders count as well (for callers
+  // that check the state themselves).
+  void query_point(float x, float y, uint32_t layer_mask, std::vector<ColliderId>& out,
+                   bool disabled_too = false) const;
+  void query_box(const Aabb& box, uint32_t layer_mask, std::vector<ColliderId>& out,
+                 bool disabled_too = false) const;
 
  private:
   struct Slot {

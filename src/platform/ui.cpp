@@ -406,8 +406,8 @@ void collect(Object* o, const Canvas* canvas, std::vector<Widget*>& out) {
 
 std::vector<Widget*> Ui::draw_order(const World& w) const {
   std::vector<Canvas*> canvases;
-  for (Canvas* c : w.find_components<Canvas>())
-    if (c->enabled && drawable(c->object())) canvases.push_back(c);
+  for (Canvas* c : w.components_of<Canvas>())
+    if (c->enabled && c->object().active() && drawable(c->object())) canvases.push_back(c);
   std::stable_sort(canvases.begin(), canvases.end(),
                    [](const Canvas* a, const Canvas* b) { return a->sort_order < b->sort_order; });
   std::vector<Widget*> out;

@@ -44,6 +44,7 @@ World::~World() {
   // Tear down without running game hooks that could create objects.
   unloading_ = true;
   for (auto* o : roots()) destroy_now(o);
+  free_departed();
   settings_->flush();
   std::erase(live_, this);
   if (current_ == this) current_ = live_.empty() ? nullptr : live_.back();
@@ -56,7 +57,9 @@ const Content& World::content() const { return *content_; }
 Object* World::new_object(std::string name, Object* parent) {
   auto* o = new Object(*this, std::move(name));
   o->serial_ = next_serial_++;
+  o->index_ = objects_.size();
   objects_.push_back(o);
+  registry_insert(by_tag_[o->tag_], {o->serial_, o->serial_, o});
   if (parent) o->set_parent(parent, false);
   return o;
 }
@@ -65,7 +68,9 @@ Object* World::create(std::string name, Object* parent) { return new_object(std:
 
 void World::on_component_attached(Component* c) {
   c->serial_ = next_serial_++;
+  c->index_ = components_.size();
   components_.push_back(c);
+  register_component(c);
   pending_start_.push_back(c);
   // Components added from code wake at once; trees built from content wake when whole.
   if (!c->object().building_ && c->object().active()) {
@@ -131,28 +136,104 @@ void World::destroy_now(Object* o) {
   // Children first, then the object's own components in order.
   auto kids = o->children_;
   for (auto* k : kids) destroy_now(k);
+  // Partners of its colliders hear their exit at the next trigger pass.
+  bool keep = !o->colliders_.empty();
   for (auto& c : o->components_) {
     if (c->destroyed_) continue;
     c->destroyed_ = true;
     if (c->woken_) c->on_destroy();
   }
-  // Calls of components already freed read as empty handles and are pruned later.
-  for (auto& call : calls_)
-    if (Component* t = call.target.get(); t && &t->object() == o) call.cancelled = true;
+  // Its calls read as empty handles from here on and are pruned as they come due.
+  bool pending = false;
   for (auto& c : o->components_) {
-    auto it = std::find(components_.begin(), components_.end(), c.get());
-    if (it != components_.end()) *it = nullptr;
-    std::erase(pending_start_, c.get());
+    Component* raw = c.get();
+    if (raw->index_ < components_.size() && components_[raw->index_] == raw) components_[raw->index_] = nullptr;
+    unregister_component(raw);
+    pending = pending || !raw->started_;
   }
-  auto it = std::find(objects_.begin(), objects_.end(), o);
-  if (it != objects_.end()) *it = nullptr;
+  if (pending)
+    for (auto& c : o->components_) std::erase(pending_start_, c.get());
+  if (o->index_ < objects_.size() && objects_[o->index_] == o) objects_[o->index_] = nullptr;
+  lists_have_holes_ = true;
+  if (auto it = by_tag_.find(o->tag_); it != by_tag_.end()) registry_remove(it->second, o->serial_, o->serial_);
+  if (o->colliders_dirty_) physics_->unqueue_dirty(o);
   if (o->parent_) {
     auto& sib = o->parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());
     o->parent_ = nullptr;
   }
   o->children_.clear();
-  delete o;
+  HandleTable::release(o->slot_);
+  o->handle_released_ = true;
+  if (keep) departed_.push_back(o);
+  else delete o;
+}
+
+void World::free_departed() {
+  for (Object* o : departed_) delete o;
+  departed_.clear();
+}
+
+// ---- the registry ----
+
+void World::registry_insert(std::vector<RegistryEntry>& v, RegistryEntry e) {
+  auto before = [](const RegistryEntry& a, const RegistryEntry& b) {
+    return a.object_serial != b.object_serial ? a.object_serial < b.object_serial : a.serial < b.serial;
+  };
+  if (v.empty() || before(v.back(), e)) v.push_back(e);
+  else v.insert(std::upper_bound(v.begin(), v.end(), e, before), e);
+}
+
+void World::registry_remove(std::vector<RegistryEntry>& v, uint64_t object_serial, uint64_t serial) {
+  RegistryEntry key{object_serial, serial, nullptr};
+  auto it = std::lower_bound(v.begin(), v.end(), key, [](const RegistryEntry& a, const RegistryEntry& b) {
+    return a.object_serial != b.object_serial ? a.object_serial < b.object_serial : a.serial < b.serial;
+  });
+  if (it == v.end() || it->object_serial != object_serial || it->serial != serial || !it->ptr) return;
+  it->ptr = nullptr;
+  // The last entry simply goes; holes elsewhere close at the end of the frame.
+  if (&*it == &v.back()) {
+    while (!v.empty() && !v.back().ptr) v.pop_back();
+    return;
+  }
+  if (std::find(buckets_with_holes_.begin(), buckets_with_holes_.end(), &v) == buckets_with_holes_.end())
+    buckets_with_holes_.push_back(&v);
+}
+
+void World::register_component(Component* c) {
+  size_t i = c->type().index;
+  if (by_type_.size() <= i) by_type_.resize(i + 1);
+  registry_insert(by_type_[i], {c->object_->serial_, c->serial_, static_cast<void*>(c)});
+}
+
+void World::unregister_component(Component* c) {
+  size_t i = c->type().index;
+  if (i < by_type_.size()) registry_remove(by_type_[i], c->object_->serial_, c->serial_);
+}
+
+const std::vector<World::RegistryEntry>* World::bucket(const TypeInfo& t) const {
+  return t.index < by_type_.size() ? &by_type_[t.index] : nullptr;
+}
+
+RegistryView<Object, Object, World::RegistryEntry> World::tagged(const std::string& tag) const {
+  auto it = by_tag_.find(tag);
+  return RegistryView<Object, Object, RegistryEntry>(it == by_tag_.end() ? nullptr : &it->second);
+}
+
+void World::retag(Object* o, const std::string& old_tag, const std::string& new_tag) {
+  if (auto it = by_tag_.find(old_tag); it != by_tag_.end()) registry_remove(it->second, o->serial_, o->serial_);
+  registry_insert(by_tag_[new_tag], {o->serial_, o->serial_, o});
+}
+
+void World::compact_lists() {
+  for (auto* v : buckets_with_holes_) std::erase_if(*v, [](const RegistryEntry& e) { return !e.ptr; });
+  buckets_with_holes_.clear();
+  if (!lists_have_holes_) return;
+  lists_have_holes_ = false;
+  std::erase(components_, nullptr);
+  std::erase(objects_, nullptr);
+  for (size_t i = 0; i < components_.size(); ++i) components_[i]->index_ = i;
+  for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->index_ = i;
 }
 
 Object* World::find(const std::string& path) const {
@@ -167,15 +248,15 @@ Object* World::find(const std::string& path) const {
 }
 
 Object* World::find_with_tag(const std::string& tag) const {
-  for (auto* o : objects_)
-    if (o && !o->destroyed_ && o->active() && o->tag_ == tag) return o;
+  for (Object* o : tagged(tag))
+    if (!o->destroyed_ && o->active()) return o;
   return nullptr;
 }
 
 std::vector<Object*> World::find_all_with_tag(const std::string& tag) const {
   std::vector<Object*> out;
-  for (auto* o : objects_)
-    if (o && !o->destroyed_ && o->active() && o->tag_ == tag) out.push_back(o);
+  for (Object* o : tagged(tag))
+    if (!o->destroyed_ && o->active()) out.push_back(o);
   return out;
 }
 
@@ -282,6 +363,7 @@ void World::run_physics_step() {
     if (c && c->started_ && !c->destroyed_ && c->active_and_enabled()) c->on_physics();
   }
   physics_->trigger_pass();
+  free_departed();
   // Creation steps belong to the frame, not to the physics step: they see the frame time.
   in_physics_ = false;
   run_pending_starts();
@@ -345,8 +427,7 @@ void World::end_of_frame() {
     for (auto& r : now) destroy_now(r.get());
   }
   // Compact the creation-order lists now that nothing iterates them.
-  components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
-  objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+  compact_lists();
   if (!pending_scene_.empty()) {
     std::string name;
     name.swap(pending_scene_);
@@ -397,8 +478,7 @@ void World::unload_scene() {
     if (!o->persistent_) destroy_now(o);
   for (auto& p : pending_destroy_)
     if (p.obj && !p.obj->persistent_) p.obj = {};
-  components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
-  objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+  compact_lists();
   unloading_ = false;
   settings_->flush();
 }
@@ -457,7 +537,7 @@ uint64_t World::state_hash() const {
     h.pod(o->transform_.rotation());
     for (auto& c : o->components_) {
       h.str(c->type().name);
-      h.pod(c->enabled);
+      h.pod(static_cast<bool>(c->enabled));
       for (auto& f : c->type().fields) f.hash(*c, h);
     }
   }

@@ -2,9 +2,11 @@
 // The world: owns the objects, runs the frame in its fixed order, delivers messages
 // by method name, schedules delayed and repeating calls and loads scenes.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/object.h"
@@ -22,6 +24,38 @@ class Audio;
 class HostBridge;
 class Ui;
 class Armature;
+
+// A view of registry entries that skips the ones removed this frame.
+template <class T, class Base, class Entry>
+class RegistryView {
+ public:
+  explicit RegistryView(const std::vector<Entry>* v) : v_(v) {}
+  class iterator {
+   public:
+    iterator(const Entry* p, const Entry* end) : p_(p), end_(end) { skip(); }
+    T* operator*() const { return static_cast<T*>(static_cast<Base*>(p_->ptr)); }
+    iterator& operator++() {
+      ++p_;
+      skip();
+      return *this;
+    }
+    bool operator!=(const iterator& o) const { return p_ != o.p_; }
+    bool operator==(const iterator& o) const { return p_ == o.p_; }
+
+   private:
+    void skip() {
+      while (p_ != end_ && !p_->ptr) ++p_;
+    }
+    const Entry* p_;
+    const Entry* end_;
+  };
+  iterator begin() const { return v_ ? iterator(v_->data(), v_->data() + v_->size()) : iterator(nullptr, nullptr); }
+  iterator end() const { return v_ ? iterator(v_->data() + v_->size(), v_->data() + v_->size()) : iterator(nullptr, nullptr); }
+  bool empty() const { return begin() == end(); }
+
+ private:
+  const std::vector<Entry>* v_;
+};
 
 struct WorldOptions {
   float frame_dt = 1.0f / 60.0f;  // headless frame time; the desktop passes measured times
@@ -59,6 +93,20 @@ class World {
   Object* find(const std::string& path) const;  // "Root/Child" by names, first match
   Object* find_with_tag(const std::string& tag) const;
   std::vector<Object*> find_all_with_tag(const std::string& tag) const;
+
+  // The registry, kept on creation and destruction, so per-frame code never scans the
+  // world. Every live component of exactly type T (active or not), in the order
+  // find_components gives: object creation order, then component order.
+  struct RegistryEntry {
+    uint64_t object_serial, serial;
+    void* ptr;  // the Component* or Object*; null once removed, until the end of the frame
+  };
+  template <class T>
+  RegistryView<T, Component, RegistryEntry> components_of() const {
+    return RegistryView<T, Component, RegistryEntry>(bucket(T::static_type()));
+  }
+  // Every live object with the tag (active or not), in creation order.
+  RegistryView<Object, Object, RegistryEntry> tagged(const std::string& tag) const;
   template <class T>
   T* find_component() const {
     for (auto* o : objects_)
@@ -166,6 +214,14 @@ class World {
   void run_due_calls();
   void end_of_frame();
   void destroy_now(Object* o);
+  void free_departed();
+  void retag(Object* o, const std::string& old_tag, const std::string& new_tag);
+  const std::vector<RegistryEntry>* bucket(const TypeInfo& t) const;
+  void register_component(Component* c);
+  void unregister_component(Component* c);
+  static void registry_insert(std::vector<RegistryEntry>& v, RegistryEntry e);
+  void registry_remove(std::vector<RegistryEntry>& v, uint64_t object_serial, uint64_t serial);
+  void compact_lists();
   void unload_scene();
   void instantiate_scene(const std::string& name);
 
@@ -186,6 +242,14 @@ class World {
 
   std::vector<Object*> objects_;            // creation order; null after removal
   std::vector<Component*> components_;      // creation order; null after removal
+  bool lists_have_holes_ = false;
+  // Destroyed objects whose colliders may still owe their partners an exit: kept
+  // (their handles already empty) until the next trigger pass has reported it.
+  std::vector<Object*> departed_;
+  std::deque<std::vector<RegistryEntry>> by_type_;  // index: TypeInfo::index; grows without moving
+
+  std::unordered_map<std::string, std::vector<RegistryEntry>> by_tag_;
+  std::vector<std::vector<RegistryEntry>*> buckets_with_holes_;
   std::vector<Component*> pending_start_;
   std::vector<Call> calls_;
   std::vector<PendingDestroy> pending_destroy_;

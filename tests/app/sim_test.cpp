@@ -38,6 +38,16 @@ TEST(Sim, SameSeedAndScriptGiveTheSameHashAndAnotherSeedDiffers) {
   EXPECT_NE(a.hash, c.hash);
 }
 
+// The front-yard demo's whole play, recorded: work on the engine (speed, bookkeeping)
+// must leave it exactly as it was. A change to the rules or to the shipped content that
+// alters the play records the new outcome here on purpose.
+TEST(Sim, FrontYardDemoPlaysToItsRecordedState) {
+  SimResult r = run(1);
+  EXPECT_EQ(r.frames, 7500);
+  EXPECT_EQ(r.outcome, "victory");
+  EXPECT_EQ(r.hash, 0xd411cf80292f942bull) << std::hex << r.hash;
+}
+
 TEST(Script, BadStepsNameFileStepAndKey) {
   struct Case {
     const char* json;

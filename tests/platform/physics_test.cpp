@@ -1,6 +1,10 @@
 // Box colliders through the world's trigger pass: the row-registration pattern,
-// switching off and on, layer changes, and stable query order.
+// switching off and on, layer changes, destruction, the creation step, and stable
+// query order.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 #include "platform/content.h"
 #include "platform/physics.h"
@@ -30,10 +34,11 @@ std::shared_ptr<Content> layered() {
 
 struct Field {
   World w;
-  explicit Field() : w(opts()) {}
-  static WorldOptions opts() {
+  explicit Field(float frame_dt = 1.0f / 60.0f) : w(opts(frame_dt)) {}
+  static WorldOptions opts(float frame_dt) {
     WorldOptions o;
     o.content = layered();
+    o.frame_dt = frame_dt;
     return o;
   }
   Object* box(const std::string& name, Vec2 pos, Vec2 size, const char* layer, bool body) {
@@ -129,6 +134,147 @@ TEST(Physics, MirroredScaleGivesPositiveBoxAndOneTreeNeverPairs) {
   child->add_component<BoxCollider>()->body = true;
   f.w.run_frames(2);
   EXPECT_TRUE(unit->get<Counter>()->log.empty());
+}
+
+TEST(Physics, DestroyedColliderPartnersHearTheirExit) {
+  struct Case {
+    const char* label;
+    const char* destroyed;
+    const char* survivor;
+    std::vector<std::string> heard;
+  } cases[] = {
+      {"the body goes", "unit", "area", {"enter unit", "exit unit"}},
+      {"the trigger goes", "area", "unit", {"enter area", "exit area"}},
+      {"the body's parent goes", "holder", "area", {"enter unit", "exit unit"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    Field f;
+    Object* holder = f.w.create("holder");
+    f.box("area", {0, 0}, {4, 4}, "Default", false);
+    f.box("unit", {0, 0}, {1, 1}, "shot", true)->set_parent(holder);
+    f.w.run_frames(3);
+    Object* survivor = f.w.find(std::string(c.survivor) == "unit" ? "holder/unit" : c.survivor);
+    ASSERT_TRUE(survivor);
+    f.w.destroy(f.w.find(std::string(c.destroyed) == "unit" ? "holder/unit" : c.destroyed));
+    f.w.run_frames(3);
+    EXPECT_EQ(survivor->get<Counter>()->log, c.heard);
+  }
+}
+
+TEST(Physics, ShortLivedCollidersLeaveEntersAndExitsBalanced) {
+  Field f;
+  Object* row = f.box("row", {0, 0}, {20, 1}, "row", false);
+  for (int i = 0; i < 30; ++i) {
+    Object* u = f.box("unit", {-5.0f + 0.3f * i, 0}, {0.5f, 0.5f}, "unregistered", true);
+    f.w.run_frames(1 + i % 3);
+    f.w.destroy(u);
+  }
+  f.w.run_frames(3);
+  auto& log = row->get<Counter>()->log;
+  auto count = [&](const char* what) { return std::count(log.begin(), log.end(), std::string(what) + " unit"); };
+  EXPECT_GT(count("enter"), 0);
+  EXPECT_EQ(count("enter"), count("exit"));
+}
+
+// Logs its creation step and its trigger callbacks into one shared list.
+std::vector<std::string> g_steps;
+class StepLog : public Component {
+  LB_COMPONENT(StepLog)
+ public:
+  static void reflect(TypeBuilder&) {}
+  void on_start() override { g_steps.push_back(object().name() + " start"); }
+  void on_trigger_enter(BoxCollider& o) override { g_steps.push_back(object().name() + " enter " + o.object().name()); }
+};
+LB_REGISTER(StepLog)
+
+// Makes an overlapping collider from its creation step or its first physics step.
+class Maker : public Component {
+  LB_COMPONENT(Maker)
+ public:
+  bool in_physics = false;
+  bool made = false;
+  static void reflect(TypeBuilder&) {}
+  void on_start() override {
+    if (!in_physics) make();
+  }
+  void on_physics() override {
+    if (in_physics) make();
+  }
+  void make() {
+    if (made) return;
+    made = true;
+    Object* o = world().create("made");
+    auto* c = o->add_component<BoxCollider>();
+    c->body = true;
+    o->add_component<StepLog>();
+  }
+};
+LB_REGISTER(Maker)
+
+TEST(Physics, NoTriggerCallbackBeforeTheCreationStep) {
+  for (bool in_physics : {false, true}) {
+    SCOPED_TRACE(in_physics ? "made in a physics step" : "made in a creation step");
+    g_steps.clear();
+    Field f(0.02f);  // one physics step every frame
+    Object* area = f.w.create("area");
+    area->add_component<BoxCollider>()->size = {4, 4};
+    area->add_component<StepLog>();
+    f.w.create("maker")->add_component<Maker>()->in_physics = in_physics;
+    f.w.run_frames(4);
+    std::erase(g_steps, "area start");
+    EXPECT_EQ(g_steps, (std::vector<std::string>{"made start", "area enter made", "made enter area"}));
+  }
+}
+
+TEST(Physics, SwitchedOffAndOnBetweenPassesByAnyMeansReportsExitThenEnter) {
+  struct Case {
+    const char* label;
+    std::function<void(Object*, bool)> set;
+  } cases[] = {
+      {"set_enabled", [](Object* o, bool on) { o->get<BoxCollider>()->set_enabled(on); }},
+      {"writing enabled", [](Object* o, bool on) { o->get<BoxCollider>()->enabled = on; }},
+      {"the object's activity", [](Object* o, bool on) { o->set_active(on); }},
+      {"the parent's activity", [](Object* o, bool on) { o->parent()->set_active(on); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    Field f;
+    Object* holder = f.w.create("holder");
+    Object* area = f.box("area", {0, 0}, {4, 4}, "Default", false);
+    area->set_parent(holder);
+    Object* unit = f.box("unit", {0, 0}, {1, 1}, "shot", true);
+    f.w.run_frames(3);
+    auto& log = unit->get<Counter>()->log;
+    ASSERT_EQ(log, (std::vector<std::string>{"enter area"}));
+    c.set(area, false);
+    c.set(area, true);  // within one frame
+    f.w.run_frames(3);
+    EXPECT_EQ(log, (std::vector<std::string>{"enter area", "exit area", "enter area"}));
+    c.set(area, false);
+    f.w.run_frames(3);
+    EXPECT_EQ(log.back(), "exit area");
+    EXPECT_EQ(log.size(), 4u);
+  }
+}
+
+TEST(Physics, BodyFlagChangeKeepsQueryOrderAndPairsFollowIt) {
+  Field f;
+  Object* a = f.box("a", {0, 0}, {2, 2}, "Default", false);
+  f.box("b", {0, 0}, {2, 2}, "shot", true);
+  Object* area = f.box("area", {5, 0}, {2, 2}, "Default", false);
+  Object* probe = f.box("probe", {5, 0}, {1, 1}, "Default", false);
+  f.w.run_frames(2);
+  a->get<BoxCollider>()->body = true;
+  probe->get<BoxCollider>()->body = true;
+  f.w.run_frames(2);
+  std::vector<std::string> names;
+  for (auto* c : f.w.physics().overlap_point({0.1f, 0.1f})) names.push_back(c->object().name());
+  EXPECT_EQ(names, (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(area->get<Counter>()->log, (std::vector<std::string>{"enter probe"}));
+  probe->get<BoxCollider>()->body = false;  // two triggers never pair
+  f.w.run_frames(2);
+  EXPECT_EQ(area->get<Counter>()->log, (std::vector<std::string>{"enter probe", "exit probe"}));
 }
 
 }  // namespace
