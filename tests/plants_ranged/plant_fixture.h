@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/game_manager.h"
+#include "core/row_trigger.h"
 #include "core/unit_record.h"
 #include "platform/content.h"
 #include "platform/physics.h"
@@ -45,6 +46,20 @@ class 植物夹具 : public ::testing::Test {
     新弹.clear();
   }
   void TearDown() override { w.reset(); }
+
+  // Row r's base line, as the battle scenes lay the rows out.
+  static float 基线(int r) { return 4.0f - 2.5f * static_cast<float>(r - 1); }
+  static float 列(int c) { return -8.4f + 2.1f * static_cast<float>(c - 1); }
+  // The scenes' thin row areas, for units that must find their row themselves.
+  void 行区域() {
+    for (int r = 1; r <= 5; ++r) {
+      Object* row = w->create("行");
+      row->set_layer(w->layer("行区域"));
+      row->transform().set_position({1, 基线(r), 0});
+      row->add_component<Data_行单位集主属性>()->序号 = r;
+      row->add_component<BoxCollider>()->size = {28, 0.8f};
+    }
+  }
 
   // The plant of a template at p, listed in `行`.
   Data_单位主属性* 植物(const std::string& 模板, Vec2 p, int 行, int 阵营 = 1) {
