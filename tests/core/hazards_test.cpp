@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/battle_link.h"
+#include "core/discrete_move.h"
 #include "core/game_manager.h"
 #include "core/unit_record.h"
 #include "core/world_objects.h"
@@ -544,6 +545,63 @@ TEST(Debris, FreezesAtGameSpeedZeroWhileDriftAndSpinStillEase) {
   EXPECT_NEAR(d->X速度, vx * k, 1e-3f);
   EXPECT_NEAR(d->R速度, vr * k, 1e-2f);
   EXPECT_LT(std::fabs(d->R速度), std::fabs(vr));
+}
+
+// ---- discrete moves ----
+
+// A unit put somewhere in one step meets what a walk there would have met, however far
+// it went; a plain position write between two passes would pass the line unseen.
+TEST(DiscreteMove, MeetsTheWorldObjectsItPassedOver) {
+  struct 例 {
+    const char* 名;
+    float 到;            // x it is put at, in row 3, from x = −6
+    bool 步行者;         // a walker (the mowers take walkers only)
+    int 阵营;
+    bool 直接写;         // the position written directly, not through the move
+    int 失败次数;
+    bool 割草机启动;
+    bool 被销毁;
+  };
+  const 例 例表[] = {
+      {"over the failure line", -13, false, 2, false, 1, false, false},
+      {"onto the failure line", -11, false, 2, false, 1, false, false},
+      {"over the failure line, a plain write", -13, false, 2, true, 0, false, false},
+      {"over a mower, then the line: the mower takes it first", -13, true, 2, false, 0, true, false},
+      {"over the line and out past the boundary, a plant", -30, false, 1, false, 0, false, true},
+      {"out past the boundary, a zombie: the line sees it first", -30, false, 2, false, 1, false, true},
+      {"a short step short of everything", -7, true, 2, false, 0, false, false},
+  };
+  for (const 例& e : 例表) {
+    SCOPED_TRACE(e.名);
+    战场 f;
+    Data_单位主属性* u = f.单位({-6, 底线(3)});
+    u->判断_移动型单位 = e.步行者;
+    u->判断_阵营 = e.阵营;
+    f.w.run_frames(2);
+    ObjectRef o = u->object().ref();
+    const Vec3 to(e.到, 底线(3), 0);
+    if (e.直接写) u->transform().set_position(to);
+    else 单位_离散移动(u->object(), to);
+    f.w.run_frames(2);
+    EXPECT_EQ(f.ui->失败次数, e.失败次数);
+    EXPECT_EQ(f.割草机(3)->启动, e.割草机启动);
+    EXPECT_EQ(o.get() == nullptr, e.被销毁);
+    EXPECT_FALSE(f.割草机(2)->启动);
+  }
+}
+
+TEST(DiscreteMove, AWaterRowPassedOverIsLeftAgain) {
+  战场 f;
+  f.水路(3);
+  Data_单位主属性* u = f.单位({4, 底线(1)}, "Obj_测试游泳者");
+  f.w.run_frames(2);
+  单位_离散移动(u->object(), Vec3(4, 底线(5), 0));
+  f.w.run_frames(2);
+  EXPECT_FALSE(u->判断_在水中);
+  // Put into the water, it is in water from the next pass on.
+  单位_离散移动(u->object(), Vec3(4, 底线(3), 0));
+  f.w.run_frames(2);
+  EXPECT_TRUE(u->判断_在水中);
 }
 
 }  // namespace

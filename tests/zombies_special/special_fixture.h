@@ -61,6 +61,9 @@ class 特殊僵尸夹具 : public 僵尸场地 {
   void 新场(float 帧时间) {
     dt = 帧时间;
     开场(共享特殊僵尸内容(), 帧时间);
+    // The battlefield's base lines.
+    gm->地图左底线 = -9.45f;
+    gm->地图右底线 = 9.45f;
   }
 
   template <class T = AI_特殊僵尸行为>
@@ -69,6 +72,14 @@ class 特殊僵尸夹具 : public 僵尸场地 {
   }
   float X(const Data_单位主属性* d) const { return d->transform().position().x; }
   size_t 掉落物数(const std::string& picture) const { return 掉落物(picture).size(); }
+  // Frames stepped until the unit is in the given state (0: already), −1 after n.
+  int 等到(Data_单位主属性* z, const std::string& 状态, int n = 600) {
+    for (int i = 0; i < n; ++i) {
+      if (z->状态机_状态 == 状态) return i;
+      w->step();
+    }
+    return -1;
+  }
 };
 
 }  // namespace lb::test

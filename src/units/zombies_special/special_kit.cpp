@@ -46,6 +46,19 @@ bool AI_特殊僵尸行为::阻挡前止步(const Data_单位主属性& t, float
 
 void AI_特殊僵尸行为::瞬移到(Vec3 位置) { 单位_离散移动(object(), 位置); }
 
+float AI_特殊僵尸行为::行进位移(float 速度) const {
+  const Data_单位主属性* d = 记录();
+  if (!d) return 0;
+  return d->判断_当前方向 * 速度 * d->属性修正_移动速度 * d->属性修正_全局速度 * 游戏帧时间();
+}
+
+void AI_特殊僵尸行为::快速行进(float 速度) {
+  const float dx = 行进位移(速度);
+  if (dx == 0) return;
+  const Vec3 p = transform().position();
+  瞬移到(Vec3(p.x + dx, p.y, p.z));
+}
+
 std::vector<Data_单位主属性*> AI_特殊僵尸行为::本行收集(const std::function<bool(Data_单位主属性*)>& 判断) {
   const Data_单位主属性* d = 记录();
   auto* m = Mannger_游戏管理器::get();

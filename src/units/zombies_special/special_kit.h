@@ -53,6 +53,12 @@ class AI_特殊僵尸行为 : public AI_僵尸行为 {
   // Every move that is not a walk (a snap, a dash's clamp, a landing, a teleport):
   // the world objects the move passed over see the unit as if it had walked there.
   void 瞬移到(Vec3 位置);
+  // This frame's step along x at 速度 world units per second: facing × 速度 × the
+  // movement and global modifiers × game frame time.
+  float 行进位移(float 速度) const;
+  // A fast step (a vault, a leap, a dash) that may cover more than a trigger between
+  // two passes, made through 瞬移到.
+  void 快速行进(float 速度);
   // The own row's live units that pass the test, each once, whatever the list holds.
   std::vector<Data_单位主属性*> 本行收集(const std::function<bool(Data_单位主属性*)>& 判断);
   // Hides slots for good (display −1, controller "null").

@@ -144,11 +144,13 @@ void AI_僵尸行为::行动_状态机() {
   if (!d) return;
   状态机_目标检查();
 
-  const 僵尸状态类 k = 状态类别(d->状态机_状态);
+  const 僵尸状态* e0 = 查状态(d->状态机_状态);
+  const 僵尸状态类 k = e0 ? e0->类 : 僵尸状态类::其他;
+  const bool 留步 = k == 僵尸状态类::行走 || (e0 && e0->保留步态);
   if (!d->特征_无法攻击 && (k == 僵尸状态类::站立 || k == 僵尸状态类::行走)) 状态改变_攻击();
   if (!d->特征_无法移动 && k == 僵尸状态类::站立) 状态改变_移动();
   // A zombie that starts to walk stands still until its walk animation sends a gait.
-  if (k != 僵尸状态类::行走) 移动速率 = 0;
+  if (!留步) 移动速率 = 0;
   行动_每帧();
 
   const std::string now = d->状态机_状态;
@@ -249,6 +251,15 @@ void AI_僵尸行为::行动_生命值检测() {
     return;
   }
   if (z.肢体 == 肢体形式::无) return;
+  if (z.肢体 == 肢体形式::仅断头) {
+    if (d->生命值_临界状态 == 0 && d->生命值_当前值 <= d->生命值_临界值) 行动_断头();
+    if (d->生命值_临界状态 == 1) d->生命值_当前值 -= z.流血速度 * 游戏帧时间();
+    if (d->生命值_当前值 <= 0) {
+      d->状态机_状态 = "death";
+      d->生命值_临界状态 = 2;
+    }
+    return;
+  }
   // One after the other, so a single heavy hit passes several stages in one frame.
   const float M = d->生命值_上限值, C = d->生命值_临界值;
   if (d->生命值_临界状态 == 0 && d->生命值_当前值 <= C + (M - C) * z.断臂比例) 行动_断臂();
@@ -294,7 +305,7 @@ void AI_僵尸行为::行动_断头() {
   Data_单位主属性* d = 记录();
   const 僵尸设置& z = 僵尸参数();
   切换槽位(z.断头槽位);
-  d->生命值_临界状态 = z.肢体 == 肢体形式::血段头部 ? 3 : 2;
+  d->生命值_临界状态 = z.肢体 == 肢体形式::血段头部 ? 3 : z.肢体 == 肢体形式::仅断头 ? 1 : 2;
   播放音效(音效_断肢);
   // The armour falls with the head, in the next frame's armour stage.
   if (z.断头卸甲) d->防具_当前值 = 0;

@@ -56,6 +56,9 @@ struct 僵尸状态 {
   std::string 回落 = "stand";  // where a walk or bite falls back to
   std::optional<时间缩放规则> 缩放;  // none: the armature keeps its last time scale
   float 随机下 = 0.8f, 随机上 = 1.2f;  // the time scale's random factor
+  // A state outside the walks that keeps the gait factor of the walk before it (a
+  // leap that carries the run's stride on); walks always keep it.
+  bool 保留步态 = false;
 };
 
 // An armour stage, taken when 防具_当前值 ≤ 防具_上限值 × 阈值 and the stage before
@@ -70,6 +73,7 @@ struct 防具阶段 {
 enum class 肢体形式 {
   断臂断头,  // 0 whole, 1 arm lost, 2 head lost (bleeding), 3 dead
   血段头部,  // 0, 1, 2 head looks by HP band, 3 head lost (bleeding), 4 dead
+  仅断头,    // 0 whole, 1 head lost (bleeding), 2 dead: no arm stage
   无,        // the member keeps its own HP step
 };
 
