@@ -2,6 +2,9 @@
 // house and a dry road, and its first level played by its demo.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "app/sim.h"
 #include "battlefield/cards.h"
 #include "battlefield/spawner.h"
@@ -53,6 +56,26 @@ TEST_F(整局测试, APeashooterGrowsOnTheDeckButNotOnThePool) {
   点世界(格子点(2, 3));
   ASSERT_EQ(阵营单位(1).size(), 1u);
   EXPECT_FALSE(阵营单位(1)[0]->判断_在水中);
+}
+
+// The demo's waves send the swimmers and the fish through the pool; the deck's
+// shooters see them off.
+TEST_F(整局测试, TheDemoSendsTheSwimmersAndTheFishThroughThePoolAndWins) {
+  剧本 demo((Content::default_dir() / "demos" / "back_yard_1.json").string());
+  settings->set_string("关卡", demo.script().level);
+  开场(后院, 1, false);
+  std::set<std::string> 游过;
+  auto sp = [&] { return w->find_component<Data_刷怪器>(); };
+  const bool won = demo.直到(*w, [&] {
+    for (const char* tag : {"救生圈普通僵尸", "救生圈塑料盆僵尸", "电鱼僵尸"})
+      for (Data_单位主属性* d : 单位(tag)) {
+        if (d->状态机_状态 == "walk_xs" && d->判断_在水中) 游过.insert(tag);
+        EXPECT_TRUE(d->判断_行 == 0 || d->判断_行 == 3 || d->判断_行 == 4) << tag;
+      }
+    return sp() && sp()->已胜利();
+  }, demo.script().frames);
+  EXPECT_TRUE(won);
+  EXPECT_EQ(游过, (std::set<std::string>{"救生圈普通僵尸", "救生圈塑料盆僵尸", "电鱼僵尸"}));
 }
 
 app::SimResult 后院演示() {
