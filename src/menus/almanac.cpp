@@ -35,7 +35,11 @@ void Data_图鉴主属性::on_frame() {
 }
 
 void Data_图鉴主属性::按下() {
-  if (auto* m = Mannger_图鉴管理器::get()) m->当前选择图鉴 = Ref<Data_图鉴主属性>(this);
+  // Entries are made from templates at run time, so the entry refreshes the panel itself.
+  if (auto* m = Mannger_图鉴管理器::get()) {
+    m->当前选择图鉴 = Ref<Data_图鉴主属性>(this);
+    m->更新图鉴();
+  }
 }
 
 void Mannger_图鉴管理器::on_wake() { GetMannger = Ref<Mannger_图鉴管理器>(this); }

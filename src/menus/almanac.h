@@ -23,7 +23,7 @@ class Data_图鉴主属性 : public Component {
   static void reflect(TypeBuilder& b);
 
   void on_frame() override;
-  // Button-bound: makes this entry the manager's current one.
+  // Button-bound: makes this entry the manager's current one and refreshes the panel.
   void 按下();
 };
 
