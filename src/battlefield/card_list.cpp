@@ -18,6 +18,7 @@ void Data_选卡列表::reflect(TypeBuilder& b) {
   b.field("卡牌", &C::卡牌)
       .field("全部单位", &C::全部单位)
       .field("物体_通用卡槽", &C::物体_通用卡槽)
+      .field("模板前缀", &C::模板前缀)
       .field("阵营", &C::阵营)
       .field("列数", &C::列数)
       .field("间距", &C::间距)
@@ -61,10 +62,20 @@ Object* Data_选卡列表::放置(Object* card) {
 
 void Data_选卡列表::on_wake() {
   World& w = world();
-  std::set<const Template*> placed;
+  std::set<const Template*> placed, listed;
   for (const TemplateRef& t : 卡牌) {
+    listed.insert(t.get());
     Object* o = 放置(w.instantiate(t.get(), Vec3{}, &object()));
     if (auto* c = o ? o->get<Data_卡槽>() : nullptr) placed.insert(c->资源_单位.get());
+  }
+  if (!模板前缀.empty() && w.has_content()) {
+    std::vector<std::string> names = w.content().template_names();
+    std::sort(names.begin(), names.end());
+    for (const std::string& n : names) {
+      if (n.rfind(模板前缀, 0) != 0) continue;
+      const Template* t = w.content().find_template(n);
+      if (t && !listed.count(t)) 放置(w.instantiate(t, Vec3{}, &object()));
+    }
   }
   if (全部单位 && w.has_content()) 添加全部单位(w, placed);
   显示页();

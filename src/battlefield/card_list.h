@@ -2,6 +2,7 @@
 // A card chooser's cards as data: the card templates a scene lists, and, for the sandbox,
 // a card for every unit template the content holds, so a new unit joins without code.
 #include <set>
+#include <string>
 #include <vector>
 
 #include "platform/math.h"
@@ -22,6 +23,9 @@ class Data_选卡列表 : public Component {
   // template "卡槽_" + tag when there is one, else 物体_通用卡槽 filled from the unit.
   bool 全部单位 = false;
   TemplateRef 物体_通用卡槽;
+  // Then every other template whose name starts with this (empty: none), by name: a list
+  // that shows whatever the content holds of a kind (the almanac's entries).
+  std::string 模板前缀;
   // 1 or 2 makes every card one of that camp; 0 leaves each card's own.
   int 阵营 = 0;
   // The grid the cards are laid out on, in canvas units.

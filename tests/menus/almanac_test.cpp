@@ -128,9 +128,10 @@ TEST(图鉴全部, 每种植物都有条目且翻页可见) {
     // Plants: camp 1's units with a card of their own (the versus flag is none).
     if (r->判断_阵营 != 1 || !c->find_template("卡槽_" + r->标签)) continue;
     ++植物;
-    Object* e = w.find("Canvas/条目/" + r->标签);
-    ASSERT_NE(e, nullptr) << r->标签 << " has no entry (" << t->name << ")";
-    EXPECT_EQ(e->get<Data_图鉴主属性>()->资源_图片.name, "图_图鉴_" + r->标签);
+    int n = 0;
+    for (Object* ch : 条目->children())
+      if (auto* e = ch->get<Data_图鉴主属性>()) n += e->资源_图片.name == "图_图鉴_" + r->标签;
+    EXPECT_EQ(n, 1) << r->标签 << " has one entry";
   }
   EXPECT_GT(植物, 5);
   ASSERT_GT(列表->页数(), 1);
