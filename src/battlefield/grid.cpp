@@ -19,6 +19,7 @@
 #include "projectiles/projectile_record.h"
 #include "units/plants_close/cell_standins.h"
 #include "units/plants_ranged/lobbers.h"
+#include "units/plants_ranged/pea_family.h"
 
 namespace lb {
 

@@ -69,6 +69,7 @@ class Data_图鉴列表 : public Component {
   void 上一页();
   void 下一页();
   int 页数() const { return 页_.pages(); }
+  int 页() const { return 页_.page(); }
   // Turns to the page of one of its entries (a script's click on an entry out of sight).
   void reveal(ObjectRef entry);
 

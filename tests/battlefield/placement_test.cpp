@@ -24,6 +24,7 @@
 #include "platform/world.h"
 #include "units/plants_close/cell_standins.h"
 #include "units/plants_ranged/lobbers.h"
+#include "units/plants_ranged/pea_family.h"
 
 namespace lb {
 namespace {

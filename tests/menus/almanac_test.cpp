@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "battlefield/card_list.h"
+#include "core/unit_record.h"
 #include "menus/almanac.h"
 #include "platform/content.h"
 #include "platform/ui.h"
@@ -150,3 +152,47 @@ TEST(图鉴列表, EveryAlmanacTemplateIsAnEntryPlantsFirstAPageAtATime) {
 }  // namespace
 }  // namespace lb
 
+namespace lb {
+namespace {
+
+// The shipped almanac scene with all the shipped content: every plant has an entry, and
+// the entries beyond the first page are reached by turning it.
+TEST(图鉴全部, 每种植物都有条目且翻页可见) {
+  static std::shared_ptr<const Content> c = Content::load(Content::default_dir());
+  WorldOptions o;
+  o.content = c;
+  World w(o);
+  w.load_scene_now("场景_图鉴");
+  w.step();
+  Object* 条目 = w.find("Canvas/条目");
+  ASSERT_NE(条目, nullptr);
+  auto* 列表 = 条目->get<Data_图鉴列表>();
+  ASSERT_NE(列表, nullptr);
+  int 植物 = 0;
+  for (const Template* t : Data_选卡列表::单位模板(w)) {
+    const Data_单位主属性* r = t->prototype<Data_单位主属性>();
+    // Plants: camp 1's units with a card of their own (the versus flag is none).
+    if (r->判断_阵营 != 1 || !c->find_template("卡槽_" + r->标签)) continue;
+    ++植物;
+    int n = 0;
+    for (Object* ch : 条目->children())
+      if (auto* e = ch->get<Data_图鉴主属性>()) n += e->资源_图片.name == "图_图鉴_" + r->标签;
+    EXPECT_EQ(n, 1) << r->标签 << " has one entry";
+  }
+  EXPECT_GT(植物, 5);
+  ASSERT_GT(列表->页数(), 1);
+  // An entry on the second page shows once the page turns, and a tap on it fills the panel.
+  Object* 后 = nullptr;
+  for (Object* ch : 条目->children())
+    if (!ch->active()) 后 = ch;
+  ASSERT_NE(后, nullptr);
+  列表->下一页();
+  EXPECT_TRUE(后->active() || 列表->页() > 0);
+  列表->reveal(后->ref());
+  EXPECT_TRUE(后->active());
+  invoke_all(w, 后->get<Button>()->on_click);
+  EXPECT_EQ(Mannger_图鉴管理器::get()->UI_图鉴单位简介->text, 后->get<Data_图鉴主属性>()->资源_文字简介);
+}
+
+}  // namespace
+}  // namespace lb

@@ -15,7 +15,6 @@ namespace lb {
 
 LB_REGISTER(AI_蛇草ai)
 LB_REGISTER(AI_燃爆椰子树ai)
-LB_REGISTER(AI_豌豆教父ai)
 
 void 格子植物替身::reflect(TypeBuilder& b) { b.field("Data_主属性", &格子植物替身::Data_主属性); }
 
@@ -85,33 +84,6 @@ void AI_燃爆椰子树ai::椰子爆炸() {
     float s = self->属性修正_尺寸;
     o->transform().set_local_scale({s * (self->判断_当前方向 < 0 ? -1.0f : 1.0f), s, 1});
   }
-}
-
-// ---- pea godfather ----
-
-void AI_豌豆教父ai::reflect(TypeBuilder& b) {
-  格子植物替身::reflect(b);
-  b.field("物体_BUFF", &AI_豌豆教父ai::物体_BUFF)
-      .field("物体_子弹", &AI_豌豆教父ai::物体_子弹)
-      .field("音效_攻击", &AI_豌豆教父ai::音效_攻击)
-      .field("音效_BUFF", &AI_豌豆教父ai::音效_BUFF)
-      .field("状态机_当前动画", &AI_豌豆教父ai::状态机_当前动画);
-}
-
-void AI_豌豆教父ai::Buff(Data_单位主属性* data) {
-  if (!data) return;
-  Vec3 p = data->transform().position();
-  p.y += data->判断_高度 + data->判断_身高 * data->属性修正_尺寸 * 1.25f;
-  p.z = 0;
-  world().instantiate(物体_BUFF.get(), p);
-  data->攻击_伤害值 += 20;
-  data->生命值_上限值 += 300;
-  data->生命值_当前值 += 300;
-  data->属性修正_尺寸 *= 1.15f;
-  输出::输出_状态(&data->object(), "豌豆教父BUFF", 1);
-  输出_随机音效(world(), 音效_BUFF);
-  状态机_当前动画.clear();
-  if (Data_单位主属性* self = Data_主属性.get()) self->状态机_状态 = "spell";
 }
 
 }  // namespace lb

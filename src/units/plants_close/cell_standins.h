@@ -1,8 +1,8 @@
 #pragma once
 // The plants a grid cell calls into when a card lands on them: the snake grass (heads),
-// the blast coconut tree (coconuts) and the pea godfather (buffs new peas near it).
-// The melon mortar, which the cell loads, fights with the lobbers. Only what the cell
-// relies on is here; the plants' own fighting comes with their families.
+// the blast coconut tree (coconuts). The pea godfather, which buffs new peas, fights with
+// the pea family, and the melon mortar, which the cell loads, with the lobbers. Only what
+// the cell relies on is here; the plants' own fighting comes with their families.
 #include <string>
 #include <vector>
 
@@ -40,19 +40,6 @@ class AI_燃爆椰子树ai : public 格子植物替身 {
   void 椰子爆炸();
   // Whom a coconut blast hits.
   bool 判断_目标判断_椰子(const Data_单位主属性* data) const;
-};
-
-class AI_豌豆教父ai : public 格子植物替身 {
-  LB_COMPONENT(AI_豌豆教父ai)
- public:
-  TemplateRef 物体_BUFF;
-  TemplateRef 物体_子弹;
-  std::vector<ClipRef> 音效_攻击;
-  std::vector<ClipRef> 音效_BUFF;
-  std::string 状态机_当前动画;
-  static void reflect(TypeBuilder& b);
-  // Strengthens a pea just placed near it, before the pea's own start-up.
-  void Buff(Data_单位主属性* data);
 };
 
 

@@ -1,0 +1,70 @@
+#pragma once
+// The pea family: straight shooters that each add one feature to the peashooter.
+// The godfather buffs new peas placed near it, the gatling pea fires without an
+// interval, the split pea shoots both ways, and the blast peas blow up their own
+// camp's neighbours when fire or damage ends them (the gatling one also jams).
+#include <string>
+#include <vector>
+
+#include "units/plants_ranged/straight_shooter.h"
+
+namespace lb {
+
+class AI_豌豆教父ai : public AI_直线射手 {
+  LB_COMPONENT(AI_豌豆教父ai)
+ public:
+  TemplateRef 物体_BUFF;
+  std::vector<ClipRef> 音效_BUFF;
+  static void reflect(TypeBuilder& b);
+  const 直线射手设置& 射手设置() const override;
+  // Strengthens a pea just placed near it, before the pea's own start-up, so the
+  // extra damage becomes part of the pea's base damage.
+  void Buff(Data_单位主属性* data);
+};
+
+class AI_机枪豌豆ai : public AI_直线射手 {
+  LB_COMPONENT(AI_机枪豌豆ai)
+ public:
+  static void reflect(TypeBuilder& b) { AI_直线射手::reflect(b); }
+  const 直线射手设置& 射手设置() const override;
+};
+
+class AI_裂荚豌豆ai : public AI_直线射手 {
+  LB_COMPONENT(AI_裂荚豌豆ai)
+ public:
+  static void reflect(TypeBuilder& b) { AI_直线射手::reflect(b); }
+  const 直线射手设置& 射手设置() const override;
+};
+
+// The blast: fire ends the pea, death is a state whose "DEATH_ATTACK" blows up its own
+// camp within 4 over its row and the rows beside it.
+class 燃爆豌豆 : public AI_直线射手 {
+ public:
+  std::vector<ClipRef> 音效_死亡;
+  static void reflect(TypeBuilder& b);
+  void 事件响应_伤害(float 伤害值, 伤害_攻击类型 攻击类型, 伤害_属性类型 属性类型, 伤害_弹药类型 弹药类型,
+                      bool 穿透防具, ObjectRef 攻击者);
+  void 行动_生命值检测() override;
+  void 响应_事件响应(const AnimEvent& e) override;
+  bool 判断_目标判断_范围(Data_单位主属性* data);
+  void 行动_爆炸();
+};
+
+class AI_燃爆豌豆ai : public 燃爆豌豆 {
+  LB_COMPONENT(AI_燃爆豌豆ai)
+ public:
+  static void reflect(TypeBuilder& b) { 燃爆豌豆::reflect(b); }
+  const 直线射手设置& 射手设置() const override;
+};
+
+class AI_燃爆机关豌豆ai : public 燃爆豌豆 {
+  LB_COMPONENT(AI_燃爆机关豌豆ai)
+ public:
+  static void reflect(TypeBuilder& b) { 燃爆豌豆::reflect(b); }
+  const 直线射手设置& 射手设置() const override;
+  // One shot in twenty jams: nothing fires and the timer stays full.
+  void 行动_射击(const 射击事件& e) override;
+  void 响应_事件响应(const AnimEvent& e) override;
+};
+
+}  // namespace lb

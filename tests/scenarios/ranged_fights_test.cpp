@@ -1,0 +1,108 @@
+// Each ranged plant family on the fixture battlefield: the plant is placed from its
+// shipped card on a grid cell and a basic zombie walks at it down its row; the zombie falls
+// without reaching it, after as many hits as its HP down to its critical value takes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "battlefield/battle_ui.h"
+#include "battlefield/cards.h"
+#include "battlefield/grid.h"
+#include "core/game_manager.h"
+#include "core/output.h"
+#include "core/unit_record.h"
+#include "platform/content.h"
+#include "platform/world.h"
+
+namespace lb {
+namespace {
+
+constexpr float dt = 1.0f / 60.0f;
+float 行y(int r) { return 4.0f - 2.5f * static_cast<float>(r - 1); }
+float 列x(int c) { return -8.4f + 2.1f * static_cast<float>(c - 1); }
+
+// Counts the hits that take HP off its object's unit.
+class 测试_受击计数 : public Component {
+  LB_COMPONENT(测试_受击计数)
+ public:
+  int 次数 = 0;
+  float 上次生命 = 0;
+  static void reflect(TypeBuilder& b) { b.receiver("事件响应_伤害", &测试_受击计数::事件响应_伤害); }
+  void 事件响应_伤害(float, 伤害_攻击类型, 伤害_属性类型, 伤害_弹药类型, bool, ObjectRef) {
+    // The record took the hit first (it comes earlier in the object).
+    const float hp = object().get<Data_单位主属性>()->生命值_当前值;
+    if (hp < 上次生命) ++次数;
+    上次生命 = hp;
+  }
+};
+LB_REGISTER(测试_受击计数)
+
+const std::shared_ptr<const Content>& 内容() {
+  static std::shared_ptr<const Content> c = Content::load(Content::default_dir());
+  return c;
+}
+
+struct 远程战例 {
+  const char* 标签;
+  float 每击;  // HP one hit takes off a basic zombie, as a multiple of the plant's damage
+};
+
+class 远程对战 : public ::testing::TestWithParam<远程战例> {};
+
+TEST_P(远程对战, PlacedFromItsCardItKillsABasicZombieWalkingAtIt) {
+  const 远程战例& c = GetParam();
+  WorldOptions o;
+  o.content = 内容();
+  o.seed = 5;
+  o.frame_dt = dt;
+  World w(o);
+  w.load_scene_now("场景_测试战场");
+  if (Object* m = w.find("割草机_3")) w.destroy(m);
+  auto* ui = w.create("UI管理器")->add_component<Mannger_UI管理器>();
+  ui->阳光降落_冷却上限 = 0;
+  ui->资源_阳光 = 1000;
+  Object* bar = w.create("卡牌框");
+  ui->UI_卡牌框 = bar->ref();
+  Object* cell = w.instantiate("Obj_地图格子", Vec3(列x(2), 行y(3) + 0.5f, 0));
+  Object* card = w.instantiate(w.content().find_template(std::string("卡槽_") + c.标签), Vec3{}, bar);
+  ASSERT_TRUE(cell && card);
+  auto* k = card->get<Data_卡槽>();
+  k->模式_选卡框 = false;
+  k->模式_战斗框 = true;
+  w.step();
+  ui->当前选择卡槽(1) = Ref<Data_卡槽>(k);
+  k->选中 = true;
+  cell->get<Data_地图格子>()->点击();
+  w.step();
+  Data_单位主属性* plant = nullptr;
+  for (auto* d : w.find_components<Data_单位主属性>())
+    if (d->标签 == c.标签) plant = d;
+  ASSERT_NE(plant, nullptr) << "the card placed its plant";
+  EXPECT_FLOAT_EQ(plant->transform().position().x, 列x(2));
+
+  Object* zo = w.instantiate("Obj_普通僵尸", Vec3(8, 行y(3), 0));
+  auto* z = zo->get<Data_单位主属性>();
+  auto* 计 = zo->add_component<测试_受击计数>();
+  计->上次生命 = z->生命值_当前值;
+  const float M = z->生命值_上限值, C = z->生命值_临界值;
+  ObjectRef self = zo->ref();
+  int 临界前 = -1;
+  for (int i = 0; i < 60 * 120 && self; ++i) {
+    w.step();
+    if (self && 临界前 < 0 && z->生命值_当前值 <= C) 临界前 = 计->次数;
+  }
+  EXPECT_FALSE(self) << "the zombie outlived two minutes";
+  const int 预期 = static_cast<int>(std::ceil((M - C) / (plant->攻击_伤害值 * c.每击) - 1e-4f));
+  EXPECT_NEAR(临界前, 预期, 1) << "hits down to the critical value";
+  EXPECT_FLOAT_EQ(plant->生命值_当前值, plant->生命值_上限值) << "it never reached the plant";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    远程植物, 远程对战,
+    ::testing::Values(远程战例{"裂荚豌豆", 1}, 远程战例{"机枪豌豆", 1}),
+    [](const ::testing::TestParamInfo<远程战例>& i) { return std::to_string(i.index); });
+
+}  // namespace
+}  // namespace lb
