@@ -59,6 +59,17 @@ void 植物_施加状态(World& w, Data_单位主属性& 目标, const TemplateR
   状态特效_附加(w, 物体_BUFF, 目标, 状态, 秒, 状态特效_头顶高度(目标));
 }
 
+bool 判断_可击退(const Data_单位主属性& u) {
+  return u.判断_体型 <= 2 && u.移动_移动速度 > 0 && !u.特性_免疫负面效果;
+}
+
+void 植物_击退(Data_单位主属性& u, float 距离, float 方向) {
+  if (u.击退_击退距离 < 距离) {
+    u.击退_击退距离 = 距离;
+    u.击退_击退方向 = 方向;
+  }
+}
+
 std::vector<Data_单位主属性*> 植物行集(int 行, 搜索行集 集) {
   auto* m = Mannger_游戏管理器::get();
   if (!m) return {};

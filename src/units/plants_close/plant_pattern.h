@@ -184,6 +184,11 @@ void 植物打击(Object& 攻击者, Data_单位主属性& 目标, float 伤害,
 void 植物_施加状态(World& w, Data_单位主属性& 目标, const TemplateRef& 物体_BUFF, const std::string& 状态, float 秒,
                    bool 可显示 = true);
 
+// Knock-back: a unit that can be pushed (size class 2 or less, moving, not immune to
+// harmful effects) and is pushed less than 距离 is pushed 距离 along 方向.
+bool 判断_可击退(const Data_单位主属性& u);
+void 植物_击退(Data_单位主属性& u, float 距离, float 方向);
+
 // Rows gathered by a search or a strike, each unit once.
 std::vector<Data_单位主属性*> 植物行集(int 行, 搜索行集 集);
 

@@ -1,0 +1,63 @@
+#pragma once
+// Close-range strikers: the first-aid radish (an entrance, then an element strike on
+// its nearest enemy), the chomper (swallows small enemies whole and chews, bites the
+// rest) and the rogue flower (hits, and with its skill ready casts sand, a sound wave
+// or a heavy blow).
+#include <vector>
+
+#include "platform/resource_refs.h"
+#include "units/plants_close/plant_pattern.h"
+
+namespace lb {
+
+class AI_急救萝卜ai : public AI_植物行为 {
+  LB_COMPONENT(AI_急救萝卜ai)
+ public:
+  std::vector<ClipRef> 音效_落地;
+  std::vector<ClipRef> 音效_攻击;
+
+  static void reflect(TypeBuilder& b);
+  const 植物设置& 植物参数() const override;
+  void 响应_事件响应(const AnimEvent& e) override;
+  void 响应_攻击() override;
+};
+
+class AI_大嘴花ai : public AI_植物行为 {
+  LB_COMPONENT(AI_大嘴花ai)
+ public:
+  std::vector<ClipRef> 音效_攻击;
+  std::vector<ClipRef> 音效_咀嚼;
+  std::vector<ClipRef> 音效_吞噬;
+
+  static void reflect(TypeBuilder& b);
+  const 植物设置& 植物参数() const override;
+  // It attacks whenever it has a target; only chewing waits for the timer.
+  void 状态改变_攻击() override;
+  void 行动_状态机附加() override;
+  void 响应_事件响应(const AnimEvent& e) override;
+  void 响应_攻击() override;
+  // The chewing time a swallow leaves on the timer, by the swallowed unit's size class.
+  static float 咀嚼时间(int 体型);
+};
+
+class AI_无赖花ai : public AI_植物行为 {
+  LB_COMPONENT(AI_无赖花ai)
+ public:
+  std::vector<ClipRef> 音效_攻击;
+  std::vector<ClipRef> 音效_沙子;
+  std::vector<ClipRef> 音效_音波;
+  float 技能_间隔 = 0;
+  float 技能_间隔上限 = 0;
+
+  static void reflect(TypeBuilder& b);
+  const 植物设置& 植物参数() const override;
+  // With its skill ready one of three spells at random, else a hit.
+  void 状态改变_攻击() override;
+  void 行动_状态机附加() override;
+  void 响应_事件响应(const AnimEvent& e) override;
+  void 响应_攻击() override;
+  // Whom the sound wave reaches.
+  bool 判断_目标判断_范围(const Data_单位主属性* d) const;
+};
+
+}  // namespace lb
