@@ -56,24 +56,12 @@ const 植物设置& AI_向日葵ai::植物参数() const {
   static const 植物设置 s = [] {
     植物设置 t;
     t.创建 = 植物创建形式::监听;
-    t.计时 = 计时规则::无;  // its own: the no-sun rule holds it
     return t;
   }();
   return s;
 }
 
-void AI_向日葵ai::生产计时() {
-  Data_单位主属性* d = 记录();
-  if (!d || 植物不生产阳光()) return;
-  if (d->攻击_间隔 < d->攻击_间隔上限)
-    d->攻击_间隔 += world().dt() * d->属性修正_全局速度 * d->属性修正_攻击速度 * 游戏速度() * 生产倍率();
-}
-
-void AI_向日葵ai::行动_状态机() {
-  // Cut off before its sun, the timer is still full, so it starts again when it may.
-  状态机_站立攻击(false);
-  生产计时();
-}
+float AI_向日葵ai::攻击计时倍率() const { return 植物不生产阳光() ? 0.0f : 生产倍率(); }
 
 void AI_向日葵ai::状态改变_攻击() {
   Data_单位主属性* d = 记录();
@@ -132,7 +120,7 @@ const 植物设置& AI_阳光菇ai::植物参数() const {
   static const 植物设置 s = [] {
     植物设置 t;
     t.创建 = 植物创建形式::睡眠监听;
-    t.计时 = 计时规则::无;
+    t.计时 = 计时规则::醒着;
     t.休息状态 = {"stand", "sj", "xl", "cz"};
     t.附加动画 = {{"cz0", {"CZ", "CZ_END"}, 动画要求::单次}};
     return t;
@@ -149,21 +137,16 @@ void AI_阳光菇ai::on_start() {
   AI_植物行为::on_start();
 }
 
-void AI_阳光菇ai::行动_状态机() {
+float AI_阳光菇ai::攻击计时倍率() const { return 植物不生产阳光() ? 0.0f : 1.0f; }
+
+void AI_阳光菇ai::行动_状态机附加() {
   Data_单位主属性* d = 记录();
   if (!d) return;
-  d->判断_当前方向 = d->判断_前进方向;
-  if (!d->特征_无法攻击 && d->状态机_状态 == "stand") 状态改变_攻击();
-  if (!植物不生产阳光() && d->状态机_状态 != "sj") {
-    if (d->攻击_间隔 < d->攻击_间隔上限)
-      d->攻击_间隔 += world().dt() * d->属性修正_全局速度 * d->属性修正_攻击速度 * 游戏速度();
-    if (成长时间 > 0) 成长时间 -= world().dt() * d->属性修正_全局速度 * d->属性修正_移动速度 * 游戏速度();
-  }
+  if (!植物不生产阳光() && d->状态机_状态 != "sj" && 成长时间 > 0)
+    成长时间 -= world().dt() * d->属性修正_全局速度 * d->属性修正_移动速度 * 游戏速度();
   const std::string& 状态 = d->状态机_状态;
   if (状态 == "stand") {
     if (成长层数 <= 1 && 成长时间 <= 0) 切换状态("cz");
-  } else if (状态 == "attack") {
-    if (d->特征_无法攻击) 切换状态("stand", true);
   } else if (状态 == "cz") {
     // The size grows in plain game time; the unit's own modifiers do not apply.
     if (开始成长 && d->属性修正_尺寸 < 成长体型)

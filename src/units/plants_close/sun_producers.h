@@ -32,16 +32,15 @@ class AI_向日葵ai : public AI_植物行为 {
 
   static void reflect(TypeBuilder& b);
   const 植物设置& 植物参数() const override;
-  void 行动_状态机() override;
   void 状态改变_攻击() override;
   void 响应_攻击() override { 行动_生产(); }
+  // The no-sun rule holds the timer.
+  float 攻击计时倍率() const override;
 
   // The sun of one "ATTACK" event.
   virtual void 行动_生产();
   // The factor on the timer's growth (the blast sunflower's night slows it).
   virtual float 生产倍率() const { return 1; }
-  // Grows the production timer unless the no-sun rule holds.
-  void 生产计时();
 };
 
 class AI_双子向日葵ai : public AI_向日葵ai {
@@ -67,8 +66,9 @@ class AI_阳光菇ai : public AI_植物行为 {
   static void reflect(TypeBuilder& b);
   const 植物设置& 植物参数() const override;
   void on_start() override;
-  void 行动_状态机() override;
+  void 行动_状态机附加() override;
   void 状态改变_攻击() override;
+  float 攻击计时倍率() const override;
   void 响应_事件响应(const AnimEvent& e) override;
   // The value of the next sun: 15, 25, then 50 as the shroom grows.
   int 阳光值() const;
