@@ -2,6 +2,7 @@
 // The battle scene's game manager: row lists, the list of all units, game speed,
 // day flag, the stagger of the units' target searches, map lines and the splash.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <type_traits>
@@ -93,6 +94,10 @@ class Mannger_游戏管理器 : public Component {
 
  private:
   void 魔法书叶处理();
+  // Each gather marks the units it takes with its own number; a gather started from
+  // inside another's test falls back to a set, so it leaves the outer marks alone.
+  static inline uint64_t 收集序号_ = 0;
+  int 收集深度_ = 0;
 };
 
 }  // namespace lb

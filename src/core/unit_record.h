@@ -281,6 +281,10 @@ class Data_单位主属性 : public Component {
   void 水域_离开();
   int 水域_数量() const { return 水域数_; }
 
+  // The game manager's gathers mark each unit they take, so a unit that two row lists
+  // hold is taken once without searching what was already taken.
+  uint64_t 收集标记 = 0;
+
   // ---- engine steps ----
   void on_start() override;
   void on_frame() override;

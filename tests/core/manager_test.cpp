@@ -150,6 +150,25 @@ TEST(RowRegistry, GatherTakesEachLiveUnitOnceInRowOrder) {
   EXPECT_EQ(f.m->Obj单位集3.size(), 4u) << "the lists themselves are left as they are";
 }
 
+TEST(RowRegistry, GatherInsideAnotherGathersTestTakesEachUnitOnceInBoth) {
+  场地 f;
+  Data_单位主属性* a = f.单位({0, 10});
+  Data_单位主属性* b = f.单位({0, 10});
+  for (auto* d : {a, b, a}) f.m->单位集_添加(2, d);
+  for (auto* d : {b, a}) f.m->单位集_添加(3, d);
+  using V = std::vector<Data_单位主属性*>;
+  std::vector<V> inner;
+  // A test that gathers too (an aura asking who stands near the candidate).
+  V outer = f.m->单位集_收集({2, 3}, [&](Data_单位主属性*) {
+    inner.push_back(f.m->单位集_收集({3, 2}));
+    return true;
+  });
+  EXPECT_EQ(outer, (V{a, b}));
+  ASSERT_EQ(inner.size(), 2u) << "the test runs once per unit, not once per entry";
+  for (const V& v : inner) EXPECT_EQ(v, (V{b, a}));
+  EXPECT_EQ(f.m->单位集_收集({2, 3}), (V{a, b})) << "a later gather is not confused by the earlier marks";
+}
+
 TEST(RowRegistry, DestroyedUnitsStayAsEmptyEntriesThatWalksSkip) {
   场地 f;
   Data_单位主属性* a = f.单位({0, 10});
