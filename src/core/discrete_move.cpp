@@ -5,6 +5,7 @@
 
 #include "platform/content.h"
 #include "platform/physics.h"
+#include "platform/trigger_space.h"
 #include "platform/world.h"
 
 namespace lb {
@@ -55,13 +56,14 @@ void 单位_离散移动(Object& 单位, Vec3 位置) {
   };
   std::vector<越过> 表;
   const uint64_t 本树 = 单位.root()->serial();
+  const TriggerSpace& 空间 = w.physics().space();
   for (BoxCollider* c : w.physics().overlap_box(中, 大, 掩码)) {
     if (c == 体 || c->object().root()->serial() == 本树) continue;
     if (!c->body && !体->body) continue;
     const Aabb b = c->world_box();
-    // Already touched where it left (paired before), or touched where it stands
-    // (the next pass pairs it): only what lies strictly between is crossed.
-    if (overlaps(b, 旧) || overlaps(b, 新)) continue;
+    // Where it stands now the next pass pairs it; a pair already live hears its exit
+    // there. Only what it met nowhere a pass could see is crossed here.
+    if (overlaps(b, 新) || 空间.paired(c->id(), 体->id())) continue;
     // How far along the move the unit first reaches it.
     const float 远 = 位置.x >= 起.x ? b.min_x - 旧.max_x : 旧.min_x - b.max_x;
     表.push_back({c->object().ref(), c, 远});

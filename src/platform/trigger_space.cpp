@@ -239,6 +239,14 @@ std::vector<uint64_t> TriggerSpace::pair_keys() const {
   return keys;
 }
 
+bool TriggerSpace::paired(ColliderId a, ColliderId b) const {
+  if (a == b) return false;
+  if (a > b) std::swap(a, b);
+  const uint64_t key = static_cast<uint64_t>(a) << 32 | b;
+  auto it = std::lower_bound(pairs_.begin(), pairs_.end(), key, [](const Pair& p, uint64_t k) { return p.key < k; });
+  return it != pairs_.end() && it->key == key;
+}
+
 void TriggerSpace::step(std::vector<TriggerEvent>& out) {
   if (candidates_stale_) {
     for (uint32_t i = 0; i < slots_.size(); ++i)

@@ -109,6 +109,8 @@ class TriggerSpace {
   size_t size() const { return slot_of_.size(); }
   // Pairs live as of the last step as keys (a << 32 | b), ascending.
   std::vector<uint64_t> pair_keys() const;
+  // Whether the two colliders were a live pair at the last step (either order).
+  bool paired(ColliderId a, ColliderId b) const;
 
   // One trigger pass: compares the overlapping pairs now with the last
   // pass's and appends the enter and exit events to `out`.

@@ -590,6 +590,19 @@ TEST(DiscreteMove, MeetsTheWorldObjectsItPassedOver) {
   }
 }
 
+// Two moves between two passes: onto the line, then off it past the far side. No pass
+// ever saw it on the line, so the second move reports the crossing.
+TEST(DiscreteMove, TwoMovesBetweenPassesStillMeetTheLine) {
+  战场 f;
+  Data_单位主属性* u = f.单位({-6, 底线(3)});
+  u->判断_移动型单位 = false;
+  f.w.run_frames(2);
+  单位_离散移动(u->object(), Vec3(-11, 底线(3), 0));
+  单位_离散移动(u->object(), Vec3(-12.5f, 底线(3), 0));
+  f.w.run_frames(2);
+  EXPECT_EQ(f.ui->失败次数, 1);
+}
+
 TEST(DiscreteMove, AWaterRowPassedOverIsLeftAgain) {
   战场 f;
   f.水路(3);

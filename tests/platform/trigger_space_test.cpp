@@ -66,6 +66,23 @@ TEST_F(TriggerSpaceTest, MovingBodyEntersStaysAndExits) {
   EXPECT_EQ(step(), Events{enter(cell, unit)});
 }
 
+// The live pairs as of the last step, in either order; changes since count only then.
+TEST_F(TriggerSpaceTest, PairedTellsTheLastStepsLivePairs) {
+  ColliderId cell = space.add(trigger({0, 0, 1, 1}));
+  ColliderId unit = space.add(body(box_at(0.5f, 0.5f, 0.25f)));
+  ColliderId far = space.add(body(box_at(5, 0.5f, 0.25f)));
+  EXPECT_FALSE(space.paired(cell, unit));
+  step();
+  EXPECT_TRUE(space.paired(cell, unit));
+  EXPECT_TRUE(space.paired(unit, cell));
+  EXPECT_FALSE(space.paired(cell, far));
+  EXPECT_FALSE(space.paired(unit, unit));
+  space.set_box(unit, box_at(5, 0.5f, 0.25f));
+  EXPECT_TRUE(space.paired(cell, unit));
+  step();
+  EXPECT_FALSE(space.paired(cell, unit));
+}
+
 TEST_F(TriggerSpaceTest, TouchingEdgesAndCornersDoNotOverlap) {
   struct Case {
     Aabb other;

@@ -1,8 +1,9 @@
-// Each walking zombie against peashooters on the fixture battlefield: it walks up, eats
-// or strikes at the front plant, loses its parts in order, dies on its death event, and
-// falls when a model of its armour, HP, bleed-out and guards says it should, within one
-// shot. The model takes the hits as they landed, so it checks what the zombie does
-// with them, not the peashooters' aim.
+// Each walking zombie, and each special one that meets the front plant, against
+// peashooters on the fixture battlefield: it walks up, eats or strikes at the front
+// plant, loses its parts in order, dies on its death event, and falls when a model of
+// its armour, HP, bleed-out and guards says it should, within one shot. The model takes
+// the hits as they landed, so it checks what the zombie does with them, not the
+// peashooters' aim.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -184,7 +185,8 @@ INSTANTIATE_TEST_SUITE_P(
                       战例{"Obj_搏击手僵尸", 1.8f, true, true, 1, 60}, 战例{"Obj_普通巨尸", 3.5f, true, true, 1, 60},
                       战例{"Obj_橄榄球巨尸", 3.5f, true, true, 1, 60}, 战例{"Obj_深海巨尸", 3.5f, true, true, 1, 60},
                       战例{"Obj_黑暗骑士僵尸", 1.8f, true, true, 0.5f, 60},
-                      战例{"Obj_法老王僵尸", 2.5f, false, false, 1, 0}, 战例{"Obj_脑子商贩", 2.5f, false, false, 1, 0, 0, 0, false, true}),
+                      战例{"Obj_法老王僵尸", 2.5f, false, false, 1, 0}, 战例{"Obj_脑子商贩", 2.5f, false, false, 1, 0, 0, 0, false, true},
+                      战例{"Obj_潜行小鬼", 1.8f}, 战例{"Obj_忍者僵尸", 2.5f}, 战例{"Obj_热狗小鬼", 1.8f}),
     [](const ::testing::TestParamInfo<战例>& i) { return "case" + std::to_string(i.index); });
 
 }  // namespace

@@ -24,7 +24,7 @@ const 僵尸设置& AI_忍者僵尸ai::僵尸参数() const {
     z.断头槽位 = {{"头部", -1, "null"}};
     using K = 僵尸状态类;
     // The run counts as a walk (it may turn to a strike), at four times the speed.
-    僵尸状态 jump = 僵尸设置::状态("jump", K::其他);
+    僵尸状态 jump = 僵尸设置::状态("jump", K::其他, 8);  // the leap at eight times the walk
     jump.缩放 = 时间缩放规则::行走;
     z.状态表 = {僵尸设置::状态("stand", K::站立), 僵尸设置::状态("walk", K::行走),
                 僵尸设置::状态("run", K::行走, 4),   jump,
@@ -79,7 +79,7 @@ void AI_忍者僵尸ai::行动_其他状态(const std::string& 状态) {
     d->状态机_状态 = "stand";
     return;
   }
-  快速行进(d->移动_移动速度 * 8 * 跳跃速率);
+  快速行进(d->移动_移动速度 * 查状态("jump")->倍率 * 跳跃速率);
   Data_单位主属性* t = d->判断_当前目标.get();
   if (t && t->特性_跨越阻挡 && 阻挡前止步(*t)) {
     无法跳跃 = true;

@@ -29,11 +29,11 @@ const 僵尸设置& AI_撑杆僵尸ai::僵尸参数() const {
   static const 僵尸设置 s = [] {
     僵尸设置 z = 特殊僵尸设置(步态表::无四, 1.05f, 2.8f);
     using K = 僵尸状态类;
-    僵尸状态 ty = 僵尸设置::状态("ty", K::其他);
+    僵尸状态 ty = 僵尸设置::状态("ty", K::其他, 10);  // the vault at ten times the walk
     ty.缩放 = 时间缩放规则::行走;
     ty.保留步态 = true;  // the run's stride carries into the vault
     z.状态表 = {僵尸设置::状态("stand", K::站立),
-                僵尸设置::状态("walk", K::行走, 3),
+                僵尸设置::状态("walk", K::行走, 3),  // the run
                 ty,
                 僵尸设置::状态("stand_ty", K::站立),
                 僵尸设置::状态("walk_ty", K::行走, 1, "stand_ty"),
@@ -84,7 +84,7 @@ void AI_撑杆僵尸ai::状态_行走(const 僵尸状态& s) {
     d->状态机_状态 = "stand";
   } else {
     // Unlike a walk, a target it cannot attack does not stop the run.
-    快速行进(d->移动_移动速度 * 3 * 移动速率);
+    快速行进(d->移动_移动速度 * s.倍率 * 移动速率);
   }
 }
 
@@ -92,7 +92,7 @@ void AI_撑杆僵尸ai::行动_其他状态(const std::string& 状态) {
   if (状态 != "ty") return;
   Data_单位主属性* d = 记录();
   // The vault goes on frozen or stunned, at what speed the modifiers leave.
-  快速行进(d->移动_移动速度 * 10 * 移动速率);
+  快速行进(d->移动_移动速度 * 查状态("ty")->倍率 * 移动速率);
   Data_单位主属性* t = d->判断_当前目标.get();
   if (t && t->特性_跨越阻挡 && 阻挡前止步(*t, 0)) {
     // Cut short in front of it: the target stays, to be eaten without the pole.
