@@ -6,6 +6,7 @@
 // managers' handles lead to live objects and money stays within its caps. Under the
 // sanitizer preset every read of a freed object fails the run as well.
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <string>
 #include <unordered_set>
@@ -72,7 +73,10 @@ class 混战 : public 整局测试, public ::testing::WithParamInterface<战斗�
   int frame = 0;
   int left_scene_at = -1;       // the frame the battle scene was left, -1 while in it
   int stopped_for = 0;          // frames in a row the begun battle has stood still
+  int choosing_for = 0;         // frames in a row the cards have been being chosen
   int pointer_busy_until = 0;   // a widget click is landing until this frame
+  Ref<Mannger_UI管理器> chooser_of;  // the battle whose start buttons were pressed
+  std::array<bool, 2> started{};    // by camp
   struct Tally {
     int in_battle = 0, running = 0, clicks = 0, taps = 0, switches = 0, spawns = 0, removals = 0;
   } tally;
@@ -186,21 +190,30 @@ class 混战 : public 整局测试, public ::testing::WithParamInterface<战斗�
     // A widget click lands over the next frames; the pointer stays on it till then.
     if (frame < pointer_busy_until || button_release >= 0) return;
     // A battle not yet under way gets a player's attention first: each camp's chooser has
-    // its cards picked until its start button takes presses, then that button is pressed.
+    // its cards picked until its start button takes presses, then that button is pressed,
+    // once (a second press takes a camp's readiness back).
     if (Mannger_UI管理器* u = ui(); u && !u->开始战斗 && chance(0.15f)) {
-      const bool first = chance(0.5f);
-      Button* start = (first ? u->开始战斗按钮 : u->开始战斗按钮2).get();
-      Object* chooser = (first ? u->UI_总选卡框 : u->UI_总选卡框2).get();
-      if (start && start->object().active() && start->interactable) return 点(*start);
-      std::vector<Selectable*> cards;
-      if (chooser && chooser->active()) chooser->get_all_in_children(cards);
-      std::erase_if(cards, [](Selectable* c) { return !c->object().active() || !c->interactable; });
-      if (!cards.empty()) return 点(*pick(cards));
+      if (chooser_of.get() != u) chooser_of = Ref<Mannger_UI管理器>(u), started = {false, false};
+      const int first = rng.range(0, 2);
+      for (int k = 0; k < 2; ++k) {
+        const int camp = (first + k) % 2;
+        Button* start = (camp == 0 ? u->开始战斗按钮 : u->开始战斗按钮2).get();
+        Object* chooser = (camp == 0 ? u->UI_总选卡框 : u->UI_总选卡框2).get();
+        if (!start || !start->object().active() || started[camp]) continue;
+        if (start->interactable) {
+          started[camp] = true;
+          return 点(*start);
+        }
+        std::vector<Selectable*> cards;
+        if (chooser && chooser->active()) chooser->get_all_in_children(cards);
+        std::erase_if(cards, [](Selectable* c) { return !c->object().active() || !c->interactable; });
+        if (!cards.empty()) return 点(*pick(cards));
+      }
     }
-    // Then any widget showing: more while a begun battle stands still (paused, ended), less
-    // while the cards are being chosen.
+    // Then any widget showing: more while a begun battle stands still (paused, ended), seldom
+    // while the cards are being chosen (a stray click there takes a chosen card back).
     const bool begun = !ui() || ui()->开始战斗;
-    if (chance(!begun ? 0.02f : 速度() > 0 ? 0.03f : 0.12f)) return 点控件();
+    if (chance(!begun ? 0.005f : 速度() > 0 ? 0.03f : 0.12f)) return 点控件();
     if (chance(0.08f)) in.tap(random_screen()), ++tally.taps;
     if (chance(0.08f)) 点世界();
     if (chance(0.15f)) in.push_pointer_move(random_screen());
@@ -268,12 +281,14 @@ class 混战 : public 整局测试, public ::testing::WithParamInterface<战斗�
     const bool in_battle = w->scene_name() == battle;
     if (!in_battle && left_scene_at < 0) left_scene_at = frame;
     if (in_battle) left_scene_at = -1;
-    // The card chooser is no standstill: the battle has not begun.
+    // Choosing cards is no standstill, though it may not take forever either.
     const bool begun = !ui() || ui()->开始战斗;
     stopped_for = in_battle && begun && 速度() <= 0 ? stopped_for + 1 : 0;
-    // Away for a while (a menu, another scene), or stopped there (paused, lost, won): start again.
-    if ((!in_battle && frame - left_scene_at > 120) || stopped_for > 300) {
-      stopped_for = 0;
+    choosing_for = in_battle && !begun ? choosing_for + 1 : 0;
+    // Away for a while (a menu, another scene), stopped there (paused, lost, won) or stuck in
+    // the chooser (hidden, say): start again.
+    if ((!in_battle && frame - left_scene_at > 120) || stopped_for > 300 || choosing_for > 900) {
+      stopped_for = choosing_for = 0;
       w->load_scene(battle);
       ++tally.switches;
     } else if (chance(1.0f / 900)) {
