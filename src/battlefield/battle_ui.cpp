@@ -1,5 +1,6 @@
 #include "battlefield/battle_ui.h"
 
+#include <algorithm>
 #include <string>
 
 #include "battlefield/cards.h"
@@ -23,7 +24,12 @@ const Mannger_UI管理器& 战斗接口_UI管理器::self() const { return stati
 
 std::string 战斗接口_UI管理器::挑战关卡标签() const { return self().挑战关卡标签; }
 bool 战斗接口_UI管理器::状态_冰花() const { return self().状态_冰花; }
-void 战斗接口_UI管理器::资源_增加(int 阵营, int 数量) { self().资源(阵营) += 数量; }
+// Income stops at the cap as it comes in: money collected after the frame's cap (a pickup
+// under the pointer, a perk paid by a death) would otherwise stand above it until the next.
+void 战斗接口_UI管理器::资源_增加(int 阵营, int 数量) {
+  int& money = self().资源(阵营);
+  money = std::min(money + 数量, std::max(money, Mannger_UI管理器::资源上限));
+}
 bool 战斗接口_UI管理器::大锅(int 阵营) const { return 阵营 == 1 ? self().阵营1大锅 : self().阵营2大锅; }
 bool 战斗接口_UI管理器::Z科技保险公司(int 阵营) const {
   return 阵营 == 1 ? self().阵营1Z科技保险公司 : self().阵营2Z科技保险公司;

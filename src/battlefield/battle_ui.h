@@ -52,7 +52,7 @@ class Mannger_UI管理器 : public Component, public 战斗接口_UI管理器 {
   static inline Ref<Mannger_UI管理器> GetMannger;
   static Mannger_UI管理器* get() { return GetMannger.get(); }
 
-  // The money cap, applied once per frame.
+  // The money cap: income stops at it, and once per frame it also trims money set directly.
   static constexpr int 资源上限 = 9975;
 
   float 状态判断间隔 = 0;

@@ -455,6 +455,28 @@ TEST_F(HUD测试, 指针划过阳光即拾取不需按下) {
   EXPECT_EQ(m->UI_阳光框->text, "25");
 }
 
+TEST_F(HUD测试, 封顶之后拾取的阳光也不越过上限) {
+  struct 情形 {
+    int 之前, 阳光值, 之后;
+  };
+  for (情形 c : {情形{9960, 25, 9975}, 情形{9975, 25, 9975}, 情形{9900, 25, 9925}}) {
+    SCOPED_TRACE(c.之前);
+    建();
+    m->资源_阳光 = c.之前;
+    Object* o = w->instantiate("Obj_阳光", {3, -2, 0});
+    auto* sun = o->get<Data_阳光>();
+    sun->从天而降 = true;
+    sun->Y落点 = -2.5f;
+    sun->阳光值 = c.阳光值;
+    w->step();
+    // Collected in the HUD step, after that frame's cap.
+    w->input().push_pointer_move(屏幕点({3, -2}));
+    w->step();
+    ASSERT_TRUE(sun->拾取状态);
+    EXPECT_EQ(m->资源_阳光, c.之后);
+  }
+}
+
 TEST_F(HUD测试, 没有阳光框的场景不拾取) {
   建(1, {{"UI_阳光框", nullptr}});
   Object* o = w->instantiate("Obj_阳光", {3, -2, 0});

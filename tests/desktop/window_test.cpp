@@ -70,6 +70,13 @@ struct Session {
   Session(int frames, int quit_after) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+#if defined(__SANITIZE_ADDRESS__)
+    // SDL would load the system's GL driver through EGL (even behind a software renderer's
+    // window surface), and that driver leaks its own allocations when unloaded: the leak
+    // checker would fail the run for them. Under the sanitizers the window draws in software.
+    setenv("SDL_RENDER_DRIVER", "software", 0);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
+#endif
     std::filesystem::remove_all(dir);
     QuitAfter::seen = 0;
     o.content = fixture(quit_after);
