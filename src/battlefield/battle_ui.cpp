@@ -5,6 +5,7 @@
 
 #include "battlefield/cards.h"
 #include "battlefield/endless.h"
+#include "battlefield/level_data.h"
 #include "battlefield/preview.h"
 #include "battlefield/spawner.h"
 #include "core/game_manager.h"
@@ -252,6 +253,10 @@ void Mannger_UI管理器::初始化() {
     if (Slider* music = 暂停菜单_音乐.get()) music->set_value_without_notify(s.get_float("音乐量", 1));
   }
 
+  // A level may ask for more frames than the scene's own count (one that is played with many cards).
+  if (!模式_PVP && !无尽模式)
+    if (w.has_content())
+      if (int n = 关卡卡牌框数(w.content(), s.get_string("关卡")); n > 0) 卡牌框数 = n;
   if (卡牌框数 >= 1 && UI_卡牌框) {
     创建卡牌框(UI_卡牌框.get(), UI_卡牌框集);
     if (!模式_PVP) {

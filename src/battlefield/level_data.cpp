@@ -63,7 +63,7 @@ struct 检查 {
 };
 
 std::set<std::string> 刷怪器键() {
-  std::set<std::string> keys = {"说明", "最大波数", "时间", "初始出兵时间", "每波时间", "一大波攻势", "最后一波",
+  std::set<std::string> keys = {"说明", "最大波数", "时间", "初始出兵时间", "每波时间", "一大波攻势", "最后一波", "卡牌框数",
                                 行键[0], 行键[1], 行键[2]};
   for (auto& r : Data_刷怪器::名单表()) {
     keys.insert(r.敌人名);
@@ -91,6 +91,7 @@ void 校验刷怪器数据(const std::string& 名称, const Json& 数据, const 
   if (auto* t = c.取("时间")) c.数("时间", *t);
   if (auto* t = c.取("初始出兵时间")) c.数("初始出兵时间", *t);
   if (auto* s = c.取("说明"); s && !s->is_string()) c.失败("说明", "expected a string");
+  if (auto* n = c.取("卡牌框数")) c.整数("卡牌框数", *n, 1, 12);
 
   auto bools = [&](const char* key) {
     size_t n = c.列表(key, c.取(key), [&](const Json& x) {
@@ -176,6 +177,13 @@ std::string 关卡编号列表(const Content& 内容) {
   std::string s;
   for (auto& id : 关卡编号(内容)) s += (s.empty() ? "" : ", ") + id;
   return s.empty() ? "none" : s;
+}
+
+int 关卡卡牌框数(const Content& 内容, const std::string& 关卡id) {
+  const Json* j = 内容.find_level(前缀_刷怪器 + 关卡id);
+  if (!j || !j->is_object()) return 0;
+  auto it = j->find("卡牌框数");
+  return it != j->end() && it->is_number_integer() ? it->get<int>() : 0;
 }
 
 void 读取刷怪器数据(const Content& 内容, const Json& 数据, Data_刷怪器& 关卡) {

@@ -27,6 +27,9 @@ std::vector<std::string> 关卡编号(const Content& 内容);
 // "1, 2, 3" (or "none"), for messages that name the known levels.
 std::string 关卡编号列表(const Content& 内容);
 
+// The card frames a level asks for ("卡牌框数" of its waves), or 0 when it leaves them to the scene.
+int 关卡卡牌框数(const Content& 内容, const std::string& 关卡id);
+
 // Fills the level values of a spawner from level data. Roster templates the content lacks are
 // left empty (the spawner then skips that roster); keys it does not know are ignored.
 void 读取刷怪器数据(const Content& 内容, const Json& 数据, Data_刷怪器& 关卡);

@@ -58,6 +58,8 @@ TEST(刷怪器校验, AcceptsAWholeLevelAndRejectsWhatWouldStallItNamingTheKey) 
       {"a template that is not a name", R"({"敌人1": 3})", "敌人1"},
       {"a flag that is not a bool", R"({"一大波攻势": [0, 0, 1]})", "一大波攻势"},
       {"a negative wave count", R"({"最大波数": -1})", "最大波数"},
+      {"no card frames", R"({"卡牌框数": 0})", "卡牌框数"},
+      {"card frames that are no whole number", R"({"卡牌框数": 2.5})", "卡牌框数"},
   };
   for (auto& c : cases) {
     Json j = 好关卡();
@@ -71,6 +73,9 @@ TEST(刷怪器校验, AcceptsAWholeLevelAndRejectsWhatWouldStallItNamingTheKey) 
   Json zero = 好关卡();
   zero["数量7"] = Json::parse("[0, 0, 0]");
   EXPECT_EQ(拒绝原因(zero), "(accepted)");
+  Json frames = 好关卡();
+  frames["卡牌框数"] = 5;
+  EXPECT_EQ(拒绝原因(frames), "(accepted)") << "a level may ask for its own number of card frames";
 }
 
 TEST(刷怪器校验, RunsWhenLevelDataIsAddedToContent) {

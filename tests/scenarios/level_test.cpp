@@ -322,6 +322,24 @@ std::string 不种植物(const std::string& scene, const std::string& level) {
   return sp->已胜利() ? "victory" : ui->游戏结束 ? "defeat" : "unfinished";
 }
 
+// The scene gives one card frame; the fourth level asks for five, and starts only with all five chosen.
+TEST_F(前院关卡, ALevelMayAskForMoreCardFramesThanTheScene) {
+  struct 例 {
+    const char* 关卡;
+    size_t 框数;
+  };
+  for (const 例& e : {例{"1", 1}, 例{"4", 5}}) {
+    SCOPED_TRACE(e.关卡);
+    开局(e.关卡);
+    EXPECT_EQ(ui->UI_卡牌框集.size(), e.框数);
+  }
+  Button* 开始 = w->find("Canvas/选卡面板/开始按钮")->get<Button>();
+  for (const char* 卡 : {"豌豆射手", "向日葵", "坚果墙", "樱桃炸弹"}) 点击(std::string("Canvas/选卡面板/选择卡牌框/卡槽_") + 卡);
+  EXPECT_FALSE(开始->interactable) << "a frame is still empty";
+  点击("Canvas/选卡面板/选择卡牌框/卡槽_土豆地雷");
+  EXPECT_TRUE(开始->interactable);
+}
+
 // New levels must bring a demo that wins them; a level that can be sat out is no level.
 TEST(全部关卡, EveryShippedLevelIsWonByADemoAndLostWithoutPlants) {
   const std::vector<std::string> 关卡 = 所有关卡();

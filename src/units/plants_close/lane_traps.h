@@ -1,0 +1,53 @@
+#pragma once
+// Traps and debuffers of a row: the potato mine arms, rises and blows up once under the
+// first enemy in reach (or when its HP runs out while armed), hitting its row at twice
+// that reach, armour and body both, with its raw damage; the oil lichen coats the ground
+// enemies over and beside it with oil for good; the camphor poisons the living enemies
+// ahead of it for 5 s.
+#include <string>
+#include <vector>
+
+#include "units/plants_close/plant_pattern.h"
+
+namespace lb {
+
+class AI_土豆地雷ai : public AI_植物行为 {
+  LB_COMPONENT(AI_土豆地雷ai)
+ public:
+  std::vector<ClipRef> 音效_攻击;
+  std::vector<ClipRef> 音效_出土;
+
+  static void reflect(TypeBuilder& b);
+  const 植物设置& 植物参数() const override;
+  bool 判断_搜索许可() override;
+  void 生命_终结() override;
+  void 行动_状态机() override;
+  // The blast, armed and with a target or spent HP.
+  void 状态改变_攻击() override;
+  void 响应_事件响应(const AnimEvent& e) override;
+  bool 判断_目标判断_范围伤害(const Data_单位主属性* d) const;
+};
+
+// The two lane debuffers: a casting renews their status on every unit in reach.
+class AI_油糊地衣ai : public AI_植物行为 {
+  LB_COMPONENT(AI_油糊地衣ai)
+ public:
+  TemplateRef 物体_BUFF;
+  std::vector<ClipRef> 音效_攻击;
+  static void reflect(TypeBuilder& b);
+  const 植物设置& 植物参数() const override;
+  bool 判断_搜索许可() override;
+  void 响应_攻击() override;
+};
+
+class AI_毒樟木ai : public AI_植物行为 {
+  LB_COMPONENT(AI_毒樟木ai)
+ public:
+  TemplateRef 物体_BUFF;
+  std::vector<ClipRef> 音效_攻击;
+  static void reflect(TypeBuilder& b);
+  const 植物设置& 植物参数() const override;
+  void 响应_攻击() override;
+};
+
+}  // namespace lb
