@@ -18,6 +18,7 @@
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/world.h"
+#include "shipped_content.h"
 
 namespace lb::test {
 
@@ -40,6 +41,7 @@ inline std::shared_ptr<Content> 植物内容(const std::string& 额外模板 = "
   }
   if (!额外骨骼.empty()) c->add_armature_json("extra_armature.json", Json::parse(额外骨骼));
   c->add_templates_json("templates/plants_close.json", 读("templates/plants_close.json"));
+  加载射弹内容(*c);  // the status visuals and effects the plants make
   c->add_templates_json("extra.json", Json::parse(额外模板));
   c->finish();
   return c;

@@ -1,0 +1,100 @@
+// Close-range plants on the fixture battlefield against a walking zombie of the shipped
+// content: the wall holds it and freezes while eaten, the hammer mushroom smashes it,
+// the chomper swallows it, the garlic sends it to another row, the charm-shroom turns it.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/game_manager.h"
+#include "core/unit_record.h"
+#include "platform/armature.h"
+#include "platform/content.h"
+#include "platform/physics.h"
+#include "platform/world.h"
+
+namespace lb {
+namespace {
+
+constexpr float 行3 = -1.0f;  // row 3's base line
+
+const std::shared_ptr<const Content>& 内容() {
+  static std::shared_ptr<const Content> c = Content::load(Content::default_dir());
+  return c;
+}
+
+struct 场景例 {
+  const char* 名;
+  const char* 植物;
+  float 秒;  // game seconds to watch
+  // What must hold at the end, given the plant (null when it is gone) and the zombie (null when gone).
+  std::function<void(Data_单位主属性* 植物, Data_单位主属性* 僵尸)> 检查;
+  bool 格子 = false;  // grid cells above and below the plant, where the garlic looks for the next rows
+};
+
+class 近战场景 : public ::testing::TestWithParam<场景例> {};
+
+TEST_P(近战场景, AgainstAWalkingZombie) {
+  const 场景例& c = GetParam();
+  WorldOptions o;
+  o.content = 内容();
+  o.seed = 3;
+  World w(o);
+  w.load_scene_now("场景_测试战场");
+  if (c.格子)
+    for (int r : {2, 4}) {
+      Object* cell = w.create("格子");
+      cell->set_tag("地图格子");
+      cell->transform().set_position({-2.1f, 4.0f - 2.5f * (r - 1) + 0.5f, 0});
+      cell->add_component<BoxCollider>()->size = {2.1f, 2.5f};
+    }
+  if (Object* m = w.find("割草机_3")) w.destroy(m);
+  if (auto* gm = Mannger_游戏管理器::get()) gm->游戏属性_白天 = false;  // the mushrooms are awake
+  Object* po = w.instantiate(c.植物, Vec3(-2.1f, 行3, 0));
+  Object* zo = w.instantiate("Obj_普通僵尸", Vec3(3.0f, 行3, 0));
+  ASSERT_TRUE(po && zo);
+  Ref<Data_单位主属性> p(po->get<Data_单位主属性>()), z(zo->get<Data_单位主属性>());
+  for (int i = 0; i < static_cast<int>(c.秒 * 60); ++i) w.step();
+  c.检查(p.get(), z.get());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    每种植物, 近战场景,
+    ::testing::Values(
+        场景例{"WallHolds", "Obj_坚果墙", 20,
+               [](Data_单位主属性* p, Data_单位主属性* z) {
+                 ASSERT_TRUE(p && z);
+                 EXPECT_LT(p->生命值_当前值, p->生命值_上限值);
+                 EXPECT_GT(z->transform().position().x, -2.1f) << "it never got past";
+                 EXPECT_FLOAT_EQ(p->Data_Arm->time_scale, 0) << "frozen while eaten";
+               }},
+        场景例{"HammerSmashes", "Obj_大锤菇", 25,
+               [](Data_单位主属性* p, Data_单位主属性* z) {
+                 EXPECT_TRUE(p);
+                 EXPECT_FALSE(z);
+               }},
+        场景例{"ChomperSwallows", "Obj_大嘴花", 15,
+               [](Data_单位主属性* p, Data_单位主属性* z) {
+                 ASSERT_TRUE(p);
+                 EXPECT_FALSE(z);
+                 EXPECT_EQ(p->状态机_状态, "jj");
+               }},
+        场景例{"GarlicSendsItAway", "Obj_大蒜", 15,
+               [](Data_单位主属性* p, Data_单位主属性* z) {
+                 ASSERT_TRUE(p && z);
+                 EXPECT_TRUE(z->判断_行 == 2 || z->判断_行 == 4) << z->判断_行;
+                 EXPECT_LT(z->transform().position().x, -2.1f) << "and it walks on in its new row";
+               },
+               true},
+        场景例{"CharmShroomTurnsIt", "Obj_魅惑菇", 25,
+               [](Data_单位主属性* p, Data_单位主属性* z) {
+                 EXPECT_FALSE(p);
+                 ASSERT_TRUE(z);
+                 EXPECT_EQ(z->判断_阵营, 1);
+                 EXPECT_GT(z->transform().position().x, 0) << "walking back the way it came";
+               }}),
+    [](const ::testing::TestParamInfo<场景例>& i) { return i.param.名; });
+
+}  // namespace
+}  // namespace lb
