@@ -71,6 +71,10 @@ void AI_单位行为::切换槽位(const std::vector<槽位显示>& 槽位) {
   }
 }
 
+bool 弹药可闻(伤害_弹药类型 t) {
+  return t == 伤害_弹药类型::常规近战 || t == 伤害_弹药类型::直线弹药 || t == 伤害_弹药类型::投掷弹药;
+}
+
 int 血段(const Data_单位主属性& d, float 阈值1, float 阈值2) {
   const float M = d.生命值_上限值, C = d.生命值_临界值, H = d.生命值_当前值;
   if (H > C + (M - C) * 阈值1) return 0;

@@ -115,6 +115,9 @@ class 骨架需求 {
   virtual std::vector<动画要求> 动画需求() const = 0;
 };
 
+// Whether a hit's ammunition sounds on armour and shields: a melee, straight or lobbed hit.
+bool 弹药可闻(伤害_弹药类型 弹药类型);
+
 // Looks by HP band: 0 above 阈值1 of the span from the critical value to the maximum,
 // 1 above 阈值2, else 2.
 int 血段(const Data_单位主属性& d, float 阈值1 = 0.66f, float 阈值2 = 0.33f);

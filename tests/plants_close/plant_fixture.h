@@ -42,6 +42,11 @@ inline std::shared_ptr<Content> 植物内容(const std::string& 额外模板 = "
   if (!额外骨骼.empty()) c->add_armature_json("extra_armature.json", Json::parse(额外骨骼));
   c->add_templates_json("templates/plants_close.json", 读("templates/plants_close.json"));
   加载射弹内容(*c);  // the status visuals and effects the plants make
+  // The pea, which the knight pea's shot is made from.
+  c->add_armature_json("armatures/pea_shot.json", 读("armatures/pea_shot.json"));
+  c->add_pictures_json("pictures/projectiles.json", 读("pictures/projectiles.json"));
+  c->add_sounds_json("sounds/projectiles.json", 读("sounds/projectiles.json"));
+  c->add_templates_json("templates/projectiles.json", 读("templates/projectiles.json"));
   c->add_templates_json("extra.json", Json::parse(额外模板));
   c->finish();
   return c;

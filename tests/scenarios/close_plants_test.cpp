@@ -1,6 +1,7 @@
 // Close-range plants on the fixture battlefield against a walking zombie of the shipped
 // content: the wall holds it and freezes while eaten, the hammer mushroom smashes it,
-// the chomper swallows it, the garlic sends it to another row, the charm-shroom turns it.
+// the knight pea, the radish and the rogue flower beat it, the chomper swallows it, the
+// garlic sends it to another row, the charm-shroom turns it.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -70,6 +71,21 @@ INSTANTIATE_TEST_SUITE_P(
                  EXPECT_FLOAT_EQ(p->Data_Arm->time_scale, 0) << "frozen while eaten";
                }},
         场景例{"HammerSmashes", "Obj_大锤菇", 25,
+               [](Data_单位主属性* p, Data_单位主属性* z) {
+                 EXPECT_TRUE(p);
+                 EXPECT_FALSE(z);
+               }},
+        场景例{"KnightPeaFights", "Obj_骑士豌豆", 25,
+               [](Data_单位主属性* p, Data_单位主属性* z) {
+                 EXPECT_TRUE(p);
+                 EXPECT_FALSE(z);
+               }},
+        场景例{"RadishLandsAndStrikes", "Obj_急救萝卜", 25,
+               [](Data_单位主属性* p, Data_单位主属性* z) {
+                 EXPECT_TRUE(p);
+                 EXPECT_FALSE(z);
+               }},
+        场景例{"RogueFlowerFights", "Obj_无赖花", 30,
                [](Data_单位主属性* p, Data_单位主属性* z) {
                  EXPECT_TRUE(p);
                  EXPECT_FALSE(z);

@@ -115,9 +115,6 @@ struct 僵尸设置 {
   static 僵尸状态 状态(const std::string& 名, 僵尸状态类 类, float 倍率 = 1, const std::string& 回落 = "stand");
 };
 
-// Whether a hit's ammunition sounds on armour: a melee, straight or lobbed hit.
-bool 弹药可闻(伤害_弹药类型 弹药类型);
-
 // The crush: the target's HP becomes 0 directly, past invincibility, guards and
 // forwarding (no message), so a crushed unit dies whatever protects it from damage.
 void 碾压(Data_单位主属性& 目标);

@@ -1,0 +1,45 @@
+#pragma once
+// The knight pea: picks the nearest enemy of its row and chooses a move by the gap to it
+// (a sword cut close by, a shield dash when its skill is ready and the enemy is very
+// close, a pea at enemies farther away); its shield and helmet show its wear and ring
+// when struck.
+#include <vector>
+
+#include "platform/resource_refs.h"
+#include "units/plants_close/plant_pattern.h"
+
+namespace lb {
+
+class AI_骑士豌豆ai : public AI_植物行为 {
+  LB_COMPONENT(AI_骑士豌豆ai)
+ public:
+  TemplateRef 物体_子弹;
+  std::vector<ClipRef> 音效_近战;
+  std::vector<ClipRef> 音效_攻击;
+  std::vector<ClipRef> 音效_盾击;
+  std::vector<ClipRef> 音效_铁桶;
+  float 技能_间隔 = 0;
+  float 技能_间隔上限 = 0;
+
+  // The moves by the gap to the target: up to 近战距离 a cut (or, with the skill ready
+  // and up to 盾击距离, the dash), beyond it the shot. The dash reaches 盾击范围.
+  static constexpr float 近战距离 = 4.5f;
+  static constexpr float 盾击距离 = 2.5f;
+  static constexpr float 盾击范围 = 3.0f;
+
+  static void reflect(TypeBuilder& b);
+  const 植物设置& 植物参数() const override;
+  void 状态改变_攻击() override;
+  void 行动_状态机附加() override;
+  void 响应_事件响应(const AnimEvent& e) override;
+  void 响应_攻击() override;
+  void 受击(float, 伤害_攻击类型, 伤害_属性类型, 伤害_弹药类型 弹药类型, bool, Object*) override;
+  // The move "stand" leads to at this gap: "attack", "dj" or "spell".
+  std::string 选择招式(float 间隙) const;
+
+ private:
+  void 盾击();
+  void 射击();
+};
+
+}  // namespace lb
