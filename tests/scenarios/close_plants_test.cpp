@@ -34,6 +34,12 @@ struct 场景例 {
   bool 格子 = false;  // grid cells above and below the plant, where the garlic looks for the next rows
 };
 
+// The plant stands and the zombie is gone.
+void 植物胜(Data_单位主属性* p, Data_单位主属性* z) {
+  EXPECT_TRUE(p);
+  EXPECT_FALSE(z);
+}
+
 class 近战场景 : public ::testing::TestWithParam<场景例> {};
 
 TEST_P(近战场景, AgainstAWalkingZombie) {
@@ -71,25 +77,13 @@ INSTANTIATE_TEST_SUITE_P(
                  EXPECT_FLOAT_EQ(p->Data_Arm->time_scale, 0) << "frozen while eaten";
                }},
         场景例{"HammerSmashes", "Obj_大锤菇", 25,
-               [](Data_单位主属性* p, Data_单位主属性* z) {
-                 EXPECT_TRUE(p);
-                 EXPECT_FALSE(z);
-               }},
+               植物胜},
         场景例{"KnightPeaFights", "Obj_骑士豌豆", 25,
-               [](Data_单位主属性* p, Data_单位主属性* z) {
-                 EXPECT_TRUE(p);
-                 EXPECT_FALSE(z);
-               }},
+               植物胜},
         场景例{"RadishLandsAndStrikes", "Obj_急救萝卜", 25,
-               [](Data_单位主属性* p, Data_单位主属性* z) {
-                 EXPECT_TRUE(p);
-                 EXPECT_FALSE(z);
-               }},
+               植物胜},
         场景例{"RogueFlowerFights", "Obj_无赖花", 30,
-               [](Data_单位主属性* p, Data_单位主属性* z) {
-                 EXPECT_TRUE(p);
-                 EXPECT_FALSE(z);
-               }},
+               植物胜},
         场景例{"ChomperSwallows", "Obj_大嘴花", 15,
                [](Data_单位主属性* p, Data_单位主属性* z) {
                  ASSERT_TRUE(p);
