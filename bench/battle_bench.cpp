@@ -71,8 +71,8 @@ void BM_DemoRealTime(benchmark::State& state) {
   state.counters["frames"] = frames;
   state.counters["x real time"] =
       benchmark::Counter(frames / 60.0, benchmark::Counter::kIsIterationInvariantRate);
-  state.counters["ms/frame"] =
-      benchmark::Counter(frames * 1e-3, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["per frame"] =
+      benchmark::Counter(frames, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_DemoRealTime)->Unit(benchmark::kMillisecond);
 

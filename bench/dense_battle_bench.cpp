@@ -8,7 +8,8 @@
 // flight near 300, as a lawn full of faster shooters would.
 //
 // Each iteration builds a fresh battle, plays it for two seconds, then measures one
-// second (60 frames); the counters report the time per frame and what was on the field.
+// second (60 frames); the counters report the CPU time per frame and what was on the
+// field at its end (peas still flying, units).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -23,7 +24,7 @@ namespace {
 
 constexpr int kRows = 5, kColumns = 9;
 constexpr int kWarmUpFrames = 120, kMeasuredFrames = 60;
-constexpr int kVolleyPeas = 260;  // with the shooters' own, about 300 in flight
+constexpr int kVolleyPeas = 275;  // with the shooters' own, about 300 in flight
 
 float row_y(int r) { return 4.0f - 2.5f * static_cast<float>(r); }
 
@@ -89,7 +90,11 @@ struct DenseBattle {
   }
 
   // Counted outside the measured frames.
-  int peas_in_flight() const { return static_cast<int>(w->find_components<lb::Data_子弹主属性>().size()); }
+  int peas_in_flight() const {
+    int n = 0;
+    for (auto* p : w->find_components<lb::Data_子弹主属性>()) n += p->生命值_当前值 > 0;
+    return n;
+  }
   int units() const { return static_cast<int>(w->find_components<lb::Data_单位主属性>().size()); }
 };
 
@@ -115,8 +120,8 @@ void BM_DenseBattle(benchmark::State& state) {
     state.ResumeTiming();
   }
   const double n = static_cast<double>(state.iterations());
-  state.counters["ms/frame"] =
-      benchmark::Counter(kMeasuredFrames * 1e-3, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["per frame"] =
+      benchmark::Counter(kMeasuredFrames, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["peas"] = peas / n;
   state.counters["units"] = units / n;
 }

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <unordered_map>
@@ -122,29 +123,37 @@ struct MethodArg {
 inline MethodArg names_scene() { return {MethodArg::text, NameKind::scene, ""}; }
 inline MethodArg names_level(std::string prefix) { return {MethodArg::text, NameKind::level, std::move(prefix)}; }
 
+// Name tables that a message or call looks up by a literal without making a string.
+struct NameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+template <class V>
+using NameMap = std::unordered_map<std::string, V, NameHash, std::equal_to<>>;
+
 struct TypeInfo {
   std::string name;
   size_t index = 0;  // dense, in order of definition: for per-type tables
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldInfo> fields;
-  std::unordered_map<std::string, Receiver> receivers;
-  std::unordered_map<std::string, Method> methods;
-  std::unordered_map<std::string, MethodArg> method_args;
+  NameMap<Receiver> receivers;
+  NameMap<Method> methods;
+  NameMap<MethodArg> method_args;
 
   const FieldInfo* field(const std::string& n) const {
     for (auto& f : fields)
       if (f.name == n) return &f;
     return nullptr;
   }
-  const Receiver* receiver(const std::string& n) const {
+  const Receiver* receiver(std::string_view n) const {
     auto it = receivers.find(n);
     return it == receivers.end() ? nullptr : &it->second;
   }
-  const Method* method(const std::string& n) const {
+  const Method* method(std::string_view n) const {
     auto it = methods.find(n);
     return it == methods.end() ? nullptr : &it->second;
   }
-  const MethodArg* method_arg(const std::string& n) const {
+  const MethodArg* method_arg(std::string_view n) const {
     auto it = method_args.find(n);
     return it == method_args.end() ? nullptr : &it->second;
   }

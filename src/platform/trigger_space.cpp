@@ -3,6 +3,7 @@
 #include <box2d/b2_dynamic_tree.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <iterator>
 #include <stdexcept>
@@ -55,11 +56,18 @@ void query_tree(const b2DynamicTree& tree, const b2AABB& box, F&& f) {
 
 }  // namespace
 
-TriggerSpace::TriggerSpace() : tree_(std::make_unique<b2DynamicTree>()) {
+TriggerSpace::TriggerSpace() {
   std::fill(std::begin(matrix_), std::end(matrix_), ~0u);
 }
 
 TriggerSpace::~TriggerSpace() = default;
+
+b2DynamicTree& TriggerSpace::tree(int layer) {
+  if (!trees_[layer]) trees_[layer] = std::make_unique<b2DynamicTree>();
+  return *trees_[layer];
+}
+
+b2AABB TriggerSpace::fat_box(const Slot& s) const { return trees_[s.desc.layer]->GetFatAABB(s.proxy); }
 
 TriggerSpace::Slot* TriggerSpace::find(ColliderId id) {
   auto it = slot_of_.find(id);
@@ -102,7 +110,7 @@ ColliderId TriggerSpace::add(const ColliderDesc& desc) {
   s.desc = desc;
   s.desc.box = normalized(desc.box);
   s.id = next_id_++;
-  s.proxy = tree_->CreateProxy(to_b2(s.desc.box), reinterpret_cast<void*>(uintptr_t(index)));
+  s.proxy = tree(s.desc.layer).CreateProxy(to_b2(s.desc.box), reinterpret_cast<void*>(uintptr_t(index)));
   slot_of_.emplace(s.id, index);
   mark_moved(index);
   return s.id;
@@ -112,7 +120,7 @@ void TriggerSpace::remove(ColliderId id) {
   auto it = slot_of_.find(id);
   if (it == slot_of_.end()) return;
   Slot& s = slots_[it->second];
-  tree_->DestroyProxy(s.proxy);
+  trees_[s.desc.layer]->DestroyProxy(s.proxy);
   // Its pairs drop (and so exit) at the next step: their slot no longer
   // holds their id, even if a new collider has taken it.
   free_slots_.push_back(it->second);
@@ -133,7 +141,7 @@ void TriggerSpace::set_box(ColliderId id, const Aabb& box) {
   if (!(std::abs(d.x) <= kTeleportDistance && std::abs(d.y) <= kTeleportDistance)) d.SetZero();
   // Only a re-inserted proxy can meet new neighbours; small moves stay
   // inside the fat box and are left to the exact test.
-  if (tree_->MoveProxy(s.proxy, to_b2(b), d)) mark_moved(it->second);
+  if (trees_[s.desc.layer]->MoveProxy(s.proxy, to_b2(b), d)) mark_moved(it->second);
   s.desc.box = b;
 }
 
@@ -141,8 +149,13 @@ void TriggerSpace::set_layer(ColliderId id, int layer) {
   check_layer(layer);
   auto it = slot_of_.find(id);
   if (it == slot_of_.end() || slots_[it->second].desc.layer == layer) return;
-  slots_[it->second].desc.layer = layer;
-  mark_changed(it->second);
+  Slot& s = slots_[it->second];
+  // Each layer has its tree; candidates leave out pairs the matrix forbids, so the
+  // collider meets its neighbours anew.
+  trees_[s.desc.layer]->DestroyProxy(s.proxy);
+  s.desc.layer = layer;
+  s.proxy = tree(layer).CreateProxy(to_b2(s.desc.box), reinterpret_cast<void*>(uintptr_t(it->second)));
+  mark_moved(it->second);
 }
 
 void TriggerSpace::set_enabled(ColliderId id, bool enabled) {
@@ -177,7 +190,7 @@ void TriggerSpace::set_group(ColliderId id, uint64_t group) {
   auto it = slot_of_.find(id);
   if (it == slot_of_.end() || slots_[it->second].desc.group == group) return;
   slots_[it->second].desc.group = group;
-  mark_changed(it->second);
+  mark_moved(it->second);
 }
 
 bool TriggerSpace::collides(int a, int b) const {
@@ -193,6 +206,7 @@ void TriggerSpace::set_layer_matrix(int a, int b, bool collide) {
   matrix_[a] ^= 1u << b;
   if (a != b) matrix_[b] ^= 1u << a;
   matrix_changed_ = true;
+  candidates_stale_ = true;
 }
 
 void TriggerSpace::set_layer_matrix_row(int layer, uint32_t mask) {
@@ -221,6 +235,12 @@ bool TriggerSpace::may_pair(const Slot& x, const Slot& y) const {
   return a.enabled && b.enabled && a.armed && b.armed && (a.body || b.body) &&
          (a.group == 0 || a.group != b.group) && ((matrix_[a.layer] >> b.layer) & 1u) &&
          overlaps(a.box, b.box);
+}
+
+bool TriggerSpace::may_meet(const Slot& x, const Slot& y) const {
+  const ColliderDesc& a = x.desc;
+  const ColliderDesc& b = y.desc;
+  return (a.body || b.body) && (a.group == 0 || a.group != b.group) && ((matrix_[a.layer] >> b.layer) & 1u);
 }
 
 TriggerSpace::Pair TriggerSpace::make_pair(uint32_t x, uint32_t y) const {
@@ -261,8 +281,9 @@ void TriggerSpace::step(std::vector<TriggerEvent>& out) {
     const Slot& a = slots_[p.slot_a];
     const Slot& b = slots_[p.slot_b];
     if (a.id != key_a(p.key) || b.id != key_b(p.key)) continue;
+    if ((a.changed || b.changed) && !may_meet(a, b)) continue;
     if ((a.moved || b.moved) &&
-        !b2TestOverlap(tree_->GetFatAABB(a.proxy), tree_->GetFatAABB(b.proxy)))
+        !b2TestOverlap(fat_box(a), fat_box(b)))
       continue;
     next_.push_back(p);
   }
@@ -270,12 +291,18 @@ void TriggerSpace::step(std::vector<TriggerEvent>& out) {
   for (uint32_t xi : moved_slots_) {
     const Slot& x = slots_[xi];
     if (x.id == 0 || !x.moved) continue;  // removed since
-    query_tree(*tree_, tree_->GetFatAABB(x.proxy), [&](uint32_t yi) {
-      const Slot& y = slots_[yi];
-      // Two moved proxies find each other; let the lower slot add the pair.
-      if (yi == xi || (y.moved && yi < xi) || !(x.desc.body || y.desc.body)) return;
-      found_.push_back(make_pair(xi, yi));
-    });
+    // Only the trees of layers this one may pair with.
+    const b2AABB fat = fat_box(x);
+    for (uint32_t m = matrix_[x.desc.layer]; m; m &= m - 1) {
+      int layer = std::countr_zero(m);
+      if (!trees_[layer]) continue;
+      query_tree(*trees_[layer], fat, [&](uint32_t yi) {
+        const Slot& y = slots_[yi];
+        // Two moved proxies find each other; let the lower slot add the pair.
+        if (yi == xi || (y.moved && yi < xi) || !may_meet(x, y)) return;
+        found_.push_back(make_pair(xi, yi));
+      });
+    }
   }
   std::sort(found_.begin(), found_.end());
   // A kept candidate may be found again; either copy will do, as its moved
@@ -348,11 +375,14 @@ void TriggerSpace::finish_step(std::vector<Pair>& next, std::vector<TriggerEvent
 void TriggerSpace::query_point(float x, float y, uint32_t layer_mask,
                                std::vector<ColliderId>& out, bool disabled_too) const {
   size_t first = out.size();
-  query_tree(*tree_, to_b2({x, y, x, y}), [&](uint32_t index) {
-    const ColliderDesc& d = slots_[index].desc;
-    if ((d.enabled || disabled_too) && ((layer_mask >> d.layer) & 1u) && contains(d.box, x, y))
-      out.push_back(slots_[index].id);
-  });
+  for (uint32_t m = layer_mask; m; m &= m - 1) {
+    int layer = std::countr_zero(m);
+    if (!trees_[layer]) continue;
+    query_tree(*trees_[layer], to_b2({x, y, x, y}), [&](uint32_t index) {
+      const ColliderDesc& d = slots_[index].desc;
+      if ((d.enabled || disabled_too) && contains(d.box, x, y)) out.push_back(slots_[index].id);
+    });
+  }
   std::sort(out.begin() + first, out.end());
 }
 
@@ -360,11 +390,14 @@ void TriggerSpace::query_box(const Aabb& box, uint32_t layer_mask,
                              std::vector<ColliderId>& out, bool disabled_too) const {
   size_t first = out.size();
   Aabb b = normalized(box);
-  query_tree(*tree_, to_b2(b), [&](uint32_t index) {
-    const ColliderDesc& d = slots_[index].desc;
-    if ((d.enabled || disabled_too) && ((layer_mask >> d.layer) & 1u) && overlaps(d.box, b))
-      out.push_back(slots_[index].id);
-  });
+  for (uint32_t m = layer_mask; m; m &= m - 1) {
+    int layer = std::countr_zero(m);
+    if (!trees_[layer]) continue;
+    query_tree(*trees_[layer], to_b2(b), [&](uint32_t index) {
+      const ColliderDesc& d = slots_[index].desc;
+      if ((d.enabled || disabled_too) && overlaps(d.box, b)) out.push_back(slots_[index].id);
+    });
+  }
   std::sort(out.begin() + first, out.end());
 }
 

@@ -22,16 +22,19 @@
 //   user() no longer resolve the removed id, though: its owner may be gone.
 // - Queries see changes at once and use contains() and overlaps() below.
 //
-// Cost: Box2D's dynamic tree keeps each box fattened by a margin. step()
-// queries the tree only for boxes that left their fat box, and runs the
-// exact test only on pairs whose fat boxes overlap; a pair whose two sides
-// did not change since the last step keeps its status untested.
+// Cost: Box2D's dynamic trees (one per layer) keep each box fattened by a margin. step()
+// queries the tree only for boxes that left their fat box (or changed body,
+// layer or group), keeps as candidates only the pairs whose fat boxes overlap
+// and whose body flags, layers and groups let them pair, and runs the exact
+// test only on those; a pair whose two sides did not change since the last
+// step keeps its status untested.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
 class b2DynamicTree;
+struct b2AABB;
 
 namespace lb {
 
@@ -151,10 +154,16 @@ class TriggerSpace {
   void mark_changed(uint32_t slot);
   void mark_moved(uint32_t slot);
   bool may_pair(const Slot& x, const Slot& y) const;
+  // What never changes while neither side does: body, layers and groups. Pairs that
+  // fail it are never candidates, so pairs the layer matrix forbids cost nothing.
+  bool may_meet(const Slot& x, const Slot& y) const;
   Pair make_pair(uint32_t x, uint32_t y) const;
   void finish_step(std::vector<Pair>& next, std::vector<TriggerEvent>& out);
 
-  std::unique_ptr<b2DynamicTree> tree_;
+  b2DynamicTree& tree(int layer);  // made on first use
+  b2AABB fat_box(const Slot& s) const;
+  // One tree per layer: a moved collider only visits the layers it may pair with.
+  std::unique_ptr<b2DynamicTree> trees_[kLayerCount];
   std::vector<Slot> slots_;
   std::vector<uint32_t> free_slots_;
   std::unordered_map<ColliderId, uint32_t> slot_of_;

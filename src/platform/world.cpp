@@ -269,7 +269,7 @@ std::vector<Object*> World::roots() const {
 
 // ---- messages and calls ----
 
-void World::send_values(Object* target, const std::string& name, const Value* args, size_t n) {
+void World::send_values(Object* target, std::string_view name, const Value* args, size_t n) {
   if (!target || target->destroyed_) return;
   ObjectRef keep = target->ref();
   auto& comps = target->components_;
@@ -279,7 +279,7 @@ void World::send_values(Object* target, const std::string& name, const Value* ar
   }
 }
 
-bool World::call(Component* c, const std::string& method, const Value& arg) {
+bool World::call(Component* c, std::string_view method, const Value& arg) {
   if (!c || c->destroyed_) return false;
   const Method* m = c->type().method(method);
   if (!m) return false;
@@ -318,12 +318,11 @@ void World::run_due_calls() {
     if (calls_[a].due != calls_[b].due) return calls_[a].due < calls_[b].due;
     return calls_[a].order < calls_[b].order;
   });
-  std::vector<uint64_t> orders;
-  for (size_t i : due) orders.push_back(calls_[i].order);
-  for (uint64_t order : orders) {
-    // Calls may schedule or cancel others, so find each again by its order.
-    auto it = std::find_if(calls_.begin(), calls_.end(), [&](const Call& c) { return c.order == order; });
-    if (it == calls_.end() || it->cancelled) continue;
+  for (size_t i : due) {
+    // Calls may schedule (append) or cancel others but nothing leaves the list
+    // before the sweep below, so each due call keeps its index.
+    auto it = calls_.begin() + static_cast<std::ptrdiff_t>(i);
+    if (it->cancelled) continue;
     Component* c = it->target.get();
     if (!c) { it->cancelled = true; continue; }
     std::string method = it->method;

@@ -128,14 +128,15 @@ class World {
   std::vector<Object*> roots() const;
 
   // ---- messages ----
+  // Names are looked up as given (a literal makes no string).
   template <class... A>
-  void send(Object* target, const std::string& name, A&&... args) {
+  void send(Object* target, std::string_view name, A&&... args) {
     Value vals[] = {to_value(std::forward<A>(args))..., Value{}};
     send_values(target, name, vals, sizeof...(A));
   }
-  void send_values(Object* target, const std::string& name, const Value* args, size_t n);
+  void send_values(Object* target, std::string_view name, const Value* args, size_t n);
   // Calls a method by name on one component; false when the component lacks it.
-  bool call(Component* c, const std::string& method, const Value& arg = {});
+  bool call(Component* c, std::string_view method, const Value& arg = {});
 
   // ---- delayed and repeating calls (engine time) ----
   void invoke(Component* c, const std::string& method, float delay, Value arg = {});
