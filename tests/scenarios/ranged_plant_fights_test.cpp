@@ -89,7 +89,7 @@ TEST_P(远程植物对战, PlacedFromItsCardItKillsAWalkingZombieInTheHitsItsDam
 INSTANTIATE_TEST_SUITE_P(
     每个家族, 远程植物对战,
     ::testing::Values(战例{"卡槽_胆小菇", 1, 1}, 战例{"卡槽_西瓜投手", 1, 1},
-                      战例{"卡槽_冰花", 1, 1}),
+                      战例{"卡槽_冰花", 1, 1}, 战例{"卡槽_鼓风草", 1, 1}),
     [](const ::testing::TestParamInfo<战例>& i) {
       std::string n = i.param.卡;
       return "case" + std::to_string(i.index);

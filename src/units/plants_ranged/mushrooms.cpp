@@ -36,8 +36,8 @@ bool 在前方(const Data_单位主属性& self, const Data_单位主属性& u) 
   return s;
 }
 
-// The skeleton's table for a mushroom: its idle states at the stand rate, its attacks
-// at the attack rate.
+}  // namespace
+
 单位行为设置 蘑菇行为(std::initializer_list<const char*> 站立, std::initializer_list<const char*> 攻击) {
   单位行为设置 s = 单位行为设置::射手();
   s.时间缩放.clear();
@@ -45,8 +45,6 @@ bool 在前方(const Data_单位主属性& self, const Data_单位主属性& u) 
   for (const char* n : 攻击) s.时间缩放.push_back({n, 时间缩放规则::攻击});
   return s;
 }
-
-}  // namespace
 
 // ---- guard mushroom ----
 

@@ -4,12 +4,17 @@
 // enemy walker is near), the puff mushroom (short low shots, grows twice) and the
 // revenge mushroom (fires once whenever a mushroom of its row falls). All but the
 // guard sleep by day.
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "units/plants_ranged/straight_shooter.h"
 
 namespace lb {
+
+// The skeleton's table for a mushroom: its idle states at the stand rate, its attacks
+// at the attack rate.
+单位行为设置 蘑菇行为(std::initializer_list<const char*> 站立, std::initializer_list<const char*> 攻击);
 
 class AI_侍卫菇ai : public AI_直线射手 {
   LB_COMPONENT(AI_侍卫菇ai)
