@@ -25,6 +25,9 @@ const Mannger_UI管理器& 战斗接口_UI管理器::self() const { return stati
 
 std::string 战斗接口_UI管理器::挑战关卡标签() const { return self().挑战关卡标签; }
 bool 战斗接口_UI管理器::状态_冰花() const { return self().状态_冰花; }
+bool 战斗接口_UI管理器::已选卡槽(int 阵营) const {
+  return static_cast<bool>(阵营 == 1 ? self().全局_当前选择卡槽 : self().全局_当前选择卡槽2);
+}
 // Income stops at the cap as it comes in: money collected after the frame's cap (a pickup
 // under the pointer, a perk paid by a death) would otherwise stand above it until the next.
 void 战斗接口_UI管理器::资源_增加(int 阵营, int 数量) {

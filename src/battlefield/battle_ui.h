@@ -31,6 +31,7 @@ class 战斗接口_UI管理器 : public 战斗接口 {
  public:
   std::string 挑战关卡标签() const override;
   bool 状态_冰花() const override;
+  bool 已选卡槽(int 阵营) const override;
   void 资源_增加(int 阵营, int 数量) override;
   bool 大锅(int 阵营) const override;
   bool Z科技保险公司(int 阵营) const override;

@@ -31,6 +31,8 @@ class 战斗接口 {
   virtual std::string 挑战关卡标签() const { return {}; }
   // Chilled units take more damage while an ice flower is on the board.
   virtual bool 状态_冰花() const { return false; }
+  // A card of the camp is selected (the pointer is about to plant, not to aim).
+  virtual bool 已选卡槽(int 阵营) const { (void)阵营; return false; }
   // 资源_阳光 for camp 1, 资源_阳光2 for camp 2.
   virtual void 资源_增加(int 阵营, int 数量) { (void)阵营; (void)数量; }
   // Versus perks: 阵营1大锅 / 阵营2大锅, 阵营1Z科技保险公司 / 阵营2Z科技保险公司.
