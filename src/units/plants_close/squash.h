@@ -1,0 +1,32 @@
+#pragma once
+// The squash: it turns to the nearest enemy of its row above its critical HP, leaps onto
+// it, invincible, following it while it moves, and crushes everything of the other camp
+// within twice its size there with its raw damage, then is gone.
+#include <vector>
+
+#include "units/plants_close/plant_pattern.h"
+
+namespace lb {
+
+class AI_窝瓜ai : public AI_植物行为 {
+  LB_COMPONENT(AI_窝瓜ai)
+ public:
+  std::vector<ClipRef> 音效_攻击;
+  std::vector<ClipRef> 音效_准备攻击;
+  Vec2 位置{0, 0};      // where it moves to: its own place, then its target's
+  bool 移动 = false;   // moving toward 位置
+  bool 攻击 = false;   // has leapt: facing fixed, drawn above the others
+
+  static void reflect(TypeBuilder& b);
+  const 植物设置& 植物参数() const override;
+  void on_start() override;
+  void 生命_终结() override;
+  void 行动_状态机() override;
+  void 状态改变_攻击() override;
+  void 响应_事件响应(const AnimEvent& e) override;
+  int 当前层偏移() const override { return 攻击 ? 100 : 0; }
+  // Whom the landing crushes.
+  bool 判断_目标判断_范围(const Data_单位主属性* d) const;
+};
+
+}  // namespace lb
