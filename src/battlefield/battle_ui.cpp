@@ -10,6 +10,7 @@
 #include "battlefield/spawner.h"
 #include "core/game_manager.h"
 #include "core/sound_player.h"
+#include "platform/content.h"
 #include "menus/music_player.h"
 #include "platform/host_bridge.h"
 #include "platform/settings.h"
@@ -260,6 +261,10 @@ void Mannger_UI管理器::初始化() {
   if (!模式_PVP && !无尽模式)
     if (w.has_content())
       if (int n = 关卡卡牌框数(w.content(), s.get_string("关卡")); n > 0) 卡牌框数 = n;
+  // A level may also give its camp more sun than the scene does.
+  if (!模式_PVP && !无尽模式)
+    if (w.has_content())
+      if (int n = 关卡整数值(w.content(), s.get_string("关卡"), "初始阳光"); n > 0) 资源_阳光 = n;
   if (卡牌框数 >= 1 && UI_卡牌框) {
     创建卡牌框(UI_卡牌框.get(), UI_卡牌框集);
     if (!模式_PVP) {

@@ -63,7 +63,7 @@ struct 检查 {
 };
 
 std::set<std::string> 刷怪器键() {
-  std::set<std::string> keys = {"说明", "最大波数", "时间", "初始出兵时间", "每波时间", "一大波攻势", "最后一波", "卡牌框数",
+  std::set<std::string> keys = {"说明", "最大波数", "时间", "初始出兵时间", "每波时间", "一大波攻势", "最后一波", "卡牌框数", "初始阳光",
                                 行键[0], 行键[1], 行键[2]};
   for (auto& r : Data_刷怪器::名单表()) {
     keys.insert(r.敌人名);
@@ -92,6 +92,7 @@ void 校验刷怪器数据(const std::string& 名称, const Json& 数据, const 
   if (auto* t = c.取("初始出兵时间")) c.数("初始出兵时间", *t);
   if (auto* s = c.取("说明"); s && !s->is_string()) c.失败("说明", "expected a string");
   if (auto* n = c.取("卡牌框数")) c.整数("卡牌框数", *n, 1, 12);
+  if (auto* n = c.取("初始阳光")) c.整数("初始阳光", *n, 0, 100000);
 
   auto bools = [&](const char* key) {
     size_t n = c.列表(key, c.取(key), [&](const Json& x) {
@@ -179,12 +180,14 @@ std::string 关卡编号列表(const Content& 内容) {
   return s.empty() ? "none" : s;
 }
 
-int 关卡卡牌框数(const Content& 内容, const std::string& 关卡id) {
+int 关卡整数值(const Content& 内容, const std::string& 关卡id, const char* 键) {
   const Json* j = 内容.find_level(前缀_刷怪器 + 关卡id);
   if (!j || !j->is_object()) return 0;
-  auto it = j->find("卡牌框数");
+  auto it = j->find(键);
   return it != j->end() && it->is_number_integer() ? it->get<int>() : 0;
 }
+
+int 关卡卡牌框数(const Content& 内容, const std::string& 关卡id) { return 关卡整数值(内容, 关卡id, "卡牌框数"); }
 
 void 读取刷怪器数据(const Content& 内容, const Json& 数据, Data_刷怪器& 关卡) {
   if (!数据.is_object()) return;

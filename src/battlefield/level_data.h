@@ -27,6 +27,8 @@ std::vector<std::string> 关卡编号(const Content& 内容);
 // "1, 2, 3" (or "none"), for messages that name the known levels.
 std::string 关卡编号列表(const Content& 内容);
 
+// A whole number of a level's waves by key, or 0 when the level has none.
+int 关卡整数值(const Content& 内容, const std::string& 关卡id, const char* 键);
 // The card frames a level asks for ("卡牌框数" of its waves), or 0 when it leaves them to the scene.
 int 关卡卡牌框数(const Content& 内容, const std::string& 关卡id);
 

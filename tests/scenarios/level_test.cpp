@@ -278,6 +278,21 @@ TEST(前院演示, TheDemoWinsTheFirstLevelAndReplaysToTheSameState) {
   EXPECT_EQ(a.frames, b.frames);
 }
 
+// The fifth level's demo plants eight kinds of ranged plant from their cards.
+TEST(前院演示, TheFifthLevelsDemoWinsWithRangedPlantsAndReplaysToTheSameState) {
+  auto 跑 = [] {
+    app::SimOptions o;
+    o.content = 内容();
+    o.script = (Content::default_dir() / "demos" / "front_yard_5.json").string();
+    o.seed = 1;
+    return app::run_sim(o);
+  };
+  app::SimResult a = 跑(), b = 跑();
+  EXPECT_EQ(a.outcome, "victory");
+  EXPECT_EQ(a.hash, b.hash);
+  EXPECT_EQ(a.frames, b.frames);
+}
+
 // ---- every shipped level and every demo ----
 
 // The level ids of every shipped wave list ("刷怪器_" + id), from the level files.

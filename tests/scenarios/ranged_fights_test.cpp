@@ -101,7 +101,8 @@ TEST_P(远程对战, PlacedFromItsCardItKillsABasicZombieWalkingAtIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     远程植物, 远程对战,
-    ::testing::Values(远程战例{"裂荚豌豆", 1}, 远程战例{"机枪豌豆", 1}),
+    // The stegosaurus' thorns leave the zombie taking 1.5 × piercing damage.
+    ::testing::Values(远程战例{"裂荚豌豆", 1}, 远程战例{"机枪豌豆", 1}, 远程战例{"魔法闪耀根", 1}, 远程战例{"荆棘剑龙", 1.5f}, 远程战例{"狙击豌豆", 1}),
     [](const ::testing::TestParamInfo<远程战例>& i) { return std::to_string(i.index); });
 
 }  // namespace

@@ -22,19 +22,9 @@ class AI_豌豆教父ai : public AI_直线射手 {
   void Buff(Data_单位主属性* data);
 };
 
-class AI_机枪豌豆ai : public AI_直线射手 {
-  LB_COMPONENT(AI_机枪豌豆ai)
- public:
-  static void reflect(TypeBuilder& b) { AI_直线射手::reflect(b); }
-  const 直线射手设置& 射手设置() const override;
-};
+LB_直线射手成员(AI_机枪豌豆ai)
 
-class AI_裂荚豌豆ai : public AI_直线射手 {
-  LB_COMPONENT(AI_裂荚豌豆ai)
- public:
-  static void reflect(TypeBuilder& b) { AI_直线射手::reflect(b); }
-  const 直线射手设置& 射手设置() const override;
-};
+LB_直线射手成员(AI_裂荚豌豆ai)
 
 // The blast: fire ends the pea, death is a state whose "DEATH_ATTACK" blows up its own
 // camp within 4 over its row and the rows beside it.

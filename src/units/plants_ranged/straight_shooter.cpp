@@ -43,6 +43,13 @@ bool AI_直线射手::在状态(const std::vector<std::string>& 状态集) const
   return d && std::find(状态集.begin(), 状态集.end(), d->状态机_状态) != 状态集.end();
 }
 
+bool AI_直线射手::判断_更近(const Data_单位主属性* D) const {
+  const Data_单位主属性* S = 记录();
+  const Data_单位主属性* T = S ? S->判断_当前目标.get() : nullptr;
+  if (!T || T == D) return true;
+  return 距离(D) - D->判断_厚度 < 距离(T) - T->判断_厚度;
+}
+
 std::string AI_直线射手::初始状态() {
   const Data_单位主属性* d = 记录();
   if (射手设置().白天睡眠 && d) return 睡眠_初始状态(*d);

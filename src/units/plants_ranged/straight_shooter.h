@@ -128,6 +128,18 @@ class AI_直线射手 : public AI_单位行为 {
   // The timer restart of an event.
   void 重置攻击间隔(float 下限, float 上限);
   bool 在状态(const std::vector<std::string>& 状态集) const;
+  // True with no target held or for the held one; else only for a unit strictly nearer
+  // than the held one, both measured as centre distance less their own thickness.
+  bool 判断_更近(const Data_单位主属性* data) const;
 };
+
+// A member that is its settings table and nothing else.
+#define LB_直线射手成员(Name)                                          \
+  class Name : public AI_直线射手 {                                      \
+    LB_COMPONENT(Name)                                                  \
+   public:                                                              \
+    static void reflect(TypeBuilder& b) { AI_直线射手::reflect(b); }    \
+    const 直线射手设置& 射手设置() const override;                      \
+  };
 
 }  // namespace lb

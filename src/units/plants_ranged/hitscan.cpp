@@ -1,0 +1,278 @@
+#include "units/plants_ranged/hitscan.h"
+
+#include <cmath>
+#include <string>
+
+#include "core/game_manager.h"
+#include "core/output.h"
+#include "core/unit_record.h"
+#include "effects/status_visual.h"
+#include "platform/world.h"
+
+namespace lb {
+
+LB_REGISTER(AI_山竹花ai)
+LB_REGISTER(AI_狙击豌豆ai)
+
+namespace {
+
+bool 前方(const Data_单位主属性& S, float sx, float dx) { return S.判断_当前方向 > 0 ? dx >= sx : dx <= sx; }
+
+void 击中(Object* 攻击者, Data_单位主属性& u, float 伤害, bool 穿透) {
+  输出::输出_伤害(攻击者, &u.object(), 伤害, 伤害_攻击类型::刺穿, 伤害_属性类型::物理, 伤害_弹药类型::直线弹药, 穿透);
+}
+
+}  // namespace
+
+// ---- mangosteen ----
+
+const 直线射手设置& AI_山竹花ai::射手设置() const {
+  static const 直线射手设置 s = [] {
+    直线射手设置 t;
+    t.射击.clear();  // its "ATTACK" is its own
+    t.状态事件 = {{"QD", "stand_mz"}, {"SQ", "stand"}};
+    t.门状态 = {"stand", "stand_mz"};
+    t.搜索需满间隔 = false;
+    t.搜索取首个 = false;
+    t.状态缩放 = {{"stand_mz", 时间缩放规则::站立}, {"qd", 时间缩放规则::站立}, {"sq", 时间缩放规则::站立}};
+    return t;
+  }();
+  return s;
+}
+
+bool AI_山竹花ai::判断_目标判断(Data_单位主属性* D) {
+  if (!判断_共同条件(D) || !(D->生命值_当前值 > D->生命值_临界值)) return false;
+  const Data_单位主属性* S = 记录();
+  if (!前方(*S, transform().position().x, D->transform().position().x)) return false;
+  if (距离(D) - D->判断_厚度 > S->攻击_范围 * S->属性修正_尺寸) return false;
+  return D->判断_行 == S->判断_行 && 判断_更近(D);
+}
+
+bool AI_山竹花ai::判断_目标判断_范围(Data_单位主属性* D) {
+  const Data_单位主属性* S = 记录();
+  const Data_单位主属性* T = S ? S->判断_当前目标.get() : nullptr;
+  if (!T || D == T || !判断_共同条件(D) || !(D->生命值_当前值 > D->生命值_临界值)) return false;
+  if (!前方(*S, transform().position().x, D->transform().position().x)) return false;
+  if (distance2d(T->transform().position(), D->transform().position()) - D->判断_厚度 > 0.5f * S->属性修正_尺寸)
+    return false;
+  return D->判断_行 == S->判断_行;
+}
+
+void AI_山竹花ai::状态改变_攻击() {
+  Data_单位主属性* d = 记录();
+  if (!d || !d->判断_当前目标 || d->攻击_间隔 < d->攻击_间隔上限) return;
+  if (d->状态机_状态 == "stand_mz") 切换状态("attack", true);
+  else if (d->状态机_状态 == "stand") 切换状态("qd");
+}
+
+void AI_山竹花ai::行动_附加状态() {
+  Data_单位主属性* d = 记录();
+  if (!d) return;
+  // It raises its weapon at once, while the interval still fills.
+  if (d->状态机_状态 == "stand" && d->判断_当前目标) 切换状态("qd");
+  else if (d->状态机_状态 == "stand_mz" && !d->判断_当前目标) 切换状态("sq");
+}
+
+void AI_山竹花ai::响应_事件响应(const AnimEvent& e) {
+  const Data_单位主属性* d = 记录();
+  if (e.name == "ATTACK") {
+    行动_射击();
+  } else if (e.name == "ATTACK_END") {
+    切换状态(d && d->判断_当前目标 ? "stand_mz" : "sq");
+  } else {
+    AI_直线射手::响应_事件响应(e);
+  }
+}
+
+float AI_山竹花ai::距离系数(const Data_单位主属性& u) const {
+  const float R = 记录()->攻击_范围;
+  const float d = std::fabs(u.transform().position().x - transform().position().x) - u.判断_厚度;
+  if (d < 0.25f * R) return 5;
+  if (d < 0.5f * R) return 2.5f;
+  if (d < R) return 1;
+  return 0.5f;
+}
+
+void AI_山竹花ai::行动_射击() {
+  Data_单位主属性* S = 记录();
+  if (!S) return;
+  重置攻击间隔(-0.05f, 0.05f);
+  播放音效(音效_攻击);
+  Data_单位主属性* T = S->判断_当前目标.get();
+  if (!T) return;
+  // Half of each share pierces armour.
+  const float 基础 = S->攻击_伤害值 * S->属性修正_伤害值;
+  const float 主 = 距离系数(*T) * 基础 * 0.5f;
+  击中(&object(), *T, 主, false);
+  击中(&object(), *T, 主, true);
+  输出::输出_状态(&T->object(), "受伤", 0.1f);
+  auto* m = Mannger_游戏管理器::get();
+  if (!m) return;
+  int 溅射 = 0;
+  for (Data_单位主属性* U : m->单位集_收集({S->判断_行}, [&](Data_单位主属性* u) { return 判断_目标判断_范围(u); })) {
+    const float 份 = 距离系数(*U) * 基础 * 0.25f;
+    击中(&object(), *U, 份, false);
+    击中(&object(), *U, 份, true);
+    输出::输出_状态(&U->object(), "受伤", 0.1f);
+    if (++溅射 == 2) break;
+  }
+}
+
+// ---- sniper pea ----
+
+void AI_狙击豌豆ai::reflect(TypeBuilder& b) {
+  AI_直线射手::reflect(b);
+  b.field("物体_瞄准标志", &AI_狙击豌豆ai::物体_瞄准标志);
+}
+
+const 单位行为设置& AI_狙击豌豆ai::设置() const {
+  // Fliers too: it aims at anything in sight.
+  static const 单位行为设置 s = [] {
+    单位行为设置 t = 单位行为设置::射手();
+    t.可攻击碰撞类型 |= 碰撞类型位(单位_碰撞类型::飞行);
+    return t;
+  }();
+  return s;
+}
+
+const 直线射手设置& AI_狙击豌豆ai::射手设置() const {
+  static const 直线射手设置 s = [] {
+    直线射手设置 t;
+    t.射击.clear();  // its "ATTACK" is its own
+    t.状态事件.clear();
+    t.门状态 = {"stand", "redy", "redy_s", "redy_x"};
+    t.可中断状态 = {"attack", "attack_s", "attack_x"};
+    t.搜索需满间隔 = false;
+    t.状态缩放 = {{"redy", 时间缩放规则::站立},
+                  {"redy_s", 时间缩放规则::站立},
+                  {"redy_x", 时间缩放规则::站立},
+                  {"attack_s", 时间缩放规则::攻击},
+                  {"attack_x", 时间缩放规则::攻击}};
+    return t;
+  }();
+  return s;
+}
+
+bool AI_狙击豌豆ai::判断_目标判断(Data_单位主属性* D) {
+  if (!判断_共同条件(D) || !(D->生命值_当前值 > D->生命值_临界值)) return false;
+  const Data_单位主属性* S = 记录();
+  if (!前方(*S, transform().position().x, D->transform().position().x)) return false;
+  const Data_单位主属性* C = S->判断_当前目标.get();
+  if (D->状态_狙击豌豆瞄准标志 > 0 || !C || C == D) return true;
+  if (D->判断_障碍物 != C->判断_障碍物) return !D->判断_障碍物;
+  return D->生命值_当前值 + D->防具_当前值 >= C->生命值_当前值 + C->防具_当前值;
+}
+
+void AI_狙击豌豆ai::行动_目标集判断() {
+  Data_单位主属性* S = 记录();
+  if (!S || S->判断_行 == 0) return;
+  auto* m = Mannger_游戏管理器::get();
+  if (!m) return;
+  for (int r = 1; r <= 6; ++r) {
+    单位集* list = m->单位集_获取(r);
+    if (!list) continue;
+    遍历单位集(*list, [&](Data_单位主属性* d) {
+      if (判断_目标判断(d)) S->判断_当前目标 = Ref<Data_单位主属性>(d);
+      return true;
+    });
+  }
+}
+
+namespace {
+// −1, 0 or 1: the target's lane above, level with or below the sniper's own.
+int 行比较(const Data_单位主属性& S, const Data_单位主属性& T) {
+  return T.判断_行 < S.判断_行 ? -1 : T.判断_行 == S.判断_行 ? 0 : 1;
+}
+}  // namespace
+
+void AI_狙击豌豆ai::状态改变_攻击() {
+  Data_单位主属性* d = 记录();
+  if (!d || !d->判断_当前目标 || d->攻击_间隔 < d->攻击_间隔上限) return;
+  static const char* 攻击[] = {"attack_s", "attack", "attack_x"};
+  d->状态机_状态 = 攻击[行比较(*d, *d->判断_当前目标) + 1];
+}
+
+void AI_狙击豌豆ai::行动_瞄准姿势() {
+  Data_单位主属性* d = 记录();
+  if (!d || !d->判断_当前目标) return;
+  static const char* 姿势[] = {"redy_s", "redy", "redy_x"};
+  d->状态机_状态 = 姿势[行比较(*d, *d->判断_当前目标) + 1];
+}
+
+void AI_狙击豌豆ai::行动_标记() {
+  Data_单位主属性* d = 记录();
+  Data_单位主属性* T = d ? d->判断_当前目标.get() : nullptr;
+  if (!T) return;
+  // The mark shows while any sniper renews it and fades 0.1 s after the last.
+  状态特效_附加(world(), 物体_瞄准标志, *T, "狙击豌豆瞄准标志", 0.1f, T->判断_身高);
+}
+
+void AI_狙击豌豆ai::行动_附加状态() {
+  Data_单位主属性* d = 记录();
+  if (!d) return;
+  const std::string s = d->状态机_状态;
+  // Marks a held target that still passes, else drops it and stands.
+  auto 标记或放下 = [&] {
+    if (!d->判断_当前目标) return;
+    if (判断_目标判断(d->判断_当前目标.get())) {
+      行动_标记();
+    } else {
+      d->判断_当前目标 = nullptr;
+      切换状态("stand");
+    }
+  };
+  if (s == "stand") {
+    行动_瞄准姿势();
+  } else if (s == "redy" || s == "redy_s") {
+    标记或放下();
+    if (!d->判断_当前目标) 切换状态("stand");
+    else 行动_瞄准姿势();
+  } else if (s == "redy_x") {
+    // Keeps its low pose when the target is lost, until a new one is found.
+    标记或放下();
+    行动_瞄准姿势();
+  } else if (s == "attack" || s == "attack_s" || s == "attack_x") {
+    if (d->判断_当前目标) 行动_标记();
+  }
+}
+
+void AI_狙击豌豆ai::响应_事件响应(const AnimEvent& e) {
+  Data_单位主属性* d = 记录();
+  if (e.name == "ATTACK") {
+    行动_射击();
+  } else if (e.name == "ATTACK_END") {
+    状态机_当前动画.clear();
+    if (d) d->状态机_状态 = d->判断_当前目标 ? "redy" : "stand";
+  } else {
+    AI_直线射手::响应_事件响应(e);
+  }
+}
+
+void AI_狙击豌豆ai::行动_射击() {
+  Data_单位主属性* S = 记录();
+  if (!S) return;
+  if (!S->判断_当前目标) {
+    行动_目标集判断();
+  } else if (!判断_目标判断(S->判断_当前目标.get())) {
+    S->判断_当前目标 = nullptr;
+    行动_目标集判断();
+  }
+  重置攻击间隔(-0.2f, 0.2f);
+  播放音效(音效_攻击);
+  Data_单位主属性* T = S->判断_当前目标.get();
+  if (!T) return;
+  const bool 局部 = T->防具_特性_仅前端保护 || T->防具_特性_仅局部保护;
+  const float a = T->防具_当前值 > 0 && !局部 ? 1.5f : 1;
+  const Vec3 tp = T->transform().position();
+  if (Object* o = world().instantiate(物体_子弹.get(), Vec3(tp.x, tp.y + T->判断_高度 + T->判断_身高, 0))) {
+    const float 尺寸 = S->属性修正_尺寸;
+    o->transform().set_local_scale({尺寸 * S->判断_当前方向, 尺寸, 尺寸});
+    o->transform().set_local_rotation(world().random().range(0.0f, 360.0f));
+  }
+  击中(&object(), *T, a * S->攻击_伤害值 * S->属性修正_伤害值, 局部);
+  输出::输出_状态(&T->object(), "受伤", 0.1f);
+  // A target that lives on is shot again a second of interval sooner.
+  if (T->生命值_当前值 > T->生命值_临界值) S->攻击_间隔 = 1;
+}
+
+}  // namespace lb
