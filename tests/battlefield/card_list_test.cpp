@@ -61,10 +61,12 @@ TEST_F(分页选卡测试, PagesTurnBothWaysAndWrapShowingOnlyTheirCards) {
   };
   EXPECT_EQ(可见(), "12");
   EXPECT_EQ(页码(), "1/3");
-  for (const Step& s : {Step{&Data_选卡列表::下一页, "34", "2/3"}, Step{&Data_选卡列表::下一页, "5", "3/3"},
-                        Step{&Data_选卡列表::下一页, "12", "1/3"}, Step{&Data_选卡列表::上一页, "5", "3/3"},
-                        Step{&Data_选卡列表::上一页, "34", "2/3"}}) {
-    (列表->*s.turn)();
+  const Step steps[] = {{&Data_选卡列表::下一页, "34", "2/3"}, {&Data_选卡列表::下一页, "5", "3/3"},
+                        {&Data_选卡列表::下一页, "12", "1/3"}, {&Data_选卡列表::上一页, "5", "3/3"},
+                        {&Data_选卡列表::上一页, "34", "2/3"}};
+  Data_选卡列表* const L = 列表;
+  for (const Step& s : steps) {
+    (L->*s.turn)();
     EXPECT_EQ(可见(), s.shown);
     EXPECT_EQ(页码(), s.label);
   }

@@ -122,9 +122,9 @@ TEST_F(近战测试, TheChomperSwallowsSmallEnemiesWholeAndBitesTheRest) {
 TEST_F(近战测试, AChomperChewsForThirtySecondsAfterSwallowingASizeTwoEnemy) {
   auto* ai = 种<AI_大嘴花ai>("Obj_大嘴花");
   Data_单位主属性& d = 记(ai);
-  Data_单位主属性* e = 敌人(1.5f, [](Data_单位主属性& r) { r.判断_体型 = 2; });
+  const Ref<Data_单位主属性> e(敌人(1.5f, [](Data_单位主属性& r) { r.判断_体型 = 2; }));
   ASSERT_LT(直到(d, "jj", 120), 120);
-  EXPECT_TRUE(e->object().destroy_pending());
+  EXPECT_FALSE(e) << "swallowed, and gone once that frame ended";
   EXPECT_NEAR(d.攻击_间隔, -20, 0.001f);
   // Chewing fills the timer at neutral speed: 30 s from −20 to the bound 10.
   EXPECT_NEAR(直到(d, "jj_end", 3000) * 帧, 30, 2 * 帧);

@@ -74,10 +74,13 @@ TEST_F(墙测试, EachShellShowsItsBandOnBothLayersAndHealsBackOnBoth) {
     EXPECT_EQ(显示(d, "身体"), 段);
     EXPECT_EQ(内->display_index("内部"), 段);
   }
+  // The shell's own handle is gone with it: hold one to the back layer.
+  const Ref<Armature> back = ai->B_Arm;
+  ASSERT_TRUE(back);
   d->生命值_当前值 = 0;
   w->step();
   w->step();
-  EXPECT_FALSE(ai->B_Arm) << "the back layer goes with the shell";
+  EXPECT_FALSE(back) << "the back layer goes with the shell";
 }
 
 TEST_F(墙测试, ABiteFreezesAWallForHalfASecondOfGameTimeAfterTheLastBite) {
