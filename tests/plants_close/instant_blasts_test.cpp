@@ -137,6 +137,7 @@ TEST_F(瞬爆, SleepingBombsKilledAsleepVanishWithoutABlast) {
 TEST_F(瞬爆, PoisonBlastMarksOnlyLivingUnitsOpenToDebuffsWithOneVisualEach) {
   gm->游戏属性_白天 = false;
   Data_单位主属性* b = 放("Obj_毒爆菇", 0, 3, 行y(3));
+  const Ref<Data_单位主属性> 菇(b);
   Data_单位主属性* 活 = 敌(1, 3);
   Data_单位主属性* 机 = 敌(1, 2);
   机->判断_生物 = false;
@@ -158,7 +159,8 @@ TEST_F(瞬爆, PoisonBlastMarksOnlyLivingUnitsOpenToDebuffsWithOneVisualEach) {
   auto 特效 = w->find_components<TX_毒爆菇Buff>();
   ASSERT_EQ(特效.size(), 1u) << "one visual, on the unit that was not yet marked";
   EXPECT_TRUE(特效[0]->Data_主属性 == 活);
-  EXPECT_EQ(b->状态机_状态, "death");
+  // Blown: dying, or already gone at its death clip's end; never still waiting.
+  EXPECT_TRUE(!菇 || 菇->状态机_状态 == "death");
 }
 
 }  // namespace
