@@ -56,16 +56,24 @@ TEST_F(窝瓜, TheLeapFollowsItsTargetAndTheCrushHitsBySizeWithItsRawDamage) {
     跑(1);
     EXPECT_TRUE(s->特征_无敌 || i == 0);
   }
-  跑(秒(1.5f));
+  // The squash and what it crushes go at the end of the crush: follow them through handles.
+  const float 伤害 = s->攻击_伤害值;
+  const Ref<Data_单位主属性> 窝(s), 目标(小);
+  float 窝x = s->transform().position().x, 目标x = 小->transform().position().x;
+  for (int i = 0; i < 秒(1.5f); ++i) {
+    跑(1);
+    if (窝) 窝x = 窝->transform().position().x;
+    if (目标) 目标x = 目标->transform().position().x;
+  }
   ASSERT_EQ(命中(小).size(), 1u);
-  EXPECT_EQ(命中(小)[0].伤害值, s->攻击_伤害值 * 1.5f);
+  EXPECT_EQ(命中(小)[0].伤害值, 伤害 * 1.5f);
   EXPECT_TRUE(命中(小)[0].穿透) << "front-only armour does not stop the crush";
   ASSERT_EQ(命中(大).size(), 1u);
-  EXPECT_EQ(命中(大)[0].伤害值, s->攻击_伤害值);
+  EXPECT_EQ(命中(大)[0].伤害值, 伤害);
   EXPECT_FALSE(命中(大)[0].穿透);
   EXPECT_TRUE(命中(倒).empty()) << "at its critical HP";
   EXPECT_TRUE(命中(别行).empty());
-  EXPECT_NEAR(s->transform().position().x, 小->transform().position().x, 0.3f) << "it landed on its target";
+  EXPECT_NEAR(窝x, 目标x, 0.3f) << "it landed on its target";
 }
 
 TEST_F(窝瓜, KilledBeforeItsLeapItIsGoneOnceLeapingItLands) {
