@@ -46,7 +46,8 @@ const std::shared_ptr<const Content>& 内容() {
 
 struct 远程战例 {
   const char* 标签;
-  float 每击;  // HP one hit takes off a basic zombie, as a multiple of the plant's damage
+  float 每击;              // HP one hit takes off a basic zombie, as a multiple of the plant's damage
+  const char* 底座 = nullptr;  // an upgrade card goes onto this plant, placed first from its own card
 };
 
 class 远程对战 : public ::testing::TestWithParam<远程战例> {};
@@ -66,16 +67,34 @@ TEST_P(远程对战, PlacedFromItsCardItKillsABasicZombieWalkingAtIt) {
   Object* bar = w.create("卡牌框");
   ui->UI_卡牌框 = bar->ref();
   Object* cell = w.instantiate("Obj_地图格子", Vec3(列x(2), 行y(3) + 0.5f, 0));
-  Object* card = w.instantiate(w.content().find_template(std::string("卡槽_") + c.标签), Vec3{}, bar);
-  ASSERT_TRUE(cell && card);
-  auto* k = card->get<Data_卡槽>();
-  k->模式_选卡框 = false;
-  k->模式_战斗框 = true;
-  w.step();
-  ui->当前选择卡槽(1) = Ref<Data_卡槽>(k);
-  k->选中 = true;
-  cell->get<Data_地图格子>()->点击();
-  w.step();
+  ASSERT_TRUE(cell);
+  auto 种下 = [&](const std::string& 标签) {
+    Object* card = w.instantiate(w.content().find_template("卡槽_" + 标签), Vec3{}, bar);
+    ASSERT_TRUE(card);
+    auto* k = card->get<Data_卡槽>();
+    k->模式_选卡框 = false;
+    k->模式_战斗框 = true;
+    w.step();
+    ui->当前选择卡槽(1) = Ref<Data_卡槽>(k);
+    k->选中 = true;
+    cell->get<Data_地图格子>()->点击();
+    w.step();
+  };
+  auto 数 = [&](const std::string& 标签) {
+    int n = 0;
+    for (auto* d : w.find_components<Data_单位主属性>()) n += d->标签 == 标签;
+    return n;
+  };
+  if (c.底座) {
+    种下(c.标签);
+    EXPECT_EQ(数(c.标签), 0) << "an upgrade card never goes onto bare ground";
+    种下(c.底座);
+    ASSERT_EQ(数(c.底座), 1);
+    种下(c.标签);
+    EXPECT_EQ(数(c.底座), 0) << "the upgrade consumed the plant under it";
+  } else {
+    种下(c.标签);
+  }
   Data_单位主属性* plant = nullptr;
   for (auto* d : w.find_components<Data_单位主属性>())
     if (d->标签 == c.标签) plant = d;
@@ -102,7 +121,7 @@ TEST_P(远程对战, PlacedFromItsCardItKillsABasicZombieWalkingAtIt) {
 INSTANTIATE_TEST_SUITE_P(
     远程植物, 远程对战,
     // The stegosaurus' thorns leave the zombie taking 1.5 × piercing damage.
-    ::testing::Values(远程战例{"裂荚豌豆", 1}, 远程战例{"机枪豌豆", 1}, 远程战例{"魔法闪耀根", 1}, 远程战例{"荆棘剑龙", 1.5f}, 远程战例{"狙击豌豆", 1}),
+    ::testing::Values(远程战例{"裂荚豌豆", 1}, 远程战例{"机枪豌豆", 1}, 远程战例{"魔法闪耀根", 1}, 远程战例{"荆棘剑龙", 1.5f}, 远程战例{"狙击豌豆", 1, "豌豆射手"}),
     [](const ::testing::TestParamInfo<远程战例>& i) { return std::to_string(i.index); });
 
 }  // namespace
