@@ -22,6 +22,7 @@
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "units/plants_close/blast_plants.h"
 #include "units/plants_close/cell_standins.h"
 #include "units/plants_ranged/lobbers.h"
 #include "units/plants_ranged/pea_family.h"
@@ -760,7 +761,7 @@ TEST_F(格子夹具, 椰子爆炸对重复登记的单位只炸一次) {
   auto* ai = 树->object().add_component<AI_燃爆椰子树ai>();
   ai->Data_主属性 = Ref<Data_单位主属性>(树);
   ai->椰子 = 1;
-  Data_单位主属性* 敌 = 登记({4.2f, 1.5f}, "僵尸", 2, [](auto& d) {
+  Data_单位主属性* 敌 = 登记({2.1f, 1.5f}, "僵尸", 2, [](auto& d) {
     d.判断_阵营 = 2;
     d.判断_行 = 2;
     d.生命值_当前值 = 1000;
@@ -781,17 +782,18 @@ TEST_F(格子夹具, 燃爆卡给椰子树装椰子) {
   });
   auto* ai = 树->object().add_component<AI_燃爆椰子树ai>();
   ai->Data_主属性 = Ref<Data_单位主属性>(树);
-  Data_单位主属性* 敌同行 = 登记({4.2f, 1.5f}, "僵尸", 2, [](auto& d) {
+  Data_单位主属性* 敌同行 = 登记({2.1f, 1.5f}, "僵尸", 2, [](auto& d) {
     d.判断_阵营 = 2;
     d.判断_占据格子 = false;
     d.判断_行 = 2;
   });
-  Data_单位主属性* 敌上行 = 登记({4.2f, 4.0f}, "僵尸", 1, [](auto& d) {
+  Data_单位主属性* 敌上行 = 登记({2.1f, 4.0f}, "僵尸", 1, [](auto& d) {
     d.判断_阵营 = 2;
     d.判断_占据格子 = false;
     d.判断_行 = 1;
   });
-  Data_单位主属性* 友 = 登记({4.2f, 4.0f}, "植物", 1, [](auto& d) { d.判断_行 = 1; });
+  // A coconut spares no camp: the plant beside it is hurt too.
+  Data_单位主属性* 友 = 登记({2.1f, 4.0f}, "植物", 1, [](auto& d) { d.判断_行 = 1; });
 
   struct 步 {
     int 之前, 之后;
@@ -811,7 +813,7 @@ TEST_F(格子夹具, 燃爆卡给椰子树装椰子) {
     EXPECT_EQ(ui->资源_阳光, 钱 - 50);
     EXPECT_FLOAT_EQ(敌同行->生命值_当前值, s.爆炸 ? 950 : 1000);
     EXPECT_FLOAT_EQ(敌上行->生命值_当前值, s.爆炸 ? 975 : 1000);
-    EXPECT_FLOAT_EQ(友->生命值_当前值, 1000);
+    EXPECT_FLOAT_EQ(友->生命值_当前值, s.爆炸 ? 975 : 1000);
   }
 
   // A purple-only blast card is no load: the ordinary rules refuse it on the tree.

@@ -188,7 +188,8 @@ void AI_植物行为::行动_状态机() {
   状态机_目标检查();
   d->判断_当前方向 = d->判断_前进方向;
   // The gate sees the timer as it stood before this frame's growth.
-  if (!d->特征_无法攻击 && d->状态机_状态 == "stand") 状态改变_攻击();
+  const auto& 待机 = s.待机状态;
+  if (!d->特征_无法攻击 && std::find(待机.begin(), 待机.end(), d->状态机_状态) != 待机.end()) 状态改变_攻击();
   if (计时 && d->攻击_间隔 < d->攻击_间隔上限)
     d->攻击_间隔 += world().dt() * d->属性修正_全局速度 * d->属性修正_攻击速度 * 游戏速度() * 攻击计时倍率();
   // Only being unable to attack cuts an attack short; a stun freezes it in place.
@@ -238,7 +239,9 @@ bool AI_植物行为::判断_按判定(const Data_单位主属性* D, const 目�
   const Data_单位主属性* S = 记录();
   if (!S || !D) return false;
   if (t.高于临界 ? !(D->生命值_当前值 > D->生命值_临界值) : !(D->生命值_当前值 > 0)) return false;
-  if (t.友方) {
+  if (t.任意阵营) {
+    if (D == S) return false;
+  } else if (t.友方) {
     if (D == S || D->判断_阵营 != S->判断_阵营) return false;
   } else if (D->判断_阵营 == S->判断_阵营) {
     return false;
@@ -309,6 +312,8 @@ std::optional<float> AI_植物行为::状态时间缩放值(const std::string& �
     v = 规则时间缩放(时间缩放规则::站立, world().random().range(s.随机下, s.随机上));
   } else if (含(s.行动状态)) {
     v = 规则时间缩放(时间缩放规则::攻击, world().random().range(s.随机下, s.随机上));
+  } else if (含(s.全局缩放状态)) {
+    v = 规则时间缩放(时间缩放规则::死亡, world().random().range(s.随机下, s.随机上));
   }
   // The walls stand still while they are being eaten.
   if (s.冻结弹药 && 受伤 > 0) v = 0.0f;

@@ -71,6 +71,7 @@ enum class 前方判定 {
 // One target test, built from these parts.
 struct 目标判定 {
   bool 友方 = false;     // ally tests: the own camp, never the unit itself
+  bool 任意阵营 = false;  // either camp, never the unit itself (blasts that spare no side)
   bool 高于临界 = false;  // alive means HP above the unit's 生命值_临界值, else above 0
   uint32_t 碰撞类型 = 常规可攻击碰撞类型;
   前方判定 前方 = 前方判定::严格;
@@ -127,6 +128,8 @@ struct 植物设置 {
   bool 有状态机 = true;  // plants without one face forward in the animation step
   计时规则 计时 = 计时规则::总是;
   std::string 计时状态;
+  // The states from which a full timer leads to the attack.
+  std::vector<std::string> 待机状态{"stand"};
 
   搜索顺序 顺序 = 搜索顺序::首个;
   搜索门槛 门槛 = 搜索门槛::攻击就绪;
@@ -141,6 +144,7 @@ struct 植物设置 {
 
   std::vector<std::string> 休息状态{"stand", "sj", "xl"};  // × 属性修正_移动速度
   std::vector<std::string> 行动状态{"attack"};             // × 属性修正_攻击速度
+  std::vector<std::string> 全局缩放状态;                   // × 属性修正_全局速度 only (a dying plant)
   float 随机下 = 0.8f, 随机上 = 1.2f;                      // the time scale's random factor
 
   // The walls' bite freeze: a hit of one of these ammunitions sets 受伤 to 咬合冻结;
