@@ -71,6 +71,22 @@ TEST_F(燃爆, TheSeventhSunEndsTheBlastSunflowerWhichBurstsOverItsOwnCampOnly) 
   EXPECT_FALSE(葵) << "gone on its death clip's DEATH";
 }
 
+TEST_F(燃爆, ABlastSunflowerWhoseLastAttackIsCutAfterItsSunBurstsWithoutAnEighth) {
+  Data_单位主属性* s = 放("Obj_燃爆向日葵", 0, 3, 行y(3));
+  auto* ai = 行为<AI_燃爆向日葵ai>(s);
+  跑(1);
+  ai->次数 = 1;
+  s->攻击_间隔 = s->攻击_间隔上限;
+  ASSERT_EQ(等阳光().size(), 1u);
+  ASSERT_EQ(ai->次数, 0);
+  s->状态_沙子 = 5;  // sand: no attacks, so the clip never reaches its end
+  跑(2);
+  EXPECT_EQ(s->生命值_当前值, 0);
+  EXPECT_EQ(s->状态机_状态, "death");
+  s->攻击_间隔 = s->攻击_间隔上限;
+  EXPECT_TRUE(跑(秒(1)).empty()) << "no eighth sun";
+}
+
 TEST_F(燃爆, AnyFireSetsTheBlastSunflowerOffWhateverItsAmountOrSource) {
   struct 例 {
     伤害_属性类型 属性;

@@ -88,6 +88,12 @@ const 植物设置& AI_燃爆向日葵ai::植物参数() const {
 void AI_燃爆向日葵ai::行动_状态机附加() {
   Data_单位主属性* d = 记录();
   if (!d) return;
+  // An attack cut short after its sun never reaches its end: the spent plant bursts
+  // all the same instead of making an eighth.
+  if (次数 <= 0 && (d->状态机_状态 == "stand" || d->状态机_状态 == "stand_bz")) {
+    d->生命值_当前值 = 0;
+    return;
+  }
   if (d->状态机_状态 == "stand" && 次数 <= 2) {
     切换状态("stand_bz");
   } else if (d->状态机_状态 == "stand_bz" && 次数 >= 3) {
