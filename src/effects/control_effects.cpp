@@ -210,8 +210,9 @@ TX_幽灵辣椒灵魂* TX_幽灵辣椒灵魂::创建(World& w, const TemplateRef
   auto* soul = o ? o->get<TX_幽灵辣椒灵魂>() : nullptr;
   if (!soul) return nullptr;
   soul->目标 = Ref<Component>(&辣椒);
-  soul->行动_帧步骤();
   soul->强度 = 死者.判断_体型 <= 0 ? 0.5f : 死者.判断_体型 == 1 ? 1.0f : 2.0f;
+  // Its strength first: a soul made right at its pepper arrives in this very step.
+  soul->行动_帧步骤();
   return soul;
 }
 

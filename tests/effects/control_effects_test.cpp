@@ -293,6 +293,19 @@ TEST_F(灵魂测试, SoulOfARaisedPepperArrivesAboveItAndShowsItsEffectHalfAUnit
   EXPECT_FLOAT_EQ(p->灵魂, 1);
 }
 
+// A unit harvested right at its pepper: the soul is home in the step its maker runs,
+// and brings its whole strength there and then.
+TEST_F(灵魂测试, SoulMadeAtItsPepperArrivesAtOnceWithItsStrength) {
+  测试辣椒* p = 辣椒({0, 0}, 0, 5);
+  auto* s = TX_幽灵辣椒灵魂::创建(*w, 模("TX_测试灵魂"), *p, *死者({0.1f, 0}, 2));
+  ASSERT_NE(s, nullptr);
+  EXPECT_TRUE(s->object().destroy_pending());
+  EXPECT_FLOAT_EQ(p->灵魂, 7);
+  w->step();
+  EXPECT_EQ(数标签("测试到达"), 1);
+  EXPECT_FLOAT_EQ(p->灵魂, 7) << "once";
+}
+
 TEST_F(灵魂测试, SoulWhosePepperIsGoneVanishesWithoutEffect) {
   测试辣椒* p = 辣椒({-6, 0});
   TX_幽灵辣椒灵魂::创建(*w, 模("TX_测试灵魂"), *p, *死者({6, 0}, 1));

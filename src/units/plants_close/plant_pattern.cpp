@@ -246,7 +246,7 @@ bool AI_植物行为::判断_按判定(const Data_单位主属性* D, const 目�
   } else if (D->判断_阵营 == S->判断_阵营) {
     return false;
   }
-  if (D->特性_无法被单位检测) return false;
+  if (t.需可检测 && D->特性_无法被单位检测) return false;
   const int32_t cls = static_cast<int32_t>(D->判断_碰撞类型);
   if (cls < 0 || cls >= 32 || !(t.碰撞类型 & (1u << cls))) return false;
   const float sx = transform().position().x, dx = D->transform().position().x;

@@ -73,6 +73,7 @@ struct 目标判定 {
   bool 友方 = false;     // ally tests: the own camp, never the unit itself
   bool 任意阵营 = false;  // either camp, never the unit itself (blasts that spare no side)
   bool 高于临界 = false;  // alive means HP above the unit's 生命值_临界值, else above 0
+  bool 需可检测 = true;   // units hidden from units (特性_无法被单位检测) fail
   uint32_t 碰撞类型 = 常规可攻击碰撞类型;
   前方判定 前方 = 前方判定::严格;
   距离度量 距离 = 距离度量::平面距离;
