@@ -189,8 +189,12 @@ void AI_植物行为::行动_状态机() {
   d->判断_当前方向 = d->判断_前进方向;
   // The gate sees the timer as it stood before this frame's growth.
   if (!d->特征_无法攻击 && d->状态机_状态 == "stand") 状态改变_攻击();
-  if (计时 && d->攻击_间隔 < d->攻击_间隔上限)
-    d->攻击_间隔 += world().dt() * d->属性修正_全局速度 * d->属性修正_攻击速度 * 游戏速度() * 攻击计时倍率();
+  if (d->攻击_间隔 < d->攻击_间隔上限) {
+    if (计时)
+      d->攻击_间隔 += world().dt() * d->属性修正_全局速度 * d->属性修正_攻击速度 * 游戏速度() * 攻击计时倍率();
+  } else {
+    行动_计时已满();
+  }
   // Only being unable to attack cuts an attack short; a stun freezes it in place.
   if (d->状态机_状态 == "attack" && d->特征_无法攻击) 切换状态("stand", true);
   行动_状态机附加();
