@@ -190,8 +190,12 @@ void AI_植物行为::行动_状态机() {
   // The gate sees the timer as it stood before this frame's growth.
   const auto& 待机 = s.待机状态;
   if (!d->特征_无法攻击 && std::find(待机.begin(), 待机.end(), d->状态机_状态) != 待机.end()) 状态改变_攻击();
-  if (计时 && d->攻击_间隔 < d->攻击_间隔上限)
-    d->攻击_间隔 += world().dt() * d->属性修正_全局速度 * d->属性修正_攻击速度 * 游戏速度() * 攻击计时倍率();
+  if (d->攻击_间隔 < d->攻击_间隔上限) {
+    if (计时)
+      d->攻击_间隔 += world().dt() * d->属性修正_全局速度 * d->属性修正_攻击速度 * 游戏速度() * 攻击计时倍率();
+  } else {
+    行动_计时已满();
+  }
   // Only being unable to attack cuts an attack short; a stun freezes it in place.
   if (d->状态机_状态 == "attack" && d->特征_无法攻击) 切换状态("stand", true);
   行动_状态机附加();

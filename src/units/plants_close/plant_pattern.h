@@ -217,6 +217,9 @@ class AI_植物行为 : public AI_单位行为, public 骨架需求 {
   void 行动_层更新() override;
   // After the pattern's state machine each frame (skill timers and the like).
   virtual void 行动_状态机附加() {}
+  // In the timer step, when the timer was already full before this frame (so it did not
+  // grow): plants that wait on a refilled timer leave their resting state here.
+  virtual void 行动_计时已满() {}
   // A factor on the attack timer's growth: sun producers hold it under the no-sun rule.
   virtual float 攻击计时倍率() const { return 1; }
   // Looks by band (table), then the end at 0 HP; members with a last act override.
