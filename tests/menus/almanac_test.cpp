@@ -96,12 +96,18 @@ TEST_F(图鉴测试, 没有选择时刷新清空面板) {
 }
 
 TEST_F(图鉴测试, 条目每帧显示自己的图片) {
-  auto* e = 条目("普通小鬼")->get<Data_图鉴主属性>();
-  ASSERT_TRUE(e->显示图片);
-  EXPECT_EQ(e->显示图片->picture.name, "图_图鉴_普通小鬼");
-  e->资源_图片 = 条目("豌豆射手")->get<Data_图鉴主属性>()->资源_图片;
+  // An entry on the page shown (entries of other pages are switched off with their page).
+  Data_图鉴主属性* e = nullptr;
+  for (Object* o : 条目("豌豆射手")->parent()->children())
+    if (o->active() && o->get<Data_图鉴主属性>() && !e) e = o->get<Data_图鉴主属性>();
+  ASSERT_TRUE(e && e->显示图片);
+  const std::string 自己 = e->资源_图片.name;
+  EXPECT_EQ(e->显示图片->picture.name, 自己);
+  const auto& 别的 = 条目("普通小鬼")->get<Data_图鉴主属性>()->资源_图片;
+  ASSERT_NE(别的.name, 自己);
+  e->资源_图片 = 别的;
   w->step();
-  EXPECT_EQ(e->显示图片->picture.name, "图_图鉴_豌豆射手");
+  EXPECT_EQ(e->显示图片->picture.name, "图_图鉴_普通小鬼");
 }
 
 // The entry list: every almanac template of the content becomes an entry named by its unit,
