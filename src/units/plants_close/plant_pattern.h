@@ -174,6 +174,7 @@ enum class 打击形式 {
   普通,      // 输出_伤害, no pierce
   护甲优先,  // front-only armour (or, with 含局部, part armour): armour damage, then pierce
   爆炸,      // armour damage and pierce to every target
+  绕过局部,  // front-only and part armour are passed by (pierce, no armour damage); other armour takes it first
 };
 struct 伤害三元 {
   伤害_攻击类型 攻击;
