@@ -1,7 +1,8 @@
 // Close-range plants on the fixture battlefield against a walking zombie of the shipped
 // content: the wall holds it and freezes while eaten, the hammer mushroom smashes it,
 // the knight pea, the radish and the rogue flower beat it, the chomper swallows it, the
-// garlic sends it to another row, the charm-shroom turns it.
+// garlic sends it to another row, the charm-shroom turns it; it walks over the spikes
+// and is struck on the way.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -97,6 +98,22 @@ INSTANTIATE_TEST_SUITE_P(
                  EXPECT_LT(z->transform().position().x, -2.1f) << "and it walks on in its new row";
                },
                true},
+        场景例{"ZombieWalksOverThornSpikesAndIsStruckOnTheWay", "Obj_荆棘地刺", 30,
+               [](Data_单位主属性* p, Data_单位主属性* z) {
+                 ASSERT_TRUE(p);
+                 EXPECT_EQ(p->生命值_当前值, p->生命值_上限值) << "spikes lying flat are not eaten";
+                 ASSERT_TRUE(z);
+                 EXPECT_LE(z->生命值_当前值, z->生命值_上限值 - 5 * p->攻击_伤害值) << "struck on every step of its way";
+                 EXPECT_LT(z->transform().position().x, -4.2f) << "it walked on over them";
+               }},
+        场景例{"ZombieWalksOverMagicSpikesFasterStruckAndLeavesThemAtRest", "Obj_荆棘魔地刺", 30,
+               [](Data_单位主属性* p, Data_单位主属性* z) {
+                 ASSERT_TRUE(p);
+                 EXPECT_EQ(p->状态机_状态, "stand");
+                 ASSERT_TRUE(z);
+                 EXPECT_LE(z->生命值_当前值, z->生命值_上限值 - 6 * p->攻击_伤害值);
+                 EXPECT_LT(z->transform().position().x, -4.2f);
+               }},
         场景例{"CharmShroomTurnsIt", "Obj_魅惑菇", 25,
                [](Data_单位主属性* p, Data_单位主属性* z) {
                  EXPECT_FALSE(p);
