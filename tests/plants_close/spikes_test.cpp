@@ -432,6 +432,20 @@ TEST_F(地刺, MagicSpikesSleepLongerAtHalfSpeedAndVanishAtOnceWhenDugUp) {
   }
 }
 
+TEST_F(地刺, MagicSpikesHealedWhileAsleepStillWakeOnTheirTimer) {
+  Data_单位主属性* s = 刺(魔);
+  跑(1);
+  s->生命值_当前值 = 0;
+  跑(2);
+  ASSERT_EQ(s->状态机_状态, "death");
+  s->生命值_当前值 = 50;  // a healer reached them while they slept
+  跑(秒(10));
+  EXPECT_EQ(s->状态机_状态, "death") << "the sleep is not cut short";
+  跑(秒(15.5f));
+  EXPECT_EQ(s->状态机_状态, "stand") << "not stuck asleep for good";
+  EXPECT_EQ(s->生命值_当前值, s->生命值_上限值);
+}
+
 TEST_F(地刺, TheSpikesCardsAndTemplates) {
   const Content& c = *场上内容();
   for (const char* tag : {"荆棘地刺", "荆棘钢地刺", "荆棘魔地刺"}) {
