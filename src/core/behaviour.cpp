@@ -267,18 +267,20 @@ void AI_单位行为::行动_目标集判断() {
 }
 
 void AI_单位行为::行内搜索(bool 首个即停) {
-  搜索目标([this](Data_单位主属性* d) { return 判断_目标判断(d); }, 首个即停);
+  搜索目标([this](Data_单位主属性* d) { return 判断_目标判断(d); }, 首个即停, 目标限敌方存活());
 }
 
-void AI_单位行为::搜索目标(const std::function<bool(Data_单位主属性*)>& 判断, bool 取首个) {
+void AI_单位行为::搜索目标(const std::function<bool(Data_单位主属性*)>& 判断, bool 取首个, bool 限敌方存活) {
   Data_单位主属性* S = 记录();
   if (!S || S->判断_行 == 0) return;
   auto* m = Mannger_游戏管理器::get();
   单位集* list = m ? m->单位集_获取(S->判断_行) : nullptr;
   if (!list) return;
   // By index over the live list: a test that makes a unit join this row must not
-  // invalidate the walk.
+  // invalidate the walk. The side and life are read as the test would read them, at
+  // the candidate's turn, so skipping on them never changes what the test picks.
   遍历单位集(*list, [&](Data_单位主属性* d) {
+    if (限敌方存活 && (d->判断_阵营 == S->判断_阵营 || !(d->生命值_当前值 > 0))) return true;
     if (!判断(d)) return true;
     S->判断_当前目标 = Ref<Data_单位主属性>(d);
     return !取首个;

@@ -164,11 +164,17 @@ class AI_单位行为 : public Component {
   bool 判断_共同条件(const Data_单位主属性* data) const;
   // The same with the body classes given as bits, and the Z-ray exception to detection.
   bool 判断_共同条件(const Data_单位主属性* data, uint32_t 碰撞类型, bool Z射线例外 = false) const;
+  // Whether 判断_目标判断 passes only live units of the other camp, as both forms do.
+  // The row search then steps over the rest without asking the test, so a row crowded
+  // with the unit's own side stays cheap. A test that may take its own camp or the dead
+  // overrides this with false (the contract is checked on every shipped template).
+  virtual bool 目标限敌方存活() const { return true; }
   // Walks its own row's list with 判断_目标判断: each passing unit becomes the target;
   // with 首个即停 the walk ends at the first.
   void 行内搜索(bool 首个即停);
   // The same with another test (a member's second test). Nothing while 判断_行 is 0.
-  void 搜索目标(const std::function<bool(Data_单位主属性*)>& 判断, bool 取首个);
+  // 限敌方存活 says the test passes only live units of the other camp (see above).
+  void 搜索目标(const std::function<bool(Data_单位主属性*)>& 判断, bool 取首个, bool 限敌方存活 = false);
   // First step of every state machine: clear a target that fails the test.
   void 状态机_目标检查();
 

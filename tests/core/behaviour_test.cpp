@@ -88,7 +88,7 @@ std::shared_ptr<Content> 内容() {
       {"name": "sj0", "duration": 1, "play_count": 0}]})"));
   std::string t = "{" + 单位模板("Obj_射手", "测试射手ai", 1, 1, 5) + "," + 单位模板("Obj_僵尸", "测试僵尸ai", 2, -1, 0.5f) +
                   "," + 单位模板("Obj_墙", "测试被动ai", 1, 1, 0) + "," + 单位模板("Obj_地衣", "测试地衣ai", 1, 1, 0) + "," +
-                  单位模板("Obj_召唤僵尸", "召唤僵尸ai", 2, -1, 3) + "," +
+                  单位模板("Obj_召唤僵尸", "召唤僵尸ai", 2, -1, 3) + "," + 单位模板("Obj_计数僵尸", "计数僵尸ai", 2, -1, 3) + "," +
                   R"("Obj_靶": {"tag": "单位", "layer": "待注册单位",
                       "components": {"Data_单位主属性": {"生命值_上限值": 10, "生命值_当前值": 10},
                                      "BoxCollider": {"size": [0.5, 0.5], "body": true}}}})";
@@ -342,6 +342,45 @@ TEST(TargetSearch, ShooterTakesTheFirstPassingEntryOnlyWhileReady) {
   EXPECT_TRUE(S->判断_当前目标 == far);
   f.w.step();
   EXPECT_TRUE(S->判断_当前目标 == nullptr);
+}
+
+// A zombie test that counts the candidates the search asks it about.
+class 计数僵尸ai : public 测试僵尸ai {
+  LB_COMPONENT(计数僵尸ai)
+ public:
+  int 问询 = 0;
+  bool 不限 = false;
+  static void reflect(TypeBuilder& b) { 测试僵尸ai::reflect(b); }
+  bool 判断_目标判断(Data_单位主属性* d) override {
+    ++问询;
+    return AI_单位行为::判断_目标判断(d);
+  }
+  bool 目标限敌方存活() const override { return !不限; }
+};
+LB_REGISTER(计数僵尸ai)
+
+TEST(TargetSearch, OwnCampAndTheDeadAreSteppedOverOnlyForATestThatRefusesThem) {
+  for (bool 不限 : {false, true}) {
+    SCOPED_TRACE(不限 ? "test takes anyone" : "test takes live enemies");
+    战场 f;
+    auto* z = f.放<计数僵尸ai>("Obj_计数僵尸", {5, 0});
+    z->不限 = 不限;
+    Data_单位主属性* S = z->记录();
+    Data_单位主属性* dead = f.靶({4.8f, 0}, 1, 1);
+    Data_单位主属性* far = f.靶({3, 0}, 1, 1);
+    Data_单位主属性* own1 = f.靶({4.5f, 0}, 2, 1);
+    Data_单位主属性* own2 = f.靶({4, 0}, 2, 1);
+    Data_单位主属性* near = f.靶({3.5f, 0}, 1, 1);
+    f.w.step();
+    S->判断_行 = 1;
+    f.m->Obj单位集1.clear();
+    for (auto* d : {own1, dead, far, own2, near}) f.m->单位集_添加(1, d);
+    dead->生命值_当前值 = 0;
+    z->问询 = 0;
+    z->行动_目标集判断();
+    EXPECT_TRUE(S->判断_当前目标 == near);  // the same pick either way
+    EXPECT_EQ(z->问询, 不限 ? 5 : 2);
+  }
 }
 
 // A search whose test makes a unit join the row being walked (a summon registering at once).

@@ -232,6 +232,8 @@ class AI_植物行为 : public AI_单位行为, public 骨架需求 {
   // ---- targets ----
   void 行动_目标集判断() override;
   bool 判断_目标判断(Data_单位主属性* d) override;
+  // The table's target may be an ally, or a unit above a critical value below zero.
+  bool 目标限敌方存活() const override { return false; }
   virtual bool 判断_搜索许可();
   // The test of a table, by this unit. The nearer rule reads the current target.
   bool 判断_按判定(const Data_单位主属性* d, const 目标判定& t) const;

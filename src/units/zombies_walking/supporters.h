@@ -46,6 +46,7 @@ class AI_法老王僵尸ai : public AI_单位行为, public 骨架需求 {
   void 行动_状态机() override;
   // Allies, not enemies: one the buff may reach.
   bool 判断_目标判断(Data_单位主属性* u) override;
+  bool 目标限敌方存活() const override { return false; }  // it buffs its own side
   void 状态改变_攻击() override;
   void 响应_事件响应(const AnimEvent& e) override;
   void 事件响应_伤害(float 伤害值, 伤害_攻击类型 攻击类型, 伤害_属性类型 属性类型, 伤害_弹药类型 弹药类型,
