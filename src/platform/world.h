@@ -176,6 +176,8 @@ class World {
   Audio& audio() { return *audio_; }
   HostBridge& host() { return *host_; }
   Ui& ui() { return *ui_; }
+  // Bumped whenever a canvas tree changes shape, activity or widgets; the UI caches by it.
+  uint64_t ui_version() const { return ui_version_; }
   int screen_width() const { return opts_.screen_w; }
   int screen_height() const { return opts_.screen_h; }
   void set_screen_size(int w, int h) { opts_.screen_w = w; opts_.screen_h = h; }
@@ -260,6 +262,7 @@ class World {
   double physics_accum_ = 0;
   float dt_ = 0;
   uint64_t frame_ = 0;
+  uint64_t ui_version_ = 0;
   bool in_frame_ = false;
   bool in_physics_ = false;
   bool unloading_ = false;
