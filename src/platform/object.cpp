@@ -143,11 +143,13 @@ void Object::set_parent(Object* p, bool keep_world_position) {
   if (parent_) {
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    parent_->subtree_changed();
   }
   if (parent_ && colliders_below_) parent_->add_colliders_below(-int(colliders_below_));
   parent_ = p;
   if (p) {
     p->children_.push_back(this);
+    p->subtree_changed();
     if (colliders_below_) p->add_colliders_below(int(colliders_below_));
   }
   update_activity(p ? p->active_in_hierarchy_ : true);
@@ -183,6 +185,7 @@ Component* Object::attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->object_ = this;
   components_.push_back(std::move(c));
+  subtree_changed();
   world_.on_component_attached(raw);
   return raw;
 }

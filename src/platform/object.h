@@ -170,6 +170,9 @@ class Object {
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
   // Times this object went from active to inactive in the hierarchy.
   uint32_t switch_offs() const { return switch_offs_; }
+  // Changes whenever an object or component joins or leaves this subtree, so a list
+  // gathered from it can be kept until then.
+  uint64_t subtree_version() const { return subtree_version_; }
 
  private:
   friend class World;
@@ -187,6 +190,9 @@ class Object {
   void add_colliders_below(int n);
   // Under a canvas (or one itself): the UI's cached widget lists are out of date.
   void ui_changed();
+  void subtree_changed() {
+    for (Object* o = this; o; o = o->parent_) ++o->subtree_version_;
+  }
 
   World& world_;
   std::string name_;
@@ -205,6 +211,7 @@ class Object {
   size_t index_ = 0;  // in the world's creation-order list
   uint32_t slot_ = 0, gen_ = 0;
   uint32_t switch_offs_ = 0;
+  uint64_t subtree_version_ = 0;
   uint32_t colliders_below_ = 0;  // registered colliders of this object and its descendants
   Transform transform_;
   Object* parent_ = nullptr;

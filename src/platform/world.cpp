@@ -165,6 +165,7 @@ void World::destroy_now(Object* o) {
   if (o->parent_) {
     auto& sib = o->parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());
+    o->parent_->subtree_changed();
     o->parent_ = nullptr;
   }
   o->children_.clear();
@@ -344,9 +345,12 @@ void World::run_due_calls() {
 
 void World::run_pending_starts() {
   if (pending_start_.empty()) return;
-  std::vector<Component*> batch;
+  // The lists swap buffers instead of making new ones: components that wait (inactive
+  // panels) stay queued for many frames.
+  std::vector<Component*>& batch = start_batch_;
+  std::vector<Component*>& keep = start_keep_;
   batch.swap(pending_start_);
-  std::vector<Component*> keep;
+  keep.clear();
   for (size_t i = 0; i < batch.size(); ++i) {
     Component* c = batch[i];
     if (c->destroyed_ || c->started_) continue;
@@ -357,6 +361,7 @@ void World::run_pending_starts() {
   // Starts queued while running these go after the ones still waiting.
   keep.insert(keep.end(), pending_start_.begin(), pending_start_.end());
   pending_start_.swap(keep);
+  batch.clear();
 }
 
 void World::run_physics_step() {

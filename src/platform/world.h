@@ -254,6 +254,7 @@ class World {
   std::unordered_map<std::string, std::vector<RegistryEntry>> by_tag_;
   std::vector<std::vector<RegistryEntry>*> buckets_with_holes_;
   std::vector<Component*> pending_start_;
+  std::vector<Component*> start_batch_, start_keep_;  // run_pending_starts' spare buffers
   std::vector<Call> calls_;
   std::vector<PendingDestroy> pending_destroy_;
   uint64_t next_serial_ = 1;
