@@ -26,11 +26,7 @@ bool 健康(const Data_单位主属性& d) { return d.生命值_当前值 > d.�
 
 }  // namespace
 
-bool 判断_水路(World& w, Vec2 点) {
-  for (BoxCollider* c : w.physics().overlap_point(点))
-    if (c->object().tag() == 标签_水路) return true;
-  return false;
-}
+bool 判断_水路(World& w, Vec2 点) { return w.physics().tagged_at_point(点, 标签_水路); }
 
 void 生成水花(World& w, Vec3 位置, float 尺寸) {
   auto* m = Mannger_游戏管理器::get();

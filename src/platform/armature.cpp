@@ -76,9 +76,12 @@ void Armature::remove_listeners(Component* owner) {
 
 void Armature::on_advance(float dt) {
   // The tint reaches every renderer below the armature.
-  std::vector<SpriteRenderer*> sprites;
-  object().get_all_in_children(sprites);
-  for (auto* s : sprites) s->tint = color;
+  if (sprites_version_ != object().subtree_version()) {
+    sprites_.clear();
+    object().get_all_in_children(sprites_);
+    sprites_version_ = object().subtree_version();
+  }
+  for (auto* s : sprites_) s->tint = color;
   if (!player_) return;
   player_->set_time_scale(time_scale);
   events_.clear();

@@ -13,6 +13,7 @@
 
 namespace lb {
 
+class SpriteRenderer;
 using AnimListener = std::function<void(const AnimEvent&)>;
 
 class Armature : public Component {
@@ -59,6 +60,9 @@ class Armature : public Component {
   std::unique_ptr<AnimPlayer> player_;
   std::vector<Listener> listeners_;
   std::vector<AnimEvent> events_;
+  // The renderers below, gathered again only when the subtree changes.
+  std::vector<SpriteRenderer*> sprites_;
+  uint64_t sprites_version_ = ~uint64_t(0);
 };
 
 }  // namespace lb

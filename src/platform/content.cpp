@@ -276,6 +276,7 @@ Object* ContentBuilder::build_under(World& w, const TemplateNode& node, Object* 
   }
   o->active_ = node.active;
   o->update_activity(o->parent_ ? o->parent_->active_in_hierarchy_ : true);
+  o->ui_changed();
   o->set_persistent(node.persistent);
   o->transform().set_local_position(node.position);
   o->transform().set_local_scale(node.scale);

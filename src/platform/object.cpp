@@ -68,7 +68,6 @@ float Transform::rotation() const {
 
 World& Component::world() const { return object_->world(); }
 Transform& Component::transform() const { return object_->transform(); }
-bool Component::active_and_enabled() const { return enabled && object_ && object_->active(); }
 
 // ---- Object ----
 
@@ -103,6 +102,14 @@ void Object::add_colliders_below(int n) {
   for (Object* o = this; o; o = o->parent_) o->colliders_below_ += n;
 }
 
+void Object::ui_changed() {
+  for (Object* o = this; o; o = o->parent_)
+    if (o->has_canvas_) {
+      ++world_.ui_version_;
+      return;
+    }
+}
+
 void Object::update_activity(bool parent_active) {
   bool now = active_ && parent_active;
   if (now == active_in_hierarchy_) return;
@@ -116,6 +123,7 @@ void Object::set_active(bool a) {
   if (active_ == a) return;
   bool was = active();
   active_ = a;
+  ui_changed();
   update_activity(parent_ ? parent_->active_in_hierarchy_ : true);
   if (!was && active()) notify_activation();
 }
@@ -130,18 +138,22 @@ Object* Object::root() {
 
 void Object::set_parent(Object* p, bool keep_world_position) {
   if (p == parent_) return;
+  ui_changed();  // the tree it leaves
   Vec3 wp = transform_.position();
   if (parent_) {
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    parent_->subtree_changed();
   }
   if (parent_ && colliders_below_) parent_->add_colliders_below(-int(colliders_below_));
   parent_ = p;
   if (p) {
     p->children_.push_back(this);
+    p->subtree_changed();
     if (colliders_below_) p->add_colliders_below(int(colliders_below_));
   }
   update_activity(p ? p->active_in_hierarchy_ : true);
+  ui_changed();  // the tree it joins
   // The colliders below change their tree (group) and perhaps their world box.
   if (colliders_below_) mark_colliders_dirty();
   if (keep_world_position) transform_.set_position(wp);
@@ -173,6 +185,7 @@ Component* Object::attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->object_ = this;
   components_.push_back(std::move(c));
+  subtree_changed();
   world_.on_component_attached(raw);
   return raw;
 }

@@ -102,6 +102,7 @@ class Component {
   bool woken_ = false;
   bool started_ = false;
   bool destroyed_ = false;
+  uint8_t hooks_ = hook_all;  // the type's own steps, read once at attach
 };
 
 class Object {
@@ -169,6 +170,9 @@ class Object {
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
   // Times this object went from active to inactive in the hierarchy.
   uint32_t switch_offs() const { return switch_offs_; }
+  // Changes whenever an object or component joins or leaves this subtree, so a list
+  // gathered from it can be kept until then.
+  uint64_t subtree_version() const { return subtree_version_; }
 
  private:
   friend class World;
@@ -184,6 +188,11 @@ class Object {
   }
   void mark_colliders_dirty();
   void add_colliders_below(int n);
+  // Under a canvas (or one itself): the UI's cached widget lists are out of date.
+  void ui_changed();
+  void subtree_changed() {
+    for (Object* o = this; o; o = o->parent_) ++o->subtree_version_;
+  }
 
   World& world_;
   std::string name_;
@@ -197,10 +206,12 @@ class Object {
   bool destroy_pending_ = false;
   bool destroyed_ = false;
   bool building_ = false;  // being built from content: wakes once the tree is whole
+  bool has_canvas_ = false;  // a Canvas was attached here
   uint64_t serial_ = 0;
   size_t index_ = 0;  // in the world's creation-order list
   uint32_t slot_ = 0, gen_ = 0;
   uint32_t switch_offs_ = 0;
+  uint64_t subtree_version_ = 0;
   uint32_t colliders_below_ = 0;  // registered colliders of this object and its descendants
   Transform transform_;
   Object* parent_ = nullptr;
@@ -208,6 +219,8 @@ class Object {
   std::vector<std::unique_ptr<Component>> components_;
   std::vector<BoxCollider*> colliders_;  // this object's registered colliders
 };
+
+inline bool Component::active_and_enabled() const { return enabled && object_ && object_->active(); }
 
 inline void Transform::set_local_position(Vec3 p) {
   local_pos_ = p;

@@ -216,6 +216,14 @@ std::vector<BoxCollider*> Physics::overlap_box(Vec2 c, Vec2 s, uint32_t mask) {
   return collect(scratch_);
 }
 
+bool Physics::tagged_at_point(Vec2 p, const std::string& tag, uint32_t mask) {
+  sync_changed();  // as the search would, so later passes see the same registry
+  if (world_.tagged(tag).empty()) return false;
+  for (BoxCollider* c : overlap_point(p, mask))
+    if (c->object().tag() == tag) return true;
+  return false;
+}
+
 BoxCollider* Physics::overlap_point_first(Vec2 p, uint32_t mask) {
   auto all = overlap_point(p, mask);
   return all.empty() ? nullptr : all.front();

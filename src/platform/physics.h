@@ -73,6 +73,9 @@ class Physics {
   std::vector<BoxCollider*> overlap_point(Vec2 p, uint32_t layer_mask = ~0u);
   std::vector<BoxCollider*> overlap_box(Vec2 center, Vec2 size, uint32_t layer_mask = ~0u);
   BoxCollider* overlap_point_first(Vec2 p, uint32_t layer_mask = ~0u);
+  // Whether overlap_point would find a collider of an object tagged `tag`; without any
+  // such object it answers without the search.
+  bool tagged_at_point(Vec2 p, const std::string& tag, uint32_t layer_mask = ~0u);
   TriggerSpace& space() { return space_; }
 
  private:

@@ -131,9 +131,13 @@ struct NameHash {
 template <class V>
 using NameMap = std::unordered_map<std::string, V, NameHash, std::equal_to<>>;
 
+// The per-frame steps a component type overrides; the frame skips the others.
+enum StepHook : uint8_t { hook_physics = 1, hook_frame = 2, hook_advance = 4, hook_late = 8, hook_all = 15 };
+
 struct TypeInfo {
   std::string name;
   size_t index = 0;  // dense, in order of definition: for per-type tables
+  uint8_t hooks = hook_all;  // a type not defined through the registry runs every step
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldInfo> fields;
   NameMap<Receiver> receivers;
@@ -270,11 +274,33 @@ class TypeBuilder {
   TypeInfo& info_;
 };
 
+namespace detail {
+// True unless T plainly inherits the base's empty step (an override it hides, or
+// overloads, count as its own).
+#define LB_STEP_OVERRIDDEN(hook, sig)                                             \
+  template <class T>                                                             \
+  constexpr bool overrides_##hook() {                                            \
+    if constexpr (requires { &T::hook; })                                         \
+      return !std::is_same_v<decltype(&T::hook), sig>;                           \
+    else                                                                         \
+      return true;                                                               \
+  }
+LB_STEP_OVERRIDDEN(on_physics, void (Component::*)())
+LB_STEP_OVERRIDDEN(on_frame, void (Component::*)())
+LB_STEP_OVERRIDDEN(on_advance, void (Component::*)(float))
+LB_STEP_OVERRIDDEN(on_late, void (Component::*)())
+#undef LB_STEP_OVERRIDDEN
+}  // namespace detail
+
 template <class T>
 TypeInfo& TypeRegistry::define(const char* name) {
   auto* info = new TypeInfo;  // lives for the program, like the type itself
   info->name = name;
   info->index = next_index()++;
+  info->hooks = uint8_t((detail::overrides_on_physics<T>() ? hook_physics : 0) |
+                        (detail::overrides_on_frame<T>() ? hook_frame : 0) |
+                        (detail::overrides_on_advance<T>() ? hook_advance : 0) |
+                        (detail::overrides_on_late<T>() ? hook_late : 0));
   info->create = [] { return std::unique_ptr<Component>(new T()); };
   TypeBuilder b(*info);
   T::reflect(b);

@@ -203,12 +203,15 @@ Rect Widget::rect_screen(const World& w) const {
   // A widget outside any canvas lays out as if under a default one.
   static const Canvas fallback;
   const Canvas* cv = canvas();
-  if (!cv) cv = &fallback;
-  float k = cv->pixels_per_unit(w);
+  return rect_screen(w, cv ? *cv : fallback);
+}
+
+Rect Widget::rect_screen(const World& w, const Canvas& cv) const {
+  float k = cv.pixels_per_unit(w);
   Vec3 pos = transform().position();
   Vec3 sc = transform().scale();
   float pw = size.x * std::fabs(sc.x) * k, ph = size.y * std::fabs(sc.y) * k;
-  Vec2 c = cv->to_screen(w, pos.xy());
+  Vec2 c = cv.to_screen(w, pos.xy());
   return {c.x - pw * 0.5f, c.y - ph * 0.5f, pw, ph};
 }
 
@@ -393,32 +396,58 @@ void Ui::set_expanded(Dropdown* d) { expanded_ = Ref<Dropdown>(d); }
 namespace {
 bool drawable(const Object& o) { return !o.destroy_pending(); }
 
+// Widgets below a canvas stop at another canvas, which draws them itself. Kept whether
+// switched on or not: the enabled flags are read at each use.
 void collect(Object* o, const Canvas* canvas, std::vector<Widget*>& out) {
   if (!o->active_self() || !drawable(*o)) return;
   for (auto& c : o->components()) {
     if (auto* cv = dynamic_cast<const Canvas*>(c.get()); cv && cv != canvas) return;  // its own canvas
   }
   for (auto& c : o->components())
-    if (auto* w = dynamic_cast<Widget*>(c.get()); w && w->enabled) out.push_back(w);
+    if (auto* w = dynamic_cast<Widget*>(c.get())) out.push_back(w);
   for (Object* ch : o->children()) collect(ch, canvas, out);
 }
 }  // namespace
 
+void Ui::visible_canvases(const World& w) const {
+  canvases_.clear();
+  for (Canvas* c : w.components_of<Canvas>()) {
+    if (!c->enabled || !c->object().active() || !drawable(c->object())) continue;
+    // By sort order, equal orders keeping their registry order.
+    auto at = canvases_.end();
+    while (at != canvases_.begin() && (*(at - 1))->sort_order > c->sort_order) --at;
+    canvases_.insert(at, c);
+  }
+}
+
+const std::vector<Widget*>& Ui::widgets_of(const World& w, const Canvas* c) const {
+  if (widgets_version_ != w.ui_version()) {
+    widgets_.clear();
+    widgets_version_ = w.ui_version();
+  }
+  for (auto& e : widgets_)
+    if (e.canvas == c) return e.widgets;
+  widgets_.push_back({c, {}});
+  collect(&c->object(), c, widgets_.back().widgets);
+  return widgets_.back().widgets;
+}
+
 std::vector<Widget*> Ui::draw_order(const World& w) const {
-  std::vector<Canvas*> canvases;
-  for (Canvas* c : w.components_of<Canvas>())
-    if (c->enabled && c->object().active() && drawable(c->object())) canvases.push_back(c);
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sort_order < b->sort_order; });
+  visible_canvases(w);
   std::vector<Widget*> out;
-  for (Canvas* c : canvases) collect(&c->object(), c, out);
+  for (Canvas* c : canvases_)
+    for (Widget* wd : widgets_of(w, c))
+      if (wd->enabled) out.push_back(wd);
   return out;
 }
 
 Widget* Ui::raycast(const World& w, Vec2 screen) const {
-  std::vector<Widget*> order = draw_order(w);
-  for (auto it = order.rbegin(); it != order.rend(); ++it)
-    if ((*it)->raycast_target && (*it)->rect_screen(w).contains(screen)) return *it;
+  visible_canvases(w);
+  for (auto c = canvases_.rbegin(); c != canvases_.rend(); ++c) {
+    const std::vector<Widget*>& list = widgets_of(w, *c);
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+      if ((*it)->enabled && (*it)->raycast_target && (*it)->rect_screen(w, **c).contains(screen)) return *it;
+  }
   return nullptr;
 }
 

@@ -84,6 +84,8 @@ class Widget : public Component {
 
   Canvas* canvas() const;  // the nearest canvas at or above the widget
   Rect rect_screen(const World& w) const;
+  // The same rect when the nearest canvas is already known.
+  Rect rect_screen(const World& w, const Canvas& nearest) const;
 };
 
 // A widget that takes presses. `interactable` false still absorbs them.
@@ -230,6 +232,12 @@ class Ui {
   void click_option(World& w, const Dropdown& d, int i);
 
  private:
+  // Every widget of the canvas's tree in draw order, switched on or not. The walk is
+  // kept until a canvas tree changes (World::ui_version), so the hover test each
+  // frame only reads rects.
+  const std::vector<Widget*>& widgets_of(const World& w, const Canvas* c) const;
+  // Drawn canvases, back to front, into canvases_.
+  void visible_canvases(const World& w) const;
   static Selectable* handler_of(Widget* hit);
   void press(World& w, Vec2 at);
   void release(World& w, Vec2 at);
@@ -243,6 +251,13 @@ class Ui {
   Ref<Dropdown> expanded_;
   bool over_ui_ = false;
   bool press_on_ui_ = false;  // this frame's press landed on a widget or an open list
+  struct CanvasWidgets {
+    const Canvas* canvas;
+    std::vector<Widget*> widgets;
+  };
+  mutable std::vector<CanvasWidgets> widgets_;
+  mutable uint64_t widgets_version_ = ~uint64_t(0);
+  mutable std::vector<Canvas*> canvases_;
 };
 
 }  // namespace lb

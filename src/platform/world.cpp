@@ -68,9 +68,12 @@ Object* World::create(std::string name, Object* parent) { return new_object(std:
 
 void World::on_component_attached(Component* c) {
   c->serial_ = next_serial_++;
+  c->hooks_ = c->type().hooks;
   c->index_ = components_.size();
   components_.push_back(c);
   register_component(c);
+  if (dynamic_cast<Canvas*>(c)) c->object_->has_canvas_ = true;
+  if (dynamic_cast<Canvas*>(c) || dynamic_cast<Widget*>(c)) c->object_->ui_changed();
   pending_start_.push_back(c);
   // Components added from code wake at once; trees built from content wake when whole.
   if (!c->object().building_ && c->object().active()) {
@@ -123,6 +126,7 @@ void World::destroy(Object* o, float delay) {
   if (delay <= 0) {
     if (o->destroy_pending_) return;
     o->destroy_pending_ = true;
+    o->ui_changed();
     pending_destroy_.push_back({o->ref(), time_});
   } else {
     pending_destroy_.push_back({o->ref(), time_ + delay});
@@ -131,6 +135,7 @@ void World::destroy(Object* o, float delay) {
 
 void World::destroy_now(Object* o) {
   if (!o || o->destroyed_) return;
+  o->ui_changed();
   o->destroyed_ = true;
   o->destroy_pending_ = true;
   // Children first, then the object's own components in order.
@@ -160,6 +165,7 @@ void World::destroy_now(Object* o) {
   if (o->parent_) {
     auto& sib = o->parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());
+    o->parent_->subtree_changed();
     o->parent_ = nullptr;
   }
   o->children_.clear();
@@ -339,9 +345,12 @@ void World::run_due_calls() {
 
 void World::run_pending_starts() {
   if (pending_start_.empty()) return;
-  std::vector<Component*> batch;
+  // The lists swap buffers instead of making new ones: components that wait (inactive
+  // panels) stay queued for many frames.
+  std::vector<Component*>& batch = start_batch_;
+  std::vector<Component*>& keep = start_keep_;
   batch.swap(pending_start_);
-  std::vector<Component*> keep;
+  keep.clear();
   for (size_t i = 0; i < batch.size(); ++i) {
     Component* c = batch[i];
     if (c->destroyed_ || c->started_) continue;
@@ -352,6 +361,7 @@ void World::run_pending_starts() {
   // Starts queued while running these go after the ones still waiting.
   keep.insert(keep.end(), pending_start_.begin(), pending_start_.end());
   pending_start_.swap(keep);
+  batch.clear();
 }
 
 void World::run_physics_step() {
@@ -359,7 +369,7 @@ void World::run_physics_step() {
   size_t n = components_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
-    if (c && c->started_ && !c->destroyed_ && c->active_and_enabled()) c->on_physics();
+    if (c && (c->hooks_ & hook_physics) && c->started_ && !c->destroyed_ && c->active_and_enabled()) c->on_physics();
   }
   physics_->trigger_pass();
   free_departed();
@@ -391,18 +401,18 @@ void World::step(float dt) {
   size_t n = components_.size();  // 4: objects made during this pass start next frame
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
-    if (c && c->started_ && !c->destroyed_ && c->active_and_enabled()) c->on_frame();
+    if (c && (c->hooks_ & hook_frame) && c->started_ && !c->destroyed_ && c->active_and_enabled()) c->on_frame();
   }
   n = components_.size();  // 5
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
-    if (c && c->woken_ && !c->destroyed_ && c->active_and_enabled()) c->on_advance(dt_);
+    if (c && (c->hooks_ & hook_advance) && c->woken_ && !c->destroyed_ && c->active_and_enabled()) c->on_advance(dt_);
   }
   run_due_calls();  // 6
   n = components_.size();  // 7
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
-    if (c && c->started_ && !c->destroyed_ && c->active_and_enabled()) c->on_late();
+    if (c && (c->hooks_ & hook_late) && c->started_ && !c->destroyed_ && c->active_and_enabled()) c->on_late();
   }
   end_of_frame();  // 8
   host_->tick(time_);

@@ -176,6 +176,8 @@ class World {
   Audio& audio() { return *audio_; }
   HostBridge& host() { return *host_; }
   Ui& ui() { return *ui_; }
+  // Bumped whenever a canvas tree changes shape, activity or widgets; the UI caches by it.
+  uint64_t ui_version() const { return ui_version_; }
   int screen_width() const { return opts_.screen_w; }
   int screen_height() const { return opts_.screen_h; }
   void set_screen_size(int w, int h) { opts_.screen_w = w; opts_.screen_h = h; }
@@ -252,6 +254,7 @@ class World {
   std::unordered_map<std::string, std::vector<RegistryEntry>> by_tag_;
   std::vector<std::vector<RegistryEntry>*> buckets_with_holes_;
   std::vector<Component*> pending_start_;
+  std::vector<Component*> start_batch_, start_keep_;  // run_pending_starts' spare buffers
   std::vector<Call> calls_;
   std::vector<PendingDestroy> pending_destroy_;
   uint64_t next_serial_ = 1;
@@ -260,6 +263,7 @@ class World {
   double physics_accum_ = 0;
   float dt_ = 0;
   uint64_t frame_ = 0;
+  uint64_t ui_version_ = 0;
   bool in_frame_ = false;
   bool in_physics_ = false;
   bool unloading_ = false;

@@ -124,6 +124,41 @@ TEST(Physics, QueriesReturnCreationOrderAndHonourMasks) {
   EXPECT_EQ(names(f.w.physics().overlap_box({1.5f, 0}, {0.2f, 0.2f})), (std::vector<std::string>{"a"}));
 }
 
+TEST(Physics, TaggedAtPointFindsOnlyLiveCollidersOfTheTag) {
+  struct Case {
+    const char* label;
+    std::function<void(Field&, Object* water)> change;
+    bool found;
+  } cases[] = {
+      {"water under the point", [](Field&, Object*) {}, true},
+      {"water elsewhere", [](Field&, Object* w) { w->transform().set_position({5, 0}); }, false},
+      {"tag taken off", [](Field&, Object* w) { w->set_tag("Untagged"); }, false},
+      {"collider switched off", [](Field&, Object* w) { w->get<BoxCollider>()->enabled = false; }, false},
+      {"object switched off", [](Field&, Object* w) { w->set_active(false); }, false},
+      {"water destroyed", [](Field& f, Object* w) { f.w.destroy(w); f.w.step(); }, false},
+      {"tagged but without a collider there",
+       [](Field& f, Object* w) { w->set_tag("Untagged"); f.w.create("bare")->set_tag("water"); }, false},
+      {"tag put on another box under the point",
+       [](Field& f, Object* w) { w->set_tag("Untagged"); f.box("other", {0, 0}, {1, 1}, "row", false)->set_tag("water"); },
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    Field f;
+    f.box("land", {0, 0}, {2, 2}, "row", false);
+    Object* water = f.box("water", {0, 0}, {2, 2}, "row", false);
+    water->set_tag("water");
+    f.w.step();
+    c.change(f, water);
+    EXPECT_EQ(f.w.physics().tagged_at_point({0.1f, 0.1f}, "water"), c.found);
+  }
+  // The answer without any object of the tag still brings the registry up to date, as the search does.
+  Field f;
+  Object* fresh = f.box("fresh", {0, 0}, {2, 2}, "row", false);
+  EXPECT_FALSE(f.w.physics().tagged_at_point({0.1f, 0.1f}, "water"));
+  EXPECT_NE(fresh->get<BoxCollider>()->id(), 0u);
+}
+
 TEST(Physics, MirroredScaleGivesPositiveBoxAndOneTreeNeverPairs) {
   Field f;
   Object* unit = f.box("unit", {0, 0}, {1, 2}, "shot", true);

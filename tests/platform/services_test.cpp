@@ -8,6 +8,7 @@
 #include "platform/content.h"
 #include "platform/host_bridge.h"
 #include "platform/random.h"
+#include "platform/render.h"
 #include "platform/world.h"
 
 namespace lb {
@@ -62,6 +63,42 @@ TEST(ArmatureComponent, EventsReachListenersAcrossLoopsAndStopAtTimeScaleZero) {
   // A listener whose owner is gone is dropped, not called.
   f.w.destroy(a);
   f.w.step();
+}
+
+// The tint reaches whatever renderers are below the armature at that frame: ones added
+// later, deep down, take it; one moved away or destroyed is left alone.
+TEST(ArmatureComponent, TintFollowsTheRenderersBelowFrameByFrame) {
+  World w;
+  Object* root = w.create("Unit");
+  auto* arm = root->add_component<Armature>();
+  auto* body = w.create("Body", root)->add_component<SpriteRenderer>();
+  const Color red{1, 0, 0, 1}, blue{0, 0, 1, 1}, green{0, 1, 0, 1};
+
+  arm->color = red;
+  w.step();
+  EXPECT_TRUE(body->tint == red);
+
+  Object* deep = w.create("Hand", w.create("Arm", root));
+  auto* hand = deep->add_component<SpriteRenderer>();
+  auto* second = body->object().add_component<SpriteRenderer>();
+  arm->color = blue;
+  w.step();
+  EXPECT_TRUE(hand->tint == blue);
+  EXPECT_TRUE(second->tint == blue);
+
+  body->object().set_parent(w.create("Elsewhere"));
+  w.destroy(deep);
+  arm->color = green;
+  w.step();
+  w.step();
+  EXPECT_TRUE(body->tint == blue);  // moved away before the change
+  EXPECT_TRUE(second->tint == blue);
+  EXPECT_EQ(root->find_child("Arm/Hand"), nullptr);
+
+  // Moved back under it, it follows again.
+  body->object().set_parent(root);
+  w.step();
+  EXPECT_TRUE(body->tint == green);
 }
 
 TEST(AudioSourceNull, TracksPlayingTimeAndEnds) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -223,6 +224,70 @@ TEST(Ui, TopmostWidgetTakesTheTap) {
     EXPECT_EQ(r.w.ui().pointer_over_ui(), c.over_ui);
     r.w.step();
     EXPECT_EQ(r.probe->got, c.expected);
+  }
+}
+
+// The hover is read every frame while the pointer rests: whatever changed in the trees
+// since the last frame counts at once. Two buttons over canvas (0, 0), "top" over "low",
+// and one more ("spare") drawn nowhere until a case moves it in.
+TEST(Ui, HoverFollowsEveryChangeToTheTreesBetweenFrames) {
+  struct Case {
+    const char* label;
+    std::function<void(Rig&, Object* canvas, Button* top, Button* low, Button* spare)> change;
+    const char* hovered;  // the button's name, or "" for none
+  } cases[] = {
+      {"nothing changes", [](Rig&, Object*, Button*, Button*, Button*) {}, "top"},
+      {"top switched off", [](Rig&, Object*, Button* t, Button*, Button*) { t->object().set_active(false); }, "low"},
+      {"top's component disabled", [](Rig&, Object*, Button* t, Button*, Button*) { t->enabled = false; }, "low"},
+      {"top destroyed", [](Rig& r, Object*, Button* t, Button*, Button*) { r.w.destroy(&t->object()); }, "low"},
+      {"top no raycast target", [](Rig&, Object*, Button* t, Button*, Button*) { t->raycast_target = false; }, "low"},
+      {"top moved away", [](Rig&, Object*, Button* t, Button*, Button*) { t->transform().set_position({300, 0, 0}); },
+       "low"},
+      {"top taken out of the canvas",
+       [](Rig& r, Object*, Button* t, Button*, Button*) { t->object().set_parent(r.w.create("Elsewhere")); }, "low"},
+      {"top made a child of low: still drawn after it",
+       [](Rig&, Object*, Button* t, Button* l, Button*) { t->object().set_parent(&l->object()); }, "top"},
+      {"low made a child of top: now over it",
+       [](Rig&, Object*, Button* t, Button* l, Button*) { l->object().set_parent(&t->object()); }, "low"},
+      {"spare moved into the canvas",
+       [](Rig&, Object* c, Button*, Button*, Button* s) { s->object().set_parent(c); }, "spare"},
+      {"a new button made on top", [](Rig& r, Object* c, Button*, Button*, Button*) {
+         r.button(c, 9)->object().set_name("new");
+       }, "new"},
+      {"a widget added to a new child of top",
+       [](Rig& r, Object*, Button* t, Button*, Button*) {
+         Object* o = r.w.create("new", &t->object());
+         o->add_component<Image>();
+       }, "new"},
+      {"the canvas switched off", [](Rig&, Object* c, Button*, Button*, Button*) { c->set_active(false); }, ""},
+      {"the canvas switched off and on", [](Rig&, Object* c, Button*, Button*, Button*) {
+         c->set_active(false);
+         c->set_active(true);
+       }, "top"},
+      {"a canvas put on top's object: it draws on its own, later",
+       [](Rig&, Object*, Button* t, Button*, Button*) { t->object().add_component<Canvas>()->sort_order = -1; },
+       "low"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    Rig r;
+    Object* canvas = r.canvas();
+    Button* low = r.button(canvas, 1);
+    low->object().set_name("low");
+    Button* top = r.button(canvas, 2);
+    top->object().set_name("top");
+    Button* spare = r.button(r.w.create("Offstage"), 3);
+    spare->object().set_name("spare");
+    r.w.input().push_pointer_move(r.at({0, 0}));
+    r.w.step();
+    ASSERT_EQ(r.w.ui().hovered(), top);
+    c.change(r, canvas, top, low, spare);
+    r.w.step();
+    Widget* h = r.w.ui().hovered();
+    EXPECT_EQ(h ? h->object().name() : std::string(), c.hovered);
+    // The drawn list agrees with the hover: the hovered widget is drawn last of those there.
+    std::vector<Widget*> drawn = r.w.ui().draw_order(r.w);
+    EXPECT_EQ(std::find(drawn.begin(), drawn.end(), spare) != drawn.end(), std::string(c.hovered) == "spare");
   }
 }
 

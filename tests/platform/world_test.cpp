@@ -328,6 +328,60 @@ TEST(FrameOrder, PhysicsStepsUseTheFixedStepAndKeepPaceWithEngineTime) {
   for (float d : s->frames) EXPECT_FLOAT_EQ(d, 1.0f / 60.0f);
 }
 
+// Steps a type takes from a shared base, or overrides out of sight, still run each frame;
+// a type that keeps the empty ones gets none.
+class StepLog : public Component {
+ public:
+  std::vector<std::string> steps;
+  void on_physics() override { steps.push_back("physics"); }
+  void on_frame() override { steps.push_back("frame"); }
+  void on_advance(float) override { steps.push_back("advance"); }
+  void on_late() override { steps.push_back("late"); }
+};
+class StepsFromBase : public StepLog {
+  LB_COMPONENT(StepsFromBase)
+ public:
+  static void reflect(TypeBuilder&) {}
+};
+LB_REGISTER(StepsFromBase)
+class StepsHidden : public Component {
+  LB_COMPONENT(StepsHidden)
+ public:
+  std::vector<std::string> steps;
+  static void reflect(TypeBuilder&) {}
+
+ protected:
+  void on_frame() override { steps.push_back("frame"); }
+
+ private:
+  void on_late() override { steps.push_back("late"); }
+  void on_advance(float) override { steps.push_back("advance"); }
+  void on_physics() override { steps.push_back("physics"); }
+};
+LB_REGISTER(StepsHidden)
+class NoSteps : public Component {
+  LB_COMPONENT(NoSteps)
+ public:
+  static void reflect(TypeBuilder&) {}
+};
+LB_REGISTER(NoSteps)
+
+TEST(FrameOrder, EveryOverriddenStepRunsWhereverItIsDeclared) {
+  EXPECT_EQ(NoSteps::static_type().hooks, 0);
+  EXPECT_EQ(StepsFromBase::static_type().hooks, hook_all);
+  EXPECT_EQ(StepsHidden::static_type().hooks, hook_all);
+  World w;
+  Object* o = w.create("o");
+  o->add_component<NoSteps>();
+  auto* a = o->add_component<StepsFromBase>();
+  auto* b = o->add_component<StepsHidden>();
+  // 1/60 s frames, 0.02 s physics steps: the second frame is the first with one.
+  w.run_frames(2);
+  const std::vector<std::string> expected = {"frame", "advance", "late", "physics", "frame", "advance", "late"};
+  EXPECT_EQ(a->steps, expected);
+  EXPECT_EQ(b->steps, expected);
+}
+
 // Notes the time its creation step sees.
 class StartTime : public Component {
   LB_COMPONENT(StartTime)
