@@ -58,7 +58,7 @@ std::shared_ptr<Content> 内容() {
     c->add_armature_json("snake.json", Json::parse(R"({"name": "骨骼_测试蛇草",
         "slots": [{"name": "头部", "displays": ["图_西瓜弹"]}, {"name": "头部1", "displays": ["图_西瓜弹"], "default": -1},
                   {"name": "头部11", "displays": ["图_西瓜弹"], "default": -1}],
-        "clips": [{"name": "stand0", "duration": 1},
+        "clips": [{"name": "stand0", "duration": 1, "play_count": 0},
                   {"name": "attack0", "duration": 1, "play_count": 1,
                    "events": [{"name": "ATTACK", "time": 0.5}, {"name": "ATTACK_END", "time": 1}]},
                   {"name": "spell0", "duration": 1, "play_count": 1, "events": [{"name": "SPELL_END", "time": 1}]}]})"));
