@@ -18,7 +18,7 @@
 #include "platform/world.h"
 #include "projectiles/projectile_record.h"
 #include "units/plants_close/blast_plants.h"
-#include "units/plants_close/cell_standins.h"
+#include "units/plants_close/snake_grass.h"
 #include "units/plants_ranged/lobbers.h"
 #include "units/plants_ranged/pea_family.h"
 

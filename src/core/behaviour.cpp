@@ -110,6 +110,8 @@ void AI_单位行为::on_start() {
     arm->add_listener(this, [this](const AnimEvent& e) { 响应_动画事件(e); });
   }
 
+  创建附加();
+
   行动_帧步骤();
 }
 

@@ -140,6 +140,9 @@ class AI_单位行为 : public Component {
   void 行动_帧步骤();
   // The state the start-up enters ("stand"; sleeping mushrooms choose "sj").
   virtual std::string 初始状态() { return "stand"; }
+  // A unit's own creation step, after its state and listener are set and before its
+  // first frame step (looks that follow a restored record, summons).
+  virtual void 创建附加() {}
 
   // ---- the four steps ----
   // Plant form: at 0 HP or below the object is destroyed at once.

@@ -23,7 +23,7 @@
 #include "platform/ui.h"
 #include "platform/world.h"
 #include "units/plants_close/blast_plants.h"
-#include "units/plants_close/cell_standins.h"
+#include "units/plants_close/snake_grass.h"
 #include "units/plants_ranged/lobbers.h"
 #include "units/plants_ranged/pea_family.h"
 
@@ -56,9 +56,12 @@ std::shared_ptr<Content> 内容() {
         "音效_铲": {"length": 0.2}, "音效_错": {"length": 0.2}})"));
     c->add_pictures_json("pictures.json", Json::parse(R"({"图_榴莲弹": {}, "图_西瓜弹": {}})"));
     c->add_armature_json("snake.json", Json::parse(R"({"name": "骨骼_测试蛇草",
-        "slots": [{"name": "头1", "displays": ["图_西瓜弹"]}, {"name": "头2", "displays": ["图_西瓜弹"], "default": -1},
-                  {"name": "头3", "displays": ["图_西瓜弹"], "default": -1}],
-        "clips": [{"name": "stand0", "duration": 1}]})"));
+        "slots": [{"name": "头部", "displays": ["图_西瓜弹"]}, {"name": "头部1", "displays": ["图_西瓜弹"], "default": -1},
+                  {"name": "头部11", "displays": ["图_西瓜弹"], "default": -1}],
+        "clips": [{"name": "stand0", "duration": 1, "play_count": 0},
+                  {"name": "attack0", "duration": 1, "play_count": 1,
+                   "events": [{"name": "ATTACK", "time": 0.5}, {"name": "ATTACK_END", "time": 1}]},
+                  {"name": "spell0", "duration": 1, "play_count": 1, "events": [{"name": "SPELL_END", "time": 1}]}]})"));
     Json t = Json::object();
     t["Obj_植物"] = 单位("测试植物", {{"种植判断_普通", true}});
     t["Obj_外壳"] = 单位("测试外壳", {{"种植判断_外壳", true}});
@@ -693,7 +696,7 @@ TEST_F(格子夹具, 蛇草卡加头到三个为止) {
   auto* d = 蛇->get<Data_单位主属性>();
   Armature* a = d->Data_Arm.get();
   ASSERT_NE(a, nullptr);
-  ASSERT_EQ(a->display_index("头3"), -1);
+  ASSERT_EQ(a->display_index("头部11"), -1);
   d->状态_蛇草头 = 2;
 
   卡设置 s = 地面普通("Obj_蛇草");
@@ -704,7 +707,7 @@ TEST_F(格子夹具, 蛇草卡加头到三个为止) {
   EXPECT_EQ(按标签("蛇草").size(), 1u);  // a head, not a plant
   EXPECT_EQ(ui->资源_阳光, 950);
   EXPECT_EQ(播放("音效_地面"), 1);
-  for (const char* slot : {"头1", "头2", "头3"}) EXPECT_EQ(a->display_index(slot), 0) << slot;
+  for (const char* slot : {"头部", "头部1", "头部11"}) EXPECT_EQ(a->display_index(slot), 0) << slot;
 
   // With three heads the ordinary rules apply: a normal plant on a normal plant.
   k->冷却_当前值 = k->冷却_上限值;
