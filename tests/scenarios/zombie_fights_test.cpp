@@ -186,7 +186,8 @@ INSTANTIATE_TEST_SUITE_P(
                       战例{"Obj_橄榄球巨尸", 3.5f, true, true, 1, 60}, 战例{"Obj_深海巨尸", 3.5f, true, true, 1, 60},
                       战例{"Obj_黑暗骑士僵尸", 1.8f, true, true, 0.5f, 60},
                       战例{"Obj_法老王僵尸", 2.5f, false, false, 1, 0}, 战例{"Obj_脑子商贩", 2.5f, false, false, 1, 0, 0, 0, false, true},
-                      战例{"Obj_潜行小鬼", 1.8f}, 战例{"Obj_忍者僵尸", 2.5f}, 战例{"Obj_热狗小鬼", 1.8f}),
+                      战例{"Obj_潜行小鬼", 1.8f}, 战例{"Obj_忍者僵尸", 2.5f}, 战例{"Obj_热狗小鬼", 1.8f},
+                      战例{"Obj_Z射线僵尸", 4.5f}, 战例{"Obj_火龙小鬼", 2.5f}, 战例{"Obj_超新星僵尸", 1.8f}),
     [](const ::testing::TestParamInfo<战例>& i) { return "case" + std::to_string(i.index); });
 
 }  // namespace

@@ -143,6 +143,7 @@ void AI_僵尸行为::行动_状态机() {
   const 僵尸状态* e0 = 查状态(d->状态机_状态);
   const 僵尸状态类 k = e0 ? e0->类 : 僵尸状态类::其他;
   const bool 留步 = k == 僵尸状态类::行走 || (e0 && e0->保留步态);
+  行动_换态前();
   if (!d->特征_无法攻击 && (k == 僵尸状态类::站立 || k == 僵尸状态类::行走)) 状态改变_攻击();
   if (!d->特征_无法移动 && k == 僵尸状态类::站立) 状态改变_移动();
   // A zombie that starts to walk stands still until its walk animation sends a gait.

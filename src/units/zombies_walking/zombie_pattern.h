@@ -23,7 +23,8 @@
 //
 // Hooks a member may override, each documented below: the walk and the bite
 // (状态_行走, 状态_攻击, 行动_行走, 行动_啃食), states the table marks 其他
-// (行动_其他状态), a step before the state acts each frame (行动_每帧), the head's
+// (行动_其他状态), a state change before the pattern's own (行动_换态前), a step
+// before the state acts each frame (行动_每帧), the head's
 // loss (行动_断头), the armour hit sound's condition (受击可闻), and the list of
 // clips and events the member's armature must carry (动画需求) for the content check.
 #include <functional>
@@ -163,6 +164,10 @@ class AI_僵尸行为 : public AI_单位行为, public 骨架需求 {
   僵尸状态类 状态类别(const std::string& 状态) const;
   // Whether the twins of 孪生状态 replace their base states now (default: the armour holds).
   virtual bool 孪生生效() const;
+  // Runs each frame after the held target is checked and before the pattern's state
+  // changes, which still test the state the frame began with: a change made here (a
+  // cast) gives way to a target or a walk taken in the same frame.
+  virtual void 行动_换态前() {}
   // Runs each frame after the state changes and before the state acts.
   virtual void 行动_每帧() {}
   // The state acts: a walk (moves or falls back), a bite (bites or falls back), a

@@ -1,0 +1,99 @@
+#include "units/zombies_special/supernova.h"
+
+#include <map>
+
+#include "core/game_manager.h"
+#include "core/unit_record.h"
+
+namespace lb {
+
+LB_REGISTER(AI_超新星僵尸ai)
+
+void AI_超新星僵尸ai::reflect(TypeBuilder& b) {
+  反射_僵尸字段(b, {}, [](TypeBuilder& t) { t.field("音效_施法", &AI_超新星僵尸ai::音效_施法); });
+}
+
+const 僵尸设置& AI_超新星僵尸ai::僵尸参数() const {
+  static const 僵尸设置 s = [] {
+    僵尸设置 z = 特殊僵尸设置(步态表::一二, 0.6f, 2.0f);
+    // A restored caster takes its arm stage silently, like the walkers.
+    z.断臂声不论恢复 = false;
+    z.断头槽位 = {{"头部", -1, "null"}, {"嘴", -1, "null"}, {"头盔", -1, "null"}};
+    using K = 僵尸状态类;
+    僵尸状态 spell = 僵尸设置::状态("spell", K::其他);
+    spell.缩放 = 时间缩放规则::攻击;
+    z.状态表 = {僵尸设置::状态("stand", K::站立), 僵尸设置::状态("walk", K::行走), 僵尸设置::状态("attack", K::攻击),
+                spell, 僵尸设置::状态("death", K::死亡)};
+    return z;
+  }();
+  return s;
+}
+
+bool AI_超新星僵尸ai::判断_目标判断(Data_单位主属性* D) {
+  if (D && D->标签 == "Z科技旗帜") return false;
+  return AI_特殊僵尸行为::判断_目标判断(D);
+}
+
+void AI_超新星僵尸ai::行动_换态前() {
+  Data_单位主属性* d = 记录();
+  if (d->攻击_间隔 >= d->攻击_间隔上限 && d->生命值_当前值 > d->生命值_临界值) d->状态机_状态 = "spell";
+}
+
+void AI_超新星僵尸ai::行动_每帧() {
+  Data_单位主属性* d = 记录();
+  if (d->攻击_间隔 < d->攻击_间隔上限)
+    d->攻击_间隔 += 游戏帧时间() * d->属性修正_全局速度 * d->属性修正_攻击速度;
+}
+
+std::string AI_超新星僵尸ai::施法() {
+  Data_单位主属性* d = 记录();
+  auto* m = Mannger_游戏管理器::get();
+  if (!d || !m) return {};
+  // Copied first: the stuns are messages, and nothing they set off may move a list
+  // under the walk. A unit listed in two rows counts, and is stunned, once per list.
+  std::vector<Ref<Data_单位主属性>> 全部;
+  for (int r = 1; r <= 6; ++r)
+    if (单位集* l = m->单位集_获取(r)) 全部.insert(全部.end(), l->begin(), l->end());
+  std::map<std::string, int> 计数;
+  std::string 选中;
+  int 最多 = 0;
+  for (const auto& e : 全部) {
+    const Data_单位主属性* u = e.get();
+    if (!u || u->判断_阵营 == d->判断_阵营 || !(u->生命值_当前值 > 0)) continue;
+    // Strictly more: of tags reaching the same count, the first to reach it stays.
+    if (const int n = ++计数[u->标签]; n > 最多) {
+      最多 = n;
+      选中 = u->标签;
+    }
+  }
+  if (选中.empty()) return {};
+  for (const auto& e : 全部) {
+    Data_单位主属性* u = e.get();
+    if (!u || u->标签 != 选中 || u->判断_Boss || u->判断_阵营 == d->判断_阵营) continue;
+    输出::输出_状态(&u->object(), "超新星晕眩", 晕眩时间);
+  }
+  return 选中;
+}
+
+void AI_超新星僵尸ai::响应_事件响应(const AnimEvent& e) {
+  Data_单位主属性* d = 记录();
+  if (!d) return;
+  if (e.name == "SPELL") {
+    播放音效(音效_施法);
+    d->攻击_间隔 = 0;
+    施法();
+  } else if (e.name == "SPELL_END") {
+    d->状态机_状态 = "stand";
+  } else {
+    AI_特殊僵尸行为::响应_事件响应(e);
+  }
+}
+
+std::vector<动画要求> AI_超新星僵尸ai::动画需求() const {
+  std::vector<动画要求> out = AI_特殊僵尸行为::动画需求();
+  for (动画要求& r : out)
+    if (r.动画 == "spell0") r = {"spell0", {"SPELL", "SPELL_END"}, 动画要求::单次};
+  return out;
+}
+
+}  // namespace lb
