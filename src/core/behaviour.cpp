@@ -91,16 +91,19 @@ void AI_单位行为::on_start() {
 
   // Successive searching units start their searches one frame time apart, spread over
   // the stagger's span, so a wave's searches do not all land in one frame. A unit that
-  // searches nothing leaves the stagger alone, so it shifts no later unit's search.
-  if (设置().形式 != 目标判断形式::无) {
-    if (auto* m = Mannger_游戏管理器::get()) {
+  // searches nothing leaves the stagger alone, so it shifts no later unit's search,
+  // unless its class counts itself among the searching units.
+  const bool 检测 = 设置().形式 != 目标判断形式::无;
+  if (auto* m = Mannger_游戏管理器::get()) {
+    if (检测)
       world().invoke_repeating(this, "行动_目标集判断", 设置().首次检测立即 ? 0.0f : m->检测_时间点,
                                m->检测_时间间隔);
+    if (检测 || 设置().无检测仍错时) {
       m->检测_时间点 += world().dt();
       if (m->检测_时间点 > m->检测_时间上限) m->检测_时间点 = 0;
-    } else {
-      world().invoke_repeating(this, "行动_目标集判断", 0, 0.1f);
     }
+  } else if (检测) {
+    world().invoke_repeating(this, "行动_目标集判断", 0, 0.1f);
   }
 
   if (auto* d = 记录()) d->状态机_状态 = 初始状态();

@@ -84,6 +84,9 @@ struct 单位行为设置 {
   // Whether the first search runs at once instead of after the stagger's delay; the
   // stagger still advances for the next unit.
   bool 首次检测立即 = false;
+  // Whether a unit that searches nothing still advances the stagger at its start, as a
+  // searching unit does.
+  bool 无检测仍错时 = false;
 
   static const 单位行为设置& 射手();  // stand and attack scaled
   static const 单位行为设置& 僵尸();  // stand, walk, attack and death scaled; faces its march

@@ -72,17 +72,14 @@ Data_掉落物主属性* 单位掉落(AI_单位行为& u, const TemplateRef& 模
 void AI_僵尸行为::reflect(TypeBuilder& b) { 反射_僵尸字段(b); }
 
 void AI_僵尸行为::反射_僵尸字段(TypeBuilder& b, const std::function<void(TypeBuilder&)>& 附加掉落物,
-                                 const std::function<void(TypeBuilder&)>& 附加音效, bool 含移动速率) {
+                                 const std::function<void(TypeBuilder&)>& 附加音效, bool 含移动速率, bool 含肢体) {
   using Z = AI_僵尸行为;
-  b.field("Data_主属性", &AI_单位行为::Data_主属性)
-      .field("掉落物_胳膊", &Z::掉落物_胳膊)
-      .field("掉落物_头部", &Z::掉落物_头部);
+  b.field("Data_主属性", &AI_单位行为::Data_主属性);
+  if (含肢体) b.field("掉落物_胳膊", &Z::掉落物_胳膊).field("掉落物_头部", &Z::掉落物_头部);
   if (附加掉落物) 附加掉落物(b);
-  b.field("音效_攻击", &Z::音效_攻击)
-      .field("音效_攻击障碍", &Z::音效_攻击障碍)
-      .field("音效_吞噬", &Z::音效_吞噬)
-      .field("音效_断肢", &Z::音效_断肢)
-      .field("音效_倒地", &Z::音效_倒地);
+  b.field("音效_攻击", &Z::音效_攻击).field("音效_攻击障碍", &Z::音效_攻击障碍).field("音效_吞噬", &Z::音效_吞噬);
+  if (含肢体) b.field("音效_断肢", &Z::音效_断肢);
+  b.field("音效_倒地", &Z::音效_倒地);
   if (附加音效) 附加音效(b);
   b.field("状态机_当前动画", &AI_单位行为::状态机_当前动画);
   if (含移动速率) b.field("移动速率", &Z::移动速率);
@@ -248,13 +245,14 @@ void AI_僵尸行为::行动_生命值检测() {
     return;
   }
   if (z.肢体 == 肢体形式::无) return;
+  if (z.肢体 == 肢体形式::仅死亡) {
+    if (d->生命值_当前值 <= 0) 进入死亡(1);
+    return;
+  }
   if (z.肢体 == 肢体形式::仅断头) {
     if (d->生命值_临界状态 == 0 && d->生命值_当前值 <= d->生命值_临界值) 行动_断头();
     if (d->生命值_临界状态 == 1) d->生命值_当前值 -= z.流血速度 * 游戏帧时间();
-    if (d->生命值_当前值 <= 0) {
-      d->状态机_状态 = "death";
-      d->生命值_临界状态 = 2;
-    }
+    if (d->生命值_当前值 <= 0) 进入死亡(2);
     return;
   }
   // One after the other, so a single heavy hit passes several stages in one frame.
@@ -262,11 +260,15 @@ void AI_僵尸行为::行动_生命值检测() {
   if (d->生命值_临界状态 == 0 && d->生命值_当前值 <= C + (M - C) * z.断臂比例) 行动_断臂();
   if (d->生命值_临界状态 == 1 && d->生命值_当前值 <= C) 行动_断头();
   if (d->生命值_临界状态 == 2) d->生命值_当前值 -= z.流血速度 * 游戏帧时间();
-  // Repeated every frame, so no other step can leave "death".
-  if (d->生命值_当前值 <= 0) {
-    d->状态机_状态 = "death";
-    d->生命值_临界状态 = 3;
-  }
+  if (d->生命值_当前值 <= 0) 进入死亡(3);
+}
+
+void AI_僵尸行为::进入死亡(int 阶段) {
+  Data_单位主属性* d = 记录();
+  if (d->生命值_临界状态 < 阶段) 行动_倒下();
+  // Repeated every frame, so no other step can leave the death state.
+  d->状态机_状态 = 僵尸参数().死亡状态;
+  d->生命值_临界状态 = 阶段;
 }
 
 void AI_僵尸行为::行动_血段检测() {
@@ -281,10 +283,7 @@ void AI_僵尸行为::行动_血段检测() {
     if (d->生命值_当前值 <= d->生命值_临界值) 行动_断头();
   }
   if (d->生命值_临界状态 == 3) d->生命值_当前值 -= z.流血速度 * 游戏帧时间();
-  if (d->生命值_当前值 <= 0) {
-    d->状态机_状态 = "death";
-    d->生命值_临界状态 = 4;
-  }
+  if (d->生命值_当前值 <= 0) 进入死亡(4);
 }
 
 void AI_僵尸行为::行动_断臂() {

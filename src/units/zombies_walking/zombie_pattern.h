@@ -75,6 +75,7 @@ enum class 肢体形式 {
   断臂断头,  // 0 whole, 1 arm lost, 2 head lost (bleeding), 3 dead
   血段头部,  // 0, 1, 2 head looks by HP band, 3 head lost (bleeding), 4 dead
   仅断头,    // 0 whole, 1 head lost (bleeding), 2 dead: no arm stage
+  仅死亡,    // 0 alive, 1 dead: no limb is lost and nothing bleeds
   无,        // the member keeps its own HP step
 };
 
@@ -98,6 +99,8 @@ struct 僵尸设置 {
   float 血段阈值1 = 0.66f, 血段阈值2 = 0.33f;
   // The highest limb stage that still bites and sounds its "ATTACK".
   int 啃食阶段上限 = 1;
+  // The state an empty HP puts the unit in, for good.
+  std::string 死亡状态 = "death";
 
   std::vector<步态事件> 步态{{"WALK1", 1}, {"WALK2", 0.2f}};
 
@@ -140,9 +143,11 @@ class AI_僵尸行为 : public AI_单位行为, public 骨架需求 {
   static void reflect(TypeBuilder& b);
   // The pattern's fields in the members' declaration order; a member inserts its
   // own debris templates after the head and its own sound lists after the fall sounds.
-  // A member without a gait factor leaves 移动速率 out of its fields.
+  // A member without a gait factor leaves 移动速率 out of its fields; one that loses no
+  // limb leaves out the arm and head pieces and the limb-loss sounds.
   static void 反射_僵尸字段(TypeBuilder& b, const std::function<void(TypeBuilder&)>& 附加掉落物 = {},
-                             const std::function<void(TypeBuilder&)>& 附加音效 = {}, bool 含移动速率 = true);
+                             const std::function<void(TypeBuilder&)>& 附加音效 = {}, bool 含移动速率 = true,
+                             bool 含肢体 = true);
   // Members with an on-hit hook register it with this.
   static void 反射_防具受击(TypeBuilder& b);
 
@@ -191,8 +196,14 @@ class AI_僵尸行为 : public AI_单位行为, public 骨架需求 {
   virtual void 防具_阶段到达(int 阶段, const 防具阶段& s);
   virtual void 行动_断臂();
   virtual void 行动_断头();
+  // The first frame of an empty HP, before the death state is set: what a member
+  // leaves behind when it falls.
+  virtual void 行动_倒下() {}
   // 血段头部: the band looks, then the head's loss.
   void 行动_血段检测();
+  // An empty HP: the fall's hook the first time, then the death state and the dead
+  // stage 阶段 in every frame.
+  void 进入死亡(int 阶段);
   // The member's armour debris and hit sounds (none for the basic zombie).
   virtual const TemplateRef* 防具掉落物() const { return nullptr; }
   virtual const std::vector<ClipRef>* 防具受击音效() const { return nullptr; }
