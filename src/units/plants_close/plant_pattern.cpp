@@ -76,6 +76,17 @@ void 植物_击退(Data_单位主属性& u, float 距离, float 方向) {
   }
 }
 
+float 宇宙能量_充满度(const Data_单位主属性& d) {
+  if (d.宇宙能量_当前值 <= 0) return 0;
+  // Charges above the capacity last only until the record's clamp: a full gauge.
+  if (d.宇宙能量_上限值 <= 0 || d.宇宙能量_当前值 >= d.宇宙能量_上限值) return 1;
+  return static_cast<float>(d.宇宙能量_当前值) / static_cast<float>(d.宇宙能量_上限值);
+}
+
+bool 宇宙能量_可接收(const Data_单位主属性& d) {
+  return d.宇宙能量_上限值 > 0 && d.宇宙能量_当前值 < d.宇宙能量_上限值;
+}
+
 std::vector<Data_单位主属性*> 植物行集(int 行, 搜索行集 集) {
   auto* m = Mannger_游戏管理器::get();
   if (!m) return {};
@@ -161,6 +172,11 @@ void AI_植物行为::外观_段检测() {
       }
       return;
     }
+    case 外观形式::能量: {
+      const float f = 宇宙能量_充满度(*d);
+      for (const 能量外观槽& g : L.能量槽) 切换槽位({{g.槽, f > g.阈值 ? 0 : -1, std::nullopt}});
+      return;
+    }
   }
 }
 
@@ -191,7 +207,8 @@ void AI_植物行为::行动_状态机() {
     case 计时规则::仅状态: 计时 = d->状态机_状态 == s.计时状态; break;
     case 计时规则::无: break;
   }
-  状态机_目标检查();
+  // A destroyed target reads as none: the stale handle goes too.
+  if (!d->判断_当前目标 || !判断_目标保留(d->判断_当前目标.get())) d->判断_当前目标 = nullptr;
   d->判断_当前方向 = d->判断_前进方向;
   // The gate sees the timer as it stood before this frame's growth.
   const auto& 待机 = s.待机状态;
@@ -359,7 +376,7 @@ std::vector<动画要求> AI_植物行为::动画需求() const {
       }
     r.push_back({名, std::move(事件), 次});
   };
-  加("stand0", {}, 动画要求::循环);
+  加("stand0", {}, s.站立播放);
   const bool 睡 = s.创建 == 植物创建形式::睡眠搜索 || s.创建 == 植物创建形式::睡眠监听 ||
                  s.创建 == 植物创建形式::睡眠炸弹;
   if (睡) {

@@ -89,12 +89,18 @@ constexpr uint32_t 碰撞_锤击 =
 constexpr uint32_t 碰撞_地面陷阱 = 碰撞类型位(单位_碰撞类型::地面) | 碰撞类型位(单位_碰撞类型::低矮);
 constexpr uint32_t 碰撞_爆炸 = ~(碰撞类型位(单位_碰撞类型::地底) | 碰撞类型位(单位_碰撞类型::无));
 
-// Looks that follow the HP bands (0 high, 1 middle, 2 low, stored in 生命值_临界状态) or
-// the armour stages (stored in 防具_临界状态).
-enum class 外观形式 { 无, 血段, 防具段 };
+// Looks that follow the HP bands (0 high, 1 middle, 2 low, stored in 生命值_临界状态),
+// the armour stages (stored in 防具_临界状态) or the cosmic charges held.
+enum class 外观形式 { 无, 血段, 防具段, 能量 };
 struct 防具外观阶段 {
   float 阈值 = 0;  // taken when 防具_当前值 ≤ 防具_上限值 × 阈值
   std::vector<槽位显示> 槽位;
+};
+// A gauge slot: shown (display 0) while the charges fill more than 阈值 of the
+// capacity, hidden (−1) otherwise.
+struct 能量外观槽 {
+  std::string 槽;
+  float 阈值 = 0;
 };
 struct 段外观 {
   外观形式 形式 = 外观形式::无;
@@ -102,6 +108,7 @@ struct 段外观 {
   bool 单向 = false;            // bands only go down: healing never returns the looks
   bool 低段需高于临界 = false;  // the low band's looks only while HP is above the critical value
   std::vector<防具外观阶段> 防具阶段;  // one way, cascading in one frame
+  std::vector<能量外观槽> 能量槽;      // set every frame from the charges
 };
 
 // What the HP check does at 0 HP.
@@ -160,6 +167,7 @@ struct 植物设置 {
   // "attack0", "XL_END" in "xl0", "DEATH" in the death state's clip).
   std::vector<动画要求> 附加动画;
   bool 攻击动画 = true;  // whether "attack0" with "ATTACK" and "ATTACK_END" is needed
+  动画要求::播放 站立播放 = 动画要求::循环;  // a one-shot plant plays its "stand0" once
 
   // The skeleton's table made from this one (kept after its first use).
   单位行为设置 骨架() const;
@@ -194,6 +202,11 @@ void 植物_施加状态(World& w, Data_单位主属性& 目标, const TemplateR
 // harmful effects) and is pushed less than 距离 is pushed 距离 along 方向.
 bool 判断_可击退(const Data_单位主属性& u);
 void 植物_击退(Data_单位主属性& u, float 距离, float 方向);
+
+// Cosmic charges: the fill of the capacity (0 without a charge, 1 when full), and whether
+// a unit takes charges (a capacity above 0 and room left).
+float 宇宙能量_充满度(const Data_单位主属性& d);
+bool 宇宙能量_可接收(const Data_单位主属性& d);
 
 // Rows gathered by a search or a strike, each unit once.
 std::vector<Data_单位主属性*> 植物行集(int 行, 搜索行集 集);
@@ -234,6 +247,9 @@ class AI_植物行为 : public AI_单位行为, public 骨架需求 {
   bool 判断_目标判断(Data_单位主属性* d) override;
   // The table's target may be an ally, or a unit above a critical value below zero.
   bool 目标限敌方存活() const override { return false; }
+  // Whether the state machine keeps its current target; plants with a second test keep
+  // a target that passes either.
+  virtual bool 判断_目标保留(Data_单位主属性* d) { return 判断_目标判断(d); }
   virtual bool 判断_搜索许可();
   // The test of a table, by this unit. The nearer rule reads the current target.
   bool 判断_按判定(const Data_单位主属性* d, const 目标判定& t) const;
