@@ -134,6 +134,33 @@ using NameMap = std::unordered_map<std::string, V, NameHash, std::equal_to<>>;
 // The per-frame steps a component type overrides; the frame skips the others.
 enum StepHook : uint8_t { hook_physics = 1, hook_frame = 2, hook_advance = 4, hook_late = 8, hook_all = 15 };
 
+// Message names as small numbers shared by every type: a send looks its name up once,
+// then each component's type answers by index.
+class MessageNames {
+ public:
+  static constexpr uint32_t none = ~uint32_t(0);
+  static uint32_t intern(std::string_view n) {
+    auto& t = table();
+    auto it = t.find(n);
+    if (it != t.end()) return it->second;
+    uint32_t id = static_cast<uint32_t>(t.size());
+    t.emplace(std::string(n), id);
+    return id;
+  }
+  // `none` for a name no type receives.
+  static uint32_t find(std::string_view n) {
+    auto& t = table();
+    auto it = t.find(n);
+    return it == t.end() ? none : it->second;
+  }
+
+ private:
+  static NameMap<uint32_t>& table() {
+    static NameMap<uint32_t> t;
+    return t;
+  }
+};
+
 struct TypeInfo {
   std::string name;
   size_t index = 0;  // dense, in order of definition: for per-type tables
@@ -141,6 +168,7 @@ struct TypeInfo {
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldInfo> fields;
   NameMap<Receiver> receivers;
+  std::vector<const Receiver*> receivers_by_id;  // index: MessageNames id; null where none
   NameMap<Method> methods;
   NameMap<MethodArg> method_args;
 
@@ -152,6 +180,9 @@ struct TypeInfo {
   const Receiver* receiver(std::string_view n) const {
     auto it = receivers.find(n);
     return it == receivers.end() ? nullptr : &it->second;
+  }
+  const Receiver* receiver(uint32_t message_id) const {
+    return message_id < receivers_by_id.size() ? receivers_by_id[message_id] : nullptr;
   }
   const Method* method(std::string_view n) const {
     auto it = methods.find(n);
@@ -233,10 +264,15 @@ class TypeBuilder {
   // A message receiver: its parameters are filled from the message's values in order.
   template <class C, class R, class... A>
   TypeBuilder& receiver(const char* name, R (C::*fn)(A...)) {
-    info_.receivers[name] = [fn](Component& c, const Value* args, size_t n) {
+    Receiver& slot = info_.receivers[name];
+    slot = [fn](Component& c, const Value* args, size_t n) {
       auto tup = detail::unpack<A...>(args, n, std::index_sequence_for<A...>{});
       std::apply([&](auto&&... a) { (static_cast<C&>(c).*fn)(a...); }, tup);
     };
+    // Map nodes never move, so the table can point at the entry.
+    uint32_t id = MessageNames::intern(name);
+    if (info_.receivers_by_id.size() <= id) info_.receivers_by_id.resize(id + 1, nullptr);
+    info_.receivers_by_id[id] = &slot;
     return *this;
   }
 

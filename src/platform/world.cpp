@@ -277,11 +277,14 @@ std::vector<Object*> World::roots() const {
 
 void World::send_values(Object* target, std::string_view name, const Value* args, size_t n) {
   if (!target || target->destroyed_) return;
+  // A name no type receives reaches nobody.
+  uint32_t id = MessageNames::find(name);
+  if (id == MessageNames::none) return;
   ObjectRef keep = target->ref();
   auto& comps = target->components_;
   for (size_t i = 0; i < comps.size() && keep; ++i) {
     Component* c = comps[i].get();
-    if (const Receiver* r = c->type().receiver(name)) (*r)(*c, args, n);
+    if (const Receiver* r = c->type().receiver(id)) (*r)(*c, args, n);
   }
 }
 

@@ -128,7 +128,9 @@ class World {
   std::vector<Object*> roots() const;
 
   // ---- messages ----
-  // Names are looked up as given (a literal makes no string).
+  // Names are looked up as given (a literal makes no string), once a send: each
+  // component's type then answers by the name's number. Delivery is synchronous, in
+  // component order, and goes on to every receiver while the target lives.
   template <class... A>
   void send(Object* target, std::string_view name, A&&... args) {
     Value vals[] = {to_value(std::forward<A>(args))..., Value{}};

@@ -126,6 +126,27 @@ TEST_F(WorldTest, MessageReachesEveryComponentInOrderBeforeSendReturns) {
   EXPECT_TRUE(g_log.empty());
 }
 
+// Receives one name of its own, which no other type shares.
+class Pinged : public Component {
+  LB_COMPONENT(Pinged)
+ public:
+  static void reflect(TypeBuilder& b) { b.receiver("ping", &Pinged::ping); }
+  void ping(int n) { g_log.push_back("pinged " + std::to_string(n)); }
+};
+LB_REGISTER(Pinged)
+
+TEST_F(WorldTest, MessageNamesMadeAtRunTimeReachOnlyTheTypesThatReceiveThem) {
+  Recorder* a = make("a");
+  a->object().add_component<Pinged>();
+  a->object().add_component<Second>();
+  std::string hit = std::string("hi") + "t", ping = std::string("pi") + "ng";
+  g_log.clear();
+  world.send(&a->object(), hit, 4.0f);
+  world.send(&a->object(), ping, 7);
+  world.send(&a->object(), "tick");  // a callable method, no message
+  EXPECT_EQ(g_log, (std::vector<std::string>{"a.hit 4 0 none", "second.hit 4", "pinged 7"}));
+}
+
 TEST_F(WorldTest, RepeatingCallsKeepTheirPeriodInEngineTime) {
   Recorder* r = make("a");
   world.step();
