@@ -405,6 +405,22 @@ TEST_F(大篷车, ABurstTyreWrittenAsBtStopsItForGoodAndItBurnsDownInStandBt) {
   }
 }
 
+TEST_F(大篷车, DrivingOntoTheShippedSpikesBurstsItsTyreAndItNeverDrivesAgain) {
+  Data_单位主属性* z = 车(0);
+  放("Obj_荆棘地刺", -3);
+  忘记音效();
+  ASSERT_GE(等到(z, "bt", 900), 0);
+  w->step();
+  EXPECT_TRUE(z->状态_无法移动);
+  EXPECT_GE(新音效("音效_爆胎"), 1);
+  const float x = X(z);
+  ASSERT_GT(等到(z, "stand_bt", 300), 0);
+  w->run_frames(120);
+  EXPECT_EQ(z->状态机_状态, "stand_bt");
+  EXPECT_FLOAT_EQ(X(z), x);
+  EXPECT_LT(z->生命值_当前值, z->生命值_上限值);
+}
+
 TEST_F(大篷车, StoppedFromAttackingWhileItCrushesItStandsUntilItsTargetIsGone) {
   Data_单位主属性* z = 车(0);
   Data_单位主属性* t = 目标(-3);
