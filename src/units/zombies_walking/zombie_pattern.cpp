@@ -185,11 +185,12 @@ void AI_僵尸行为::行动_啃食(float 倍率) {
   Data_单位主属性* d = 记录();
   Data_单位主属性* t = d->判断_当前目标.get();
   if (!t) return;
+  const 僵尸设置& z = 僵尸参数();
+  if (z.啃食受伤闪烁) 输出::输出_状态(&t->object(), "受伤", 0.1f);
   float 伤害 = d->攻击_伤害值 * 游戏帧时间() * d->属性修正_全局速度 * d->属性修正_攻击速度 * d->属性修正_伤害值 * 倍率;
-  输出::输出_伤害(&object(), &t->object(), 伤害, 伤害_攻击类型::切割, 伤害_属性类型::物理, 伤害_弹药类型::啃食近战,
-                  false);
+  输出::输出_伤害(&object(), &t->object(), 伤害, z.啃食攻击类型, 伤害_属性类型::物理, z.啃食弹药类型, false);
   // Delivery is immediate, so the target's record already shows this bite.
-  if (t->生命值_当前值 <= 0) 播放音效(音效_吞噬);
+  if (t->生命值_当前值 <= 0) 播放音效(啃食击杀音效());
 }
 
 void AI_僵尸行为::行动_动画更新() {

@@ -101,6 +101,11 @@ struct 僵尸设置 {
   int 啃食阶段上限 = 1;
   // The state an empty HP puts the unit in, for good.
   std::string 死亡状态 = "death";
+  // What the continuous bite deals. A member that crushes instead of biting has no
+  // "ATTACK" event to flash its target, so its bite flashes it hurt in every frame.
+  伤害_攻击类型 啃食攻击类型 = 伤害_攻击类型::切割;
+  伤害_弹药类型 啃食弹药类型 = 伤害_弹药类型::啃食近战;
+  bool 啃食受伤闪烁 = false;
 
   std::vector<步态事件> 步态{{"WALK1", 1}, {"WALK2", 0.2f}};
 
@@ -187,6 +192,8 @@ class AI_僵尸行为 : public AI_单位行为, public 骨架需求 {
   // its factors.
   void 沿行移动(float 系数, float 倍率 = 1);
   virtual void 行动_啃食(float 倍率);
+  // The sounds of the bite that left its target at 0 HP or less.
+  virtual const std::vector<ClipRef>& 啃食击杀音效() const { return 音效_吞噬; }
   // Whether the limb stage still lets the zombie bite and sound its "ATTACK".
   bool 有头() const;
 
