@@ -51,7 +51,8 @@ void AI_撑杆僵尸ai::行动_目标集判断() {
     AI_特殊僵尸行为::行动_目标集判断();
     return;
   }
-  搜索目标([this](Data_单位主属性* d) { return 判断_目标判断_撑杆模式(d); }, true);
+  // The zombie test refuses its own camp and the dead, so the walk may step over them.
+  搜索目标([this](Data_单位主属性* d) { return 判断_目标判断_撑杆模式(d); }, true, true);
 }
 
 void AI_撑杆僵尸ai::状态改变_攻击() {
