@@ -6,8 +6,8 @@
 //   BM_DrawFirst/gl:G/zombies:N    a new renderer's first frame of the battle
 // gl:1 draws with SDL's OpenGL renderer in a hidden window (it needs a display, such as
 // Xvfb; without one the benchmark is skipped), gl:0 with the software renderer that writes
-// screenshots. Timed is the CPU side: building the frame and handing SDL its commands
-// (SDL_RenderFlush); the GL driver's presenting stays outside. Counters: `per frame` CPU
+// screenshots. Timed is the CPU side: building the frame and queueing SDL's commands, and
+// for the software renderer its drawing of the pixels too (see draw_frame). Counters: `per frame` CPU
 // time, `allocs` heap allocations per drawn frame, `rss MB` the process's resident memory
 // after the run, `textures` the renderer keeps.
 #include "alloc_counter.h"
@@ -46,6 +46,9 @@ struct Target {
     if (gl) {
       if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
       SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+      // Asking for a driver turns SDL's batching off unless it is asked for too; the game
+      // asks for none and so batches.
+      SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
       win = SDL_CreateWindow("draw_bench", 0, 0, kW, kH, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
       if (win) sdl = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED);
       SDL_RendererInfo info{};
@@ -75,9 +78,12 @@ bench::MixedBattle& battle(int zombies) {
   return *b;
 }
 
-[[gnu::noinline]] void draw_frame(lb::desktop::Renderer& r, lb::World& w, SDL_Renderer* sdl) {
+// The software renderer draws its pixels when its commands are flushed, so that is timed
+// with it; SDL's GL renderer hands its commands to the driver there, whose rasterising
+// (the GPU's work, or Mesa's threads without one) stays out of the CPU side measured.
+[[gnu::noinline]] void draw_frame(lb::desktop::Renderer& r, lb::World& w, SDL_Renderer* sdl, bool gl) {
   r.draw(w, lb::desktop::View{0, 0, kW, kH});
-  SDL_RenderFlush(sdl);
+  if (!gl) SDL_RenderFlush(sdl);
 }
 
 void BM_DrawSteady(benchmark::State& state) {
@@ -92,7 +98,7 @@ void BM_DrawSteady(benchmark::State& state) {
   // A second of play drawn first: the pictures at the sizes this battle draws them.
   for (int i = 0; i < kWarmUpDraws; ++i) {
     b.frame();
-    draw_frame(r, *b.w, t.sdl);
+    draw_frame(r, *b.w, t.sdl, gl);
     SDL_RenderPresent(t.sdl);
   }
   long allocs = 0;
@@ -101,7 +107,7 @@ void BM_DrawSteady(benchmark::State& state) {
     b.frame();
     long a0 = bench::allocations();
     state.ResumeTiming();
-    draw_frame(r, *b.w, t.sdl);
+    draw_frame(r, *b.w, t.sdl, gl);
     state.PauseTiming();
     allocs += bench::allocations() - a0;
     SDL_RenderPresent(t.sdl);
@@ -124,7 +130,7 @@ void BM_DrawFirst(benchmark::State& state) {
   bench::MixedBattle& b = battle(static_cast<int>(state.range(1)));
   for (auto _ : state) {
     lb::desktop::Renderer r(t.sdl);
-    draw_frame(r, *b.w, t.sdl);
+    draw_frame(r, *b.w, t.sdl, gl);
     state.PauseTiming();
     SDL_RenderPresent(t.sdl);
     state.ResumeTiming();
