@@ -203,6 +203,11 @@ bool parse_fast(const std::string& text, Json& out) {
 }  // namespace
 
 Json parse_content_text(const std::string& text, const std::string& file) {
+  // No JSON text holds a raw NUL byte, in a string or outside one; one mostly ends a
+  // document that text follows, which the parsers would stop at without a word.
+  if (size_t z = text.find('\0'); z != std::string::npos)
+    throw ContentError(file, "", "", "not valid JSON: a NUL byte at byte " + std::to_string(z) +
+                                         " (nothing may follow the document)");
   if (Json fast; parse_fast(text, fast)) return fast;
   Builder b(file);
   try {
