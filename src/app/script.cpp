@@ -121,7 +121,8 @@ void check_script(const Script& s, const Content& content, const Problems& probl
 
 namespace {
 
-// Every input script under content/demos/ is checked with the rest of the content.
+// Every input script under content/demos/ is checked with the rest of the content when the
+// folder is checked whole; a start of the game reads none of them (sim checks the one it plays).
 const bool demos_checked [[maybe_unused]] = [] {
   Content::register_check([](const Content& content, const Problems& problems) {
     if (content.dir().empty()) return;
@@ -133,7 +134,7 @@ const bool demos_checked [[maybe_unused]] = [] {
       if (e.path().extension() == ".json") files.push_back(e.path());
     std::sort(files.begin(), files.end());
     for (auto& f : files) problems.guard([&] { check_script(load_script(f), content, problems); });
-  });
+  }, false);
   return true;
 }();
 

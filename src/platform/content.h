@@ -156,8 +156,10 @@ class Content {
   static void register_level_validator(const std::string& prefix, LevelValidator v);
   // Game code registers checks of templates (by a name, so registering twice keeps one).
   static void register_template_validator(const std::string& name, TemplateValidator v);
-  // Checks run once a whole content folder has loaded (Content::load, check-content).
-  static void register_check(ContentCheck check);
+  // Checks run once a whole content folder has loaded. `on_every_load` false keeps a check
+  // for a full check of the folder (load_collecting: check-content and the content tests),
+  // out of the loads that start the game (the demo scripts are read when played or checked).
+  static void register_check(ContentCheck check, bool on_every_load = true);
 
  private:
   struct RawTemplate {
@@ -175,7 +177,9 @@ class Content {
   Json merged_template_json(const std::string& name, std::vector<std::string>& chain) const;
   static std::shared_ptr<Content> load_impl(const std::filesystem::path& dir, std::vector<std::string>* errors);
   void validate_tree(const std::string& file, const TemplateNode& root, const Template* t) const;
-  void check_whole() const;  // names across files and the registered checks
+  void check_whole(bool full) const;  // names across files and the registered checks
+  // The world every template and scene is built in to check its values, during finish().
+  World& scratch_world() const;
   Problems problems() const { return Problems(collect_); }
 
   std::filesystem::path dir_;
@@ -193,6 +197,7 @@ class Content {
   std::vector<std::string> scene_list_;
   LayerTable layers_;
   std::vector<ContentError>* collect_ = nullptr;
+  mutable std::unique_ptr<World> scratch_;
 };
 
 // Builds object trees from compiled nodes into a world.
