@@ -177,7 +177,6 @@ int run_cli(int argc, char** argv) {
   playc->add_option("--level", play.level, "store this level id before the first scene loads");
   playc->add_option("--frames", play.frames, "quit after this many frames")->check(frames_value());
   playc->add_option("--screenshot", play.screenshot, "write a PNG after the last frame")->check(screenshot_path());
-  playc->add_flag("--videos-complete", play.videos_complete, "rewarded videos complete after a short delay");
   add_window_option(playc, play);
 
   app.require_subcommand(0, 1);

@@ -126,6 +126,11 @@ class Builder : public nlohmann::json_sax<Json> {
 }  // namespace
 
 Json parse_content_text(const std::string& text, const std::string& file) {
+  // The JSON reader takes a NUL byte for the end of the text and would accept whatever
+  // follows it; no JSON document holds one, so the file is refused where it starts.
+  if (const size_t nul = text.find('\0'); nul != std::string::npos)
+    throw ContentError(file, "", "", "not valid JSON: a NUL byte at offset " + std::to_string(nul) +
+                                         " (nothing may follow the document)");
   Builder b(file);
   try {
     Json::sax_parse(text, &b);

@@ -85,6 +85,24 @@ TEST(整局剧本, TheEndlessRoundTripReplaysToTheSameState) {
   EXPECT_EQ(a.hash, b.hash);
 }
 
+// `sim -v` tells each stage of an endless run as it begins, with its waves and its end.
+TEST(整局剧本, AVerboseRunReportsEveryEndlessStage) {
+  app::SimOptions o;
+  o.content = 发行内容();
+  o.script = 剧本文件("endless.json");
+  o.verbose = true;
+  ::testing::internal::CaptureStdout();
+  app::run_sim(o);
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  const size_t 第一关 = out.find("无尽 第1波 无尽_一阶段1"), 胜利 = out.find("胜利"),
+               第二关 = out.find("无尽 第2波 无尽_二阶段1");
+  ASSERT_NE(第一关, std::string::npos) << out;
+  ASSERT_NE(胜利, std::string::npos) << out;
+  ASSERT_NE(第二关, std::string::npos) << out;
+  EXPECT_LT(第一关, 胜利);
+  EXPECT_LT(胜利, 第二关);
+}
+
 // ---- versus ----
 
 TEST_F(整局测试, AVersusGameIsPlayedOnTheKeyboardToTheFlagsOfOneCamp) {
@@ -201,6 +219,38 @@ TEST_F(整局测试, ASandboxSessionPlacesEditedUnitsOfBothCampsForFree) {
     if (std::fabs(d->transform().position().x + 4.2f) < 1e-3f && std::fabs(d->transform().position().y + 1.0f) < 1e-3f)
       ++同格;
   EXPECT_EQ(同格, 2) << "stacking put a second plant on the taken cell";
+}
+
+// In the backyard sandbox a swimmer goes onto a pool cell as onto land, stacking off.
+TEST_F(整局测试, TheBackyardSandboxPutsASwimmerOnAPoolCellWithoutStacking) {
+  开场("场景_沙盒_后院");
+  运行秒(0.5f);
+  // The chooser turns to the card's page first, as a player would.
+  Object* 卡 = 找("Canvas/选卡面板/选择卡牌框/卡槽_救生圈普通僵尸");
+  ASSERT_NE(卡, nullptr);
+  w->send(卡->parent(), "reveal", ObjectRef(卡));
+  点击("Canvas/选卡面板/选择卡牌框/卡槽_救生圈普通僵尸");
+  // The start waits for a full bar: the rest is filled from the chooser's first cards.
+  auto 满 = [&] {
+    for (auto& r : ui()->UI_卡牌框集)
+      if (Data_卡槽* c = r.get(); c && !c->资源_单位) return false;
+    return true;
+  };
+  for (Object* c : 卡->parent()->children())
+    if (auto* slot = c->get<Data_卡槽>(); slot && !slot->选中 && c->active() && !满())
+      点击("Canvas/选卡面板/选择卡牌框/" + c->name());
+  点击("Canvas/选卡面板/开始按钮");
+  运行秒(2);
+  ASSERT_EQ(速度(), 1);
+  ASSERT_FALSE(ui()->沙盒数据_植物叠加);
+  Data_卡槽* 泳者卡 = ui()->UI_卡牌框集.at(0).get();
+  ASSERT_EQ(泳者卡->卡标签(), "救生圈普通僵尸");
+  ASSERT_TRUE(运行直到([&] { return 泳者卡->已充能(); }, 60));
+  点击("Canvas/卡牌框/卡牌框");
+  点世界({-4.2f, -0.5f});
+  auto 泳者 = 单位("救生圈普通僵尸");
+  ASSERT_EQ(泳者.size(), 1u);
+  EXPECT_NEAR(泳者[0]->transform().position().y, -1.0f, 0.31f);
 }
 
 TEST(整局剧本, TheSandboxSessionReplaysToTheSameState) {

@@ -31,6 +31,8 @@ class 整局测试 : public ::testing::Test {
   static constexpr float kDt = 1.0f / 60.0f;
   std::unique_ptr<Settings> settings = Settings::in_memory();
   RecordingHostBridge host;
+  // Runs on the desktop's own host instead of the recording one (set before 开场).
+  bool 桌面宿主 = false;
   std::unique_ptr<World> w;
 
   void TearDown() override { w.reset(); }
@@ -44,7 +46,7 @@ class 整局测试 : public ::testing::Test {
     o.frame_dt = kDt;
     o.seed = seed;
     o.settings = settings.get();
-    o.host = &host;
+    o.host = 桌面宿主 ? nullptr : &host;
     w = std::make_unique<World>(o);
     w->load_scene_now(scene);
     if (走一帧) w->step();
