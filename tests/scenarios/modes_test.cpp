@@ -160,6 +160,35 @@ TEST_F(整局测试, AVersusGameIsPlayedOnTheKeyboardToTheFlagsOfOneCamp) {
   EXPECT_GE(ui()->资源_阳光2, 3 * 300);
 }
 
+// Each camp fills its bar from a roster of its own units, more than the bar holds, with a
+// maker of its money among them, beside the perks both share.
+TEST_F(整局测试, EachVersusCampChoosesItsBarFromARosterOfItsOwnUnits) {
+  开场("场景_PVP_前院白天");
+  const struct {
+    const char* 选卡;
+    int 阵营;
+    const char* 生产者;
+  } 阵营表[] = {{"Canvas/选卡面板1/选择卡牌框", 1, "向日葵"}, {"Canvas/选卡面板2/选择卡牌框", 2, "脑子商贩"}};
+  for (const auto& c : 阵营表) {
+    SCOPED_TRACE(c.选卡);
+    Object* box = 找(c.选卡);
+    ASSERT_NE(box, nullptr);
+    int 单位卡 = 0;
+    bool 有生产者 = false;
+    for (Object* o : box->children()) {
+      auto* card = o->get<Data_卡槽>();
+      const Template* t = card ? card->资源_单位.get() : nullptr;
+      const auto* r = t ? t->prototype<Data_单位主属性>() : nullptr;
+      const bool 特权 = r && (r->标签 == "大锅" || r->标签 == "Z科技保险公司" || r->标签 == "准备充分");
+      if (!r || 特权 || r->判断_阵营 != c.阵营) continue;
+      ++单位卡;
+      有生产者 |= r->标签 == c.生产者;
+    }
+    EXPECT_GE(单位卡, 2 * ui()->卡牌框数);
+    EXPECT_TRUE(有生产者);
+  }
+}
+
 TEST(整局剧本, TheVersusGameReplaysToTheSameResultAndState) {
   app::SimResult a = 模拟("versus.json"), b = 模拟("versus.json");
   EXPECT_EQ(a.outcome, "plants win");
