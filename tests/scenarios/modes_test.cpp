@@ -35,8 +35,17 @@ TEST_F(整局测试, AnEndlessRoundTripCarriesTheBoardIntoTheNextStage) {
   EXPECT_EQ(找("Canvas/无尽波数")->get<Text>()->text, "第 1 波");
   EXPECT_TRUE(阵营单位(1).empty()) << "a new game brings nothing back";
 
-  s.到(*w, 300);
-  ASSERT_EQ(单位("豌豆射手").size(), 1u);
+  // The chooser cards taken at the start, by their places in the chooser.
+  std::vector<int> 选中位置;
+  ASSERT_TRUE(s.直到(*w, [&] { return ui()->开始战斗; }, 600));
+  {
+    const auto& kids = ui()->UI_选择卡牌框->children();
+    for (size_t i = 0; i < kids.size(); ++i)
+      if (auto* c = kids[i]->get<Data_卡槽>(); c && c->选中) 选中位置.push_back(static_cast<int>(i));
+  }
+  ASSERT_EQ(选中位置.size(), ui()->UI_卡牌框集.size()) << "the bar is full";
+  s.到(*w, 900);
+  ASSERT_FALSE(阵营单位(1).empty());
   const int 余额 = ui()->资源_阳光;
 
   // The stage is won when its last wave would begin.
@@ -52,8 +61,10 @@ TEST_F(整局测试, AnEndlessRoundTripCarriesTheBoardIntoTheNextStage) {
   EXPECT_EQ(settings->get_int(无尽键::最大波数), 2);
   EXPECT_EQ(settings->get_int(无尽键::阳光), ui()->资源_阳光);
   EXPECT_NE(ui()->资源_阳光, 余额);
-  EXPECT_EQ(settings->get_int(无尽键::卡槽(1), -2), 0) << "the chosen card is saved by its place in the chooser";
-  EXPECT_EQ(settings->get_int(无尽键::卡槽(2), -2), -1);
+  // The chosen cards are saved by their places in the chooser, in its order; the other slots are free.
+  for (int k = 0; k < 无尽键::卡槽数; ++k)
+    EXPECT_EQ(settings->get_int(无尽键::卡槽(k + 1), -2), k < static_cast<int>(选中位置.size()) ? 选中位置[k] : -1)
+        << "slot " << k + 1;
   // Every unit standing at the victory, of both camps, with its place and HP.
   auto 局面 = [&] {
     std::vector<std::tuple<std::string, float, float, float>> out;
@@ -64,7 +75,7 @@ TEST_F(整局测试, AnEndlessRoundTripCarriesTheBoardIntoTheNextStage) {
     return out;
   };
   const auto 胜利时 = 局面();
-  ASSERT_GE(单位("豌豆射手").size(), 2u);
+  ASSERT_GE(阵营单位(1).size(), 2u);
 
   s.到(*w, s.script().frames);
   ASSERT_EQ(w->scene_name(), 无尽场景);
@@ -254,20 +265,7 @@ TEST_F(整局测试, ASandboxSessionPlacesEditedUnitsOfBothCampsForFree) {
 TEST_F(整局测试, TheBackyardSandboxPutsASwimmerOnAPoolCellWithoutStacking) {
   开场("场景_沙盒_后院");
   运行秒(0.5f);
-  // The chooser turns to the card's page first, as a player would.
-  Object* 卡 = 找("Canvas/选卡面板/选择卡牌框/卡槽_救生圈普通僵尸");
-  ASSERT_NE(卡, nullptr);
-  w->send(卡->parent(), "reveal", ObjectRef(卡));
-  点击("Canvas/选卡面板/选择卡牌框/卡槽_救生圈普通僵尸");
-  // The start waits for a full bar: the rest is filled from the chooser's first cards.
-  auto 满 = [&] {
-    for (auto& r : ui()->UI_卡牌框集)
-      if (Data_卡槽* c = r.get(); c && !c->资源_单位) return false;
-    return true;
-  };
-  for (Object* c : 卡->parent()->children())
-    if (auto* slot = c->get<Data_卡槽>(); slot && !slot->选中 && c->active() && !满())
-      点击("Canvas/选卡面板/选择卡牌框/" + c->name());
+  选满({"卡槽_救生圈普通僵尸"});
   点击("Canvas/选卡面板/开始按钮");
   运行秒(2);
   ASSERT_EQ(速度(), 1);

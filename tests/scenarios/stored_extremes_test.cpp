@@ -35,7 +35,7 @@ TEST_F(整局测试, AnEndlessStageAtTheTopCounterIsPlayedToItsWinAndSavedBack) 
   ASSERT_NE(sp, nullptr);
   for (int n : sp->数量1) EXPECT_TRUE(n == 0 || n == Data_刷怪器::无尽数量上限) << n;
 
-  点击("Canvas/选卡面板/选择卡牌框/卡槽_豌豆射手");
+  选满({"卡槽_豌豆射手"});
   点击("Canvas/选卡面板/开始按钮");
   int 送来 = 0;
   const bool 赢了 = 运行直到([&] {
