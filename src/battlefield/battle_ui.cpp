@@ -282,7 +282,7 @@ void Mannger_UI管理器::初始化() {
         if (Data_刷怪器* sp = UI_刷怪器.get()) {
           载入关卡数据(w, id, *sp);
           sp->UI_胜利面板_无尽 = UI_游戏胜利_无尽;
-          无尽关卡数量(无尽模式 ? 1 + 0.1f * s.get_int(无尽键::当前波数, 0) : 1.0f, *sp);
+          无尽关卡数量(无尽模式 ? 1 + 0.1f * static_cast<float>(s.get_int(无尽键::当前波数, 0)) : 1.0f, *sp);
         }
       }
     }

@@ -118,6 +118,8 @@ void Data_选卡列表::添加全部单位(World& w, const std::set<const Templa
     c->绿卡 = true;
     c->紫卡 = false;
     c->种植_地面单位 = true;
+    // A swimmer (or a unit made to stand in water) goes onto a pool cell as onto land.
+    c->种植_水中单位 = r->特性_天生可下水 || r->特性_可下水;
     c->种植_普通 = r->种植判断_普通;
     c->种植_外壳 = r->种植判断_外壳;
     c->种植_底座 = r->种植判断_底座;

@@ -7,6 +7,7 @@
 #include "battlefield/grid.h"
 #include "core/unit_record.h"
 #include "platform/content.h"
+#include "platform/math.h"
 #include "platform/settings.h"
 #include "platform/ui.h"
 #include "platform/world.h"
@@ -108,6 +109,12 @@ bool 可存档(World& w, const Data_单位主属性& d) {
   return w.has_content() && w.content().find_template("Obj_" + d.标签) != nullptr;
 }
 
+// A template the board may hold: a unit, its record first, tagged as units are.
+bool 是单位模板(const Template& t) {
+  return t.root.tag == "单位" && !t.root.components.empty() &&
+         t.root.components.front().type == &Data_单位主属性::static_type();
+}
+
 }  // namespace
 
 void Mannger_UI管理器::无尽保存数据() {
@@ -118,7 +125,7 @@ void Mannger_UI管理器::无尽保存数据() {
 
   s.set_int(无尽键::存档, 1);
   s.set_int(无尽键::阳光, 资源_阳光);
-  const int n = s.get_int(无尽键::当前波数, 1) + 1;
+  const int n = saturating_add(s.get_int(无尽键::当前波数, 1), 1);
   s.set_int(无尽键::当前波数, n);
   s.set_int(无尽键::存档波数, n);
   if (n > s.get_int(无尽键::最大波数, 0)) s.set_int(无尽键::最大波数, n);
@@ -128,7 +135,8 @@ void Mannger_UI管理器::无尽保存数据() {
     const int i = static_cast<int>(k);
     s.set_string(键("单位种类", i), "");
     const Data_单位主属性* d = units[k]->get<Data_单位主属性>();
-    if (!d || !可存档(w, *d)) continue;
+    // Removed this frame (eaten, dug up, blown away at the win): gone for the next stage too.
+    if (!d || units[k]->destroy_pending() || !可存档(w, *d)) continue;
     s.set_string(键("单位种类", i), "Obj_" + d->标签);
     const Vec3 p = d->transform().position();
     s.set_float(键("单位x", i), p.x);
@@ -151,11 +159,15 @@ void Mannger_UI管理器::无尽读取数据() {
   if (!w.has_content()) return;
   const int count = s.get_int(无尽键::单位数, 0);
   for (int i = 0; i < count; ++i) {
+    // Every save writes each entry's kind, so the first index without one is past the last
+    // entry stored: a count larger than the save (a damaged store) reads no further.
+    if (!s.has_key(键("单位种类", i))) break;
     const std::string kind = s.get_string(键("单位种类", i));
     if (kind.empty()) continue;
-    // A kind no template has (content changed since the save) is left out; the rest load.
+    // A kind no template has (content changed since the save) is left out, and so is a
+    // template that is no unit (a damaged save naming a mower, a cell, a spawn point).
     const Template* t = w.content().find_template(kind);
-    if (!t) continue;
+    if (!t || !是单位模板(*t)) continue;
     Object* o = w.instantiate(t, Vec3(s.get_float(键("单位x", i)), s.get_float(键("单位y", i)), 0));
     Data_单位主属性* d = o ? o->get<Data_单位主属性>() : nullptr;
     if (!d) continue;

@@ -344,7 +344,7 @@ void Data_刷怪器::胜利() {
       if (c && c->卡标签() == "霸王蕉" && !c->无法使用) w.settings().set_int(无尽键::霸王蕉, 1);
     m->无尽保存数据();
   } else {
-    w.settings().set_int("taiyang", w.settings().get_int("taiyang", 0) + 2);
+    w.settings().set_int("taiyang", saturating_add(w.settings().get_int("taiyang", 0), 2));
     显示(UI_胜利面板, true);
   }
   if (m) {
@@ -507,7 +507,8 @@ bool 载入关卡数据(World& w, const std::string& 关卡id, Data_刷怪器& �
 void 无尽关卡数量(float S, Data_刷怪器& D) {
   for (auto& r : Data_刷怪器::名单表()) {
     if (r.组 != 0) continue;
-    for (int& n : D.*r.数量) n = static_cast<int>(static_cast<float>(n) * S);
+    for (int& n : D.*r.数量)
+      n = static_cast<int>(std::clamp(static_cast<double>(n) * S, 0.0, double{Data_刷怪器::无尽数量上限}));
   }
 }
 

@@ -29,6 +29,13 @@ struct Vec3 {
   float length() const { return std::sqrt(x * x + y * y + z * z); }
 };
 
+// Whole-number sums that stop at the ends of int instead of wrapping: stored counters
+// (the meta currency, the endless wave counter) can hold any value a save was given.
+constexpr int saturating_add(int a, int b) {
+  const long long s = static_cast<long long>(a) + b;
+  return s > 2147483647LL ? 2147483647 : s < -2147483647LL - 1 ? -2147483647 - 1 : static_cast<int>(s);
+}
+
 // Distance in the x-y plane, the one every range rule of the game uses.
 inline float distance2d(Vec3 a, Vec3 b) { return (a.xy() - b.xy()).length(); }
 

@@ -65,6 +65,8 @@ Json 测试模板() {
                 "生命值_上限值": 900, "生命值_当前值": 900}}},
     "Obj_鬼": {"tag": "单位", "components": {"Data_单位主属性": {"标签": "鬼", "判断_阵营": 2, "特性_非实体单位": true,
                 "生命值_上限值": 50, "生命值_当前值": 50}}},
+    "测试_割草机": {"tag": "割草机", "components": {"BoxCollider": {"size": [1, 1]}}},
+    "测试_出怪点": {"components": {"Data_出怪点": {"行": 2}}},
     "测试_无名单位": {"tag": "单位", "components": {"Data_单位主属性": {"标签": "没有模板的单位", "生命值_当前值": 10}}},
     "Obj_西瓜迫击炮": {"tag": "单位", "components": {"Data_单位主属性": {"标签": "西瓜迫击炮", "判断_阵营": 1,
                 "生命值_上限值": 300, "生命值_当前值": 300, "攻击_伤害值": 1}, "AI_西瓜迫击炮ai": {"图标": "图标"}},
@@ -295,6 +297,66 @@ TEST_F(无尽测试, TheSaveLeavesOutTheDeadTheBodilessAndKindsThatCannotBeLoade
   EXPECT_EQ(种类(2), "") << "a bodiless unit is saved as an empty kind";
   EXPECT_EQ(种类(3), "") << "no template of that kind";
   EXPECT_EQ(种类(4), "Obj_僵尸");
+}
+
+// Eaten, dug up or blown away in the very frame of the win: gone for the next stage too.
+TEST_F(无尽测试, TheSaveLeavesOutAUnitRemovedInTheFrameOfTheVictory) {
+  开场();
+  放("Obj_豌豆", {-6.3f, 1.5f});
+  Data_单位主属性* 僵尸 = 放("Obj_僵尸", {3, 1.5f});
+  w->step();
+  w->destroy(&僵尸->object());
+  胜利();
+  ASSERT_EQ(存储->get_int(无尽键::单位数), 2);
+  EXPECT_EQ(种类(0), "Obj_豌豆");
+  EXPECT_EQ(种类(1), "");
+}
+
+// A damaged store may name any template: only unit templates (tagged and recorded as units)
+// are made, so a mower, a spawn point or a bare object named there leaves nothing behind.
+TEST_F(无尽测试, TheRestoreMakesOnlyUnitsOfTheNamedTemplates) {
+  const size_t 场景物体 = [&] {
+    开场();
+    return w->find_all_with_tag("单位").size() + w->find_components<Data_出怪点>().size();
+  }();
+  存储->set_int(无尽键::当前波数, 3);
+  存储->set_int(无尽键::存档, 1);
+  const char* kinds[] = {"测试_割草机", "测试_出怪点", "测试_卡牌框", "Obj_豌豆"};
+  存储->set_int(无尽键::单位数, 4);
+  for (int i = 0; i < 4; ++i) 存储->set_string("无尽存档_单位种类" + std::to_string(i), kinds[i]);
+  开场();
+  EXPECT_EQ(w->find_all_with_tag("割草机").size(), 0u);
+  EXPECT_EQ(单位("豌豆").size(), 1u);
+  EXPECT_EQ(w->find_all_with_tag("单位").size() + w->find_components<Data_出怪点>().size(), 场景物体 + 1);
+}
+
+// The count is read from the store like any value; a damaged one far above the entries
+// written stops at the first index without a kind, so the set-up ends at once.
+TEST_F(无尽测试, ACountAboveTheStoredEntriesReadsOnlyTheEntriesThere) {
+  存储->set_int(无尽键::当前波数, 3);
+  存储->set_int(无尽键::存档, 1);
+  存储->set_int(无尽键::单位数, std::numeric_limits<int>::max());
+  存储->set_string("无尽存档_单位种类0", "Obj_豌豆");
+  存储->set_string("无尽存档_单位种类1", "");
+  存储->set_string("无尽存档_单位种类2", "Obj_僵尸");
+  开场();
+  EXPECT_EQ(单位("豌豆").size(), 1u);
+  EXPECT_EQ(单位("僵尸").size(), 1u);
+}
+
+// The counter at the top of int: the win stores it again instead of wrapping to a
+// negative wave, and the stage's counts stay whole numbers of the stage.
+TEST_F(无尽测试, TheCounterAtTheTopOfIntSaturatesAndScalesTheCountsWithoutOverflow) {
+  constexpr int 最大 = std::numeric_limits<int>::max();
+  存储->set_int(无尽键::当前波数, 最大);
+  存储->set_int(无尽键::最大波数, 最大);
+  存储->set_string(无尽键::关卡, "无尽_一阶段1");
+  开场();
+  EXPECT_EQ(w->find_component<Data_刷怪器>()->数量1, (std::vector<int>{Data_刷怪器::无尽数量上限, Data_刷怪器::无尽数量上限}));
+  胜利();
+  EXPECT_EQ(存储->get_int(无尽键::当前波数), 最大);
+  EXPECT_EQ(存储->get_int(无尽键::存档波数), 最大);
+  EXPECT_EQ(存储->get_int(无尽键::最大波数), 最大);
 }
 
 TEST_F(无尽测试, TheRestoreSkipsAKindNoTemplateHasAndLoadsTheRest) {
