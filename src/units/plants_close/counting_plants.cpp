@@ -86,16 +86,6 @@ void AI_层数植物::行动_搜索附加() {
 
 std::vector<SortingGroup*> AI_层数植物::画布() const { return {标识.get()}; }
 
-void AI_层数植物::击打(float 重置间隔, 伤害三元 类型) {
-  Data_单位主属性* S = 记录();
-  if (!S) return;
-  S->攻击_间隔 = 重置间隔;
-  Data_单位主属性* T = S->判断_当前目标.get();
-  if (!T) return;
-  播放音效(音效_攻击);
-  植物打击(object(), *T, S->攻击_伤害值 * S->属性修正_伤害值, 类型);
-}
-
 // ---- velociradishes ----
 
 float Data_单位主属性::*AI_迅猛萝幼苗ai::层数字段() const { return &Data_单位主属性::状态_迅猛萝幼苗BUFF; }
@@ -104,14 +94,18 @@ float Data_单位主属性::*AI_骑士向日葵ai::层数字段() const { return
 float Data_单位主属性::*AI_胡萝卜角龙ai::层数字段() const { return &Data_单位主属性::状态_胡萝卜角龙BUFF; }
 
 
-void AI_迅猛萝幼苗ai::reflect(TypeBuilder& b) {
+void AI_迅猛萝::reflect(TypeBuilder& b) {
   AI_植物行为::reflect(b);
   b.field("状态数字", &AI_层数植物::数字).field("状态标识", &AI_层数植物::标识).field("音效_攻击", &AI_层数植物::音效_攻击);
 }
 
-const 植物设置& AI_迅猛萝幼苗ai::植物参数() const {
+const 植物设置& AI_迅猛萝::植物参数() const {
   static const 植物设置 s = 迅猛萝设置();
   return s;
+}
+
+void AI_迅猛萝::响应_攻击() {
+  打击目标(world().random().range(-0.1f, 0.1f), 音效_攻击, {伤害_攻击类型::切割, 伤害_属性类型::物理, 伤害_弹药类型::啃食近战});
 }
 
 bool AI_迅猛萝幼苗ai::判断_目标判断_迅猛萝(const Data_单位主属性* u) const {
@@ -119,26 +113,8 @@ bool AI_迅猛萝幼苗ai::判断_目标判断_迅猛萝(const Data_单位主属
   return u && u->种族_迅猛萝 && 判断_按判定(u, t);
 }
 
-void AI_迅猛萝幼苗ai::响应_攻击() {
-  击打(world().random().range(-0.1f, 0.1f), {伤害_攻击类型::切割, 伤害_属性类型::物理, 伤害_弹药类型::啃食近战});
-}
-
-void AI_迅猛萝猎手ai::reflect(TypeBuilder& b) {
-  AI_植物行为::reflect(b);
-  b.field("状态数字", &AI_层数植物::数字).field("状态标识", &AI_层数植物::标识).field("音效_攻击", &AI_层数植物::音效_攻击);
-}
-
-const 植物设置& AI_迅猛萝猎手ai::植物参数() const {
-  static const 植物设置 s = 迅猛萝设置();
-  return s;
-}
-
 bool AI_迅猛萝猎手ai::判断_目标判断_迅猛萝(const Data_单位主属性* u) const {
   return u && u->种族_迅猛萝 && 判断_同阵营(u);
-}
-
-void AI_迅猛萝猎手ai::响应_攻击() {
-  击打(world().random().range(-0.1f, 0.1f), {伤害_攻击类型::切割, 伤害_属性类型::物理, 伤害_弹药类型::啃食近战});
 }
 
 // ---- knight sunflower ----
@@ -163,7 +139,7 @@ bool AI_骑士向日葵ai::判断_目标判断_向日葵(const Data_单位主属
 }
 
 void AI_骑士向日葵ai::响应_攻击() {
-  击打(world().random().range(-0.1f, 0.1f), {伤害_攻击类型::切割, 伤害_属性类型::物理, 伤害_弹药类型::常规近战});
+  打击目标(world().random().range(-0.1f, 0.1f), 音效_攻击, {伤害_攻击类型::切割, 伤害_属性类型::物理, 伤害_弹药类型::常规近战});
 }
 
 // ---- carrot triceratops ----
@@ -193,10 +169,7 @@ bool AI_胡萝卜角龙ai::判断_目标判断_同类(const Data_单位主属性
 }
 
 void AI_胡萝卜角龙ai::响应_攻击() {
-  Data_单位主属性* S = 记录();
-  if (!S) return;
-  Data_单位主属性* T = S->判断_当前目标.get();
-  击打(0, {伤害_攻击类型::刺穿, 伤害_属性类型::物理, 伤害_弹药类型::常规近战});
+  Data_单位主属性* T = 打击目标(0, 音效_攻击, {伤害_攻击类型::刺穿, 伤害_属性类型::物理, 伤害_弹药类型::常规近战});
   if (!T) return;
   // A lame enemy shows one visual, and only a living body shows it.
   植物_施加状态(world(), *T, 物体_BUFF, "伤残", 5, !T->特性_非实体单位 && T->判断_生物);

@@ -42,32 +42,36 @@ class AI_层数植物 : public AI_植物行为 {
  protected:
   // A unit of its own camp, alive, not itself and not hidden from units.
   bool 判断_同阵营(const Data_单位主属性* u) const;
-  // One strike at the target with the restarted timer and the class's triple.
-  void 击打(float 重置间隔, 伤害三元 类型);
 };
 
-class AI_迅猛萝幼苗ai : public AI_层数植物 {
-  LB_COMPONENT(AI_迅猛萝幼苗ai)
+// The two velociradishes bite alike and differ in what they count.
+class AI_迅猛萝 : public AI_层数植物 {
  public:
   static void reflect(TypeBuilder& b);
   const 植物设置& 植物参数() const override;
+  void 响应_攻击() override;
+};
+
+// Counts the velociradishes of its row and the two next to it within 4 along x.
+class AI_迅猛萝幼苗ai : public AI_迅猛萝 {
+  LB_COMPONENT(AI_迅猛萝幼苗ai)
+ public:
+  static void reflect(TypeBuilder& b) { AI_迅猛萝::reflect(b); }
   bool 判断_目标判断_迅猛萝(const Data_单位主属性* u) const;
   bool 判断_计数(const Data_单位主属性* u) const override { return 判断_目标判断_迅猛萝(u); }
   搜索行集 计数行集() const override { return 搜索行集::三行; }
   float Data_单位主属性::*层数字段() const override;
-  void 响应_攻击() override;
 };
 
-class AI_迅猛萝猎手ai : public AI_层数植物 {
+// Counts every velociradish of its camp on the field.
+class AI_迅猛萝猎手ai : public AI_迅猛萝 {
   LB_COMPONENT(AI_迅猛萝猎手ai)
  public:
-  static void reflect(TypeBuilder& b);
-  const 植物设置& 植物参数() const override;
+  static void reflect(TypeBuilder& b) { AI_迅猛萝::reflect(b); }
   bool 判断_目标判断_迅猛萝(const Data_单位主属性* u) const;
   bool 判断_计数(const Data_单位主属性* u) const override { return 判断_目标判断_迅猛萝(u); }
   搜索行集 计数行集() const override { return 搜索行集::六行; }
   float Data_单位主属性::*层数字段() const override;
-  void 响应_攻击() override;
 };
 
 class AI_骑士向日葵ai : public AI_层数植物 {

@@ -439,6 +439,17 @@ void AI_植物行为::行动_动画更新() {
   AI_单位行为::行动_动画更新();
 }
 
+Data_单位主属性* AI_植物行为::打击目标(float 重置间隔, const std::vector<ClipRef>& 音效, 伤害三元 类型) {
+  Data_单位主属性* S = 记录();
+  if (!S) return nullptr;
+  S->攻击_间隔 = 重置间隔;
+  Data_单位主属性* T = S->判断_当前目标.get();
+  if (!T) return nullptr;
+  播放音效(音效);
+  植物打击(object(), *T, S->攻击_伤害值 * S->属性修正_伤害值, 类型);
+  return T;
+}
+
 void AI_植物行为::行动_行走状态机() {
   const 植物设置& s = 植物参数();
   Data_单位主属性* d = 记录();

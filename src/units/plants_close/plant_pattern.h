@@ -315,6 +315,10 @@ class AI_植物行为 : public AI_单位行为, public 骨架需求 {
   virtual void 行动_搜索附加() {}
   // Each candidate of a search, before its test (the walking banana's crush).
   virtual void 行动_搜索逐个(Data_单位主属性*) {}
+  // A melee plant's strike at its target: the attack timer restarted at 重置间隔, then,
+  // with a target, one clip of 音效 and a plain hit of 攻击_伤害值 × 属性修正_伤害值.
+  // The target struck, or null without one.
+  Data_单位主属性* 打击目标(float 重置间隔, const std::vector<ClipRef>& 音效, 伤害三元 类型);
 };
 
 }  // namespace lb
