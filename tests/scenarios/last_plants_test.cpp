@@ -18,6 +18,7 @@
 #include "platform/input.h"
 #include "platform/render.h"
 #include "platform/world.h"
+#include "scenario_fixture.h"
 
 namespace lb {
 namespace {
@@ -223,6 +224,23 @@ TEST_F(新植物对战, TheCornDogLeapsToGuardTheRowNextToItsKennelAndComesHome)
   }, 90));
   EXPECT_TRUE(去过) << "it fought in row 2";
   ASSERT_TRUE(直到([&] { return d->判断_行 == 3 && d->transform().position() == 家; }, 10)) << "and came home";
+}
+
+}  // namespace
+}  // namespace lb
+
+namespace lb {
+namespace {
+
+// Every one of them is a card of the sandbox; the kennel, which only its dog makes, is not.
+TEST_F(整局测试, TheSandboxOffersACardForEachOfTheLastPlants) {
+  开场("场景_沙盒");
+  Object* 选卡 = 找("Canvas/选卡面板/选择卡牌框");
+  ASSERT_NE(选卡, nullptr);
+  for (const char* tag : {"迅猛萝幼苗", "迅猛萝猎手", "骑士向日葵", "胡萝卜角龙", "野虎草", "美须藤", "霸王蕉", "贪食茄贡品",
+                          "贪食茄巨兽", "玉米狗"})
+    EXPECT_NE(选卡->find_child(std::string("卡槽_") + tag), nullptr) << tag;
+  EXPECT_EQ(选卡->find_child("卡槽_玉米狗窝"), nullptr);
 }
 
 }  // namespace
