@@ -92,6 +92,43 @@ TEST_F(整局测试, OnThePoolALandPlantGrowsOnlyOnALilyPad) {
   EXPECT_EQ(单位("睡莲")[0]->状态机_状态, "cz");
 }
 
+// A peashooter on a lily pad out on the pool shoots a swimmer coming down its row, and
+// sinks when its pad is gone.
+TEST_F(整局测试, APeashooterOnALilyPadShootsASwimmerAndSinksWithItsPad) {
+  settings->set_string("关卡", "后院1");
+  开场(后院);
+  点击("Canvas/选卡面板/选择卡牌框/卡槽_睡莲");
+  点击("Canvas/选卡面板/选择卡牌框/卡槽_豌豆射手");
+  点击("Canvas/选卡面板/开始按钮");
+  运行秒(2);
+  ui()->资源_阳光 = 1000;
+  for (int k : {0, 1}) {
+    Data_卡槽* 卡 = ui()->UI_卡牌框集[static_cast<size_t>(k)].get();
+    ASSERT_TRUE(运行直到([&] { return 卡->已充能(); }, 20));
+    w->ui().click(*w, *卡->object().get<Widget>());
+    w->run_frames(3);
+    点世界(格子点(4, 4));
+  }
+  ASSERT_EQ(单位("睡莲").size(), 1u);
+  ASSERT_EQ(单位("豌豆射手").size(), 1u);
+  Ref<Data_单位主属性> 垫(单位("睡莲")[0]), 豌豆(单位("豌豆射手")[0]);
+  Object* zo = w->instantiate("Obj_救生圈普通僵尸", Vec3(11, 地面点(9, 4).y, 0));
+  ASSERT_TRUE(zo);
+  Ref<Data_单位主属性> z(zo->get<Data_单位主属性>());
+  const float 满 = z->生命值_当前值;
+  float 游时生命 = 满;
+  运行直到([&] {
+    if (z && z->判断_在水中) 游时生命 = z->生命值_当前值;
+    return !z || z->transform().position().x < 地面点(4, 4).x + 1;
+  }, 40);
+  EXPECT_LT(游时生命, 满 - 100) << "hit while it swam";
+  ASSERT_TRUE(豌豆);
+  垫->生命值_当前值 = 0;
+  运行秒(0.2f);
+  EXPECT_FALSE(垫);
+  EXPECT_FALSE(豌豆) << "in the water without its pad, it sank";
+}
+
 // The demo's waves send the swimmers and the fish through the pool; the deck's
 // shooters see them off.
 TEST_F(整局测试, TheDemoSendsTheSwimmersAndTheFishThroughThePoolAndWins) {
