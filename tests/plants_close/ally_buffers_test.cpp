@@ -174,7 +174,9 @@ TEST_F(祝福, AngelCottonHealsUpToTheMaximumAndBlessesEveryAllyOfItsRowInReach)
     EXPECT_EQ(u->状态_天使棉BUFF > 6, e.受福);
     EXPECT_EQ(特效, e.治疗特效);
     EXPECT_EQ(声, e.治疗特效);
-    if (e.受福) EXPECT_FLOAT_EQ(u->状态_物理抗性, 0.7f);
+    if (e.受福) {
+      EXPECT_FLOAT_EQ(u->状态_物理抗性, 0.7f);
+    }
   }
 }
 

@@ -140,7 +140,9 @@ TEST_F(国王, AwakeItBuffsEveryOrdinaryVisibleMushroomOfItsCampOnTheField) {
     EXPECT_EQ(k->攻击_间隔 < 3, e.施法);
     EXPECT_EQ(m->状态_国王菇BUFF > 8, e.受福);
     EXPECT_EQ(w->find_components<TX_国王菇Buff>().size(), e.受福 ? 1u : 0u);
-    if (e.受福) EXPECT_FLOAT_EQ(m->属性修正_伤害值, 1.3f);
+    if (e.受福) {
+      EXPECT_FLOAT_EQ(m->属性修正_伤害值, 1.3f);
+    }
     EXPECT_EQ(k->状态_国王菇BUFF, 0) << "never itself";
   }
 }

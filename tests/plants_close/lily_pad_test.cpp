@@ -42,7 +42,7 @@ TEST_F(睡莲, WhatStartsOnItIsCarriedAtItsHeightAndItsLookFollowsTheLoad) {
     SetUp();
     Data_单位主属性* p = 垫();
     std::vector<Data_单位主属性*> 载;
-    for (int 体型 : e.体型) 载.push_back(上("Obj_豌豆射手", 0));
+    for (size_t i = 0; i < e.体型.size(); ++i) 载.push_back(上("Obj_豌豆射手", 0));
     跑(2);
     for (size_t i = 0; i < 载.size(); ++i) 载[i]->判断_体型 = e.体型[i];
     跑(2);

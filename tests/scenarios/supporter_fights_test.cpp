@@ -68,9 +68,10 @@ class 战场 {
     w->step();
     ASSERT_EQ(static_cast<int>(单位(标签).size()), 前 + 1) << 标签 << " from its card at " << c << "," << r;
   }
-  Data_单位主属性* 僵尸(int r, float x = 8) {
+  // A handle, since the zombie may fall before the case looks at it again.
+  Ref<Data_单位主属性> 僵尸(int r, float x = 8) {
     Object* o = w->instantiate("Obj_普通僵尸", Vec3(x, 行y(r) - 0.3f, 0));
-    return o->get<Data_单位主属性>();
+    return Ref<Data_单位主属性>(o->get<Data_单位主属性>());
   }
   std::vector<Data_单位主属性*> 单位(const std::string& 标签) const {
     std::vector<Data_单位主属性*> out;
@@ -120,8 +121,7 @@ TEST_P(支援者对战, FromItsCardAgainstWalkingZombies) {
 }
 
 // The zombies of the row are all down within the time.
-void 全倒(战场& f, const std::vector<Data_单位主属性*>& zs, float 秒) {
-  std::vector<Ref<Data_单位主属性>> refs(zs.begin(), zs.end());
+void 全倒(战场& f, const std::vector<Ref<Data_单位主属性>>& refs, float 秒) {
   EXPECT_TRUE(f.跑(秒, [&] {
     for (auto& r : refs)
       if (r) return false;
@@ -135,11 +135,12 @@ const 场例 场例表[] = {
        f.种("美人樱", 1, 3);
        f.种("豌豆射手", 2, 4);  // one row below: it starts the casting
        f.种("豌豆射手", 2, 5);  // two rows below: blessed by it
-       auto* z = f.僵尸(4);
-       auto* 近 = f.在("豌豆射手", 2, 4);
-       auto* 远 = f.在("豌豆射手", 2, 5);
+       auto z = f.僵尸(4);
+       Ref<Data_单位主属性> 近(f.在("豌豆射手", 2, 4)), 远(f.在("豌豆射手", 2, 5));
+       ASSERT_TRUE(近 && 远);
        float 最高 = 0;
-       f.跑(3, {}, [&] { 最高 = std::max(最高, 远->状态_美人樱BUFF); });
+       f.跑(3, {}, [&] { 最高 = std::max(最高, 远 ? 远->状态_美人樱BUFF : 0); });
+       ASSERT_TRUE(近 && 远);
        EXPECT_GT(最高, 5) << "the peashooter two rows away is blessed too";
        EXPECT_GT(近->状态_美人樱BUFF, 0);
        EXPECT_FLOAT_EQ(近->状态_伤害抗性, 0.75f) << "a male: it takes a quarter less";
@@ -149,9 +150,12 @@ const 场例 场例表[] = {
      [](战场& f) {
        f.种("豌豆射手", 2, 3);
        f.种("蝴蝶兰", 1, 3);
-       auto* z = f.僵尸(3);
+       auto z = f.僵尸(3);
        bool 快 = false;
-       f.跑(3, {}, [&] { 快 = 快 || f.一个("豌豆射手")->属性修正_全局速度 > 1.39f; });
+       f.跑(3, {}, [&] {
+         auto* p = f.一个("豌豆射手");
+         快 = 快 || (p && p->属性修正_全局速度 > 1.39f);
+       });
        EXPECT_TRUE(快) << "everything the peashooter does runs 1.4 times as fast";
        全倒(f, {z}, 60);
      }},
@@ -160,14 +164,16 @@ const 场例 场例表[] = {
        f.种("坚果墙", 4, 3);
        f.种("天使棉", 4, 3);
        f.种("豌豆射手", 1, 3);
-       auto* z = f.僵尸(3, 2);
-       auto* 墙 = f.一个("坚果墙");
+       auto z = f.僵尸(3, 2);
+       Ref<Data_单位主属性> 墙(f.一个("坚果墙"));
        float 上次 = 墙->生命值_当前值;
        bool 治 = false;
        f.跑(25, {}, [&] {
+         if (!墙) return;
          治 = 治 || 墙->生命值_当前值 > 上次 + 100;
          上次 = 墙->生命值_当前值;
        });
+       ASSERT_TRUE(墙);
        EXPECT_TRUE(治) << "healed while it is eaten";
        EXPECT_GT(墙->状态_天使棉BUFF, 0);
        全倒(f, {z}, 60);
@@ -177,19 +183,23 @@ const 场例 场例表[] = {
      [](战场& f) {
        f.种("小弟芽", 1, 3);
        f.种("骑士豌豆", 3, 3);
-       auto* z = f.僵尸(3);
+       auto z = f.僵尸(3);
        float 最高 = 0;
-       f.跑(8, {}, [&] { 最高 = std::max(最高, f.一个("骑士豌豆")->状态_小弟芽BUFF); });
+       f.跑(8, {}, [&] {
+         if (auto* k = f.一个("骑士豌豆")) 最高 = std::max(最高, k->状态_小弟芽BUFF);
+       });
        EXPECT_GT(最高, 4) << "the lob landed on the knight";
        全倒(f, {z}, 60);
      }},
     {"CoffeeBeanWakesAHammerMushroomByDay", true,
      [](战场& f) {
        f.种("大锤菇", 3, 3);
+       ASSERT_TRUE(f.一个("大锤菇"));
        EXPECT_EQ(f.一个("大锤菇")->状态机_状态, "sj");
        f.种("咖啡豆", 3, 3);
        f.跑(3);
        EXPECT_FALSE(f.一个("咖啡豆")) << "gone after its one play";
+       ASSERT_TRUE(f.一个("大锤菇"));
        EXPECT_EQ(f.一个("大锤菇")->状态机_状态, "stand");
        全倒(f, {f.僵尸(3)}, 60);
      }},
@@ -197,21 +207,21 @@ const 场例 场例表[] = {
      [](战场& f) {
        f.种("豌豆射手", 4, 3);
        f.种("全息花圈", 3, 3);  // it hides the plants a cell either side
-       auto* 豌豆 = f.一个("豌豆射手");
-       auto* z = f.僵尸(3, 0);
-       z->生命值_当前值 = z->生命值_上限值 = 20000;  // it outlasts the peas
-       Ref<Data_单位主属性> 僵(z);
+       Ref<Data_单位主属性> 豌豆(f.一个("豌豆射手"));
+       Ref<Data_单位主属性> 僵 = f.僵尸(3, 0);
+       僵->生命值_当前值 = 僵->生命值_上限值 = 20000;  // it outlasts the peas
        EXPECT_TRUE(f.跑(60, [&] { return !僵 || 僵->transform().position().x < 列x(4) - 1.2f; }));
-       EXPECT_TRUE(僵) << "it walked past";
+       ASSERT_TRUE(僵) << "it walked past";
+       ASSERT_TRUE(豌豆);
        EXPECT_TRUE(豌豆->特性_无法被单位检测);
        EXPECT_FLOAT_EQ(豌豆->生命值_当前值, 豌豆->生命值_上限值) << "and never bit the hidden peashooter";
-       EXPECT_LT(z->生命值_当前值, 20000) << "which shot it from its hiding";
+       EXPECT_LT(僵->生命值_当前值, 20000) << "which shot it from its hiding";
      }},
     {"BloodWreathFrenziesAPeashooter", false,
      [](战场& f) {
        f.种("豌豆射手", 1, 3);
        f.种("鲜血花圈", 1, 3);
-       auto* z = f.僵尸(3);
+       auto z = f.僵尸(3);
        全倒(f, {z}, 25);
        auto* 豌豆 = f.一个("豌豆射手");
        ASSERT_TRUE(豌豆);
@@ -221,9 +231,13 @@ const 场例 场例表[] = {
      [](战场& f) {
        f.种("豌豆射手", 1, 3);
        f.种("豌豆田", 1, 3);
-       auto* z = f.僵尸(3);
+       auto z = f.僵尸(3);
        bool 快 = false;
-       f.跑(4, {}, [&] { 快 = 快 || f.一个("豌豆射手")->状态_豌豆田BUFF > 0; });
+       f.跑(4, {}, [&] {
+         auto* p = f.一个("豌豆射手");
+         快 = 快 || (p && p->状态_豌豆田BUFF > 0);
+       });
+       ASSERT_TRUE(f.一个("豌豆田"));
        EXPECT_TRUE(快);
        EXPECT_FLOAT_EQ(f.一个("豌豆田")->判断_厚度, 0) << "flat under the pea it speeds up";
        全倒(f, {z}, 60);
@@ -233,9 +247,10 @@ const 场例 场例表[] = {
        f.种("魔法柠檬", 1, 3);
        f.种("魔法书叶", 1, 2);
        f.种("魔法书叶", 1, 4);
-       auto* z = f.僵尸(3);
+       auto z = f.僵尸(3);
        f.跑(2);
        auto* 柠檬 = f.一个("魔法柠檬");
+       ASSERT_TRUE(柠檬);
        EXPECT_NEAR(柠檬->攻击_伤害值, 柠檬->攻击_初始伤害值 * 1.5f, 1e-3f) << "two leaves on the field";
        全倒(f, {z}, 60);
      }},
@@ -243,7 +258,7 @@ const 场例 场例表[] = {
      [](战场& f) {
        f.种("豌豆射手", 1, 3);
        f.种("火炬树桩", 2, 3);
-       auto* z = f.僵尸(3);
+       auto z = f.僵尸(3);
        bool 火 = false;
        f.跑(6, {}, [&] { 火 = 火 || !f.w->find_components<BAI_火焰豌豆子弹ai>().empty(); });
        EXPECT_TRUE(火) << "a fire pea flew on from the torchwood";
@@ -253,7 +268,7 @@ const 场例 场例表[] = {
      [](战场& f) {
        f.种("国王菇", 2, 3);
        EXPECT_EQ(f.单位("侍卫菇").size(), 4u) << "one on each cell beside it";
-       auto* z = f.僵尸(3);
+       auto z = f.僵尸(3);
        bool 鼓舞 = false;
        f.跑(12, {}, [&] {
          for (auto* g : f.单位("侍卫菇")) 鼓舞 = 鼓舞 || g->状态_国王菇BUFF > 0;
@@ -265,7 +280,7 @@ const 场例 场例表[] = {
      [](战场& f) {
        f.种("豌豆射手", 1, 1);  // its card stays in the bar
        f.种("小种子", 1, 3);
-       auto* z = f.僵尸(3, 12);
+       auto z = f.僵尸(3, 12);
        EXPECT_TRUE(f.跑(25, [&] { return f.单位("豌豆射手").size() == 2; })) << "grown within its time";
        f.跑(1);
        EXPECT_FALSE(f.一个("小种子")) << "gone once it has turned";
