@@ -30,6 +30,7 @@ LB_REGISTER(AI_植物行为)
   s.监听帧事件 = 创建 != 植物创建形式::被动 && 创建 != 植物创建形式::无;
   s.朝向跟随前进方向 = !有状态机 || 行走.行走;
   s.可攻击碰撞类型 = 目标.碰撞类型;
+  s.无检测仍错时 = 无检测仍错时;
   s.层偏移 = 层偏移;
   // The time scales come from the plant's own rule (状态时间缩放值).
   return s;
@@ -96,6 +97,14 @@ std::vector<Data_单位主属性*> 植物行集(int 行, 搜索行集 集) {
     case 搜索行集::六行: return m->单位集_收集({1, 2, 3, 4, 5, 6});
   }
   return {};
+}
+
+std::vector<Data_单位主属性*> 植物行集_上下(int 行, int 差) {
+  auto* m = Mannger_游戏管理器::get();
+  if (!m) return {};
+  if (差 <= 0) return m->单位集_收集({行});
+  if (差 == 1) return m->单位集_收集({行, 行 + 1, 行 - 1});
+  return m->单位集_收集({行, 行 + 1, 行 - 1, 行 + 2, 行 - 2});
 }
 
 // ---- reflection ----
@@ -216,7 +225,8 @@ void AI_植物行为::行动_状态机() {
   if (!s.面向目标) d->判断_当前方向 = d->判断_前进方向;
   // The gate sees the timer as it stood before this frame's growth.
   const auto& 待机 = s.待机状态;
-  if (!d->特征_无法攻击 && std::find(待机.begin(), 待机.end(), d->状态机_状态) != 待机.end()) 状态改变_攻击();
+  if ((!d->特征_无法攻击 || s.无法攻击仍入攻击) && std::find(待机.begin(), 待机.end(), d->状态机_状态) != 待机.end())
+    状态改变_攻击();
   if (d->攻击_间隔 < d->攻击_间隔上限) {
     if (计时)
       d->攻击_间隔 += world().dt() * d->属性修正_全局速度 * d->属性修正_攻击速度 * 游戏速度() * 攻击计时倍率();

@@ -195,6 +195,15 @@ struct 植物设置 {
   bool 攻击结束限攻击 = false;  // "ATTACK_END" ends only an attack, not a pose a tap set
   bool 无行不搜 = false;        // no search at all while the row is 0, whatever rows it gathers
 
+  // ---- supporters and placers ----
+  // A plant that searches nothing still moves the search stagger on, as a searching
+  // plant does, so the plants created after it search when they would beside a searcher.
+  bool 无检测仍错时 = false;
+  // The step from a resting state into the attack runs even while the plant may not
+  // attack; the attack is then cut at once, so each such frame ends resting with its
+  // clip started anew (the little seed, which needs no target, waits this way).
+  bool 无法攻击仍入攻击 = false;
+
   // The skeleton's table made from this one (kept after its first use).
   单位行为设置 骨架() const;
   mutable std::optional<单位行为设置> 骨架缓存;
@@ -236,6 +245,9 @@ bool 宇宙能量_可接收(const Data_单位主属性& d);
 
 // Rows gathered by a search or a strike, each unit once.
 std::vector<Data_单位主属性*> 植物行集(int 行, 搜索行集 集);
+// Its row, then the rows up to 差 away (0, 1 or 2; more reads as 2), the row below
+// before the row above at each distance: row + 1, row − 1, row + 2, row − 2. Each unit once.
+std::vector<Data_单位主属性*> 植物行集_上下(int 行, int 差);
 
 class AI_植物行为 : public AI_单位行为, public 骨架需求 {
   LB_COMPONENT(AI_植物行为)
