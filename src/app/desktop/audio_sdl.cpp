@@ -5,6 +5,8 @@
 #include <cstdio>
 
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include "platform/audio_music.h"
@@ -207,6 +209,9 @@ std::shared_ptr<MusicPcm> SdlAudio::piece_for(const ClipInfo& clip) {
 }
 
 void SdlAudio::render_loop() {
+  // Rendering runs ahead of the playing far faster than it is heard, so it may yield the
+  // processor to the game's own frames (Linux gives each thread its own niceness).
+  setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 10);
   // The synthesiser lives on this thread: loading the SoundFont keeps the game waiting for nothing.
   MusicSynth synth;
   for (;;) {
