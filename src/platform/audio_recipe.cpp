@@ -39,11 +39,15 @@ double blep(double t, double dt) {
 
 // The resonant low-pass (a state-variable filter that stays stable at any cutoff).
 struct LowPass {
-  double ic1 = 0, ic2 = 0;
-  double process(double x, double cutoff, double resonance, double rate) {
-    double g = std::tan(kPi * std::min(cutoff, rate * 0.45) / rate);
+  double ic1 = 0, ic2 = 0, a1 = 0, a2 = 0, a3 = 0;
+  void tune(double cutoff, double resonance, double rate) {
+    double g = std::tan(kPi * std::clamp(cutoff, 1.0, rate * 0.45) / rate);
     double k = 2.0 - 2.0 * resonance;
-    double a1 = 1.0 / (1.0 + g * (g + k)), a2 = g * a1, a3 = g * a2;
+    a1 = 1.0 / (1.0 + g * (g + k));
+    a2 = g * a1;
+    a3 = g * a2;
+  }
+  double process(double x) {
     double v3 = x - ic2;
     double v1 = a1 * ic1 + a2 * v3;
     double v2 = ic2 + a2 * ic1 + a3 * v3;
@@ -54,10 +58,12 @@ struct LowPass {
 };
 
 struct HighPass {
-  double x1 = 0, y1 = 0;
-  double process(double x, double cutoff, double rate) {
+  double x1 = 0, y1 = 0, a = 0;
+  void tune(double cutoff, double rate) {
     double rc = 1.0 / (2 * kPi * std::max(cutoff, 1.0));
-    double a = rc / (rc + 1.0 / rate);
+    a = rc / (rc + 1.0 / rate);
+  }
+  double process(double x) {
     y1 = a * (y1 + x - x1);
     x1 = x;
     return y1;
@@ -117,21 +123,33 @@ std::vector<float> render_sound(const SoundRecipe& r, float length, float pitch,
   double phase = 0, held = rng.next();
   int half = 0;  // which half of the period the noise wave last drew in
   const double pitch_factor = std::pow(2.0, pitch / 12.0);
+  dc.tune(15.0, fs);
+  // Slides, steps and filter sweeps move at a control rate (every 16 samples, a third of a
+  // millisecond: too fast to hear as steps); the vibrato moves every sample, since at fast
+  // rates it is the timbre.
+  constexpr size_t kControl = 16;
+  double f_base = r.freq;
   for (size_t i = 0; i < n; ++i) {
     double t = double(i) / fs;
     double tr = r.repeat > 0 ? std::fmod(t, double(r.repeat)) : t;
     double te = (r.repeat > 0 && r.repeat_envelope) ? tr : t;
     double env = envelope(te, a, s, d, r.punch);
 
-    // Pitch: the slide (stopping at its floor), the arpeggio's step, the vibrato.
-    double f = r.freq * std::pow(2.0, r.slide * tr + 0.5 * r.slide_accel * tr * tr);
-    if (r.freq_min > 0 && f < r.freq_min) f = r.freq_min;
-    if (!r.arpeggio.empty()) {
-      size_t step = std::min(r.arpeggio.size() - 1, size_t(tr / std::max(1e-4, double(r.arp_step))));
-      f *= std::pow(2.0, r.arpeggio[step] / 12.0);
+    if (i % kControl == 0) {
+      // Pitch: the slide (stopping at its floor), then the arpeggio's step.
+      f_base = r.freq * std::pow(2.0, r.slide * tr + 0.5 * r.slide_accel * tr * tr);
+      if (r.freq_min > 0 && f_base < r.freq_min) f_base = r.freq_min;
+      if (!r.arpeggio.empty()) {
+        size_t step = std::min(r.arpeggio.size() - 1, size_t(tr / std::max(1e-4, double(r.arp_step))));
+        f_base *= std::pow(2.0, r.arpeggio[step] / 12.0);
+      }
+      f_base *= pitch_factor;
+      if (r.lowpass > 0) lp.tune(r.lowpass * std::pow(2.0, r.lowpass_slide * tr), r.resonance, fs);
+      if (r.highpass > 0) hp.tune(r.highpass * std::pow(2.0, r.highpass_slide * tr), fs);
     }
-    if (r.vibrato > 0 && r.vibrato_rate > 0) f *= std::pow(2.0, r.vibrato / 12.0 * std::sin(2 * kPi * r.vibrato_rate * t));
-    f = std::clamp(f * pitch_factor, 1.0, fs * 0.45);
+    double f = f_base;
+    if (r.vibrato > 0 && r.vibrato_rate > 0) f *= std::exp2(r.vibrato / 12.0 * std::sin(2 * kPi * r.vibrato_rate * t));
+    f = std::clamp(f, 1.0, fs * 0.45);
     double dt = f / fs;
 
     double duty = std::clamp(double(r.duty) + r.duty_slide * tr, 0.05, 0.95);
@@ -157,9 +175,9 @@ std::vector<float> render_sound(const SoundRecipe& r, float length, float pitch,
     if (r.wave == SoundWave::noise && h != half) held = rng.next();
     half = h;
 
-    if (r.lowpass > 0) v = lp.process(v, r.lowpass * std::pow(2.0, r.lowpass_slide * tr), r.resonance, fs);
-    if (r.highpass > 0) v = hp.process(v, r.highpass * std::pow(2.0, r.highpass_slide * tr), fs);
-    v = dc.process(v * env * r.volume, 15.0, fs);
+    if (r.lowpass > 0) v = lp.process(v);
+    if (r.highpass > 0) v = hp.process(v);
+    v = dc.process(v * env * r.volume);
     out[i] = float(std::clamp(v, -1.0, 1.0));
   }
   // A repeat cut short by the clip's end, or a filter still ringing, fades instead of clicking.
