@@ -8,6 +8,7 @@
 
 #include "app/playtest.h"
 #include "app/sim.h"
+#include "app/sounds.h"
 #include "app/view.h"
 #include "platform/content.h"
 #include "platform/content_check.h"
@@ -155,6 +156,11 @@ int run_cli(int argc, char** argv) {
   auto* scenes = app.add_subcommand("scenes", "list the scenes that --scene takes, in order");
   app.footer(kExitCodes + scenes_help(Content::default_dir()));
 
+  SoundsOptions sounds;
+  auto* soundsc = app.add_subcommand("sounds", "write every effect and piece of music as a WAV file");
+  soundsc->add_option("--render", sounds.render_dir, "the folder to write them to")->required();
+  soundsc->add_option("--clip", sounds.clips, "only this clip (repeatable)");
+
   SimOptions so;
   auto* simc = app.add_subcommand("sim", "run a scene headless from a script of inputs");
   simc->add_option("--scene", so.scene, "scene name (see `lanebattle scenes`)");
@@ -203,6 +209,10 @@ int run_cli(int argc, char** argv) {
 
   if (*check) return check_content(dir);
   if (*scenes) return list_scenes(dir);
+  if (*soundsc) {
+    sounds.content_dir = dir;
+    return render_sounds(sounds);
+  }
   if (*simc) {
     so.content_dir = dir;
     so.data_dir = data_dir;
