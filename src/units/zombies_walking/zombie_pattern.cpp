@@ -46,27 +46,6 @@ std::vector<僵尸状态> 僵尸设置::基础状态() {
 
 void 碾压(Data_单位主属性& 目标) { 目标.生命值_当前值 = 0; }
 
-Data_掉落物主属性* 单位掉落(AI_单位行为& u, const TemplateRef& 模板, float 高度, float x) {
-  Data_单位主属性* d = u.记录();
-  if (!d || !模板) return nullptr;
-  Vec3 p = u.transform().position();
-  Object* o = u.world().instantiate(模板.get(), p);
-  if (!o) return nullptr;
-  o->transform().set_local_rotation(0);
-  auto* drop = o->get<Data_掉落物主属性>();
-  if (!drop) return nullptr;
-  const float s = d->属性修正_尺寸;
-  // A facing left at 0 would flatten the drop; it faces forward like the body.
-  const float dir = d->判断_当前方向 == 0 ? 1.0f : d->判断_当前方向;
-  if (Object* pic = drop->图像.get()) {
-    pic->transform().set_local_scale(Vec3(s * dir, s, s));
-    pic->transform().set_local_position(Vec3(x, d->判断_高度 + s * 高度, 0));
-  }
-  drop->Y落点 = p.y;
-  drop->尺寸 = s;
-  return drop;
-}
-
 // ---- reflection ----
 
 void AI_僵尸行为::reflect(TypeBuilder& b) { 反射_僵尸字段(b); }

@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "core/behaviour.h"
+#include "core/debris_drop.h"
 #include "core/game_manager.h"
 #include "platform/resource_refs.h"
 
@@ -127,11 +128,6 @@ struct 僵尸设置 {
 // The crush: the target's HP becomes 0 directly, past invincibility, guards and
 // forwarding (no message), so a crushed unit dies whatever protects it from damage.
 void 碾压(Data_单位主属性& 目标);
-
-// Debris of any unit: created at the unit's position with no rotation, its picture
-// scaled by the unit's size and facing and raised to (x, 判断_高度 + size × 高度), landing
-// on the unit's y.
-Data_掉落物主属性* 单位掉落(AI_单位行为& 单位, const TemplateRef& 模板, float 高度, float x);
 
 class AI_僵尸行为 : public AI_单位行为, public 骨架需求 {
   LB_COMPONENT(AI_僵尸行为)
