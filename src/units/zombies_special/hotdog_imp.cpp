@@ -25,6 +25,7 @@ const 僵尸设置& AI_热狗小鬼ai::僵尸参数() const {
       if (st.名 == "attack") st.挥击 = true;
     z.打击 = 僵尸设置::打击音效::先;
     z.打击三元组 = {伤害_攻击类型::钝伤, 伤害_属性类型::物理, 伤害_弹药类型::常规近战};
+    z.挥击播放 = 动画要求::单次;
     z.因子状态 = "attack";
     return z;
   }();
@@ -78,13 +79,6 @@ void AI_热狗小鬼ai::响应_事件响应(const AnimEvent& e) {
   if (!d) return;
   if (e.name == "ATTACK") 冲撞();
   else AI_特殊僵尸行为::响应_事件响应(e);  // the swing's end, the gait and the death
-}
-
-std::vector<动画要求> AI_热狗小鬼ai::动画需求() const {
-  std::vector<动画要求> out = AI_特殊僵尸行为::动画需求();
-  for (动画要求& r : out)
-    if (r.动画 == "attack0") r = {"attack0", {"ATTACK", "ATTACK_END"}, 动画要求::单次};
-  return out;
 }
 
 }  // namespace lb

@@ -25,7 +25,6 @@ class AI_热狗小鬼ai : public AI_特殊僵尸行为 {
   float* 状态因子() override { return &速度; }
   void 状态_攻击(const 僵尸状态& s) override;
   void 响应_事件响应(const AnimEvent& e) override;
-  std::vector<动画要求> 动画需求() const override;
 
  private:
   void 冲撞();

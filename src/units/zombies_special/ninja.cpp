@@ -34,6 +34,7 @@ const 僵尸设置& AI_忍者僵尸ai::僵尸参数() const {
     // One cut per swing, its sound after the blow.
     z.挥击开始 = "attack";
     z.打击 = 僵尸设置::打击音效::后;
+    z.挥击播放 = 动画要求::单次;
     // The leap's factor lasts only while it leaps.
     z.因子状态 = "jump";
     return z;
@@ -119,7 +120,6 @@ std::vector<动画要求> AI_忍者僵尸ai::动画需求() const {
   for (动画要求& r : out) {
     if (r.动画 == "run0") r.事件.clear();  // a sprint with no gait
     if (r.动画 == "jump0") r = {"jump0", {"JUMP1", "JUMP0", "JUMP", "JUMP_END"}, 动画要求::单次};
-    if (r.动画 == "attack0") r = {"attack0", {"ATTACK", "ATTACK_END"}, 动画要求::单次};
   }
   return out;
 }

@@ -60,18 +60,12 @@ const 僵尸设置& AI_火龙小鬼ai::僵尸参数() const {
       if (st.名 == "attack") st.挥击 = true;
     z.打击 = 僵尸设置::打击音效::先;
     z.打击三元组 = {伤害_攻击类型::元素, 伤害_属性类型::火焰, 伤害_弹药类型::特殊弹药};
+    z.挥击播放 = 动画要求::单次;
     return z;
   }();
   return s;
 }
 
 void AI_火龙小鬼ai::行动_行走(float 倍率) { 沿行移动(1, 倍率); }
-
-std::vector<动画要求> AI_火龙小鬼ai::动画需求() const {
-  std::vector<动画要求> out = AI_特殊僵尸行为::动画需求();
-  for (动画要求& r : out)
-    if (r.动画 == "attack0") r = {"attack0", {"ATTACK", "ATTACK_END"}, 动画要求::单次};
-  return out;
-}
 
 }  // namespace lb

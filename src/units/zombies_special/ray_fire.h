@@ -34,7 +34,6 @@ class AI_火龙小鬼ai : public AI_特殊僵尸行为 {
 
   // Full speed, no gait factor.
   void 行动_行走(float 倍率) override;
-  std::vector<动画要求> 动画需求() const override;
 };
 
 }  // namespace lb

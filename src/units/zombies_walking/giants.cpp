@@ -29,8 +29,7 @@ void AI_普通巨尸ai::反射_巨尸字段(TypeBuilder& b, const std::function<
   b.field("音效_断肢", &Z::音效_断肢).field("音效_倒地", &Z::音效_倒地).field("音效_脚步", &Z::音效_脚步);
   if (脚步后) 脚步后(b);
   b.field("状态机_当前动画", &AI_单位行为::状态机_当前动画).field("移动速率", &Z::移动速率);
-  b.method("行动_目标集判断", &AI_单位行为::行动_目标集判断);
-  b.method("响应_事件响应", &AI_单位行为::响应_事件响应_按名);
+  反射_调用(b);
 }
 
 void AI_普通巨尸ai::reflect(TypeBuilder& b) { 反射_巨尸字段(b); }

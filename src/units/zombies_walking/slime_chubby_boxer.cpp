@@ -12,11 +12,6 @@ LB_REGISTER(AI_搏击手僵尸ai)
 
 namespace {
 
-void 反射_调用(TypeBuilder& b) {
-  b.method("行动_目标集判断", &AI_单位行为::行动_目标集判断);
-  b.method("响应_事件响应", &AI_单位行为::响应_事件响应_按名);
-}
-
 void 设为(std::vector<动画要求>& out, const std::string& 动画, std::vector<std::string> 事件,
           动画要求::播放 次数 = 动画要求::任意) {
   for (auto& r : out)
@@ -249,6 +244,7 @@ const 僵尸设置& AI_搏击手僵尸ai::僵尸参数() const {
       }
     z.挥击结束 = "stand_redy";
     z.挥击续打 = true;
+    z.挥击播放 = 动画要求::循环;  // the punches loop
     z.打击 = 僵尸设置::打击音效::先;
     z.打击三元组 = {伤害_攻击类型::钝伤, 伤害_属性类型::物理, 伤害_弹药类型::常规近战};
     return z;
@@ -270,7 +266,6 @@ void AI_搏击手僵尸ai::响应_事件响应(const AnimEvent& e) {
 
 std::vector<动画要求> AI_搏击手僵尸ai::动画需求() const {
   auto out = AI_僵尸行为::动画需求();
-  设为(out, "attack0", {"ATTACK", "ATTACK_END"}, 动画要求::循环);  // the punches loop
   设为(out, "attack_redy0", {"REDY_END"}, 动画要求::单次);
   设为(out, "stand_redy0", {"STAND_REDY_END"}, 动画要求::单次);
   return out;

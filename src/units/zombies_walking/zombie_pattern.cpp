@@ -69,7 +69,10 @@ void AI_僵尸行为::反射_僵尸字段(TypeBuilder& b, const std::function<vo
   if (附加音效) 附加音效(b);
   b.field("状态机_当前动画", &AI_单位行为::状态机_当前动画);
   if (含.移动速率) b.field("移动速率", &Z::移动速率);
-  // Called by name: the repeating search and the scene's animation bindings.
+  反射_调用(b);
+}
+
+void AI_僵尸行为::反射_调用(TypeBuilder& b) {
   b.method("行动_目标集判断", &AI_单位行为::行动_目标集判断);
   b.method("响应_事件响应", &AI_单位行为::响应_事件响应_按名);
 }
@@ -430,7 +433,10 @@ std::vector<动画要求> AI_僵尸行为::动画需求() const {
       r.次数 = 动画要求::单次;
     }
     // A swing strikes on its clip and ends with it.
-    if (s.挥击 && !z.挥击开始.empty()) r.事件 = {"ATTACK", "ATTACK_END"};
+    if (s.挥击 && !z.挥击开始.empty()) {
+      r.事件 = {"ATTACK", "ATTACK_END"};
+      r.次数 = z.挥击播放;
+    }
     out.push_back(r);
   }
   return out;

@@ -133,6 +133,8 @@ struct 僵尸设置 {
   std::string 挥击开始;
   std::string 挥击结束 = "stand";
   bool 挥击续打 = false;
+  // How a swing's clip must play (once, or looping for 挥击续打), for the content check.
+  动画要求::播放 挥击播放 = 动画要求::任意;
   // The swing's hit on "ATTACK", while the head is on and a target is held: 攻击_伤害值 ×
   // 属性修正_伤害值 to it with 打击三元组, then its hurt flash; the strike sound before the
   // hit (先), after it (后), or first and whether or not a target is held (有头即响).
@@ -200,6 +202,8 @@ class AI_僵尸行为 : public AI_单位行为, public 骨架需求 {
                              const std::function<void(TypeBuilder&)>& 附加音效 = {}, 僵尸字段选项 含 = {});
   // Members with an on-hit hook register it with this.
   static void 反射_防具受击(TypeBuilder& b);
+  // What is called by name: the repeating search and the scene's animation bindings.
+  static void 反射_调用(TypeBuilder& b);
 
   // The member's table; the default is the basic zombie's.
   virtual const 僵尸设置& 僵尸参数() const;
