@@ -1,5 +1,7 @@
 #include "core/debris_drop.h"
 
+#include <iterator>
+
 #include "core/behaviour.h"
 #include "core/unit_record.h"
 #include "core/world_objects.h"
@@ -34,6 +36,16 @@ void 单位掉落碎片(AI_单位行为& u, std::initializer_list<碎片> 表, f
     const float x = 取(c.x);
     const float 高度 = 取(c.高度);
     if (c.模板) 单位掉落(u, *c.模板, 高度, x * x系数);
+  }
+}
+
+void 单位掉落碎块(AI_单位行为& u, std::initializer_list<const TemplateRef*> 模板, float x系数) {
+  static constexpr float 布局[][2] = {{0, 1.1f}, {0.25f, 0.8f}, {-0.25f, 0.8f}, {0.25f, 1.4f}, {-0.25f, 1.4f}, {0, 0.6f}};
+  size_t i = 0;
+  for (const TemplateRef* t : 模板) {
+    if (i == std::size(布局)) break;
+    if (t) 单位掉落(u, *t, 布局[i][1], 布局[i][0] * x系数);
+    ++i;
   }
 }
 

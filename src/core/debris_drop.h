@@ -41,4 +41,9 @@ struct 碎片 {
 // height, and both are drawn whether or not its template is set.
 void 单位掉落碎片(AI_单位行为& 单位, std::initializer_list<碎片> 表, float x系数 = 1);
 
+// A small body that breaks up (a flag, a tombstone, a stall, a coffin): its pieces, up to
+// six, fall at one layout: the top middle (0, 1.1), the front and back sides (±0.25, 0.8),
+// the top front and back (±0.25, 1.4) and the foot (0, 0.6), x times x系数.
+void 单位掉落碎块(AI_单位行为& 单位, std::initializer_list<const TemplateRef*> 模板, float x系数);
+
 }  // namespace lb

@@ -20,12 +20,7 @@ const 僵尸设置& AI_热狗小鬼ai::僵尸参数() const {
     z.断头槽位 = {{"头部", -1, "null"}, {"嘴", -1, "null"}};
     z.啃食阶段上限 = 0;  // headless, it strikes nothing
     // A blunt blow per swing, its sound first; the swing runs to its end.
-    z.挥击开始 = "attack";
-    for (僵尸状态& st : z.状态表)
-      if (st.名 == "attack") st.挥击 = true;
-    z.打击 = 僵尸设置::打击音效::先;
-    z.打击三元组 = {伤害_攻击类型::钝伤, 伤害_属性类型::物理, 伤害_弹药类型::常规近战};
-    z.挥击播放 = 动画要求::单次;
+    z.挥击攻击(僵尸设置::打击音效::先, {伤害_攻击类型::钝伤, 伤害_属性类型::物理, 伤害_弹药类型::常规近战}, 动画要求::单次);
     z.因子状态 = "attack";
     return z;
   }();

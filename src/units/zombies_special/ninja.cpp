@@ -26,15 +26,11 @@ const 僵尸设置& AI_忍者僵尸ai::僵尸参数() const {
     // The run counts as a walk (it may turn to a strike), at four times the speed.
     僵尸状态 jump = 僵尸设置::自有状态("jump", 时间缩放规则::行走);
     jump.倍率 = 8;  // the leap at eight times the walk
-    僵尸状态 attack = 僵尸设置::状态("attack", K::攻击);
-    attack.挥击 = true;
     z.状态表 = {僵尸设置::状态("stand", K::站立), 僵尸设置::状态("walk", K::行走),
                 僵尸设置::状态("run", K::行走, 4),   jump,
-                attack,                             僵尸设置::状态("death", K::死亡)};
+                僵尸设置::状态("attack", K::攻击),  僵尸设置::状态("death", K::死亡)};
     // One cut per swing, its sound after the blow.
-    z.挥击开始 = "attack";
-    z.打击 = 僵尸设置::打击音效::后;
-    z.挥击播放 = 动画要求::单次;
+    z.挥击攻击(僵尸设置::打击音效::后, {伤害_攻击类型::切割, 伤害_属性类型::物理, 伤害_弹药类型::常规近战}, 动画要求::单次);
     // The leap's factor lasts only while it leaps.
     z.因子状态 = "jump";
     return z;

@@ -55,12 +55,7 @@ const 僵尸设置& AI_火龙小鬼ai::僵尸参数() const {
     // The flame goes with the head that breathes it.
     z.断头槽位 = {{"头部", -1, "null"}, {"帽子", -1, "null"}, {"嘴", -1, "null"}, {"火焰", -1, "null"}};
     // One blow of fire per swing, its sound first; a swing once started runs to its end.
-    z.挥击开始 = "attack";
-    for (僵尸状态& st : z.状态表)
-      if (st.名 == "attack") st.挥击 = true;
-    z.打击 = 僵尸设置::打击音效::先;
-    z.打击三元组 = {伤害_攻击类型::元素, 伤害_属性类型::火焰, 伤害_弹药类型::特殊弹药};
-    z.挥击播放 = 动画要求::单次;
+    z.挥击攻击(僵尸设置::打击音效::先, {伤害_攻击类型::元素, 伤害_属性类型::火焰, 伤害_弹药类型::特殊弹药}, 动画要求::单次);
     return z;
   }();
   return s;

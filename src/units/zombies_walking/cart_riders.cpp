@@ -130,9 +130,7 @@ const 僵尸设置& AI_乌龟骑手僵尸ai::僵尸参数() const {
     僵尸状态 wg = 僵尸设置::自有状态("death_wg", 时间缩放规则::死亡);
     z.状态表.push_back(wg);
     // It strikes its row on each swing, and the swing lasts to its end.
-    z.挥击开始 = "attack";
-    for (僵尸状态& st : z.状态表)
-      if (st.名 == "attack") st.挥击 = true;
+    z.挥击攻击();
     // The turtle's three looks on its head; its fall is the turtle's death, silent.
     z.防具阶段表 = 僵尸设置::三段防具("龟头部");
     z.防具阶段表.back().断肢声 = false;

@@ -45,9 +45,7 @@ void AI_普通巨尸ai::reflect(TypeBuilder& b) { 反射_巨尸字段(b); }
   z.啃食阶段上限 = 2;
   z.步态 = {{"WALK0", 0}, {"WALK1", 1}, {"WALK2", 0.5f}};
   // No bite: a smash on each swing, which lasts to its end even when the target is gone.
-  z.挥击开始 = "attack";
-  for (僵尸状态& st : z.状态表)
-    if (st.名 == "attack") st.挥击 = true;
+  z.挥击攻击();
   return z;
 }
 

@@ -236,17 +236,13 @@ const 僵尸设置& AI_搏击手僵尸ai::僵尸参数() const {
     z.啃食阶段上限 = 2;
     // No bite: it raises its guard, then punches once per loop of its attack clip while
     // a target is held, and lowers its guard once none is.
+    z.挥击攻击(僵尸设置::打击音效::先, {伤害_攻击类型::钝伤, 伤害_属性类型::物理, 伤害_弹药类型::常规近战},
+               动画要求::循环);  // the punches loop
     z.挥击开始 = "attack_redy";
-    for (僵尸状态& st : z.状态表)
-      if (st.名 == "attack") {
-        st.挥击 = true;
-        st.回落 = "stand_redy";
-      }
     z.挥击结束 = "stand_redy";
     z.挥击续打 = true;
-    z.挥击播放 = 动画要求::循环;  // the punches loop
-    z.打击 = 僵尸设置::打击音效::先;
-    z.打击三元组 = {伤害_攻击类型::钝伤, 伤害_属性类型::物理, 伤害_弹药类型::常规近战};
+    for (僵尸状态& st : z.状态表)
+      if (st.名 == "attack") st.回落 = "stand_redy";
     return z;
   }();
   return s;

@@ -56,10 +56,7 @@ const 僵尸设置& AI_黑暗骑士僵尸ai::僵尸参数() const {
     z.啃食阶段上限 = 2;
     z.步态 = {{"WALK1", 1}, {"WALK2", 0}};
     // One cut per swing, its sound whether or not a target is held; the swing lasts to its end.
-    z.挥击开始 = "attack";
-    for (僵尸状态& st : z.状态表)
-      if (st.名 == "attack") st.挥击 = true;
-    z.打击 = 僵尸设置::打击音效::有头即响;
+    z.挥击攻击(僵尸设置::打击音效::有头即响);
     return z;
   }();
   return s;
@@ -176,9 +173,7 @@ void AI_法老王僵尸ai::行动_生命值检测() {
   d->生命值_临界状态 = 3;
   if (恢复创建_) return;
   // The coffin breaks up: x on the body times the facing, not the size.
-  单位掉落碎片(*this,
-               {{&掉落物_碎片1, 0, 1.1f}, {&掉落物_碎片2, 0.25f, 0.8f}, {&掉落物_碎片3, -0.25f, 0.8f},
-                {&掉落物_碎片4, 0.25f, 1.4f}, {&掉落物_碎片5, -0.25f, 1.4f}, {&掉落物_碎片6, 0, 0.6f}},
+  单位掉落碎块(*this, {&掉落物_碎片1, &掉落物_碎片2, &掉落物_碎片3, &掉落物_碎片4, &掉落物_碎片5, &掉落物_碎片6},
                d->判断_当前方向);
 }
 
@@ -289,10 +284,7 @@ void AI_脑子商贩ai::行动_生命值检测() {
   if (!d->无尽创建 && d->生命值_临界状态 <= 2) {
     播放音效(音效_死亡);
     d->生命值_临界状态 = 3;
-    单位掉落碎片(*this,
-                 {{&掉落物_碎片1, 0, 1.1f}, {&掉落物_碎片2, 0.25f, 0.8f}, {&掉落物_碎片3, -0.25f, 0.8f},
-                  {&掉落物_碎片4, 0.25f, 1.4f}},
-                 d->判断_当前方向);
+    单位掉落碎块(*this, {&掉落物_碎片1, &掉落物_碎片2, &掉落物_碎片3, &掉落物_碎片4}, d->判断_当前方向);
   }
   // No death clip: the stall is gone in this very frame.
   if (!object().destroy_pending()) world().destroy(&object());

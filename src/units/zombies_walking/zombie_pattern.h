@@ -162,6 +162,11 @@ struct 僵尸设置 {
   // with a limb-loss sound and the drop.
   static std::vector<防具阶段> 三段防具(const std::string& 槽);
   static std::vector<僵尸状态> 基础状态();
+  // An attack of swings from "attack" (its row marked 挥击, each target starting it anew)
+  // with its strike, its triple and how its clip plays.
+  void 挥击攻击(打击音效 音效 = 打击音效::无打击,
+               伤害三元组 三元组 = {伤害_攻击类型::切割, 伤害_属性类型::物理, 伤害_弹药类型::常规近战},
+               动画要求::播放 播放 = 动画要求::任意);
   // The base row of a state class, for members that add twins.
   static 僵尸状态 状态(const std::string& 名, 僵尸状态类 类, float 倍率 = 1, const std::string& 回落 = "stand");
   // A state of the member's own (class 其他), paced by a rule of the base states.
