@@ -39,6 +39,13 @@ constexpr int saturating_add(int a, int b) {
 // Distance in the x-y plane, the one every range rule of the game uses.
 inline float distance2d(Vec3 a, Vec3 b) { return (a.xy() - b.xy()).length(); }
 
+// The unit vector from a towards b; zero when b lies within 0.00001 of a (no way to go).
+inline Vec2 direction(Vec2 a, Vec2 b) {
+  const Vec2 d = b - a;
+  const float n = d.length();
+  return n > 0.00001f ? Vec2{d.x / n, d.y / n} : Vec2{0, 0};
+}
+
 // Colour channels may exceed 1: the renderer brightens such colours additively.
 struct Color {
   float r = 1, g = 1, b = 1, a = 1;
