@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 #include "battlefield/level_data.h"
 #include "platform/content.h"
@@ -31,6 +32,13 @@ long long 序号(const std::string& id, const std::string& 前缀) {
     if (!std::isdigit(c)) return 0;
   return std::stoll(n);
 }
+
+// The press hands a level id over: only a level switcher takes one.
+bool 开始关卡之法(const MethodBinding& m) {
+  const Component* c = m.find_component();
+  const MethodArg* a = c ? c->type().method_arg(m.method) : nullptr;
+  return a && a->names == NameKind::level && a->prefix == 前缀_刷怪器;
+}
 }  // namespace
 
 std::vector<std::string> Data_关卡列表::关卡(const Content& 内容, const std::string& 前缀) {
@@ -46,7 +54,10 @@ std::vector<std::string> Data_关卡列表::关卡(const Content& 内容, const 
 void Data_关卡列表::on_wake() {
   World& w = world();
   int 个数 = 0;
-  if (w.has_content() && 物体_按钮) {
+  if (!开始关卡之法(开始关卡)) {
+    std::fprintf(stderr, "lanebattle: %s: %s: 'Data_关卡列表.开始关卡': '%s' does not start a level\n",
+                 w.scene_name().c_str(), object().name().c_str(), 开始关卡.method.c_str());
+  } else if (w.has_content() && 物体_按钮) {
     for (const std::string& id : 关卡(w.content(), 关卡前缀)) {
       Object* o = w.instantiate(物体_按钮.get(), Vec3{}, &object());
       if (!o) continue;

@@ -18,16 +18,11 @@
 #include "platform/settings.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "menu_content.h"
 #include "shipped_content.h"
 
 namespace lb {
 namespace {
-
-Json 空场景(const std::string& name) {
-  Json j = Json::parse(R"({"objects": [{"name": "占位"}]})");
-  j["name"] = name;
-  return j;
-}
 
 // The level ids of the shipped level files ("刷怪器_" + id), in file order.
 std::vector<std::string> 发行关卡() {
@@ -56,19 +51,11 @@ class 关卡选择测试 : public ::testing::Test {
 
   // The menus with stand-ins for the battlefields; the levels are the given ids, each
   // with no waves (only their names matter to the menus).
-  void 载入(const std::vector<std::string>& 关卡) {
+  void 载入(const std::vector<std::string>& 关卡, const Json& 关卡选择 = 读内容("scenes/level_select.json")) {
     c = Content::empty();
-    c->add_layers_json("layers.json", 读内容("layers.json"));
-    for (const char* f : {"pictures/menus.json", "pictures/level_select.json", "pictures/almanac.json"})
-      c->add_pictures_json(f, 读内容(f));
-    c->add_sounds_json("sounds/music.json", 读内容("sounds/music.json"));
-    for (const char* f : {"templates/almanac.json", "templates/menus.json", "templates/level_select.json"})
-      c->add_templates_json(f, 读内容(f));
-    c->add_scene_json("scenes/main_menu.json", 读内容("scenes/main_menu.json"));
-    c->add_scene_json("scenes/level_select.json", 读内容("scenes/level_select.json"));
-    c->add_scene_json("scenes/challenge_select.json", 读内容("scenes/challenge_select.json"));
-    for (const char* s : 战场场景) c->add_scene_json(std::string("scenes/") + s + ".json", 空场景(s));
-    for (const std::string& id : 关卡) c->add_level_json("levels/test.json", "刷怪器_" + id, Json::parse(R"({"最大波数": 0})"));
+    加载菜单内容(*c, 关卡选择);
+    加载空场景(*c, std::vector<std::string>(std::begin(战场场景), std::end(战场场景)));
+    加载空关卡(*c, 关卡);
     c->set_scene_list({"场景_主界面", "场景_测试关卡选择", "场景_挑战关卡选择"});
     c->finish();
     WorldOptions opts;
@@ -224,6 +211,24 @@ TEST_F(关卡选择测试, ALongBattlefieldTurnsPageByPage) {
   w->run_frames(3);
   EXPECT_EQ(settings->get_string("关卡"), "11");
   EXPECT_EQ(w->scene_name(), "场景_关卡_前院白天");
+}
+
+// A row whose press would not start a level (a scene switch, say) makes no buttons and says
+// so on stderr, rather than loading a scene named after a level.
+TEST_F(关卡选择测试, ARowBoundToSomethingOtherThanALevelSwitcherMakesNoButtons) {
+  Json scene = 读内容("scenes/level_select.json");
+  for (auto& o : scene["objects"])
+    if (o["name"] == "Canvas")
+      for (auto& k : o["children"])
+        if (k["name"] == "关卡") k["children"][0]["components"]["Data_关卡列表"]["开始关卡"]["method"] = "切换场景";
+  载入(发行关卡(), scene);
+  testing::internal::CaptureStderr();
+  进入("场景_测试关卡选择");
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(按钮("前院").empty());
+  EXPECT_FALSE(w->find("Canvas/关卡/前院")->active());
+  EXPECT_NE(err.find("开始关卡"), std::string::npos) << err;
+  EXPECT_EQ(按钮("后院"), (std::vector<std::string>{"第1关"}));
 }
 
 }  // namespace

@@ -13,17 +13,11 @@
 #include "platform/settings.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "menu_content.h"
 #include "shipped_content.h"
 
 namespace lb {
 namespace {
-
-// Stand-ins for the scenes the menus lead to: only their names matter here.
-Json 空场景(const std::string& name) {
-  Json j = Json::parse(R"({"objects": [{"name": "占位"}]})");
-  j["name"] = name;
-  return j;
-}
 
 class 主界面测试 : public ::testing::Test {
  protected:
@@ -33,27 +27,14 @@ class 主界面测试 : public ::testing::Test {
 
   void SetUp() override {
     auto c = Content::empty();
-    c->add_layers_json("layers.json", 读内容("layers.json"));
-    c->add_pictures_json("pictures/almanac.json", 读内容("pictures/almanac.json"));
-    c->add_pictures_json("pictures/menus.json", 读内容("pictures/menus.json"));
-    c->add_pictures_json("pictures/level_select.json", 读内容("pictures/level_select.json"));
-    c->add_sounds_json("sounds/music.json", 读内容("sounds/music.json"));
-    c->add_templates_json("templates/almanac.json", 读内容("templates/almanac.json"));
-    c->add_templates_json("templates/menus.json", 读内容("templates/menus.json"));
-    c->add_templates_json("templates/level_select.json", 读内容("templates/level_select.json"));
-    c->add_scene_json("scenes/main_menu.json", 读内容("scenes/main_menu.json"));
-    c->add_scene_json("scenes/level_select.json", 读内容("scenes/level_select.json"));
-    c->add_scene_json("scenes/challenge_select.json", 读内容("scenes/challenge_select.json"));
+    加载菜单内容(*c);
     c->add_scene_json("scenes/unlock.json", 读内容("scenes/unlock.json"));
-    c->add_scene_json("scenes/level.json", 空场景("场景_关卡_前院白天"));
-    c->add_scene_json("scenes/back_yard_day.json", 空场景("场景_关卡_后院白天"));
-    c->add_scene_json("scenes/almanac.json", 空场景("场景_图鉴"));
     c->add_scene_json("scenes/endless_menu.json", 读内容("scenes/endless_menu.json"));
-    for (const char* mode : {"场景_无尽_前院白天", "场景_沙盒", "场景_沙盒_后院", "场景_PVP_前院白天", "场景_挑战_黄金时间"})
-      c->add_scene_json(std::string("scenes/") + mode + ".json", 空场景(mode));
+    // Only the names of the scenes the menus lead to matter here.
+    加载空场景(*c, {"场景_关卡_前院白天", "场景_关卡_后院白天", "场景_图鉴", "场景_无尽_前院白天", "场景_沙盒", "场景_沙盒_后院",
+                   "场景_PVP_前院白天", "场景_挑战_黄金时间"});
     // The level buttons are made from the levels the content has.
-    for (const char* id : {"1", "2", "3", "4", "5", "后院1", "黄金时间1"})
-      c->add_level_json("levels/test.json", std::string("刷怪器_") + id, Json::parse(R"({"最大波数": 0})"));
+    加载空关卡(*c, {"1", "2", "3", "4", "5", "后院1", "黄金时间1"});
     c->set_scene_list({"场景_主界面", "场景_关卡_前院白天", "场景_图鉴", "场景_测试关卡选择", "场景_解锁界面"});
     c->finish();
     WorldOptions opts;
