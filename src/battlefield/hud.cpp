@@ -96,7 +96,7 @@ void Mannger_UI管理器::HUD_资源上限() {
 void Mannger_UI管理器::HUD_暂停按键() {
   Input& in = world().input();
   // The card chooser is not the battle: nothing runs under it to pause.
-  if (Object* chooser = UI_总选卡框.get(); chooser && chooser->active()) return;
+  if (Object* chooser = 玩家总选卡框().get(); chooser && chooser->active()) return;
   // In versus mode Space is camp 1's place key.
   if (in.key_down("Escape") || (!模式_PVP && in.key_down("Space"))) 打开暂停菜单();
 }

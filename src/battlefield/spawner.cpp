@@ -203,11 +203,12 @@ void Data_刷怪器::开启刷怪器() {
   输出_随机音效(w, 音效_准备放置植物);
 
   if (!m) return;
-  显示(m->UI_总选卡框, false);
+  // The start button is the player's: camp 2's chooser and bar when the player sends the zombies.
+  显示(m->玩家总选卡框(), false);
   if (Button* b = m->无尽_查看按钮.get()) b->object().set_active(false);
   // The preview stands where the first wave comes from; it leaves with the chooser.
   显示(m->UI_僵尸预览, false);
-  for (Data_卡槽* c : 卡槽之下(m->UI_卡牌框)) c->模式_被选卡框 = false;
+  for (Data_卡槽* c : 卡槽之下(m->玩家卡牌框())) c->模式_被选卡框 = false;
 
   if (m->无尽模式) {
     for (int k = 1; k <= 无尽键::卡槽数; ++k) w.settings().set_int(无尽键::卡槽(k), -1);
@@ -230,7 +231,7 @@ void Data_刷怪器::开始() {
   }
   显示(UI_卡槽, true);
   if (m)
-    for (Data_卡槽* c : 卡槽之下(m->UI_卡牌框)) c->成为战斗框();
+    for (Data_卡槽* c : 卡槽之下(m->玩家卡牌框())) c->成为战斗框();
 }
 
 Data_字幕* Data_刷怪器::创建字幕(const PictureRef& 图像, float 尺寸, float 生命周期) {
