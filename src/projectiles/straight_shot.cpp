@@ -45,7 +45,13 @@ std::vector<所需片段> BAI_直线子弹::所需动画() const {
 void BAI_直线子弹::on_start() {
   启动记录();
   if (Armature* arm = 骨架()) arm->play(设置().飞行动画, -1);
+  // The trigger space first sees the shot after its first real step, whose sweep would start
+  // where the start-up step left it: let that sweep reach back to where the shot was made, so
+  // a shot born inside a unit's box (the zombie eating its shooter) still touches it.
+  Data_子弹主属性* S = 记录();
+  const float 起点 = S ? S->碰撞_碰撞箱上位置 : 0;
   行动_物理步骤(world().dt());
+  if (S) S->碰撞_碰撞箱上位置 = 起点;
   订阅事件();
 }
 

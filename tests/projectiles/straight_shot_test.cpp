@@ -293,19 +293,28 @@ TEST_F(子弹夹具, SweptBoxSpansFromBehindTheLastPositionToAheadOfThisOne) {
     gm->游戏属性_游戏速度 = e.游戏速度;
     Data_子弹主属性* s = 发射("BT_测试豌豆", 0, e.方向, 12, 1, e.尺寸);
     auto* ai = s->object().get<BAI_豌豆射手子弹ai>();
+    const float made = s->transform().position().x;
     w->step();  // start-up: the record takes the box, then one step flies it
+    // Own width 0.3 and the distance since `from`, both in the box's units, so the scale
+    // stretches the reach behind.
+    auto 扫过 = [&](float from, float to) {
+      Aabb box = s->Data_Col->world_box();
+      const float front = to + e.方向 * 0.15f * e.尺寸;
+      const float rear = from - e.方向 * (0.15f * e.尺寸 + (e.尺寸 - 1) * std::fabs(to - from));
+      EXPECT_NEAR(std::min(rear, front), box.min_x, 1e-4f);
+      EXPECT_NEAR(std::max(rear, front), box.max_x, 1e-4f);
+    };
     const float x0 = s->transform().position().x;
     ai->行动_物理步骤(0.02f);
     const float x1 = s->transform().position().x;
     const float d = 12 * 0.02f * e.游戏速度;
     EXPECT_NEAR(x1 - x0, e.方向 * d, 1e-5f);
-    Aabb box = s->Data_Col->world_box();
-    // Own width 0.3 and the step's distance, both in the box's units, so the scale
-    // stretches the reach behind.
-    const float front = x1 + e.方向 * 0.15f * e.尺寸;
-    const float rear = x0 - e.方向 * (0.15f * e.尺寸 + (e.尺寸 - 1) * d);
-    EXPECT_NEAR(std::min(rear, front), box.min_x, 1e-4f);
-    EXPECT_NEAR(std::max(rear, front), box.max_x, 1e-4f);
+    {
+      SCOPED_TRACE("the first step reaches back to where the shot was made");
+      扫过(made, x1);
+    }
+    ai->行动_物理步骤(0.02f);
+    扫过(x1, s->transform().position().x);
     // Standing still, the box is back to its own width.
     gm->游戏属性_游戏速度 = 0;
     ai->行动_物理步骤(0.02f);

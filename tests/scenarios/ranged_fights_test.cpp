@@ -128,5 +128,78 @@ INSTANTIATE_TEST_SUITE_P(
                       远程战例{"SniperPea", "狙击豌豆", 1, "豌豆射手"}),
     [](const ::testing::TestParamInfo<远程战例>& i) { return 用例名(i.param.名); });
 
+
+// A zombie that has reached a peashooter stands in the shot's path from the moment the shot
+// is made: every shot, born inside the zombie's box, still hits it. The trash-can zombie never
+// bites, so a shooter that missed it would hold the level open for good.
+class 测试_中弹计数 : public Component {
+  LB_COMPONENT(测试_中弹计数)
+ public:
+  int 次数 = 0;
+  static void reflect(TypeBuilder& b) { b.receiver("事件响应_伤害", &测试_中弹计数::事件响应_伤害); }
+  void 事件响应_伤害(float, 伤害_攻击类型, 伤害_属性类型, 伤害_弹药类型 弹药, bool, ObjectRef) {
+    次数 += 弹药 == 伤害_弹药类型::直线弹药;
+  }
+};
+LB_REGISTER(测试_中弹计数)
+
+struct 贴身例 {
+  const char* 名;
+  const char* 模板;
+};
+class 贴身挨打 : public ::testing::TestWithParam<贴身例> {};
+
+TEST_P(贴身挨打, AZombieAtThePeashooterIsHitByEveryShotItFires) {
+  WorldOptions o;
+  o.content = 内容();
+  o.seed = 5;
+  o.frame_dt = dt;
+  World w(o);
+  w.load_scene_now("场景_测试战场");
+  if (Object* m = w.find("割草机_3")) w.destroy(m);
+  auto* ui = w.create("UI管理器")->add_component<Mannger_UI管理器>();
+  ui->阳光降落_冷却上限 = 0;
+  ui->资源_阳光 = 1000;
+  Object* bar = w.create("卡牌框");
+  ui->UI_卡牌框 = bar->ref();
+  Object* cell = w.instantiate("Obj_地图格子", Vec3(列x(2), 行y(3) + 0.5f, 0));
+  Object* card = w.instantiate(w.content().find_template("卡槽_豌豆射手"), Vec3{}, bar);
+  auto* k = card->get<Data_卡槽>();
+  k->模式_选卡框 = false;
+  k->模式_战斗框 = true;
+  w.step();
+  ui->当前选择卡槽(1) = Ref<Data_卡槽>(k);
+  k->选中 = true;
+  cell->get<Data_地图格子>()->点击();
+  w.step();
+
+  Object* zo = w.instantiate(GetParam().模板, Vec3(列x(2) + 3, 行y(3), 0));
+  auto* z = zo->get<Data_单位主属性>();
+  auto* 计 = zo->add_component<测试_中弹计数>();
+  ObjectRef self = zo->ref();
+  auto 到了 = [&] { return z->判断_当前目标 && z->状态机_状态.rfind("attack", 0) == 0; };
+  for (int i = 0; i < 60 * 20 && self && !到了(); ++i) w.step();
+  ASSERT_TRUE(self && 到了()) << "the zombie reached the peashooter";
+  Ref<Data_单位主属性> plant = z->判断_当前目标;
+  计->次数 = 0;
+  int shots = 0;
+  for (int i = 0; i < 60 * 3 && self && plant && plant->生命值_当前值 > 0; ++i) {
+    const float gap = plant->攻击_间隔;
+    w.step();
+    if (plant && plant->攻击_间隔 < gap) ++shots;  // the interval starts again at each shot
+  }
+  w.run_frames(5);  // the last shot lands
+  ASSERT_TRUE(self);
+  ASSERT_GE(shots, 1);
+  // A shot already flying when it arrived may land too.
+  EXPECT_GE(计->次数, shots);
+  EXPECT_LE(计->次数, shots + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(贴身, 贴身挨打,
+                         ::testing::Values(贴身例{"BasicZombie", "Obj_普通僵尸"}, 贴身例{"TrashCanZombie", "Obj_垃圾桶僵尸"},
+                                           贴身例{"Imp", "Obj_普通小鬼"}),
+                         [](const ::testing::TestParamInfo<贴身例>& i) { return 用例名(i.param.名); });
+
 }  // namespace
 }  // namespace lb
