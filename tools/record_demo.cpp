@@ -34,6 +34,7 @@
 #include "battlefield/pickups.h"
 #include "battlefield/spawner.h"
 #include "core/unit_record.h"
+#include "core/world_objects.h"
 #include "platform/content.h"
 #include "platform/settings.h"
 #include "platform/world.h"
@@ -199,7 +200,8 @@ class Player {
       const int r = std::clamp(row_of(foe->transform().position().y), 1, 5);
       for (int dc : {0, 1, -1, 2}) {
         const int c = std::clamp(column_of(foe->transform().position().x) + dc, 1, 9);
-        if (!occupant(c, r)) return place(card, c, r);
+        // Open water takes no land plant; a cell further along may be dry.
+        if (!occupant(c, r) && !判断_水路(w_, cell_point(c, r) - Vec2{0, 0.5f})) return place(card, c, r);
       }
     }
     return false;

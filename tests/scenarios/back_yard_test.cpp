@@ -177,7 +177,7 @@ struct 后院关卡 {
   const char* 演示;
   size_t 新植物数;  // the fewest new plants, besides the lily pad, it places from cards
 };
-const 后院关卡 关卡表[] = {{"back_yard_2.json", 6}, {"back_yard_3.json", 5}};
+const 后院关卡 关卡表[] = {{"back_yard_2.json", 6}, {"back_yard_3.json", 5}, {"back_yard_4.json", 4}};
 
 std::string 演示文件(const char* name) { return (Content::default_dir() / "demos" / name).string(); }
 
