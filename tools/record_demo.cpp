@@ -13,7 +13,8 @@
 //   "plan"                        [{"card": tag, "cell": [column, row], "after": seconds, "replant": bool}]
 //                                 placed in order: an entry waits while its card is paid for
 //                                 (later ones wait too) and is skipped while it recharges;
-//                                 "replant" plants it again when its cell is empty
+//                                 "replant" plants it again when its cell is empty; an
+//                                 entry whose cell another plant holds waits
 //   "guards"                      [{"card": tag, "cols": [..]}]: a row that a zombie walks and
 //                                 that holds none of that plant gets one first
 //   "emergency"                   [{"card": tag, "x": x}]: played on the foremost zombie past x
@@ -33,6 +34,7 @@
 #include "battlefield/pickups.h"
 #include "battlefield/spawner.h"
 #include "core/unit_record.h"
+#include "core/world_objects.h"
 #include "platform/content.h"
 #include "platform/settings.h"
 #include "platform/world.h"
@@ -152,13 +154,30 @@ class Player {
     return out;
   }
   bool zombie(const Data_单位主属性& d) const { return d.判断_阵营 == 2 && !d.判断_障碍物; }
-  const Data_单位主属性* occupant(int c, int r) const {
+  // The units standing on the cell: a base (a lily pad, a pea field) and the plant it carries.
+  std::vector<const Data_单位主属性*> on_cell(int c, int r) const {
     const Vec2 p = cell_point(c, r);
+    std::vector<const Data_单位主属性*> out;
     for (auto* d : units())
       if (d->判断_占据格子 && std::abs(d->transform().position().x - p.x) < 0.6f &&
           std::abs(d->transform().position().y - (p.y - 0.5f)) < 0.6f)
-        return d;
-    return nullptr;
+        out.push_back(d);
+    return out;
+  }
+  const Data_单位主属性* occupant(int c, int r) const {
+    auto all = on_cell(c, r);
+    return all.empty() ? nullptr : all.front();
+  }
+  bool holds(int c, int r, const std::string& tag) const {
+    for (auto* d : on_cell(c, r))
+      if (d->标签 == tag) return true;
+    return false;
+  }
+  // Nothing but bases stands there, so a plant may go on top.
+  bool open(int c, int r) const {
+    for (auto* d : on_cell(c, r))
+      if (!d->种植判断_底座) return false;
+    return true;
   }
   bool place(Data_卡槽* card, int c, int r) {
     rec_.tap(f_, screen_of(w_, card->object()));
@@ -181,7 +200,8 @@ class Player {
       const int r = std::clamp(row_of(foe->transform().position().y), 1, 5);
       for (int dc : {0, 1, -1, 2}) {
         const int c = std::clamp(column_of(foe->transform().position().x) + dc, 1, 9);
-        if (!occupant(c, r)) return place(card, c, r);
+        // Open water takes no land plant; a cell further along may be dry.
+        if (!occupant(c, r) && !判断_水路(w_, cell_point(c, r) - Vec2{0, 0.5f})) return place(card, c, r);
       }
     }
     return false;
@@ -218,10 +238,10 @@ class Player {
   }
   bool planned(float t) {
     for (Entry& e : entries_) {
-      const Data_单位主属性* occ = occupant(e.c, e.r);
-      if (e.done && e.replant && !occ) e.done = false;
+      const bool there = holds(e.c, e.r, e.card);
+      if (e.done && e.replant && !there && open(e.c, e.r)) e.done = false;
       if (e.done || t < e.after) continue;
-      if (occ && occ->标签 == e.card) {
+      if (there) {
         e.done = true;
         continue;
       }
@@ -230,6 +250,8 @@ class Player {
         e.done = true;
         continue;
       }
+      // A cell another plant has taken waits (a base goes under the plant there).
+      if (!card->种植_底座 && !open(e.c, e.r)) continue;
       if (!card->已充能()) continue;
       if (ui_->资源(camp_) < card->资源_价格) return false;  // saves up for it
       return place(card, e.c, e.r);

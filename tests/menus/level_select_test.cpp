@@ -228,7 +228,10 @@ TEST_F(关卡选择测试, ARowBoundToSomethingOtherThanALevelSwitcherMakesNoBut
   EXPECT_TRUE(按钮("前院").empty());
   EXPECT_FALSE(w->find("Canvas/关卡/前院")->active());
   EXPECT_NE(err.find("开始关卡"), std::string::npos) << err;
-  EXPECT_EQ(按钮("后院"), (std::vector<std::string>{"第1关"}));
+  std::vector<std::string> 后院;
+  for (size_t i = 1; i <= Data_关卡列表::关卡(*c, "后院").size(); ++i) 后院.push_back("第" + std::to_string(i) + "关");
+  EXPECT_FALSE(后院.empty());
+  EXPECT_EQ(按钮("后院"), 后院) << "the other rows keep their buttons";
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The backyard by day: a pool over columns 3 to 9 of rows 3 and 4, a dry deck by the
-// house and a dry road, and its first level played by its demo.
+// house and a dry road, and its levels played by their demos: the plants the later ones
+// place from their cards (lily pads out on the pool among them), and the same game twice.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 
@@ -149,10 +151,10 @@ TEST_F(整局测试, TheDemoSendsTheSwimmersAndTheFishThroughThePoolAndWins) {
   EXPECT_EQ(游过, (std::set<std::string>{"救生圈普通僵尸", "救生圈塑料盆僵尸", "电鱼僵尸"}));
 }
 
-app::SimResult 后院演示() {
+app::SimResult 后院演示(const char* 演示 = "back_yard_1.json") {
   app::SimOptions o;
   o.content = 发行内容();
-  o.script = (Content::default_dir() / "demos" / "back_yard_1.json").string();
+  o.script = (Content::default_dir() / "demos" / 演示).string();
   o.seed = 1;
   return app::run_sim(o);
 }
@@ -163,6 +165,71 @@ TEST(后院演示, TheDemoWinsTheFirstBackyardLevelAndReplaysToTheSameState) {
   EXPECT_EQ(a.outcome, "victory");
   EXPECT_EQ(a.hash, b.hash);
   EXPECT_EQ(a.frames, b.frames);
+}
+
+// The plants that came last to the game, by their units' tags.
+const std::set<std::string> 新植物 = {
+    "美人樱", "蝴蝶兰", "天使棉", "小弟芽", "咖啡豆", "全息花圈", "鲜血花圈", "豌豆田", "魔法书叶", "火炬树桩",
+    "睡莲", "国王菇", "小种子", "迅猛萝幼苗", "迅猛萝猎手", "骑士向日葵", "胡萝卜角龙", "野虎草", "美须藤",
+    "霸王蕉", "贪食茄巨兽", "贪食茄贡品", "玉米狗"};
+
+struct 后院关卡 {
+  const char* 演示;
+  size_t 新植物数;  // the fewest new plants, besides the lily pad, it places from cards
+};
+const 后院关卡 关卡表[] = {{"back_yard_2.json", 6}, {"back_yard_3.json", 5}, {"back_yard_4.json", 4}};
+
+std::string 演示文件(const char* name) { return (Content::default_dir() / "demos" / name).string(); }
+
+// ---- the later levels ----
+
+// A card whose recharge starts again has just placed its unit; a lily pad counts where it
+// floats on the pool (its row, from the top, once it has joined one).
+TEST_F(整局测试, EachLaterBackyardDemoPlantsLilyPadsOnBothPoolRowsAndTheNewPlantsFromItsCards) {
+  for (const 后院关卡& e : 关卡表) {
+    SCOPED_TRACE(e.演示);
+    剧本 demo(演示文件(e.演示));
+    settings->set_string("关卡", demo.script().level);
+    开场(后院, 1, false);
+    std::map<const Data_卡槽*, float> 充能;
+    std::set<std::string> 种下;
+    std::set<int> 睡莲行;
+    auto sp = [&] { return w->find_component<Data_刷怪器>(); };
+    const bool won = demo.直到(*w, [&] {
+      if (Mannger_UI管理器* m = ui()) {
+        for (auto& r : m->UI_卡牌框集) {
+          const Data_卡槽* c = r.get();
+          if (!c) continue;
+          auto it = 充能.find(c);
+          if (it != 充能.end() && c->冷却_当前值 < it->second) 种下.insert(c->卡标签());
+          充能[c] = c->冷却_当前值;
+        }
+      }
+      for (Data_单位主属性* d : 单位("睡莲"))
+        if (d->判断_行 != 0 && 判断_水路(*w, d->transform().position().xy())) 睡莲行.insert(d->判断_行);
+      return sp() && sp()->已胜利();
+    }, demo.script().frames);
+    EXPECT_TRUE(won);
+    EXPECT_EQ(睡莲行, (std::set<int>{3, 4})) << "lily pads float on both pool rows";
+    EXPECT_TRUE(种下.count("睡莲"));
+    std::set<std::string> 新;
+    for (const std::string& t : 种下)
+      if (t != "睡莲" && 新植物.count(t)) 新.insert(t);
+    std::string 名单;
+    for (const std::string& t : 新) 名单 += t + " ";
+    EXPECT_GE(新.size(), e.新植物数) << 名单;
+  }
+}
+
+TEST(后院关卡演示, EachLaterBackyardDemoReplaysToTheSameState) {
+  for (const 后院关卡& e : 关卡表) {
+    SCOPED_TRACE(e.演示);
+    const app::SimResult a = 后院演示(e.演示), b = 后院演示(e.演示);
+    EXPECT_EQ(a.scene, 后院);
+    EXPECT_EQ(a.outcome, "victory");
+    EXPECT_EQ(a.hash, b.hash);
+    EXPECT_EQ(a.frames, b.frames);
+  }
 }
 
 }  // namespace
