@@ -219,7 +219,13 @@ TEST_F(关卡选择测试, ALongBattlefieldTurnsPageByPage) {
 // The hint box greets the player over the select screen without hiding a level, a page
 // button or the way back: it leaves every other widget of the screen clear.
 TEST_F(关卡选择测试, TheHintBoxCoversNoLevelNorAnyControl) {
-  载入(发行关卡());
+  // Every battlefield with a full page of levels: the box must leave room for them all.
+  std::vector<std::string> ids = 发行关卡();
+  for (const 战场行& r : 全部战场)
+    for (int n = 1; n <= 8; ++n) ids.push_back(std::string(r.前缀) + std::to_string(n));
+  std::sort(ids.begin(), ids.end());
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+  载入(ids);
   进入("场景_测试关卡选择");
   Object* 提示 = w->find("Canvas/提示框");
   ASSERT_NE(提示, nullptr);
