@@ -82,6 +82,13 @@ Object* 状态特效_附加(World& w, const TemplateRef& 模板, Data_单位主�
   return fx;
 }
 
+Object* 状态特效_附加(World& w, const TemplateRef& 模板, Data_单位主属性& 单位, float Data_单位主属性::*计时,
+                     float 时间, float 高度) {
+  Object* fx = 单位.*计时 <= 0 ? 状态特效_创建(w, 模板, 单位, 高度) : nullptr;
+  单位.*计时 = 时间;
+  return fx;
+}
+
 // ---- one-shot visuals ----
 
 void TX_动画特效::reflect(TypeBuilder& b) { 骨架特效::reflect(b); }

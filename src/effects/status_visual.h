@@ -89,6 +89,10 @@ float 状态特效_头顶高度(const Data_单位主属性& 单位);
 // status alone. Returns the visual, when one was made.
 Object* 状态特效_附加(World& w, const TemplateRef& 模板, Data_单位主属性& 单位, const std::string& 状态, float 时间,
                      float 高度);
+// The same for a field-only status, one no message carries (the beard vine's guard): the
+// visual while the timer is 0 or less, then the timer written directly.
+Object* 状态特效_附加(World& w, const TemplateRef& 模板, Data_单位主属性& 单位, float Data_单位主属性::*计时,
+                     float 时间, float 高度);
 // Only the visual, without the status: made where its template puts it, told whom it
 // follows and how high (without a height, the height its template gives).
 Object* 状态特效_创建(World& w, const TemplateRef& 模板, Data_单位主属性& 单位,

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "projectiles/lob_shot.h"
 #include "projectiles/projectile_record.h"
 
 namespace lb {
@@ -9,7 +10,10 @@ namespace lb {
 void 投掷_抛起(Data_子弹主属性& S, float 高度, float k) {
   S.判断_速度倍率 = k;
   S.判断_高度 = 高度;
-  S.移动_高度速度 = 30 - 高度;
+  // Under gravity g the height is back at 0 at scaled time 1 when it rises at g / 2 − H.
+  const auto* lob = S.object().get<BAI_投掷子弹>();
+  const float g = lob ? lob->设置().重力 : 投掷子弹设置::西瓜().重力;
+  S.移动_高度速度 = g / 2 - 高度;
 }
 
 void 投掷_瞄准(Data_子弹主属性& S, float 起点x, float 瞄准x, float 方向, float k) {

@@ -37,12 +37,14 @@ float 横距(const Component& a, const Data_单位主属性& u) { return 横向�
 
 // ---- launch ----
 
-void 投掷_落点(Data_子弹主属性& S, Vec2 起点, Vec2 落点, float k) {
+void 投掷_落点(Data_子弹主属性& S, Vec2 起点, Vec2 落点, float 方向, float k) {
   const float dx = 落点.x - 起点.x, dy = 落点.y - 起点.y;
   const float 速度 = k * 0.95f * std::fabs(dx);
+  // Always along the thrower's facing: a landing point behind it is reached at the same
+  // distance in front, never by a shell flying backwards.
   if (速度 > 0.00001f) {
     S.移动_移动速度 = 速度;
-    S.移动_方向 = {dx > 0 ? 1.0f : -1.0f, k * dy / 速度};
+    S.移动_方向 = {方向, k * dy / 速度};
     return;
   }
   // Straight above or below: no ground speed to carry the row change, so the shell
@@ -101,11 +103,12 @@ void BAI_投掷子弹::行动_飞行(float dt) {
   const 投掷子弹设置& set = 设置();
   const float s = 游戏速度(), k = S->判断_速度倍率;
 
-  // Height under gravity, at the rate k, integrated exactly over the step so the arc is
-  // H + V·τ − g/2·τ² in scaled time τ at any step length.
-  const float v = S->移动_高度速度, t = dt * s * k;
-  S->判断_高度 += v * t - 0.5f * set.重力 * t * t;
-  S->移动_高度速度 = v - set.重力 * t;
+  // Height under gravity at the rate k, one step at a time: the height moves by the speed
+  // as it stood before the step, then gravity takes its share of the speed. The arc is
+  // close to H + V·τ − g/2·τ² in scaled time τ and lands within about a step of it.
+  const float t = dt * s * k;
+  S->判断_高度 += S->移动_高度速度 * t;
+  S->移动_高度速度 -= set.重力 * t;
 
   if (set.追踪)
     if (Data_单位主属性* T = 目标()) {

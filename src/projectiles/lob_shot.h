@@ -24,10 +24,10 @@ class Data_子弹主属性;
 class SpriteRenderer;
 
 // The ground motion of a shell thrown at a landing point from `起点` at rate k: speed
-// k × 0.95 × |Δx|, heading for the side of the landing point, with the y part that
-// brings it to the landing row's y as it comes down at scaled time 1. A landing point
-// straight above or below the start still gets there: the shell then moves in y alone.
-void 投掷_落点(Data_子弹主属性& S, Vec2 起点, Vec2 落点, float k);
+// k × 0.95 × |Δx| along the thrower's facing `方向`, with the y part that brings it to
+// the landing row's y as it comes down at scaled time 1. A landing point straight above
+// or below the start still gets there: the shell then moves in y alone.
+void 投掷_落点(Data_子弹主属性& S, Vec2 起点, Vec2 落点, float 方向, float k);
 
 struct 投掷子弹设置 {
   float 重力 = 60;

@@ -111,6 +111,37 @@ TEST_F(状态特效测试, AStatusRenewedEveryFrameKeepsExactlyOneVisual) {
   EXPECT_TRUE(特效().empty());
 }
 
+struct 附加例 {
+  const char* 名;
+  const char* 模板;
+  const char* 消息;  // empty: a field-only status, its timer written directly
+  float Data_单位主属性::*计时;
+};
+
+TEST_F(状态特效测试, AttachingAStatusMakesOneVisualAndRunsTheTimerWithOrWithoutAMessage) {
+  using D = Data_单位主属性;
+  const 附加例 表[] = {
+      {"sent by message", "T_TX_法老王Buff", "法老王BUFF", &D::状态_法老王BUFF},
+      {"field only", "T_TX_美须藤Buff", "", &D::状态_美须藤守护},
+  };
+  for (const 附加例& e : 表) {
+    SCOPED_TRACE(e.名);
+    SetUp();
+    Data_单位主属性* d = 僵尸(0, 2);
+    for (int i = 0; i < 3; ++i) {
+      if (*e.消息) 状态特效_附加(*w, 模(e.模板), *d, e.消息, 1, 0.5f);
+      else 状态特效_附加(*w, 模(e.模板), *d, e.计时, 1, 0.5f);
+      w->step();
+    }
+    EXPECT_GT(d->*e.计时, 0.9f) << "the timer runs";
+    ASSERT_EQ(特效().size(), 1u) << "one visual however often it is attached";
+    EXPECT_NEAR(特效()[0]->transform().position().y, d->transform().position().y + 0.5f, 1e-5f);
+    d->*e.计时 = 0;
+    w->step();
+    EXPECT_TRUE(特效().empty());
+  }
+}
+
 TEST_F(状态特效测试, AVisualWithoutAUnitRemovesItselfInItsStartUp) {
   for (bool 曾有 : {false, true}) {
     SCOPED_TRACE(曾有 ? "told to follow a unit already gone" : "never told");

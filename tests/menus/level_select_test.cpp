@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -215,6 +216,39 @@ TEST_F(关卡选择测试, ALongBattlefieldTurnsPageByPage) {
 
 // A row whose press would not start a level (a scene switch, say) makes no buttons and says
 // so on stderr, rather than loading a scene named after a level.
+// The hint box greets the player over the select screen without hiding a level, a page
+// button or the way back: it leaves every other widget of the screen clear.
+TEST_F(关卡选择测试, TheHintBoxCoversNoLevelNorAnyControl) {
+  // Every battlefield with a full page of levels: the box must leave room for them all.
+  std::vector<std::string> ids = 发行关卡();
+  for (const 战场行& r : 全部战场)
+    for (int n = 1; n <= 8; ++n) ids.push_back(std::string(r.前缀) + std::to_string(n));
+  std::sort(ids.begin(), ids.end());
+  ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+  载入(ids);
+  进入("场景_测试关卡选择");
+  Object* 提示 = w->find("Canvas/提示框");
+  ASSERT_NE(提示, nullptr);
+  const Rect 框 = 提示->get<Image>()->rect_screen(*w);
+  auto 相交 = [](const Rect& a, const Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+  };
+  int 按钮数 = 0;
+  std::function<void(Object*)> 查 = [&](Object* o) {
+    if (o == 提示) return;
+    if (Button* b = o->get<Button>(); b && o->active_self()) {
+      const Widget* wd = o->get<Image>();
+      if (wd) {
+        ++按钮数;
+        EXPECT_FALSE(相交(框, wd->rect_screen(*w))) << o->name();
+      }
+    }
+    for (Object* c : o->children()) 查(c);
+  };
+  查(w->find("Canvas"));
+  EXPECT_GT(按钮数, 10) << "the levels' buttons were looked at";
+}
+
 TEST_F(关卡选择测试, ARowBoundToSomethingOtherThanALevelSwitcherMakesNoButtons) {
   Json scene = 读内容("scenes/level_select.json");
   for (auto& o : scene["objects"])

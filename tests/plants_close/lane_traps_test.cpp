@@ -55,7 +55,7 @@ TEST_F(地雷, EatenBeforeArmingItVanishesQuietlyArmedItBlowsUpWithoutATarget) {
     SCOPED_TRACE(已出土);
     SetUp();
     Data_单位主属性* m = 雷();
-    Data_单位主属性* z = 敌人(0.8f, 3);  // out of the trigger's reach, in the blast's
+    Data_单位主属性* z = 敌人(1.5f * m->攻击_范围, 3);  // out of the trigger's reach, in the blast's
     if (已出土) 到出土(m);
     else 跑(秒(1));
     ObjectRef self = m->object().ref();

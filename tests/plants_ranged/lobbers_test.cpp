@@ -95,6 +95,28 @@ TEST_F(投手夹具, TheMelonIsThrownFromItsSpotToComeDownShortOfTheTargetOverTh
   EXPECT_FLOAT_EQ(o->生命值_当前值, o->生命值_上限值) << "the melon flies over the obstacle";
 }
 
+TEST_F(投手夹具, AThrownMelonRisesByItsSpeedBeforeGravityTakesItsShareEachStep) {
+  植物("Obj_西瓜投手", {0, 0}, 2);
+  靶({7, 0}, 2);
+  ASSERT_TRUE(跑到([&] { return 弹数() > 0; }, 3));
+  Ref<Data_子弹主属性> b(新弹.at(0));
+  const float k = b->判断_速度倍率;
+  跑(帧);  // its start-up runs a step of the frame's length, then the physics steps follow
+  int 步数 = 0;
+  while (b && b->生命值_当前值 > 0 && 步数 < 200) {
+    const float h = b->判断_高度, v = b->移动_高度速度;
+    跑(帧);
+    if (!b || b->生命值_当前值 <= 0) break;
+    const float t = (v - b->移动_高度速度) / 60;
+    if (t == 0) continue;  // no physics step this frame
+    ASSERT_NEAR(t, 0.02f * k, 1e-5f) << "one physics step of scaled time";
+    // h += v × t with v as it stood before the step; then v −= 60 × t.
+    ASSERT_NEAR(b->判断_高度, h + v * t, 2e-5f) << "step " << 步数;
+    ++步数;
+  }
+  EXPECT_GT(步数, 30);
+}
+
 TEST_F(投手夹具, WithoutATargetTheThrowAimsTenAhead) {
   Data_单位主属性* p = 植物("Obj_西瓜投手", {0, 0}, 2);
   // Start a throw on a target that then leaves: the event fires all the same.
@@ -213,6 +235,22 @@ TEST_F(投手夹具, MortarShellsLandWithinThreeOfTheTargetAndFollowNoOne) {
     }
   }
   EXPECT_GE(弹.size(), 9u);
+}
+
+TEST_F(投手夹具, NoMortarShellFliesBehindItEvenAtATargetCloserThanItsScatter) {
+  Data_单位主属性* m = 植物("Obj_西瓜迫击炮", {0, 0}, 2);
+  m->攻击_间隔上限 = 0.2f;
+  靶({2, 0}, 2);  // landing points drawn within 3 of it lie behind the mortar too
+  std::vector<Ref<Data_子弹主属性>> 弹;
+  int 向后 = 0;
+  for (int i = 0; i < 60 * 12; ++i) {
+    跑(帧);
+    for (auto* b : 新弹) 弹.emplace_back(b);
+    for (auto& b : 弹)
+      if (b && b->生命值_当前值 > 0 && b->transform().position().x < 0) ++向后;
+  }
+  ASSERT_GE(弹.size(), 24u);
+  EXPECT_EQ(向后, 0) << "a shell along the mortar's facing stays in front of it";
 }
 
 TEST_F(投手夹具, AMortarLoadedWithIceMelonsThrowsIceMelonsAndShowsThem) {

@@ -5,6 +5,7 @@
 
 #include "effects/status_visual.h"
 #include "platform/render.h"
+#include "projectiles/lob_fill.h"
 #include "projectiles/lob_shot.h"
 #include "shot_fixture.h"
 
@@ -78,10 +79,43 @@ TEST_F(投掷子弹, ArcPeaksNearEightPointSixAndLandsAfterOneOverKSeconds) {
       }
       if (s->生命值_当前值 <= 0) land_t = static_cast<float>(w->time());
     }
-    EXPECT_NEAR(peak, 8.64f, 0.1f) << "the same arc at every rate";
-    EXPECT_NEAR(peak_t, 0.463f / e.k, 0.04f);
-    EXPECT_NEAR(land_t, e.落地, 0.04f);
+    // The arc H + V·τ − 30·τ² peaks at 8.64 and lands at τ = 1; flown step by step it
+    // keeps to that within one step: a step's rise at the top, a step's time at landing.
+    const float 一步 = 0.02f * e.k;
+    EXPECT_NEAR(peak, 8.64f, 27.8f * 一步) << "the same arc at every rate";
+    EXPECT_NEAR(peak_t, 0.463f / e.k, 0.02f + 1.0f / 60);
+    EXPECT_GE(land_t, e.落地 - 1.0f / 60);
+    EXPECT_LE(land_t, e.落地 + 0.02f + 1.0f / 60);
     EXPECT_FLOAT_EQ(s->判断_高度, 0);
+  }
+}
+
+struct 抛起例 {
+  const char* 模板;
+  float 重力;
+  float k;
+};
+
+TEST_F(投掷子弹, ALobFilledForItsOwnGravityIsBackOnTheGroundAtScaledTimeOne) {
+  for (const 抛起例& e : std::vector<抛起例>{{"BT_西瓜", 60, 1}, {"BT_小弟芽", 30, 1}, {"BT_小弟芽", 30, 0.8f}}) {
+    SCOPED_TRACE(std::string(e.模板) + " k " + std::to_string(e.k));
+    SetUp();
+    Object* o = w->instantiate(e.模板, Vec3(0, 0, 0));
+    Ref<Data_子弹主属性> b(o->get<Data_子弹主属性>());
+    b->判断_阵营 = 1;
+    b->判断_行 = 1;
+    b->生命值_上限值 = b->生命值_当前值 = 1;
+    b->判断_当前方向 = 1;
+    b->移动_方向 = {1, 0};
+    投掷_抛起(*b, 2.2f, e.k);
+    EXPECT_FLOAT_EQ(b->移动_高度速度, e.重力 / 2 - 2.2f);
+    float land_t = -1;
+    for (int i = 1; i <= 200 && land_t < 0; ++i) {
+      w->step();
+      if (!b || b->生命值_当前值 <= 0) land_t = static_cast<float>(w->time());
+    }
+    EXPECT_GE(land_t, 1 / e.k - 1.0f / 60);
+    EXPECT_LE(land_t, 1 / e.k + 0.02f + 1.0f / 60);
   }
 }
 
@@ -336,31 +370,37 @@ TEST_F(投掷子弹, SproutLandsOnItsAllyWithABuffOrJustLeavesItsEffect) {
 struct 落点例 {
   const char* 名;
   Vec2 起点, 落点;
+  float 朝向;  // the thrower's facing
   float k;
   float 速度;
   Vec2 方向;
 };
 
-TEST_F(投掷子弹, ShellHeadsForItsLandingPointWhereverItLies) {
+TEST_F(投掷子弹, ShellFliesAlongItsThrowersFacingAndComesDownInTheLandingRow) {
   const std::vector<落点例> 例 = {
-      {"ahead, row above", {0, 0}, {4, 3}, 1, 3.8f, {1, 3 / 3.8f}},
-      {"behind the thrower", {0, 0}, {-2, 0}, 1.2f, 1.2f * 0.95f * 2, {-1, 0}},
-      {"straight below", {1, 0}, {1, -2.5f}, 0.8f, 0.8f * 2.5f, {0, -1}},
-      {"on the spot", {1, 0}, {1, 0}, 1, 0, {0, 0}},
+      {"ahead, row above", {0, 0}, {4, 3}, 1, 1, 3.8f, {1, 3 / 3.8f}},
+      {"behind the thrower: as far in front", {0, 0}, {-2, 0}, 1, 1.2f, 1.2f * 0.95f * 2, {1, 0}},
+      {"behind, row below", {0, 0}, {-1, -2.5f}, 1, 1, 0.95f, {1, -2.5f / 0.95f}},
+      {"facing −x, ahead of it", {0, 0}, {-4, 0}, -1, 1, 3.8f, {-1, 0}},
+      {"facing −x, behind it", {0, 0}, {2, 3}, -1, 1, 1.9f, {-1, 3 / 1.9f}},
+      {"straight below", {1, 0}, {1, -2.5f}, 1, 0.8f, 0.8f * 2.5f, {0, -1}},
+      {"on the spot", {1, 0}, {1, 0}, 1, 1, 0, {0, 0}},
   };
   for (const 落点例& e : 例) {
     SCOPED_TRACE(e.名);
-    Data_子弹主属性* s = 投("BT_西瓜", e.起点.x, e.起点.x + 1);
-    投掷_落点(*s, e.起点, e.落点, e.k);
+    Data_子弹主属性* s = 投("BT_西瓜", e.起点.x, e.起点.x + e.朝向);
+    投掷_落点(*s, e.起点, e.落点, e.朝向, e.k);
     EXPECT_FALSE(std::isnan(s->移动_方向.y));
     EXPECT_NEAR(s->移动_移动速度, e.速度, 1e-5f);
     EXPECT_NEAR(s->移动_方向.x, e.方向.x, 1e-5f);
     EXPECT_NEAR(s->移动_方向.y, e.方向.y, 1e-5f);
-    // Over 1 / k seconds of ground motion it reaches the landing point.
+    // Over 1 / k seconds of ground motion it reaches the landing row, 95 % of the x
+    // distance away on its facing side.
     const Vec2 end{e.起点.x + s->移动_方向.x * s->移动_移动速度 / e.k,
                    e.起点.y + s->移动_方向.y * s->移动_移动速度 / e.k};
     EXPECT_NEAR(end.y, e.落点.y, 1e-4f);
-    EXPECT_NEAR(end.x, e.起点.x + 0.95f * (e.落点.x - e.起点.x), 1e-4f);
+    const float 前方 = e.方向.x == 0 ? 0 : e.朝向;
+    EXPECT_NEAR(end.x, e.起点.x + 前方 * 0.95f * std::fabs(e.落点.x - e.起点.x), 1e-4f);
   }
 }
 

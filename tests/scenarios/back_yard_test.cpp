@@ -23,9 +23,8 @@ Vec2 格子点(int c, int r) { return {-8.4f + 2.1f * static_cast<float>(c - 1),
 // The ground point of a cell's units.
 Vec2 地面点(int c, int r) { return 格子点(c, r) - Vec2{0, 0.5f}; }
 
-TEST_F(整局测试, ThePoolFillsRowsThreeAndFourFromTheThirdColumnToTheFieldsEnd) {
-  settings->set_string("关卡", "后院1");
-  开场(后院);
+// Water exactly where the backyard's pool lies: not on the deck, the road or the lawn.
+void 检查泳池(World& w) {
   struct 点 {
     const char* 何处;
     Vec2 p;
@@ -38,8 +37,20 @@ TEST_F(整局测试, ThePoolFillsRowsThreeAndFourFromTheThirdColumnToTheFieldsEn
   };
   for (const 点& e : 表) {
     SCOPED_TRACE(e.何处);
-    EXPECT_EQ(判断_水路(*w, e.p), e.水);
+    EXPECT_EQ(判断_水路(w, e.p), e.水);
   }
+}
+
+TEST_F(整局测试, ThePoolFillsRowsThreeAndFourFromTheThirdColumnToTheFieldsEnd) {
+  settings->set_string("关卡", "后院1");
+  开场(后院);
+  检查泳池(*w);
+}
+
+// The sandbox's backyard has the level's pool, so a swimmer climbs out on the road.
+TEST_F(整局测试, TheBackyardSandboxHasTheLevelsPool) {
+  开场("场景_沙盒_后院");
+  检查泳池(*w);
 }
 
 // The level's two cards: a land plant grows on the deck, and on the pool only on a lily

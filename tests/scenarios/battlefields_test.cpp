@@ -327,7 +327,7 @@ TEST_F(战场测试, TheFinalBattleReleasesTheMechWithTheBossMusic) {
   EXPECT_FALSE(sp->已胜利());
   EXPECT_NEAR(机甲()[0]->transform().position().y, -1.0f, 0.01f);
   EXPECT_GE(机甲()[0]->transform().position().x, 10.5f);
-  demo.到(*w, demo.帧() + 2);  // through the script, so its later taps land on their frames
+  demo.到(*w, demo.帧() + 2);  // through the script, so its later inputs keep their frames
   EXPECT_EQ(音乐(), "音乐_Boss");
   ASSERT_TRUE(demo.直到(*w, [&] { return ui()->游戏结束; }, demo.script().frames));
   EXPECT_TRUE(sp->已胜利());

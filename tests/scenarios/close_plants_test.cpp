@@ -15,6 +15,7 @@
 #include "platform/content.h"
 #include "platform/physics.h"
 #include "platform/world.h"
+#include "case_names.h"
 
 namespace lb {
 namespace {
@@ -122,6 +123,45 @@ INSTANTIATE_TEST_SUITE_P(
                  EXPECT_GT(z->transform().position().x, 0) << "walking back the way it came";
                }}),
     [](const ::testing::TestParamInfo<场景例>& i) { return i.param.名; });
+
+// An armed potato mine goes off under every walker that comes to eat it, before the first
+// bite lands: its trigger reaches as far as any of them stands to bite within its cell.
+// Not here: the stealth imp, which no plant sees while it sneaks; the teleporter, which
+// goes past; the turtle rider, whose strike reaches it from the next cell.
+class 地雷场景 : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(地雷场景, AnArmedMineBlowsUnderTheWalkerBeforeItIsEaten) {
+  WorldOptions o;
+  o.content = 内容();
+  o.seed = 3;
+  World w(o);
+  w.load_scene_now("场景_测试战场");
+  if (Object* m = w.find("割草机_3")) w.destroy(m);
+  Object* mo = w.instantiate("Obj_土豆地雷", Vec3(-2.1f, 行3, 0));
+  Object* zo = w.instantiate(GetParam(), Vec3(1.0f, 行3, 0));
+  ASSERT_TRUE(mo && zo);
+  Ref<Data_单位主属性> m(mo->get<Data_单位主属性>()), z(zo->get<Data_单位主属性>());
+  m->攻击_间隔 = m->攻击_间隔上限;  // armed from the start: it rises while the walker comes
+  bool 爆 = false;
+  for (int i = 0; i < 60 * 60 && !爆 && m; ++i) {
+    w.step();
+    if (!m) break;
+    if (m->状态机_状态 == "attack") 爆 = true;
+    else ASSERT_EQ(m->生命值_当前值, m->生命值_上限值) << "bitten before it went off, frame " << i;
+  }
+  EXPECT_TRUE(爆);
+  w.run_frames(10);
+  EXPECT_TRUE(!z || z->生命值_当前值 < z->生命值_上限值) << "the walker took the blast";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    每种行走僵尸, 地雷场景,
+    ::testing::Values("Obj_普通僵尸", "Obj_路障僵尸", "Obj_铁桶僵尸", "Obj_普通小鬼", "Obj_读报僵尸", "Obj_周刊僵尸",
+                      "Obj_橄榄球僵尸", "Obj_玻璃门僵尸", "Obj_铁栅门僵尸", "Obj_垃圾桶僵尸", "Obj_史莱姆僵尸",
+                      "Obj_胖墩僵尸", "Obj_搏击手僵尸", "Obj_黑暗骑士僵尸", "Obj_忍者僵尸", "Obj_热狗小鬼",
+                      "Obj_闹鬼僵尸", "Obj_超新星僵尸", "Obj_军图僵尸", "Obj_海盗小鬼盾僵尸",
+                      "Obj_大篷车僵尸", "Obj_撑杆僵尸"),
+    [](const ::testing::TestParamInfo<const char*>& i) { return 用例名(i.param); });
 
 }  // namespace
 }  // namespace lb

@@ -38,6 +38,7 @@ TEST_F(整局测试, AnEndlessRoundTripCarriesTheBoardIntoTheNextStage) {
   // The chooser cards taken at the start, by their places in the chooser.
   std::vector<int> 选中位置;
   ASSERT_TRUE(s.直到(*w, [&] { return ui()->开始战斗; }, 600));
+  const int 开局阳光 = ui()->资源_阳光;  // what the stage began with; the save keeps what it ends with
   {
     const auto& kids = ui()->UI_选择卡牌框->children();
     for (size_t i = 0; i < kids.size(); ++i)
@@ -46,7 +47,6 @@ TEST_F(整局测试, AnEndlessRoundTripCarriesTheBoardIntoTheNextStage) {
   ASSERT_EQ(选中位置.size(), ui()->UI_卡牌框集.size()) << "the bar is full";
   s.到(*w, 900);
   ASSERT_FALSE(阵营单位(1).empty());
-  const int 余额 = ui()->资源_阳光;
 
   // The stage is won when its last wave would begin.
   ASSERT_TRUE(s.直到(*w, [&] { return ui()->游戏结束; }, s.script().frames)) << "frame " << s.帧();
@@ -60,7 +60,7 @@ TEST_F(整局测试, AnEndlessRoundTripCarriesTheBoardIntoTheNextStage) {
   EXPECT_EQ(settings->get_int(无尽键::存档波数), 2);
   EXPECT_EQ(settings->get_int(无尽键::最大波数), 2);
   EXPECT_EQ(settings->get_int(无尽键::阳光), ui()->资源_阳光);
-  EXPECT_NE(ui()->资源_阳光, 余额);
+  EXPECT_NE(ui()->资源_阳光, 开局阳光);
   // The chosen cards are saved by their places in the chooser, in its order; the other slots are free.
   for (int k = 0; k < 无尽键::卡槽数; ++k)
     EXPECT_EQ(settings->get_int(无尽键::卡槽(k + 1), -2), k < static_cast<int>(选中位置.size()) ? 选中位置[k] : -1)

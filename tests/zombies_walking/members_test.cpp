@@ -3,6 +3,7 @@
 // the trash can's break and hold, the turtle's strike, the slime's falls, the chubby's
 // swallow, the boxer's guard, the giants' crush and smash, and the supporters.
 #include <cmath>
+#include <functional>
 
 #include "battlefield/battle_ui.h"
 #include "battlefield/pickups.h"
@@ -29,7 +30,7 @@ void 打(Data_单位主属性* d, float dmg, 弹 am = 弹::特殊弹药, Object*
 }
 
 class 成员 : public 僵尸夹具 {
- protected:
+ public:  // the tables' makers drive it too
   // A zombie far from anything, settled into its first frames.
   AI_僵尸行为* 放僵尸(const std::string& tpl, float x = 5, int row = 1) {
     z = 僵尸(tpl, x, row);
@@ -59,6 +60,15 @@ class 成员 : public 僵尸夹具 {
     Object* o = w->create("攻击者");
     o->transform().set_position(Vec3(x, 0, 0));
     return o;
+  }
+  // The one-shot effects playing the named armature.
+  std::vector<TX_动画特效*> 特效(const std::string& 骨骼) const {
+    std::vector<TX_动画特效*> out;
+    for (auto* v : w->find_components<TX_动画特效>()) {
+      auto* a = v->object().get_in_children<Armature>();
+      if (a && a->armature.name == 骨骼 && !v->object().destroy_pending()) out.push_back(v);
+    }
+    return out;
   }
   AI_僵尸行为* z = nullptr;
   Data_单位主属性* d = nullptr;
@@ -243,7 +253,7 @@ TEST_F(成员, FireBurnsTheWholePaperAndTheRageSpeedsWalkAndBite) {
     EXPECT_EQ(arm->display_index("报纸"), -1);
     EXPECT_EQ(新音效("音效_报纸撕裂"), 1);
     EXPECT_EQ(新音效("音效_僵尸断肢"), 0);
-    EXPECT_EQ(掉落物("图_读报僵尸_报纸_2").size(), 1u);  // the paper falling apart
+    EXPECT_EQ(特效("骨骼_特效_报纸碎片").size(), 1u);  // the paper falling apart
     EXPECT_FLOAT_EQ(d->状态_周刊僵尸狂暴 > 0 ? 5.0f : 0.0f, c.狂暴);
     // In "fn" it neither moves nor bites, until "FN_END".
     EXPECT_FLOAT_EQ(走一帧(), 0);
@@ -284,7 +294,68 @@ TEST_F(成员, RestoredWeeklyWithoutPaperEnragesWithoutRageOrEffect) {
   w->step();
   EXPECT_EQ(d->状态机_状态, "fn");
   EXPECT_FLOAT_EQ(d->状态_周刊僵尸狂暴, 0);
-  EXPECT_EQ(掉落物("图_读报僵尸_报纸_2").size(), 0u);
+  EXPECT_EQ(特效("骨骼_特效_报纸碎片").size(), 0u);
+}
+
+// ---- effects shown where they are made ----
+
+struct 特效例 {
+  const char* 名;
+  const char* 骨骼;
+  // Makes the zombie at (5, y) show its effect; returns where the effect belongs.
+  std::function<Vec2(成员&, float y)> 触发;
+};
+
+TEST_F(成员, TheWalkersEffectsShowAtTheirUnitInEveryRow) {
+  const 特效例 表[] = {
+      {"the paper falling apart", "骨骼_特效_报纸碎片",
+       [](成员& f, float y) {
+         f.放僵尸("Obj_读报僵尸");
+         f.d->transform().set_position({5, y, 0});
+         打(f.d, 1, 弹::直线弹药, nullptr, 伤害_属性类型::火焰);
+         f.w->step();
+         return Vec2{5, y};
+       }},
+      {"the chubby's heal", "骨骼_特效_胖墩治疗",
+       [](成员& f, float y) {
+         f.放僵尸("Obj_胖墩僵尸", 2);
+         f.d->transform().set_position({2, y, 0});
+         auto* p = f.植物(1.6f);
+         p->transform().set_position({1.6f, y, 0});
+         p->生命值_临界值 = 50;
+         p->生命值_上限值 = p->生命值_当前值 = 100;  // weak enough to be swallowed
+         f.d->生命值_当前值 = 300;
+         f.等目标();
+         f.w->step();
+         f.z->响应_事件响应_按名("TS");
+         return Vec2{2, y + f.d->判断_高度};
+       }},
+      {"the mech's summons", "骨骼_特效_根除者召唤",
+       [](成员& f, float y) {
+         Object* c = f.w->create("格子");
+         c->set_tag("地图格子");
+         c->transform().set_position(Vec3(8, y + 1, 0));
+         f.放僵尸("Obj_根除者僵尸机甲", 10, 3);
+         f.d->transform().set_position({10, y, 0});
+         f.z->响应_事件响应_按名("ATTACK_ZH");
+         return Vec2{8, y};  // every summon stands on the one cell, 1 below its centre
+       }},
+  };
+  for (const 特效例& e : 表) {
+    for (int row = 1; row <= 5; ++row) {
+      const float y = 5 - 2.5f * static_cast<float>(row);
+      SCOPED_TRACE(std::string(e.名) + ", row " + std::to_string(row));
+      SetUp();
+      const Vec2 at = e.触发(*this, y);
+      auto fx = 特效(e.骨骼);
+      ASSERT_FALSE(fx.empty());
+      w->run_frames(10);
+      for (TX_动画特效* v : fx) {
+        EXPECT_NEAR(v->transform().position().x, at.x, 0.1f);  // the walker may have stepped on
+        EXPECT_NEAR(v->transform().position().y, at.y, 1e-4f) << "it stays where it was made";
+      }
+    }
+  }
 }
 
 // ---- doors ----
@@ -812,16 +883,29 @@ TEST_F(成员, PharaohBuffsUpToThreeAlliesButNeverAPharaoh) {
   EXPECT_FLOAT_EQ(ph->攻击_间隔, 0);
 }
 
-TEST_F(成员, RestoredPharaohAtZeroHpNeverDropsItsCoffin) {
-  for (bool restored : {false, true}) {
+TEST_F(成员, ARestoredPharaohSkipsItsCoffinOnlyInItsRestoredFrame) {
+  struct 例 {
+    const char* 名;
+    bool restored;
+    int 死于帧;  // the frame its HP drops to 0 in, 0 the first
+    int 碎片;
+  };
+  const 例 表[] = {
+      {"placed, dead at once", false, 0, 6},
+      {"restored, dead in its restored frame", true, 0, 0},
+      {"restored, dead a second later", true, 60, 6},
+  };
+  for (const 例& e : 表) {
+    SCOPED_TRACE(e.名);
     SetUp();
     auto* ph = 放("Obj_法老王僵尸", 5, 1);
-    ph->无尽创建 = restored;
+    ph->无尽创建 = e.restored;
+    w->run_frames(e.死于帧);
     ph->生命值_当前值 = 0;
     w->run_frames(4);
     int shards = 0;
     for (int k = 1; k <= 6; ++k) shards += static_cast<int>(掉落物("图_法老王_碎片" + std::to_string(k)).size());
-    EXPECT_EQ(shards, restored ? 0 : 6) << restored;
+    EXPECT_EQ(shards, e.碎片);
     EXPECT_EQ(ph->状态机_状态, "death");
   }
 }

@@ -178,10 +178,7 @@ void AI_小弟芽ai::响应_攻击() {
   B->判断_当前目标 = T ? Ref<Data_单位主属性>(T) : Ref<Data_单位主属性>();
   B->判断_行 = S->判断_行;
   const float k = w.random().range(0.8f, 1.2f);
-  B->判断_速度倍率 = k;
-  // Under this shot's gravity of 30, a rise of 15 − height brings it down at scaled time 1.
-  B->判断_高度 = 尺寸 * 2.2f;
-  B->移动_高度速度 = 15 - B->判断_高度;
+  投掷_抛起(*B, 尺寸 * 2.2f, k);  // under the sprout's gravity of 30: a rise of 15 − height
   投掷_瞄准(*B, p.x, 瞄准, d, k);
   B->碰撞_碰撞箱上位置 = p.x;
   B->transform().set_local_scale({尺寸 * d * 1.3f, 尺寸 * 1.3f, 尺寸 * 1.3f});

@@ -51,8 +51,7 @@ void AI_美须藤ai::守护() {
   for (Data_单位主属性* u : 植物行集(S->判断_行, 搜索行集::本行)) {
     if (!判断_守护(u)) continue;
     u->替受伤害 = Ref<Data_单位主属性>(S);
-    u->状态_美须藤守护 = 1;
-    if (Object* fx = 状态特效_创建(world(), 物体_BUFF, *u, u->判断_高度)) {
+    if (Object* fx = 状态特效_附加(world(), 物体_BUFF, *u, &Data_单位主属性::状态_美须藤守护, 1, u->判断_高度)) {
       const float k = 0.25f * static_cast<float>(u->判断_体型) + 0.5f;
       fx->transform().set_local_scale(Vec3(k, k, k));
     }

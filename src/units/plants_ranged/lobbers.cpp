@@ -233,7 +233,7 @@ void AI_西瓜迫击炮ai::子弹填充(Data_子弹主属性& B, const 子弹设
   B.判断_行 = r - a;
   const Vec3 p = base->transform().position();
   const Vec2 落点{p.x + rnd.range(-3.0f, 3.0f), p.y + (a == 1 ? 3.0f : a == -1 ? -2.5f : 0.0f)};
-  投掷_落点(B, B.transform().position().xy(), 落点, k);
+  投掷_落点(B, B.transform().position().xy(), 落点, S->判断_当前方向, k);
 }
 
 }  // namespace lb

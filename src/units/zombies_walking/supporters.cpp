@@ -144,12 +144,6 @@ const 僵尸设置& AI_法老王僵尸ai::僵尸参数() const {
   return s;
 }
 
-void AI_法老王僵尸ai::on_start() {
-  if (Data_单位主属性* d = Data_主属性.get() ? Data_主属性.get() : object().get<Data_单位主属性>())
-    恢复创建_ = d->无尽创建;
-  AI_僵尸行为::on_start();
-}
-
 bool AI_法老王僵尸ai::判断_目标判断(Data_单位主属性* u) {
   const Data_单位主属性* S = 记录();
   if (!u || !S || !(u->生命值_当前值 > 0)) return false;
@@ -171,7 +165,7 @@ void AI_法老王僵尸ai::行动_生命值检测() {
   d->状态机_状态 = "death";
   if (d->生命值_临界状态 > 2) return;
   d->生命值_临界状态 = 3;
-  if (恢复创建_) return;
+  if (d->无尽创建) return;
   // The coffin breaks up: x on the body times the facing, not the size.
   单位掉落碎块(*this, {&掉落物_碎片1, &掉落物_碎片2, &掉落物_碎片3, &掉落物_碎片4, &掉落物_碎片5, &掉落物_碎片6},
                d->判断_当前方向);

@@ -37,7 +37,7 @@ class AI_法老王僵尸ai : public AI_僵尸行为 {
   static void reflect(TypeBuilder& b);
   const 僵尸设置& 僵尸参数() const override;
   std::string 初始状态() override { return "redy"; }
-  void on_start() override;
+  // At 0 HP the coffin breaks up, except in the one frame the endless restore made it in.
   void 行动_生命值检测() override;
   void 行动_状态机() override;
   // Allies, not enemies: one the buff may reach.
@@ -47,11 +47,6 @@ class AI_法老王僵尸ai : public AI_僵尸行为 {
   void 响应_事件响应(const AnimEvent& e) override;
   const std::vector<ClipRef>* 防具受击音效() const override { return &音效_受伤; }
   std::vector<动画要求> 动画需求() const override;
-
- private:
-  // Taken at creation: the restore flag lasts one frame only, and the coffin falls
-  // later than that.
-  bool 恢复创建_ = false;
 };
 
 // A member of the pattern that is a stall: it never searches, walks or eats; its shop
