@@ -1,5 +1,5 @@
-// The disco zombie and its backup dancers: the troupe's places by row (none beyond
-// the field's rows, none over water), the summon trigger from any state,
+// The disco zombie and its backup dancers: the troupe's places by row (none in row 0,
+// none beyond the field's rows, none over water), the summon trigger from any state,
 // the run that meets a plant, the walk that waits for every dancer (a stall it keeps),
 // the release of a fallen or charmed dancer, the dancer's entrance and its place
 // beside its master, and the leader's own losses.
@@ -40,6 +40,8 @@ class 迪斯科 : public 新僵尸夹具 {
   }
 };
 
+// Its timer full, it casts and fills the places its row allows: none in row 0 (it never
+// calls there), none beyond the field's rows, none over water.
 TEST_F(迪斯科, TheTroupesPlacesFollowTheRowAndTheGridAround) {
   struct 例 {
     const char* 名;
@@ -52,27 +54,30 @@ TEST_F(迪斯科, TheTroupesPlacesFollowTheRowAndTheGridAround) {
       {"row 1: none above", 1, {1, 2, 3}},
       {"row 5: none below", 5, {1, 2, 4}},
       {"water below", 3, {1, 2, 4}, true},
+      {"row 0: it never calls", 0, {}},
   };
   for (const 例& c : 例表) {
     SCOPED_TRACE(c.名);
     SetUp();
+    const int 排 = c.行 ? c.行 : 3;
     for (int r = 1; r <= 5; ++r)
-      for (int col = 4; col <= 6; ++col) 格子(col, r, c.下方水 && r == c.行 + 1);
-    Data_单位主属性* z = 舞王(c.行);
-    w->step();
+      for (int col = 4; col <= 6; ++col) 格子(col, r, c.下方水 && r == 排 + 1);
+    Data_单位主属性* z = 放于("Obj_迪斯科僵尸", 列x(5), 行y(排), c.行);
+    z->攻击_间隔 = z->攻击_间隔上限;
+    z->状态_无法移动 = true;  // it stands where it was put
     忘记音效();
-    事件(z, "SPELL");
+    for (int i = 0; i < 150 && 位(z).empty(); ++i) w->step();
     EXPECT_EQ(位(z), c.位);
-    EXPECT_EQ(新音效("音效_迪斯科召唤"), 1);
-    EXPECT_FLOAT_EQ(z->攻击_间隔, 0);
+    EXPECT_EQ(新音效("音效_迪斯科召唤"), c.位.empty() ? 0 : 1);
+    if (c.位.empty()) continue;
+    EXPECT_LT(z->攻击_间隔, 0.1f) << "the call restarts its timer";
     w->step();
     const Vec3 p = z->transform().position();
     for (int i : c.位) {
+      SCOPED_TRACE(i);
       Data_单位主属性* d = 行(z)->位(i).get();
       const Vec3 q = d->transform().position();
-      SCOPED_TRACE(i);
-      const int 行 = c.行;
-      const float 期望y = i == 3 ? 行y(行 + 1) - 0.3f : i == 4 ? 行y(行 - 1) - 0.3f : p.y;
+      const float 期望y = i == 3 ? 行y(排 + 1) - 0.3f : i == 4 ? 行y(排 - 1) - 0.3f : p.y;
       const float 期望x = i == 1 ? p.x - 2.5f : i == 2 ? p.x + 2.5f : p.x;
       EXPECT_NEAR(q.x, 期望x, 1e-4f);
       EXPECT_NEAR(q.y, 期望y, 1e-4f);

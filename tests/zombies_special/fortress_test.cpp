@@ -159,6 +159,19 @@ TEST_F(堡垒, TheShieldUnitLooksWornAtHalfItsHPAndIsGoneAtZeroLeavingItsFortres
   EXPECT_NE(z->状态机_状态, "death") << "it walks on without it";
 }
 
+// The endless save keeps the fortress and its shield unit as two units: restored, the
+// fortress makes its shield again and the saved one leaves, so one shield follows it.
+TEST_F(堡垒, ARestoredFortressCarriesOneShield) {
+  for (const char* t : {"Obj_Z科技堡垒机器人", "Obj_Z科技堡垒机器人护盾"}) {
+    Object* o = w->instantiate(t, Vec3(2, 0, 0));
+    o->get<Data_单位主属性>()->无尽创建 = true;
+  }
+  w->run_frames(3);
+  auto 盾们 = 单位("Z科技堡垒机器人护盾");
+  ASSERT_EQ(盾们.size(), 1u);
+  EXPECT_EQ(盾们[0], 盾(单位("Z科技堡垒机器人")[0]));
+}
+
 TEST_F(堡垒, TheShieldsClipPlaysOnWhileTheGameStandsStill) {
   Data_单位主属性* z = 堡(2);
   w->step();

@@ -143,6 +143,12 @@ const 单位行为设置& AI_Z科技堡垒机器人护盾ai::设置() const {
 void AI_Z科技堡垒机器人护盾ai::行动_生命值检测() {
   Data_单位主属性* d = 记录();
   if (!d) return;
+  // The endless save keeps every unit, this one too; its fortress, restored beside it,
+  // brings a shield of its own, so this one leaves rather than stand there unheld.
+  if (d->无尽创建) {
+    if (!object().destroy_pending()) world().destroy(&object());
+    return;
+  }
   if (d->生命值_临界状态 == 0 && d->生命值_当前值 <= d->生命值_临界值 + (d->生命值_上限值 - d->生命值_临界值) * 0.5f) {
     切换槽位({{"护盾", 1, std::nullopt}});
     d->生命值_临界状态 = 1;

@@ -52,7 +52,8 @@ class AI_Z科技堡垒机器人护盾ai : public AI_单位行为, public 骨架�
   static void reflect(TypeBuilder& b) { AI_单位行为::reflect(b); }
   const 单位行为设置& 设置() const override;
   std::string 初始状态() override { return "hd"; }
-  // Its damaged look at half its HP; at 0 HP it is gone at once.
+  // Its damaged look at half its HP; at 0 HP it is gone at once, and restored by the
+  // endless save it leaves to the shield its restored fortress makes.
   void 行动_生命值检测() override;
   // It has no states to run.
   void 行动_状态机() override {}
