@@ -100,8 +100,7 @@ TEST_F(新僵尸场景, TheDiscoTroupeJoinsThreeRowsAndWalksInStep) {
 // It eats the wall-nut, stuns the peashooters beside it with each trick and conjures
 // imps; peas never knock its hat off, so it falls with its head on.
 TEST_F(新僵尸场景, TheMagicianStunsItsRowConjuresImpsAndFallsWithItsHatOn) {
-  Data_单位主属性* 墙 = 种("Obj_坚果墙", 4, 3);
-  Data_单位主属性* 豌豆 = 种("Obj_豌豆射手", 3, 3);
+  Ref<Data_单位主属性> 墙(种("Obj_坚果墙", 4, 3)), 豌豆(种("Obj_豌豆射手", 3, 3));
   Data_单位主属性* z = 来("Obj_魔术师僵尸", 3, 列x(4) + 1.5f);
   Ref<Data_单位主属性> zr(z);
   bool 晕过 = false, 被啃 = false;
@@ -109,8 +108,8 @@ TEST_F(新僵尸场景, TheMagicianStunsItsRowConjuresImpsAndFallsWithItsHatOn) 
   int 小鬼 = 0;
   for (int i = 0; i < 60 * 120 && zr; ++i) {
     w->step();
-    晕过 |= 豌豆->状态_眩晕 > 0;
-    被啃 |= 墙->生命值_当前值 < 墙->生命值_上限值;
+    晕过 |= 豌豆 && 豌豆->状态_眩晕 > 0;
+    被啃 |= !墙 || 墙->生命值_当前值 < 墙->生命值_上限值;
     小鬼 = std::max<int>(小鬼, static_cast<int>(单位("普通小鬼").size() + 单位("潜行小鬼").size()));
     if (zr && zr->生命值_当前值 <= 0) 死态 = zr->状态机_状态;
   }
@@ -123,7 +122,7 @@ TEST_F(新僵尸场景, TheMagicianStunsItsRowConjuresImpsAndFallsWithItsHatOn) 
 
 // It halts out of reach of the front plant's bite and shoots it; peas break it down.
 TEST_F(新僵尸场景, TheSuppressorShootsTheFrontPlantFromAfarAndBreaksDown) {
-  Data_单位主属性* 前 = 种("Obj_坚果墙", 3, 3);
+  Ref<Data_单位主属性> 前(种("Obj_坚果墙", 3, 3));
   for (int c = 1; c <= 2; ++c) 种("Obj_豌豆射手", c, 3);
   Data_单位主属性* z = 来("Obj_Z科技压制者机器人", 3, 4);
   Ref<Data_单位主属性> zr(z);
@@ -135,15 +134,15 @@ TEST_F(新僵尸场景, TheSuppressorShootsTheFrontPlantFromAfarAndBreaksDown) {
   ASSERT_TRUE(zr);
   EXPECT_EQ(zr->状态机_状态, "death");
   EXPECT_GT(最近, 3.0f) << "it fought from afar";
-  EXPECT_LT(前->生命值_当前值, 前->生命值_上限值) << "its shots hit the front plant";
+  EXPECT_TRUE(!前 || 前->生命值_当前值 < 前->生命值_上限值) << "its shots hit the front plant";
 }
 
 // On steel spikes its tracks burst; it stands for good and its storms strike the
 // peashooters of three rows.
 TEST_F(新僵尸场景, TheCrawlerBurstsItsTracksOnSteelSpikesAndZapsThreeRows) {
   种("Obj_荆棘钢地刺", 6, 3);
-  std::vector<Data_单位主属性*> 豌豆;
-  for (int r = 2; r <= 4; ++r) 豌豆.push_back(种("Obj_豌豆射手", 5, r));
+  std::vector<Ref<Data_单位主属性>> 豌豆;
+  for (int r = 2; r <= 4; ++r) 豌豆.emplace_back(种("Obj_豌豆射手", 5, r));
   Data_单位主属性* z = 来("Obj_Z科技磁暴履带车", 3);
   Ref<Data_单位主属性> zr(z);
   ASSERT_TRUE(直到([&] { return zr && zr->状态机_状态 == "stand_bt"; }, 90));
@@ -152,17 +151,18 @@ TEST_F(新僵尸场景, TheCrawlerBurstsItsTracksOnSteelSpikesAndZapsThreeRows) 
   秒(10);
   ASSERT_TRUE(zr);
   EXPECT_FLOAT_EQ(zr->transform().position().x, x);
-  for (auto* p : 豌豆) EXPECT_LT(p->生命值_当前值, p->生命值_上限值) << "row " << p->判断_行;
+  for (size_t i = 0; i < 豌豆.size(); ++i)
+    EXPECT_TRUE(!豌豆[i] || 豌豆[i]->生命值_当前值 < 豌豆[i]->生命值_上限值) << "row " << i + 2;
 }
 
 // Its timer full on a clear row, it dashes in and its first blow lands double.
 TEST_F(新僵尸场景, TheHoverRobotDashesInAndHitsTwice) {
-  Data_单位主属性* 墙 = 种("Obj_坚果墙", 3, 3);
+  Ref<Data_单位主属性> 墙(种("Obj_坚果墙", 3, 3));
   Data_单位主属性* z = 来("Obj_Z科技悬浮机器人", 3);
   Ref<Data_单位主属性> zr(z);
   bool 冲 = false;
   float 首击 = -1;
-  for (int i = 0; i < 60 * 60 && zr && 首击 < 0; ++i) {
+  for (int i = 0; i < 60 * 60 && zr && 墙 && 首击 < 0; ++i) {
     const float hp = 墙->生命值_当前值;
     w->step();
     冲 |= zr && zr->状态机_状态 == "run";
@@ -177,13 +177,15 @@ TEST_F(新僵尸场景, TheHoverRobotDashesInAndHitsTwice) {
 TEST_F(新僵尸场景, TheShieldRobotsFallShieldsTheZombieBehindIt) {
   for (int c = 1; c <= 3; ++c) 种("Obj_豌豆射手", c, 3);
   Data_单位主属性* 盾 = 来("Obj_Z科技护盾机器人", 3, 9);
-  Data_单位主属性* 后 = 来("Obj_普通僵尸", 3, 10.5f);
+  Ref<Data_单位主属性> 后(来("Obj_普通僵尸", 3, 10.5f));
   Ref<Data_单位主属性> dr(盾);
   ASSERT_TRUE(直到([&] { return !dr || dr->生命值_当前值 <= 0; }, 90));
   w->step();
+  ASSERT_TRUE(后);
   EXPECT_GT(后->状态_Z护盾, 3.5f);
   const float hp = 后->生命值_当前值;
   秒(3);
+  ASSERT_TRUE(后);
   EXPECT_FLOAT_EQ(后->生命值_当前值, hp) << "no pea hurts it while shielded";
 }
 
@@ -197,9 +199,11 @@ TEST_F(新僵尸场景, TheFortressWalksBehindItsShieldWhichTakesThePeasFirst) {
   Ref<Data_单位主属性> 盾 = ai->护盾;
   ASSERT_TRUE(盾);
   ASSERT_TRUE(直到([&] { return !盾 || 盾->生命值_当前值 < 盾->生命值_上限值; }, 60));
+  ASSERT_TRUE(zr);
   EXPECT_FLOAT_EQ(zr->生命值_当前值, zr->生命值_上限值) << "the shield took the first peas";
   ASSERT_TRUE(直到([&] { return !盾; }, 120)) << "the peas wear the shield away";
-  ASSERT_TRUE(直到([&] { return zr->生命值_当前值 < zr->生命值_上限值; }, 20)) << "then the fortress";
+  ASSERT_TRUE(直到([&] { return !zr || zr->生命值_当前值 < zr->生命值_上限值; }, 20)) << "then the fortress";
+  EXPECT_TRUE(zr);
 }
 
 }  // namespace
