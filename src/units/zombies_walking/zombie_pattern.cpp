@@ -161,7 +161,7 @@ void AI_僵尸行为::行动_状态机() {
 void AI_僵尸行为::状态_行走(const 僵尸状态& s) {
   Data_单位主属性* d = 记录();
   if (d->特征_无法移动 || (d->特征_无法攻击 && d->判断_当前目标)) d->状态机_状态 = s.回落;
-  else 行动_行走(s.倍率);
+  else if (行走放行(s)) 行动_行走(s.倍率);
 }
 
 void AI_僵尸行为::状态_攻击(const 僵尸状态& s) {
@@ -171,9 +171,9 @@ void AI_僵尸行为::状态_攻击(const 僵尸状态& s) {
     if (d->特征_无法攻击) d->状态机_状态 = s.回落;
     return;
   }
-  if (d->特征_无法攻击 || !d->判断_当前目标) d->状态机_状态 = s.回落;
+  if (d->特征_无法攻击 || (!d->判断_当前目标 && !僵尸参数().攻击待结束)) d->状态机_状态 = s.回落;
   // Headless, it keeps its target and its pose but its bite does nothing.
-  else if (有头()) 行动_啃食(s.倍率);
+  else if (有头() && d->判断_当前目标) 行动_啃食(s.倍率);
 }
 
 void AI_僵尸行为::行动_行走(float 倍率) { 沿行移动(移动速率, 倍率); }
@@ -208,6 +208,11 @@ void AI_僵尸行为::行动_动画更新() {
       }
   }
   AI_单位行为::行动_动画更新();
+  const auto& 背向 = 僵尸参数().背向状态;
+  if (d && std::find(背向.begin(), 背向.end(), d->状态机_状态) != 背向.end()) {
+    Vec3 s = transform().local_scale();
+    transform().set_local_scale(Vec3(-s.x, s.y, s.z));
+  }
 }
 
 Object* AI_僵尸行为::创建特效(const TemplateRef& 模板, Vec3 偏移) {
@@ -222,6 +227,11 @@ Object* AI_僵尸行为::创建特效(const TemplateRef& 模板, Vec3 偏移) {
 
 void AI_僵尸行为::状态改变_攻击() {
   const std::string& 开始 = 僵尸参数().挥击开始;
+  if (开始.empty() && 僵尸参数().攻击重播) {
+    Data_单位主属性* d = 记录();
+    if (d && d->判断_当前目标 && d->状态机_状态 != "attack") 切换状态("attack", true);
+    return;
+  }
   if (开始.empty()) return AI_单位行为::状态改变_攻击();
   Data_单位主属性* d = 记录();
   if (!d || !d->判断_当前目标 || d->状态机_状态 == 开始) return;
@@ -298,6 +308,10 @@ void AI_僵尸行为::行动_生命值检测() {
     return;
   }
   if (z.肢体 == 肢体形式::无) return;
+  if (z.肢体 == 肢体形式::机械损坏) {
+    行动_损坏检测();
+    return;
+  }
   if (z.肢体 == 肢体形式::仅死亡) {
     if (d->生命值_当前值 <= 0) 进入死亡(1);
     return;
@@ -320,7 +334,7 @@ void AI_僵尸行为::行动_生命值检测() {
   // One after the other, so a single heavy hit passes several stages in one frame.
   const float M = d->生命值_上限值, C = d->生命值_临界值;
   if (d->生命值_临界状态 == 0 && d->生命值_当前值 <= C + (M - C) * z.断臂比例) 行动_断臂();
-  if (d->生命值_临界状态 == 1 && d->生命值_当前值 <= C) 行动_断头();
+  if (d->生命值_临界状态 == 1 && d->生命值_当前值 <= C && 可断头()) 行动_断头();
   if (d->生命值_临界状态 == 2) d->生命值_当前值 -= z.流血速度 * 游戏帧时间();
   if (d->生命值_当前值 <= 0) 进入死亡(3);
 }
@@ -341,6 +355,42 @@ void AI_僵尸行为::行动_血段外观() {
   if (band == d->生命值_临界状态) return;
   d->生命值_临界状态 = band;
   if (Armature* arm = 骨架()) arm->set_display_index(z.血段槽, band);
+}
+
+// ---- the machines' breakdown ----
+
+void AI_僵尸行为::行动_损坏检测() {
+  Data_单位主属性* d = 记录();
+  const 僵尸设置& z = 僵尸参数();
+  const int n = static_cast<int>(z.损坏外观表.size());
+  const float M = d->生命值_上限值, C = d->生命值_临界值;
+  int& k = d->生命值_临界状态;
+  // One after the other, so one heavy hit shows every look and breaks it down at once.
+  while (k >= 0 && k < n && d->生命值_当前值 <= C + (M - C) * z.损坏外观表[static_cast<size_t>(k)].比例) {
+    切换槽位(z.损坏外观表[static_cast<size_t>(k)].槽位);
+    ++k;
+  }
+  if (k == n && d->生命值_当前值 <= C) {
+    行动_损坏();
+    k = n + 1;
+  }
+  if (k > n) {
+    if (z.损坏流血 > 0) {
+      if (k == n + 1) d->生命值_当前值 -= z.损坏流血 * 游戏帧时间();
+      if (d->生命值_当前值 <= 0) k = n + 2;
+    }
+    // A broken-down machine has HP left: set again in every frame, so nothing that
+    // writes its state (a burst track, a search) brings it back.
+    d->状态机_状态 = 死亡状态名();
+  } else if (d->生命值_当前值 <= 0) {
+    d->状态机_状态 = 死亡状态名();
+  }
+}
+
+bool AI_僵尸行为::已损坏() const {
+  const Data_单位主属性* d = 记录();
+  const 僵尸设置& z = 僵尸参数();
+  return d && z.肢体 == 肢体形式::机械损坏 && d->生命值_临界状态 > static_cast<int>(z.损坏外观表.size());
 }
 
 void AI_僵尸行为::行动_血段检测() {
@@ -427,7 +477,8 @@ void AI_僵尸行为::事件响应_伤害(float, 伤害_攻击类型, 伤害_属
   const std::vector<ClipRef>* 声音 = 防具受击音效();
   if (!d || !声音) return;
   // The record receives first, so this reads the armour after the hit.
-  if ((僵尸参数().受击不论防具 || d->防具_当前值 > 0) && 受击可闻(弹药类型, 攻击者.get())) 播放音效(*声音);
+  if ((僵尸参数().受击不论防具 || 僵尸参数().受击声不论防具 || d->防具_当前值 > 0) && 受击可闻(弹药类型, 攻击者.get()))
+    播放音效(*声音);
 }
 
 // ---- what the armature must carry ----
