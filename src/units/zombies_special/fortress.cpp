@@ -85,7 +85,7 @@ void AI_Z科技堡垒机器人ai::打击() {
                   t->防具_特性_仅前端保护);
   输出::输出_状态(&t->object(), "受伤", 0.1f);
   const Vec3 q = t->transform().position();
-  if (Object* fx = 创建物体(物体_子弹, Vec3(q.x, q.y + t->判断_身高 + 0.5f + t->判断_高度, q.z)))
+  if (Object* fx = 创建特效于(物体_子弹, Vec3(q.x, q.y + t->判断_身高 + 0.5f + t->判断_高度, q.z)))
     fx->transform().set_local_rotation(world().random().range(0.0f, 360.0f));
   // Around the target, which stays the target for the rest of the frame even if the blow killed it.
   for (Data_单位主属性* u : 本行收集([this](Data_单位主属性* c) { return 判断_目标判断_范围(c); })) {

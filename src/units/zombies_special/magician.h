@@ -27,7 +27,7 @@ class AI_魔术师僵尸ai : public AI_特殊僵尸行为 {
 
   // The hat keeps the head on.
   bool 可断头() const override { return 失去帽子; }
-  std::string 死亡状态名() const override { return 失去帽子 ? "deathD" : "death"; }
+  std::string 死亡状态选择() const override { return 失去帽子 ? "deathD" : "death"; }
   // The arm, the head once the hat is off, then the hat's fall.
   void 行动_生命值检测() override;
   // A magic hit, or one of its maximum HP or more, knocks the hat off: the amount sent,

@@ -85,8 +85,9 @@ const 僵尸设置& AI_Z科技悬浮机器人ai::僵尸参数() const {
     冲.缩放 = 时间缩放规则::行走;
     僵尸状态 冲击 = 僵尸设置::状态("attack_run", K::其他);
     冲击.缩放 = 时间缩放规则::攻击;
-    z.状态表 = {僵尸设置::状态("stand", K::站立), 僵尸设置::状态("walk", K::行走), 冲,
-                僵尸设置::状态("attack", K::攻击), 冲击, 僵尸设置::状态("death", K::死亡)};
+    // The machine's table (its "attack" a swing) with the dash and the dash's blow.
+    z.状态表.push_back(冲);
+    z.状态表.push_back(冲击);
     常速(z);
     return z;
   }();
@@ -162,9 +163,9 @@ const 僵尸设置& AI_Z科技护盾机器人ai::僵尸参数() const {
     僵尸设置 z = 机械设置({});
     // No looks and no breakdown: it falls at 0 HP, once.
     z.肢体 = 肢体形式::仅死亡;
-    // Its blows repeat with the looping clip while the target lasts.
-    z.攻击重播 = false;
-    z.攻击待结束 = false;
+    // No swing: its blows repeat with the looping clip while the target lasts.
+    z.挥击开始.clear();
+    for (僵尸状态& r : z.状态表) r.挥击 = false;
     常速(z);
     return z;
   }();

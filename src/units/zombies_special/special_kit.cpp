@@ -107,19 +107,12 @@ std::vector<动画要求> AI_特殊僵尸行为::动画需求() const {
 
 Data_单位主属性* AI_特殊僵尸行为::召唤单位(const TemplateRef& 模板, Vec3 位置) {
   const Data_单位主属性* d = 记录();
-  Object* o = 创建物体(模板, 位置);
+  Object* o = 创建特效于(模板, 位置);
   Data_单位主属性* u = o ? o->get<Data_单位主属性>() : nullptr;
   if (!d || !u) return u;
   u->判断_阵营 = d->判断_阵营;
   u->判断_前进方向 = d->判断_前进方向;
   return u;
-}
-
-Object* AI_特殊僵尸行为::创建物体(const TemplateRef& 模板, Vec3 位置) {
-  if (!模板) return nullptr;
-  Object* o = world().instantiate(模板.get(), 位置);
-  if (o) o->transform().set_local_rotation(0);
-  return o;
 }
 
 void AI_特殊僵尸行为::攻击计时() {
@@ -157,9 +150,9 @@ bool AI_特殊僵尸行为::正前方(const Data_单位主属性& u) const {
   僵尸设置 z = 特殊僵尸设置(步态表::无, 0, 0);
   z.肢体 = 肢体形式::机械损坏;
   z.损坏外观表 = std::move(外观);
-  z.攻击重播 = true;
-  z.攻击待结束 = true;
-  z.受击声不论防具 = true;
+  // A swing of the pattern that strikes on the member's own "ATTACK"; its clip plays once.
+  z.挥击攻击(僵尸设置::打击音效::无打击, z.打击三元组, 动画要求::单次);
+  z.受击不论防具 = true;
   for (僵尸状态& s : z.状态表)
     if (s.名 == "attack") {
       s.随机下 = 1.3f;
@@ -208,37 +201,17 @@ void AI_机械僵尸行为::行动_行走(float 倍率) { 沿行移动(僵尸参
 void AI_机械僵尸行为::响应_事件响应(const AnimEvent& e) {
   Data_单位主属性* d = 记录();
   if (!d) return;
-  if (e.name == "ATTACK_SOUND") {
-    播放音效(音效_攻击);
-  } else if (e.name == "ATTACK_END") {
-    // The end of a swing never stands a machine up from its death.
-    if (状态类别(d->状态机_状态) != 僵尸状态类::死亡) d->状态机_状态 = "stand";
-  } else if (e.name == "DEATH") {
-    AI_单位行为::响应_事件响应(e);
-  } else {
-    for (const 步态事件& g : 僵尸参数().步态)
-      if (e.name == g.事件) 移动速率 = g.速率;
-  }
+  if (e.name == "ATTACK_SOUND") 播放音效(音效_攻击);
+  // Each machine strikes on "ATTACK" its own way; the swing's end, the death and the
+  // gait are the pattern's.
+  else if (e.name != "ATTACK") AI_僵尸行为::响应_事件响应(e);
 }
 
 std::vector<动画要求> AI_机械僵尸行为::动画需求() const {
   std::vector<动画要求> out = AI_特殊僵尸行为::动画需求();
-  const 僵尸设置& z = 僵尸参数();
-  for (动画要求& r : out) {
-    const std::string 名 = r.动画.substr(0, r.动画.size() - 1);
-    switch (状态类别(名)) {
-      // No fall sound: the breakdown sounds as it happens.
-      case 僵尸状态类::死亡: r.事件 = {"DEATH"}; break;
-      case 僵尸状态类::攻击:
-        r.事件 = {"ATTACK"};
-        if (z.攻击待结束) {
-          r.事件.push_back("ATTACK_END");
-          r.次数 = 动画要求::单次;
-        }
-        break;
-      default: break;
-    }
-  }
+  // No fall sound: the breakdown sounds as it happens.
+  for (动画要求& r : out)
+    if (状态类别(r.动画.substr(0, r.动画.size() - 1)) == 僵尸状态类::死亡) r.事件 = {"DEATH"};
   return out;
 }
 

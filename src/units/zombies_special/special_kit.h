@@ -20,7 +20,7 @@
 //  - a hat over the head lost before the arm: the form 肢体形式::帽臂头;
 //  - a factor of its own that lives only in one state (a leap's stride, a dash's
 //    speed): 因子状态 with 状态因子();
-//  - its effects: 创建特效, at the unit and unrotated.
+//  - its effects: 创建特效, at the unit and unrotated (创建特效于 at a world position).
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -80,8 +80,6 @@ class AI_特殊僵尸行为 : public AI_僵尸行为 {
   // row area it stands in and starts its own behaviour like a placed unit. Null when the
   // template is empty or makes no unit.
   Data_单位主属性* 召唤单位(const TemplateRef& 模板, Vec3 位置);
-  // An effect or visual made at 位置, unrotated; null for an empty template.
-  Object* 创建物体(const TemplateRef& 模板, Vec3 位置);
   // The attack or summon timer: fills in game time at the attack speed while below its
   // period (the last step may overshoot it).
   void 攻击计时();
@@ -96,15 +94,16 @@ class AI_特殊僵尸行为 : public AI_僵尸行为 {
 };
 
 // The table of a machine: the breakdown form with its looks, no limbs, no gait, the
-// attack that restarts and holds until "ATTACK_END" (its time scale's random factor
-// 1.3 to 1.4), and the metal ring under melee, straight and lobbed hits.
+// pattern's swing from "attack" (each target starts its clip anew, played once and held
+// until "ATTACK_END"; the time scale's random factor 1.3 to 1.4) with the member's own
+// strike, and the metal ring (受击不论防具) under melee, straight and lobbed hits.
 僵尸设置 机械设置(std::vector<僵尸设置::损坏外观> 外观);
 
 // The Z-tech machines' variant of the kit: no arm, head or bite; looks and a breakdown
 // into debris at the critical HP (the sound, and the pieces unless restored); a ring
 // of metal under melee, straight and lobbed hits; attacks on the events of its clip
-// ("ATTACK_SOUND" sounds, "ATTACK_END" stands); walks at its full speed, or by its
-// gait when its table has one.
+// ("ATTACK" is the member's strike, "ATTACK_SOUND" sounds, "ATTACK_END" ends the
+// pattern's swing); walks at its full speed, or by its gait when its table has one.
 class AI_机械僵尸行为 : public AI_特殊僵尸行为 {
   LB_COMPONENT(AI_机械僵尸行为)
  public:
@@ -130,13 +129,13 @@ class AI_机械僵尸行为 : public AI_特殊僵尸行为 {
   // The pieces the breakdown scatters: by default the first at 1.0 and the second at 1.4.
   virtual std::vector<碎片> 碎片表() const;
   void 行动_损坏() override;
-  // Machines strike on their events; nothing bites.
+  // Machines strike on their events; nothing bites (a machine without a swing holds
+  // its attack state while its target lasts).
   void 行动_啃食(float) override {}
   void 行动_行走(float 倍率) override;
   void 响应_事件响应(const AnimEvent& e) override;
   const std::vector<ClipRef>* 防具受击音效() const override { return &音效_铁桶; }
-  // The states' clips; "death0" ends with "DEATH"; the attack clip carries "ATTACK" and,
-  // held until its end, "ATTACK_END".
+  // The states' clips as the kit's, but "death0" carries only "DEATH": no fall sound.
   std::vector<动画要求> 动画需求() const override;
 };
 

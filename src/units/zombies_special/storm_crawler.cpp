@@ -92,14 +92,14 @@ void AI_Z科技磁暴履带车ai::磁暴() {
   for (Data_单位主属性* u : 邻行收集([this](Data_单位主属性* c) { return 判断_目标判断_范围(c); })) {
     播放音效(音效_攻击);
     const Vec3 q = u->transform().position();
-    if (Object* bolt = 创建物体(物体_子弹, O)) {
+    if (Object* bolt = 创建特效于(物体_子弹, O)) {
       // Its up axis toward the struck unit's top, stretched to reach its feet's distance.
       const float ux = q.x - O.x, uy = q.y + u->判断_身高 - O.y;
       if (std::hypot(ux, uy) > 0.00001f)
         bolt->transform().set_local_rotation(std::atan2(-ux, uy) * 180.0f / 3.14159265f);
       bolt->transform().set_local_scale(Vec3(1, std::hypot(q.x - O.x, q.y - O.y) / 闪电长度, 1));
     }
-    创建物体(物体_特效, Vec3(q.x, q.y + u->判断_身高, q.z));
+    创建特效于(物体_特效, Vec3(q.x, q.y + u->判断_身高, q.z));
     // Armour that guards only the front or a part is struck through.
     const bool 穿透 = u->防具_特性_仅前端保护 || u->防具_特性_仅局部保护;
     if (穿透)

@@ -171,9 +171,9 @@ void AI_僵尸行为::状态_攻击(const 僵尸状态& s) {
     if (d->特征_无法攻击) d->状态机_状态 = s.回落;
     return;
   }
-  if (d->特征_无法攻击 || (!d->判断_当前目标 && !僵尸参数().攻击待结束)) d->状态机_状态 = s.回落;
+  if (d->特征_无法攻击 || !d->判断_当前目标) d->状态机_状态 = s.回落;
   // Headless, it keeps its target and its pose but its bite does nothing.
-  else if (有头() && d->判断_当前目标) 行动_啃食(s.倍率);
+  else if (有头()) 行动_啃食(s.倍率);
 }
 
 void AI_僵尸行为::行动_行走(float 倍率) { 沿行移动(移动速率, 倍率); }
@@ -216,9 +216,13 @@ void AI_僵尸行为::行动_动画更新() {
 }
 
 Object* AI_僵尸行为::创建特效(const TemplateRef& 模板, Vec3 偏移) {
-  if (!模板) return nullptr;
   const Vec3 p = transform().position();
-  Object* fx = world().instantiate(模板.get(), 偏移 == Vec3{} ? p : p + 偏移);
+  return 创建特效于(模板, 偏移 == Vec3{} ? p : p + 偏移);
+}
+
+Object* AI_僵尸行为::创建特效于(const TemplateRef& 模板, Vec3 位置) {
+  if (!模板) return nullptr;
+  Object* fx = world().instantiate(模板.get(), 位置);
   if (fx) fx->transform().set_local_rotation(0);
   return fx;
 }
@@ -227,11 +231,6 @@ Object* AI_僵尸行为::创建特效(const TemplateRef& 模板, Vec3 偏移) {
 
 void AI_僵尸行为::状态改变_攻击() {
   const std::string& 开始 = 僵尸参数().挥击开始;
-  if (开始.empty() && 僵尸参数().攻击重播) {
-    Data_单位主属性* d = 记录();
-    if (d && d->判断_当前目标 && d->状态机_状态 != "attack") 切换状态("attack", true);
-    return;
-  }
   if (开始.empty()) return AI_单位行为::状态改变_攻击();
   Data_单位主属性* d = 记录();
   if (!d || !d->判断_当前目标 || d->状态机_状态 == 开始) return;
@@ -269,6 +268,8 @@ void AI_僵尸行为::响应_事件响应(const AnimEvent& e) {
     return;
   }
   if (e.name == "ATTACK_END" && !z.挥击开始.empty()) {
+    // The end of a swing never stands the unit up from its death.
+    if (状态类别(d->状态机_状态) == 僵尸状态类::死亡) return;
     if (!(z.挥击续打 && d->判断_当前目标)) d->状态机_状态 = z.挥击结束;
     return;
   }
@@ -381,9 +382,9 @@ void AI_僵尸行为::行动_损坏检测() {
     }
     // A broken-down machine has HP left: set again in every frame, so nothing that
     // writes its state (a burst track, a search) brings it back.
-    d->状态机_状态 = 死亡状态名();
+    d->状态机_状态 = 死亡状态选择();
   } else if (d->生命值_当前值 <= 0) {
-    d->状态机_状态 = 死亡状态名();
+    d->状态机_状态 = 死亡状态选择();
   }
 }
 
@@ -477,8 +478,7 @@ void AI_僵尸行为::事件响应_伤害(float, 伤害_攻击类型, 伤害_属
   const std::vector<ClipRef>* 声音 = 防具受击音效();
   if (!d || !声音) return;
   // The record receives first, so this reads the armour after the hit.
-  if ((僵尸参数().受击不论防具 || 僵尸参数().受击声不论防具 || d->防具_当前值 > 0) && 受击可闻(弹药类型, 攻击者.get()))
-    播放音效(*声音);
+  if ((僵尸参数().受击不论防具 || d->防具_当前值 > 0) && 受击可闻(弹药类型, 攻击者.get())) 播放音效(*声音);
 }
 
 // ---- what the armature must carry ----

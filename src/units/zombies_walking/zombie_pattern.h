@@ -175,12 +175,6 @@ struct 僵尸设置 {
   // States drawn facing away from the march (their x scale mirrored), as a troupe
   // leader running in backwards.
   std::vector<std::string> 背向状态;
-  // The attack that strikes on its clip's events: taking "attack" from any other state
-  // starts its clip anew, and without a target it holds until its "ATTACK_END".
-  bool 攻击重播 = false;
-  bool 攻击待结束 = false;
-  // The armour hit sound plays with no armour at all: a body of metal rings.
-  bool 受击声不论防具 = false;
 
   // The three looks and the fall of a piece worn on one slot: 0.66, 0.33, then gone
   // with a limb-loss sound and the drop.
@@ -281,8 +275,9 @@ class AI_僵尸行为 : public AI_单位行为, public 骨架需求 {
   virtual float* 状态因子() { return nullptr; }
 
   // A one-shot effect made at the unit's position (plus 偏移), unrotated; null without
-  // a template.
+  // a template. 创建特效于 makes it at a world position (on another unit, a companion).
   Object* 创建特效(const TemplateRef& 模板, Vec3 偏移 = {});
+  Object* 创建特效于(const TemplateRef& 模板, Vec3 位置);
 
   // ---- swings ----
   // A swing has just started (a roar, a stealth that ends).
@@ -304,8 +299,9 @@ class AI_僵尸行为 : public AI_单位行为, public 骨架需求 {
   virtual void 掉落头部();
   // The hat's piece (none by default).
   virtual const TemplateRef* 帽子掉落物() const { return nullptr; }
-  // The death an empty HP puts the unit in now: 死亡状态 by default.
-  virtual std::string 死亡状态选择() const { return 死亡状态名(); }
+  // The death an empty HP (or a machine's breakdown) puts the unit in now, read each
+  // time: 死亡状态 by default.
+  virtual std::string 死亡状态选择() const { return 僵尸参数().死亡状态; }
   // The first frame of an empty HP, before the death state is set: what a member
   // leaves behind when it falls.
   virtual void 行动_倒下() {}
@@ -332,8 +328,6 @@ class AI_僵尸行为 : public AI_单位行为, public 骨架需求 {
   // ---- hooks of the summoners, the hat and the machines ----
   // Whether the head may fall now; a hat that keeps it on says no.
   virtual bool 可断头() const { return true; }
-  // The state an empty HP puts the unit in, read each time (the table's by default).
-  virtual std::string 死亡状态名() const { return 僵尸参数().死亡状态; }
   // Whether a walking state moves in this frame: a gated walk keeps its state and stands
   // where it is.
   virtual bool 行走放行(const 僵尸状态&) const { return true; }
