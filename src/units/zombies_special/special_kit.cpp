@@ -115,17 +115,6 @@ Data_单位主属性* AI_特殊僵尸行为::召唤单位(const TemplateRef& 模
   return u;
 }
 
-void AI_特殊僵尸行为::攻击计时() {
-  Data_单位主属性* d = 记录();
-  if (d && d->攻击_间隔 < d->攻击_间隔上限)
-    d->攻击_间隔 += 游戏帧时间() * d->属性修正_全局速度 * d->属性修正_攻击速度;
-}
-
-bool AI_特殊僵尸行为::攻击就绪() const {
-  const Data_单位主属性* d = 记录();
-  return d && d->攻击_间隔 >= d->攻击_间隔上限;
-}
-
 std::vector<Data_单位主属性*> AI_特殊僵尸行为::邻行收集(const std::function<bool(Data_单位主属性*)>& 判断) {
   const Data_单位主属性* d = 记录();
   auto* m = Mannger_游戏管理器::get();
@@ -138,11 +127,6 @@ bool AI_特殊僵尸行为::水平可及(const Data_单位主属性& u, float �
   return std::fabs(u.transform().position().x - transform().position().x) - u.判断_厚度 <= 范围;
 }
 
-bool AI_特殊僵尸行为::正前方(const Data_单位主属性& u) const {
-  const Data_单位主属性* d = 记录();
-  const float ux = u.transform().position().x, x = transform().position().x;
-  return d && (d->判断_当前方向 > 0 ? ux >= x : ux <= x);
-}
 
 // ---- the machines ----
 

@@ -80,17 +80,11 @@ class AI_特殊僵尸行为 : public AI_僵尸行为 {
   // row area it stands in and starts its own behaviour like a placed unit. Null when the
   // template is empty or makes no unit.
   Data_单位主属性* 召唤单位(const TemplateRef& 模板, Vec3 位置);
-  // The attack or summon timer: fills in game time at the attack speed while below its
-  // period (the last step may overshoot it).
-  void 攻击计时();
-  bool 攻击就绪() const;
   // The live units of the own row, the row below and the row above, in that order, that
   // pass the test; each once, whatever the lists hold.
   std::vector<Data_单位主属性*> 邻行收集(const std::function<bool(Data_单位主属性*)>& 判断);
   // Whether the unit lies within 范围 of this one along x, its thickness as slack.
   bool 水平可及(const Data_单位主属性& u, float 范围) const;
-  // Whether the unit lies ahead in the facing, its own x counting as ahead (no slack).
-  bool 正前方(const Data_单位主属性& u) const;
 };
 
 // The table of a machine: the breakdown form with its looks, no limbs, no gait, the

@@ -21,6 +21,14 @@ const 僵尸设置& AI_Z科技磁暴履带车ai::僵尸参数() const {
   static const 僵尸设置 s = [] {
     using K = 僵尸状态类;
     僵尸设置 z = 机械设置({{0.5f, {{"身体", 1, std::nullopt}}}});
+    // The halt: an enemy on the ground or low in the air close ahead in its row, along x,
+    // no slack ahead and no nearest rule.
+    僵尸目标选项& 停 = z.骨架.僵尸目标;
+    停.前方 = 僵尸目标选项::前方规则::无余量;
+    停.最近规则 = false;
+    停.水平距离 = true;
+    停.自有范围 = 停止距离;
+    停.碰撞类型 = 碰撞类型位(单位_碰撞类型::地面) | 碰撞类型位(单位_碰撞类型::低空);
     僵尸状态 攻 = 僵尸设置::状态("attack_bt", K::其他);
     攻.缩放 = 时间缩放规则::攻击;
     攻.随机下 = 1.3f;
@@ -36,12 +44,6 @@ const 僵尸设置& AI_Z科技磁暴履带车ai::僵尸参数() const {
   return s;
 }
 
-bool AI_Z科技磁暴履带车ai::判断_目标判断(Data_单位主属性* u) {
-  const Data_单位主属性* d = 记录();
-  if (!d || !判断_共同条件(u, 碰撞类型位(单位_碰撞类型::地面) | 碰撞类型位(单位_碰撞类型::低空))) return false;
-  return 正前方(*u) && 水平可及(*u, 停止距离 * d->属性修正_尺寸) && u->判断_行 == d->判断_行;
-}
-
 bool AI_Z科技磁暴履带车ai::判断_目标判断_范围(Data_单位主属性* u) {
   const Data_单位主属性* d = 记录();
   if (!d || !判断_共同条件(u, 碰撞类型位(单位_碰撞类型::地面) | 碰撞类型位(单位_碰撞类型::低空))) return false;
@@ -52,7 +54,7 @@ void AI_Z科技磁暴履带车ai::行动_目标集判断() {
   Data_单位主属性* d = 记录();
   if (!d) return;
   // No nearest rule: the last unit of the list that halts it stays its target.
-  搜索目标([this](Data_单位主属性* u) { return 判断_目标判断(u); }, false, true);
+  行内搜索(false);
   if (!攻击就绪() || !(d->生命值_当前值 > 0) || 已损坏()) return;
   const std::string& s = d->状态机_状态;
   // A storm already running, a death, and tracks just burst ("bt", taken in the next

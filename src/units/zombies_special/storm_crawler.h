@@ -26,8 +26,6 @@ class AI_Z科技磁暴履带车ai : public AI_机械僵尸行为 {
   static void reflect(TypeBuilder& b);
   const 僵尸设置& 僵尸参数() const override;
 
-  // The halt test: an enemy close ahead in its row (no slack, no nearest rule).
-  bool 判断_目标判断(Data_单位主属性* data) override;
   // The storm's test: an enemy within reach along x in its row or a row beside it, on
   // either side.
   bool 判断_目标判断_范围(Data_单位主属性* data);

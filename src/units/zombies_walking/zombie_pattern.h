@@ -271,6 +271,11 @@ class AI_僵尸行为 : public AI_单位行为, public 骨架需求 {
   // Whether the limb stage still lets the zombie bite and sound its "ATTACK".
   bool 有头() const;
 
+  // The attack, cast or production timer (攻击_间隔 toward 攻击_间隔上限): fills in game
+  // time at the attack speed while below its period (the last step may overshoot it).
+  void 攻击计时();
+  bool 攻击就绪() const;
+
   // The member's own factor that lives only in 因子状态 (none by default).
   virtual float* 状态因子() { return nullptr; }
 
