@@ -245,7 +245,8 @@ bool AI_单位行为::判断_僵尸目标(Data_单位主属性* D, const 僵尸�
     if (!ahead) return false;
   }
   const float reach = 远近(D);
-  if (reach > S->攻击_范围 * o.范围倍率 * S->属性修正_尺寸) return false;
+  const float 上限 = o.自有范围 > 0 ? o.自有范围 * S->属性修正_尺寸 : S->攻击_范围 * o.范围倍率 * S->属性修正_尺寸;
+  if (reach > 上限) return false;
   if (D->判断_行 != S->判断_行) return false;
   // Another target already held: only a strictly nearer one replaces it.
   const Data_单位主属性* T = S->判断_当前目标.get();

@@ -62,6 +62,7 @@ struct 僵尸目标选项 {
   bool 最近规则 = true;
   bool 水平距离 = false;  // reach measured along x only
   float 范围倍率 = 1;     // reach = 攻击_范围 × this × 属性修正_尺寸
+  float 自有范围 = 0;     // above 0: reach = this × 属性修正_尺寸 instead (a halt short of the attack's reach)
   // Body classes that may pass; 0 takes the class's 可攻击碰撞类型.
   uint32_t 碰撞类型 = 0;
   // An undetectable unit still passes while its 状态_Z射线 timer runs.

@@ -1,6 +1,7 @@
 // The attack of swings every swinging member shares, walking or special: a target
 // starts the swing's clip from its beginning, the swing keeps its state when the target
-// is gone, its clip's "ATTACK_END" ends it, and being unable to attack ends it early.
+// is gone, its clip's "ATTACK_END" ends it (never a death), and being unable to attack
+// ends it early.
 #include "platform/armature.h"
 #include "special_fixture.h"
 
@@ -54,6 +55,30 @@ TEST_F(挥击, ASwingStartsItsClipAnewHoldsWithoutItsTargetAndEndsWithItsClip) {
     z->状态_无法攻击 = true;
     w->run_frames(2);
     EXPECT_EQ(z->状态机_状态, "stand");
+  }
+}
+
+// The end of a swing's clip never stands a dead unit up, in the frame it arrives either:
+// an eater at 0 HP, a machine broken down with HP left.
+TEST_F(挥击, TheEndOfASwingLeavesADeadUnitInItsDeath) {
+  struct 例 {
+    const char* 模板;
+    bool 留血;  // broken down at the critical HP, HP left
+  };
+  for (const 例& e : {例{"Obj_普通巨尸", false}, 例{"Obj_忍者僵尸", false}, 例{"Obj_火龙小鬼", false},
+                      例{"Obj_Z科技压制者机器人", true}, 例{"Obj_Z科技悬浮机器人", true},
+                      例{"Obj_Z科技堡垒机器人", true}}) {
+    SCOPED_TRACE(e.模板);
+    SetUp();
+    Data_单位主属性* z = 放(e.模板, 0);
+    w->step();
+    z->生命值_当前值 = e.留血 ? z->生命值_临界值 - 1 : 0;
+    w->step();
+    auto* b = 行为<AI_僵尸行为>(z);
+    ASSERT_EQ(b->状态类别(z->状态机_状态), 僵尸状态类::死亡);
+    const std::string 死亡 = z->状态机_状态;
+    b->响应_事件响应_按名("ATTACK_END");
+    EXPECT_EQ(z->状态机_状态, 死亡);
   }
 }
 

@@ -88,7 +88,8 @@ void AI_忍者僵尸ai::响应_事件响应(const AnimEvent& e) {
   Data_单位主属性* d = 记录();
   if (!d) return;
   if (e.name == "ATTACK_END" || e.name == "JUMP_END") {
-    结束动作();
+    // Never out of its death.
+    if (状态类别(d->状态机_状态) != 僵尸状态类::死亡) 结束动作();
   } else if (e.name == "JUMP1") {
     跳跃速率 = 1;
   } else if (e.name == "JUMP0") {

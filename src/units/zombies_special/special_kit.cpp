@@ -1,15 +1,18 @@
 #include "units/zombies_special/special_kit.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/discrete_move.h"
 #include "core/game_manager.h"
 #include "core/unit_record.h"
 #include "platform/armature.h"
+#include "platform/world.h"
 
 namespace lb {
 
 LB_REGISTER(AI_特殊僵尸行为)
+LB_REGISTER(AI_机械僵尸行为)
 
 僵尸设置 特殊僵尸设置(std::vector<步态事件> 步态, float 手臂高度, float 头部高度) {
   僵尸设置 z;
@@ -97,6 +100,102 @@ std::vector<动画要求> AI_特殊僵尸行为::动画需求() const {
       default: break;
     }
   }
+  return out;
+}
+
+// ---- companions, timers and gathers ----
+
+Data_单位主属性* AI_特殊僵尸行为::召唤单位(const TemplateRef& 模板, Vec3 位置) {
+  const Data_单位主属性* d = 记录();
+  Object* o = 创建特效于(模板, 位置);
+  Data_单位主属性* u = o ? o->get<Data_单位主属性>() : nullptr;
+  if (!d || !u) return u;
+  u->判断_阵营 = d->判断_阵营;
+  u->判断_前进方向 = d->判断_前进方向;
+  return u;
+}
+
+std::vector<Data_单位主属性*> AI_特殊僵尸行为::邻行收集(const std::function<bool(Data_单位主属性*)>& 判断) {
+  const Data_单位主属性* d = 记录();
+  auto* m = Mannger_游戏管理器::get();
+  if (!d || !m) return {};
+  const int r = d->判断_行;
+  return m->单位集_收集({r, r + 1, r - 1}, 判断);
+}
+
+bool AI_特殊僵尸行为::水平可及(const Data_单位主属性& u, float 范围) const {
+  return std::fabs(u.transform().position().x - transform().position().x) - u.判断_厚度 <= 范围;
+}
+
+
+// ---- the machines ----
+
+僵尸设置 机械设置(std::vector<僵尸设置::损坏外观> 外观) {
+  僵尸设置 z = 特殊僵尸设置(步态表::无, 0, 0);
+  z.肢体 = 肢体形式::机械损坏;
+  z.损坏外观表 = std::move(外观);
+  // A swing of the pattern that strikes on the member's own "ATTACK"; its clip plays once.
+  z.挥击攻击(僵尸设置::打击音效::无打击, z.打击三元组, 动画要求::单次);
+  z.受击不论防具 = true;
+  for (僵尸状态& s : z.状态表)
+    if (s.名 == "attack") {
+      s.随机下 = 1.3f;
+      s.随机上 = 1.4f;
+    }
+  return z;
+}
+
+void AI_机械僵尸行为::反射_机械字段(TypeBuilder& b, int 碎片数, const std::function<void(TypeBuilder&)>& 附加模板,
+                                    const std::function<void(TypeBuilder&)>& 附加音效) {
+  using Z = AI_机械僵尸行为;
+  static const char* const 名[] = {"掉落物_碎片1", "掉落物_碎片2", "掉落物_碎片3",
+                                    "掉落物_碎片4", "掉落物_碎片5", "掉落物_碎片6"};
+  static TemplateRef Z::*const 字段[] = {&Z::掉落物_碎片1, &Z::掉落物_碎片2, &Z::掉落物_碎片3,
+                                         &Z::掉落物_碎片4, &Z::掉落物_碎片5, &Z::掉落物_碎片6};
+  b.field("Data_主属性", &AI_单位行为::Data_主属性);
+  for (int i = 0; i < 碎片数 && i < 6; ++i) b.field(名[i], 字段[i]);
+  if (附加模板) 附加模板(b);
+  b.field("音效_死亡", &Z::音效_死亡).field("音效_攻击", &AI_僵尸行为::音效_攻击).field("音效_铁桶", &Z::音效_铁桶);
+  if (附加音效) 附加音效(b);
+  b.field("状态机_当前动画", &AI_单位行为::状态机_当前动画);
+  b.method("行动_目标集判断", &AI_单位行为::行动_目标集判断);
+  b.method("响应_事件响应", &AI_单位行为::响应_事件响应_按名);
+  反射_防具受击(b);
+}
+
+const 僵尸设置& AI_机械僵尸行为::僵尸参数() const {
+  static const 僵尸设置 s = 机械设置({{0.5f, {{"头部", 1, std::nullopt}}}});
+  return s;
+}
+
+std::vector<AI_机械僵尸行为::碎片> AI_机械僵尸行为::碎片表() const {
+  return {{&AI_机械僵尸行为::掉落物_碎片1, 0, 1.0f}, {&AI_机械僵尸行为::掉落物_碎片2, 0, 1.4f}};
+}
+
+void AI_机械僵尸行为::行动_损坏() {
+  Data_单位主属性* d = 记录();
+  if (!d->无尽创建 || 僵尸参数().损坏声不论恢复) 播放音效(音效_死亡);
+  if (d->无尽创建) return;
+  const float 前 = d->判断_前进方向 == 0 ? 1.0f : d->判断_前进方向;
+  for (const 碎片& p : 碎片表()) 掉落(this->*(p.模板), p.高度, p.x * d->属性修正_尺寸 * 前);
+}
+
+void AI_机械僵尸行为::行动_行走(float 倍率) { 沿行移动(僵尸参数().步态.empty() ? 1.0f : 移动速率, 倍率); }
+
+void AI_机械僵尸行为::响应_事件响应(const AnimEvent& e) {
+  Data_单位主属性* d = 记录();
+  if (!d) return;
+  if (e.name == "ATTACK_SOUND") 播放音效(音效_攻击);
+  // Each machine strikes on "ATTACK" its own way; the swing's end, the death and the
+  // gait are the pattern's.
+  else if (e.name != "ATTACK") AI_僵尸行为::响应_事件响应(e);
+}
+
+std::vector<动画要求> AI_机械僵尸行为::动画需求() const {
+  std::vector<动画要求> out = AI_特殊僵尸行为::动画需求();
+  // No fall sound: the breakdown sounds as it happens.
+  for (动画要求& r : out)
+    if (状态类别(r.动画.substr(0, r.动画.size() - 1)) == 僵尸状态类::死亡) r.事件 = {"DEATH"};
   return out;
 }
 

@@ -20,7 +20,7 @@
 //  - a hat over the head lost before the arm: the form 肢体形式::帽臂头;
 //  - a factor of its own that lives only in one state (a leap's stride, a dash's
 //    speed): 因子状态 with 状态因子();
-//  - its effects: 创建特效, at the unit and unrotated.
+//  - its effects: 创建特效, at the unit and unrotated (创建特效于 at a world position).
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -72,6 +72,64 @@ class AI_特殊僵尸行为 : public AI_僵尸行为 {
 
   // The clips of the states, "DEATH_SOUND" and "DEATH" in "death0", "ATTACK" in every
   // biting state's clip, and each walking state's clip carrying a gait event.
+  std::vector<动画要求> 动画需求() const override;
+
+  // ---- companions, timers and gathers ----
+  // A unit this one makes (a dancer, a conjured unit, a shield): created at 位置,
+  // unrotated, in this unit's camp and marching its way. It joins its row through the
+  // row area it stands in and starts its own behaviour like a placed unit. Null when the
+  // template is empty or makes no unit.
+  Data_单位主属性* 召唤单位(const TemplateRef& 模板, Vec3 位置);
+  // The live units of the own row, the row below and the row above, in that order, that
+  // pass the test; each once, whatever the lists hold.
+  std::vector<Data_单位主属性*> 邻行收集(const std::function<bool(Data_单位主属性*)>& 判断);
+  // Whether the unit lies within 范围 of this one along x, its thickness as slack.
+  bool 水平可及(const Data_单位主属性& u, float 范围) const;
+};
+
+// The table of a machine: the breakdown form with its looks, no limbs, no gait, the
+// pattern's swing from "attack" (each target starts its clip anew, played once and held
+// until "ATTACK_END"; the time scale's random factor 1.3 to 1.4) with the member's own
+// strike, and the metal ring (受击不论防具) under melee, straight and lobbed hits.
+僵尸设置 机械设置(std::vector<僵尸设置::损坏外观> 外观);
+
+// The Z-tech machines' variant of the kit: no arm, head or bite; looks and a breakdown
+// into debris at the critical HP (the sound, and the pieces unless restored); a ring
+// of metal under melee, straight and lobbed hits; attacks on the events of its clip
+// ("ATTACK" is the member's strike, "ATTACK_SOUND" sounds, "ATTACK_END" ends the
+// pattern's swing); walks at its full speed, or by its gait when its table has one.
+class AI_机械僵尸行为 : public AI_特殊僵尸行为 {
+  LB_COMPONENT(AI_机械僵尸行为)
+ public:
+  TemplateRef 掉落物_碎片1, 掉落物_碎片2, 掉落物_碎片3, 掉落物_碎片4, 掉落物_碎片5, 掉落物_碎片6;
+  std::vector<ClipRef> 音效_死亡;  // the breakdown
+  std::vector<ClipRef> 音效_铁桶;  // a hit rings on the metal
+
+  // A piece of the breakdown: which template, its x on the body (times size and the
+  // march) and its height (times size, above 判断_高度).
+  struct 碎片 {
+    TemplateRef AI_机械僵尸行为::*模板;
+    float x = 0;
+    float 高度 = 1;
+  };
+
+  static void reflect(TypeBuilder& b) { 反射_机械字段(b, 2); }
+  // Data_主属性, the first 碎片数 pieces, the member's templates, 音效_死亡, 音效_攻击,
+  // 音效_铁桶, the member's sounds, 状态机_当前动画, and the on-hit receiver.
+  static void 反射_机械字段(TypeBuilder& b, int 碎片数, const std::function<void(TypeBuilder&)>& 附加模板 = {},
+                             const std::function<void(TypeBuilder&)>& 附加音效 = {});
+
+  const 僵尸设置& 僵尸参数() const override;
+  // The pieces the breakdown scatters: by default the first at 1.0 and the second at 1.4.
+  virtual std::vector<碎片> 碎片表() const;
+  void 行动_损坏() override;
+  // Machines strike on their events; nothing bites (a machine without a swing holds
+  // its attack state while its target lasts).
+  void 行动_啃食(float) override {}
+  void 行动_行走(float 倍率) override;
+  void 响应_事件响应(const AnimEvent& e) override;
+  const std::vector<ClipRef>* 防具受击音效() const override { return &音效_铁桶; }
+  // The states' clips as the kit's, but "death0" carries only "DEATH": no fall sound.
   std::vector<动画要求> 动画需求() const override;
 };
 

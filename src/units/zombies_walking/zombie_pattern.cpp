@@ -161,7 +161,7 @@ void AI_僵尸行为::行动_状态机() {
 void AI_僵尸行为::状态_行走(const 僵尸状态& s) {
   Data_单位主属性* d = 记录();
   if (d->特征_无法移动 || (d->特征_无法攻击 && d->判断_当前目标)) d->状态机_状态 = s.回落;
-  else 行动_行走(s.倍率);
+  else if (行走放行(s)) 行动_行走(s.倍率);
 }
 
 void AI_僵尸行为::状态_攻击(const 僵尸状态& s) {
@@ -177,6 +177,17 @@ void AI_僵尸行为::状态_攻击(const 僵尸状态& s) {
 }
 
 void AI_僵尸行为::行动_行走(float 倍率) { 沿行移动(移动速率, 倍率); }
+
+void AI_僵尸行为::攻击计时() {
+  Data_单位主属性* d = 记录();
+  if (d && d->攻击_间隔 < d->攻击_间隔上限)
+    d->攻击_间隔 += 游戏帧时间() * d->属性修正_全局速度 * d->属性修正_攻击速度;
+}
+
+bool AI_僵尸行为::攻击就绪() const {
+  const Data_单位主属性* d = 记录();
+  return d && d->攻击_间隔 >= d->攻击_间隔上限;
+}
 
 void AI_僵尸行为::沿行移动(float 系数, float 倍率) {
   Data_单位主属性* d = 记录();
@@ -208,12 +219,21 @@ void AI_僵尸行为::行动_动画更新() {
       }
   }
   AI_单位行为::行动_动画更新();
+  const auto& 背向 = 僵尸参数().背向状态;
+  if (d && std::find(背向.begin(), 背向.end(), d->状态机_状态) != 背向.end()) {
+    Vec3 s = transform().local_scale();
+    transform().set_local_scale(Vec3(-s.x, s.y, s.z));
+  }
 }
 
 Object* AI_僵尸行为::创建特效(const TemplateRef& 模板, Vec3 偏移) {
-  if (!模板) return nullptr;
   const Vec3 p = transform().position();
-  Object* fx = world().instantiate(模板.get(), 偏移 == Vec3{} ? p : p + 偏移);
+  return 创建特效于(模板, 偏移 == Vec3{} ? p : p + 偏移);
+}
+
+Object* AI_僵尸行为::创建特效于(const TemplateRef& 模板, Vec3 位置) {
+  if (!模板) return nullptr;
+  Object* fx = world().instantiate(模板.get(), 位置);
   if (fx) fx->transform().set_local_rotation(0);
   return fx;
 }
@@ -259,6 +279,8 @@ void AI_僵尸行为::响应_事件响应(const AnimEvent& e) {
     return;
   }
   if (e.name == "ATTACK_END" && !z.挥击开始.empty()) {
+    // The end of a swing never stands the unit up from its death.
+    if (状态类别(d->状态机_状态) == 僵尸状态类::死亡) return;
     if (!(z.挥击续打 && d->判断_当前目标)) d->状态机_状态 = z.挥击结束;
     return;
   }
@@ -298,6 +320,10 @@ void AI_僵尸行为::行动_生命值检测() {
     return;
   }
   if (z.肢体 == 肢体形式::无) return;
+  if (z.肢体 == 肢体形式::机械损坏) {
+    行动_损坏检测();
+    return;
+  }
   if (z.肢体 == 肢体形式::仅死亡) {
     if (d->生命值_当前值 <= 0) 进入死亡(1);
     return;
@@ -320,7 +346,7 @@ void AI_僵尸行为::行动_生命值检测() {
   // One after the other, so a single heavy hit passes several stages in one frame.
   const float M = d->生命值_上限值, C = d->生命值_临界值;
   if (d->生命值_临界状态 == 0 && d->生命值_当前值 <= C + (M - C) * z.断臂比例) 行动_断臂();
-  if (d->生命值_临界状态 == 1 && d->生命值_当前值 <= C) 行动_断头();
+  if (d->生命值_临界状态 == 1 && d->生命值_当前值 <= C && 可断头()) 行动_断头();
   if (d->生命值_临界状态 == 2) d->生命值_当前值 -= z.流血速度 * 游戏帧时间();
   if (d->生命值_当前值 <= 0) 进入死亡(3);
 }
@@ -341,6 +367,42 @@ void AI_僵尸行为::行动_血段外观() {
   if (band == d->生命值_临界状态) return;
   d->生命值_临界状态 = band;
   if (Armature* arm = 骨架()) arm->set_display_index(z.血段槽, band);
+}
+
+// ---- the machines' breakdown ----
+
+void AI_僵尸行为::行动_损坏检测() {
+  Data_单位主属性* d = 记录();
+  const 僵尸设置& z = 僵尸参数();
+  const int n = static_cast<int>(z.损坏外观表.size());
+  const float M = d->生命值_上限值, C = d->生命值_临界值;
+  int& k = d->生命值_临界状态;
+  // One after the other, so one heavy hit shows every look and breaks it down at once.
+  while (k >= 0 && k < n && d->生命值_当前值 <= C + (M - C) * z.损坏外观表[static_cast<size_t>(k)].比例) {
+    切换槽位(z.损坏外观表[static_cast<size_t>(k)].槽位);
+    ++k;
+  }
+  if (k == n && d->生命值_当前值 <= C) {
+    行动_损坏();
+    k = n + 1;
+  }
+  if (k > n) {
+    if (z.损坏流血 > 0) {
+      if (k == n + 1) d->生命值_当前值 -= z.损坏流血 * 游戏帧时间();
+      if (d->生命值_当前值 <= 0) k = n + 2;
+    }
+    // A broken-down machine has HP left: set again in every frame, so nothing that
+    // writes its state (a burst track, a search) brings it back.
+    d->状态机_状态 = 死亡状态选择();
+  } else if (d->生命值_当前值 <= 0) {
+    d->状态机_状态 = 死亡状态选择();
+  }
+}
+
+bool AI_僵尸行为::已损坏() const {
+  const Data_单位主属性* d = 记录();
+  const 僵尸设置& z = 僵尸参数();
+  return d && z.肢体 == 肢体形式::机械损坏 && d->生命值_临界状态 > static_cast<int>(z.损坏外观表.size());
 }
 
 void AI_僵尸行为::行动_血段检测() {

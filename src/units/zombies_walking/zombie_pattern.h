@@ -85,6 +85,10 @@ enum class 肢体形式 {
   帽臂头,    // 0 whole, 1 hat lost, 2 arm lost, 3 head lost (bleeding), 4 dead
   仅死亡,    // 0 alive, 1 dead: no limb is lost and nothing bleeds
   无,        // the member keeps its own HP step
+  // Machines: the looks of 损坏外观表 in order, then the breakdown at the critical HP
+  // (the member's 行动_损坏), dead from then on whatever writes its state; a machine
+  // that bleeds (损坏流血) loses HP after it and takes one more stage at 0 HP.
+  机械损坏,
 };
 
 // The per-member constants of the pattern.
@@ -157,6 +161,20 @@ struct 僵尸设置 {
   bool 断臂声不论恢复 = false;
   bool 断臂掉落不论恢复 = false;  // the arm's piece falls for a restored unit too
   bool 断头卸甲 = false;
+
+  // ---- machines, companions and gates ----
+  // A damaged look of a machine: taken when the HP falls to 比例 of the span from
+  // 生命值_临界值 to 生命值_上限值 and the look before it has been taken.
+  struct 损坏外观 {
+    float 比例 = 0.5f;
+    std::vector<槽位显示> 槽位;
+  };
+  std::vector<损坏外观> 损坏外观表;
+  float 损坏流血 = 0;  // HP per second of game time once broken down (none: it keeps its HP)
+  bool 损坏声不论恢复 = true;  // the breakdown sounds for a restored unit too (its pieces never fall)
+  // States drawn facing away from the march (their x scale mirrored), as a troupe
+  // leader running in backwards.
+  std::vector<std::string> 背向状态;
 
   // The three looks and the fall of a piece worn on one slot: 0.66, 0.33, then gone
   // with a limb-loss sound and the drop.
@@ -253,12 +271,18 @@ class AI_僵尸行为 : public AI_单位行为, public 骨架需求 {
   // Whether the limb stage still lets the zombie bite and sound its "ATTACK".
   bool 有头() const;
 
+  // The attack, cast or production timer (攻击_间隔 toward 攻击_间隔上限): fills in game
+  // time at the attack speed while below its period (the last step may overshoot it).
+  void 攻击计时();
+  bool 攻击就绪() const;
+
   // The member's own factor that lives only in 因子状态 (none by default).
   virtual float* 状态因子() { return nullptr; }
 
   // A one-shot effect made at the unit's position (plus 偏移), unrotated; null without
-  // a template.
+  // a template. 创建特效于 makes it at a world position (on another unit, a companion).
   Object* 创建特效(const TemplateRef& 模板, Vec3 偏移 = {});
+  Object* 创建特效于(const TemplateRef& 模板, Vec3 位置);
 
   // ---- swings ----
   // A swing has just started (a roar, a stealth that ends).
@@ -280,7 +304,8 @@ class AI_僵尸行为 : public AI_单位行为, public 骨架需求 {
   virtual void 掉落头部();
   // The hat's piece (none by default).
   virtual const TemplateRef* 帽子掉落物() const { return nullptr; }
-  // The death an empty HP puts the unit in now: 死亡状态 by default.
+  // The death an empty HP (or a machine's breakdown) puts the unit in now, read each
+  // time: 死亡状态 by default.
   virtual std::string 死亡状态选择() const { return 僵尸参数().死亡状态; }
   // The first frame of an empty HP, before the death state is set: what a member
   // leaves behind when it falls.
@@ -304,6 +329,19 @@ class AI_僵尸行为 : public AI_单位行为, public 骨架需求 {
   Data_掉落物主属性* 掉落(const TemplateRef& 模板, float 高度, float X偏移 = 0);
   // The unit's facing for drops and offsets: 判断_当前方向, with 0 read as +1.
   float 朝向() const;
+
+  // ---- hooks of the summoners, the hat and the machines ----
+  // Whether the head may fall now; a hat that keeps it on says no.
+  virtual bool 可断头() const { return true; }
+  // Whether a walking state moves in this frame: a gated walk keeps its state and stands
+  // where it is.
+  virtual bool 行走放行(const 僵尸状态&) const { return true; }
+  // 肢体形式::机械损坏: the looks, the breakdown and the death kept.
+  void 行动_损坏检测();
+  // The breakdown at the critical HP, before the death state: sound and pieces.
+  virtual void 行动_损坏() {}
+  // Whether a machine has broken down.
+  bool 已损坏() const;
 
   // The on-hit hook: the armour hit sound.
   virtual void 事件响应_伤害(float 伤害值, 伤害_攻击类型 攻击类型, 伤害_属性类型 属性类型, 伤害_弹药类型 弹药类型,
