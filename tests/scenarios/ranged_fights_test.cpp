@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "core/game_manager.h"
 #include "core/output.h"
 #include "core/unit_record.h"
+#include "projectiles/projectile_record.h"
 #include "platform/content.h"
 #include "platform/world.h"
 #include "case_names.h"
@@ -124,9 +126,46 @@ INSTANTIATE_TEST_SUITE_P(
     远程植物, 远程对战,
     // The stegosaurus' thorns leave the zombie taking 1.5 × piercing damage.
     ::testing::Values(远程战例{"SplitPea", "裂荚豌豆", 1}, 远程战例{"GatlingPea", "机枪豌豆", 1},
+                      远程战例{"DoublePea", "双重豌豆", 1},
                       远程战例{"MagicShineRoot", "魔法闪耀根", 1}, 远程战例{"ThornStegosaurus", "荆棘剑龙", 1.5f},
                       远程战例{"SniperPea", "狙击豌豆", 1, "豌豆射手"}),
     [](const ::testing::TestParamInfo<远程战例>& i) { return 用例名(i.param.名); });
+
+// Each attack fires the peas its animation's firing events call for: the double pea two, the
+// peashooter one, from the same shooter with the same settings.
+TEST(连射, TheDoublePeaFiresTwoPeasAnAttackWhereThePeashooterFiresOne) {
+  struct Case {
+    const char* 标签;
+    int 每次;
+  } cases[] = {{"豌豆射手", 1}, {"双重豌豆", 2}};
+  for (const Case& c : cases) {
+    WorldOptions o;
+    o.content = 内容();
+    o.seed = 3;
+    o.frame_dt = dt;
+    World w(o);
+    w.load_scene_now("场景_测试战场");
+    Object* po = w.instantiate("Obj_" + std::string(c.标签), Vec3(列x(2), 行y(3), 0));
+    ASSERT_TRUE(po);
+    Object* zo = w.instantiate("Obj_铁桶僵尸", Vec3(9, 行y(3), 0));
+    ASSERT_TRUE(zo);
+    zo->get<Data_单位主属性>()->移动_移动速度 = 0;  // a target that stays in range
+    auto* d = po->get<Data_单位主属性>();
+    std::set<uint64_t> shots;
+    int attacks = 0;
+    std::string was;
+    for (int i = 0; i < 60 * 10; ++i) {
+      w.step();
+      if (d->状态机_状态 == "attack" && was != "attack") ++attacks;
+      was = d->状态机_状态;
+      for (auto* b : w.find_components<Data_子弹主属性>()) shots.insert(b->object().serial());
+    }
+    ASSERT_GE(attacks, 4) << c.标签;
+    // The last attack may be cut short by the end of the run.
+    EXPECT_LE(static_cast<int>(shots.size()), c.每次 * attacks) << c.标签;
+    EXPECT_GE(static_cast<int>(shots.size()), c.每次 * attacks - c.每次 + 1) << c.标签;
+  }
+}
 
 }  // namespace
 }  // namespace lb
