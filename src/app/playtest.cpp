@@ -318,6 +318,10 @@ class 玩家 {
       ready.push_back({ref, 用途_of(c, *s->资源_单位.get()), s->卡标签()});
     }
     // The card in hand decides which cells can take it (a pad goes onto open water).
+    // Of the shooters in hand, the dearest the sun pays for: the sun is there to be spent.
+    std::stable_sort(ready.begin(), ready.end(), [](const 卡& a, const 卡& b) {
+      return a.kind == 用途::射手 && b.kind == 用途::射手 && a.slot->资源_价格 > b.slot->资源_价格;
+    });
     auto 找卡 = [&](用途 k, bool 地雷 = false) -> const 卡* {
       for (auto& r : ready) {
         if (r.kind != k) continue;
