@@ -172,12 +172,21 @@ class 玩家 {
       return false;
     }();
     std::map<用途, std::vector<std::pair<int, Object*>>> by;
+    // By day a coffee bean wakes the mushrooms, so they are worth taking with one.
+    Object* 咖啡 = nullptr;
+    for (Object* o : box.children()) {
+      auto* card = o->get<Data_卡槽>();
+      const Template* t = card ? card->资源_单位.get() : nullptr;
+      const Data_单位主属性* r = t ? t->prototype<Data_单位主属性>() : nullptr;
+      if (r && r->种植判断_咖啡豆 && card->绿卡 && !card->紫卡 && r->判断_阵营 == camp_ && !咖啡) 咖啡 = o;
+    }
     for (Object* o : box.children()) {
       auto* card = o->get<Data_卡槽>();
       const Template* t = card ? card->资源_单位.get() : nullptr;
       const Data_单位主属性* r = t ? t->prototype<Data_单位主属性>() : nullptr;
       if (!r || !card->绿卡 || card->紫卡 || r->判断_阵营 != camp_) continue;
-      if (r->种族_蘑菇 && 白天) continue;
+      if (r->种族_蘑菇 && 白天 && !咖啡) continue;
+      if (o == 咖啡) continue;
       by[camp_ == 2 && !造阳光(c, *t) ? 用途::射手 : 用途_of(c, *t)].push_back({card->资源_价格, o});
     }
     for (auto& [k, v] : by) std::stable_sort(v.begin(), v.end(), [](auto& a, auto& b) { return a.first < b.first; });
@@ -201,6 +210,11 @@ class 玩家 {
       return;
     }
     take(用途::射手, 1);
+    bool 要咖啡 = false;
+    if (咖啡 && 白天)
+      for (Object* o : pick)
+        要咖啡 = 要咖啡 || o->get<Data_卡槽>()->资源_单位.get()->prototype<Data_单位主属性>()->种族_蘑菇;
+    if (要咖啡 && pick.size() < n) pick.push_back(咖啡);
     take(用途::产能, 1);
     if (有水) take(用途::底座, 1);
     take(用途::速攻, 1);
@@ -341,6 +355,25 @@ class 玩家 {
     const float 格宽 = 列宽();
     auto 格距 = [&](float x) { return (x - 左) / 格宽; };
 
+    // 0. A mushroom asleep by day gets the coffee bean.
+    if (gm.游戏属性_白天)
+      for (auto& r : ready) {
+        if (!r.slot->资源_单位.get()->prototype<Data_单位主属性>()->种植判断_咖啡豆) continue;
+        for (auto& [cell, units] : 占用_) {
+          bool 睡 = false, 有咖啡 = false;
+          for (auto* u : units) {
+            睡 = 睡 || (u->种族_蘑菇 && !u->特性_使用咖啡豆);
+            有咖啡 = 有咖啡 || u->种植判断_咖啡豆;
+          }
+          if (!睡 || 有咖啡) continue;
+          for (auto& g : cells_)
+            if (g.cell == cell && !(失败_.count({cell, r.tag}) && 失败_[{cell, r.tag}] > frame_)) {
+              拿(r);
+              return 种(r, g);
+            }
+        }
+        break;
+      }
     // 1. A zombie near the house in a row nothing shoots down: an instant plant on it.
     for (int row : 行序(rows, false)) {
       const 行情& r = rows[row];
@@ -423,7 +456,7 @@ class 玩家 {
     // 8. The rest of the bar when the sun runs over.
     if (ui.资源_阳光 >= 300)
       for (const 卡& k : ready) {
-        if (k.kind != 用途::其他) continue;
+        if (k.kind != 用途::其他 || k.slot->资源_单位.get()->prototype<Data_单位主属性>()->种植判断_咖啡豆) continue;
         拿(k);
         for (int row : 行序(rows, false))
           if (const 格* g = 最左空格(row)) return 种(k, *g);
