@@ -14,18 +14,24 @@
 namespace lb {
 namespace {
 
+// Five chooser cards "卡1" … "卡5" added to the templates; their names in order.
+Json 五张卡(Json& templates) {
+  Json cards = Json::array();
+  for (int i = 1; i <= 5; ++i) {
+    const std::string n = "卡" + std::to_string(i);
+    templates[n] = {{"name", n}, {"components", {{"Image", {{"size", {60, 80}}}}, {"Button", Json::object()},
+                                                {"Data_卡槽", {{"模式_选卡框", true}}}}}};
+    cards.push_back(n);
+  }
+  return cards;
+}
+
 class 分页选卡测试 : public 战场夹具 {
  protected:
   void SetUp() override {
     Json templates = Json::parse(
         R"({"测试_卡牌框": {"components": {"Image": {"size": [60, 80]}, "Button": {}, "Data_卡槽": {}}}})");
-    Json cards = Json::array();
-    for (int i = 1; i <= 5; ++i) {
-      const std::string n = "卡" + std::to_string(i);
-      templates[n] = {{"name", n}, {"components", {{"Image", {{"size", {60, 80}}}}, {"Button", Json::object()},
-                                                  {"Data_卡槽", {{"模式_选卡框", true}}}}}};
-      cards.push_back(n);
-    }
+    const Json cards = 五张卡(templates);
     Json scene = Json::parse(R"({"name": "场景_测试分页", "objects": [
       {"name": "Main Camera", "position": [0, 0, -10], "components": {"Camera": {"size": 7.5}}},
       {"name": "游戏管理器", "components": {"Mannger_游戏管理器": {"游戏属性_游戏速度": 1}}},
@@ -122,13 +128,7 @@ TEST(关卡卡牌测试, ALevelThatNamesItsCardsReplacesTheScenesListOnlyInALeve
   };
   for (const Case& k : cases) {
     Json templates = Json::object();
-    Json cards = Json::array();
-    for (int i = 1; i <= 5; ++i) {
-      const std::string n = "卡" + std::to_string(i);
-      templates[n] = {{"name", n}, {"components", {{"Image", {{"size", {60, 80}}}}, {"Button", Json::object()},
-                                                  {"Data_卡槽", {{"模式_选卡框", true}}}}}};
-      cards.push_back(n);
-    }
+    const Json cards = 五张卡(templates);
     // The chooser comes before the manager: it must find it all the same.
     Json scene = Json::parse(R"({"name": "场景_测试关卡卡牌", "objects": [
       {"name": "Canvas", "components": {"Canvas": {}}, "children": [{"name": "选卡", "components": {"Data_选卡列表": {}}}]}
