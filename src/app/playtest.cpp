@@ -823,8 +823,15 @@ int playtest_cli(const PlaytestOptions& o) {
     std::fprintf(stderr, "lanebattle: --record writes one level's play: name one --level\n");
     return 4;
   }
+  std::string which = o.all ? "--all" : "";
+  for (const std::string& l : o.levels) which += (which.empty() ? "--level " : " --level ") + l;
   if (o.markdown)
-    std::printf("| level | scene | wins | median end frame | mowers lost (median) |\n|---|---|---|---|---|\n");
+    std::printf("# The levels as the playtest player plays them\n\n"
+                "Written by `lanebattle playtest %s --seeds %d --markdown`: per level, the wins of the playtest player "
+                "over seeds 1 to %d, the median frame (60 a second) the battle ended on and the median number of "
+                "lawnmowers lost.\n\n"
+                "| level | scene | wins | median end frame | mowers lost (median) |\n|---|---|---|---|---|\n",
+                which.c_str(), o.seeds, o.seeds);
   else
     std::printf("%-16s %-28s %8s %18s %12s\n", "level", "scene", "wins", "median end frame", "mowers lost");
   for (const std::string& level : levels) {

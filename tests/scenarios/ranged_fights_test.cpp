@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -47,6 +48,17 @@ const std::shared_ptr<const Content>& 内容() {
   return c;
 }
 
+// The shipped empty battlefield, stepped at the fixed frame time.
+std::unique_ptr<World> 测试战场(uint64_t seed) {
+  WorldOptions o;
+  o.content = 内容();
+  o.seed = seed;
+  o.frame_dt = dt;
+  auto w = std::make_unique<World>(o);
+  w->load_scene_now("场景_测试战场");
+  return w;
+}
+
 struct 远程战例 {
   const char* 名;  // the case's name
   const char* 标签;
@@ -58,12 +70,8 @@ class 远程对战 : public ::testing::TestWithParam<远程战例> {};
 
 TEST_P(远程对战, PlacedFromItsCardItKillsABasicZombieWalkingAtIt) {
   const 远程战例& c = GetParam();
-  WorldOptions o;
-  o.content = 内容();
-  o.seed = 5;
-  o.frame_dt = dt;
-  World w(o);
-  w.load_scene_now("场景_测试战场");
+  auto world = 测试战场(5);
+  World& w = *world;
   if (Object* m = w.find("割草机_3")) w.destroy(m);
   auto* ui = w.create("UI管理器")->add_component<Mannger_UI管理器>();
   ui->阳光降落_冷却上限 = 0;
@@ -139,12 +147,8 @@ TEST(连射, TheDoublePeaFiresTwoPeasAnAttackWhereThePeashooterFiresOne) {
     int 每次;
   } cases[] = {{"豌豆射手", 1}, {"双重豌豆", 2}};
   for (const Case& c : cases) {
-    WorldOptions o;
-    o.content = 内容();
-    o.seed = 3;
-    o.frame_dt = dt;
-    World w(o);
-    w.load_scene_now("场景_测试战场");
+    auto world = 测试战场(3);
+    World& w = *world;
     Object* po = w.instantiate("Obj_" + std::string(c.标签), Vec3(列x(2), 行y(3), 0));
     ASSERT_TRUE(po);
     Object* zo = w.instantiate("Obj_铁桶僵尸", Vec3(9, 行y(3), 0));
