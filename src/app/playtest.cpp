@@ -580,8 +580,8 @@ class 玩家 {
     auto it = 占用_.find(g.cell);
     const bool 空 = it == 占用_.end() || it->second.empty();
     if (g.水) {
-      // Open water takes only a pad; a pad takes one plant.
-      if (pending_kind_ == 用途::底座) return 空;
+      // Open water takes only a pad or a plant of the water; a pad takes one plant.
+      if (pending_kind_ == 用途::底座 || pending_水生_) return 空;
       return !空 && it->second.size() == 1 && it->second[0]->底座_水承载;
     }
     return 空 || !要空;
@@ -608,6 +608,8 @@ class 玩家 {
   void 拿(const 卡& k) {
     pending_tag_ = k.tag;
     pending_kind_ = k.kind;
+    // A card that plants onto water itself (a pad, a plant of the water) needs no pad.
+    pending_水生_ = k.slot->种植_水中单位;
   }
   void 种(const 卡& k, const 格& g) {
     pending_ = {k.slot, g.cell, g.at, frame_, 0};
@@ -663,6 +665,7 @@ class 玩家 {
   std::map<std::pair<Data_地图格子*, std::string>, int> 失败_;
   std::string pending_tag_;
   用途 pending_kind_ = 用途::其他;
+  bool pending_水生_ = false;
   待种 pending_;
   int mowers_ = 0;
   int camp_ = 1;

@@ -68,28 +68,40 @@ INSTANTIATE_TEST_SUITE_P(Levels, 试玩,
                                            关卡例{"本末倒置1", "场景_关卡_郊外黑夜本末倒置", "reversed_1"}),
                          [](const ::testing::TestParamInfo<关卡例>& i) { return std::string(i.param.name); });
 
-// A level that names its cards: the chooser offers those, and the player plays only them.
-TEST(试玩关卡卡牌, PlaysOnlyTheCardsTheLevelOffers) {
+// A level that names its cards: the chooser offers those, and the player plays only them. By
+// day a mushroom sleeps until a coffee bean wakes it, so a bar whose only shooter is one wins
+// only when the player plants the bean on it.
+TEST(试玩关卡卡牌, PlaysOnlyTheCardsTheLevelOffersWakingItsMushroomsByDay) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::path(::testing::TempDir()) / "playtest_level_cards";
-  fs::remove_all(dir);
-  fs::copy(Content::default_dir(), dir, fs::copy_options::recursive);
-  {
-    std::ifstream in(dir / "levels" / "front_yard.json");
-    Json levels = Json::parse(in);
-    levels["刷怪器_1"]["卡牌"] = Json::array({"卡槽_双重豌豆", "卡槽_向日葵", "卡槽_坚果墙"});
-    levels["刷怪器_1"]["卡牌框数"] = 3;
-    std::ofstream(dir / "levels" / "front_yard.json") << levels.dump();
+  struct Case {
+    const char* name;
+    std::vector<std::string> cards;
+  } cases[] = {
+      {"peas", {"卡槽_双重豌豆", "卡槽_向日葵", "卡槽_坚果墙"}},
+      {"mushroom_by_day", {"卡槽_大喷菇", "卡槽_咖啡豆", "卡槽_向日葵"}},
+  };
+  for (const Case& c : cases) {
+    const fs::path dir = fs::path(::testing::TempDir()) / (std::string("playtest_cards_") + c.name);
+    fs::remove_all(dir);
+    fs::copy(Content::default_dir(), dir, fs::copy_options::recursive);
+    {
+      std::ifstream in(dir / "levels" / "front_yard.json");
+      Json levels = Json::parse(in);
+      levels["刷怪器_1"]["卡牌"] = c.cards;
+      levels["刷怪器_1"]["卡牌框数"] = 3;
+      std::ofstream(dir / "levels" / "front_yard.json") << levels.dump();
+    }
+    auto content = Content::load(dir);
+    PlaytestRun r = playtest_run(content, "场景_关卡_前院白天", "1", 1);
+    EXPECT_EQ(r.outcome, "victory") << c.name;
+    std::set<std::string> chosen;
+    for (const ScriptStep& st : r.script.steps)
+      if (st.kind == ScriptStep::Click && st.text.rfind("Canvas/选卡面板/选择卡牌框/", 0) == 0)
+        chosen.insert(st.text.substr(std::string("Canvas/选卡面板/选择卡牌框/").size()));
+    EXPECT_EQ(chosen, std::set<std::string>(c.cards.begin(), c.cards.end())) << c.name;
+    EXPECT_EQ(playtest_run(content, "场景_关卡_前院白天", "1", 1, false).outcome, "defeat") << c.name;
+    fs::remove_all(dir);
   }
-  auto content = Content::load(dir);
-  PlaytestRun r = playtest_run(content, "场景_关卡_前院白天", "1", 1);
-  EXPECT_EQ(r.outcome, "victory");
-  std::set<std::string> chosen;
-  for (const ScriptStep& st : r.script.steps)
-    if (st.kind == ScriptStep::Click && st.text.rfind("Canvas/选卡面板/选择卡牌框/", 0) == 0)
-      chosen.insert(st.text.substr(std::string("Canvas/选卡面板/选择卡牌框/").size()));
-  EXPECT_EQ(chosen, (std::set<std::string>{"卡槽_双重豌豆", "卡槽_向日葵", "卡槽_坚果墙"}));
-  fs::remove_all(dir);
 }
 
 }  // namespace
