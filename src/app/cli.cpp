@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "app/campaign.h"
 #include "app/playtest.h"
 #include "app/sim.h"
 #include "app/sounds.h"
@@ -153,6 +154,9 @@ int run_cli(int argc, char** argv) {
   app.add_option("--data-dir", data_dir, "where stored settings live (default: the user's data folder)");
 
   auto* check = app.add_subcommand("check-content", "validate every content file");
+  bool check_units_too = false;
+  check->add_flag("--units", check_units_too,
+                  "also list the units no level brings in and the previews that miss what their level sends; fails while any is left");
   auto* scenes = app.add_subcommand("scenes", "list the scenes that --scene takes, in order");
   app.footer(kExitCodes + scenes_help(Content::default_dir()));
 
@@ -207,7 +211,10 @@ int run_cli(int argc, char** argv) {
   }
   std::filesystem::path dir = content_dir.empty() ? Content::default_dir() : std::filesystem::path(content_dir);
 
-  if (*check) return check_content(dir);
+  if (*check) {
+    const int r = check_content(dir);
+    return r != kExitOk || !check_units_too ? r : check_units(dir);
+  }
   if (*scenes) return list_scenes(dir);
   if (*soundsc) {
     sounds.content_dir = dir;

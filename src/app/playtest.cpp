@@ -15,6 +15,7 @@
 #include "battlefield/spawner.h"
 #include "core/game_manager.h"
 #include "core/unit_record.h"
+#include "menus/main_menu.h"
 #include "platform/content.h"
 #include "platform/content_check.h"
 #include "platform/input.h"
@@ -36,7 +37,7 @@ bool 造阳光(const Content& c, const Template& t) {
     for (auto it = spec.fields.begin(); it != spec.fields.end(); ++it) {
       if (!it->is_string()) continue;
       const Template* p = c.find_template(it->get<std::string>());
-      if (p && p->has_component(Data_阳光::static_type())) return true;
+      if (p && (p->has_component(Data_阳光::static_type()) || p->has_component(Data_脑子::static_type()))) return true;
     }
   }
   return false;
@@ -76,6 +77,7 @@ class 玩家 {
     release_.clear();
     auto* ui = Mannger_UI管理器::get();
     if (!ui || ui->游戏结束) return;
+    camp_ = ui->玩家阵营 == 2 ? 2 : 1;
     if (!ui->开始战斗) {
       选卡(*ui);
       return;
@@ -88,7 +90,10 @@ class 玩家 {
       return;
     }
     if (收阳光()) return;
-    if (plant_ && frame_ >= next_plan_) 计划(*ui, *gm);
+    if (plant_ && frame_ >= next_plan_) {
+      if (camp_ == 2) 派兵(*ui, *gm);
+      else 计划(*ui, *gm);
+    }
   }
 
  private:
@@ -135,10 +140,11 @@ class 玩家 {
     Object* box = ui.UI_选择卡牌框.get();
     if (!box || !w_.has_content()) return;
     bool 满 = true;
-    for (auto& r : ui.UI_卡牌框集)
+    for (auto& r : ui.卡牌框集_of(camp_))
       if (Data_卡槽* c = r.get(); c && !c->资源_单位) 满 = false;
     if (满) {
-      if (Button* b = ui.开始战斗按钮.get(); b && b->interactable && b->object().active()) 点(b->object());
+      Button* b = (camp_ == 2 ? ui.开始战斗按钮2 : ui.开始战斗按钮).get();
+      if (b && b->interactable && b->object().active()) 点(b->object());
       next_choose_ = frame_ + 10;
       return;
     }
@@ -166,16 +172,25 @@ class 玩家 {
       return false;
     }();
     std::map<用途, std::vector<std::pair<int, Object*>>> by;
+    // By day a coffee bean wakes the mushrooms, so they are worth taking with one.
+    Object* 咖啡 = nullptr;
     for (Object* o : box.children()) {
       auto* card = o->get<Data_卡槽>();
       const Template* t = card ? card->资源_单位.get() : nullptr;
       const Data_单位主属性* r = t ? t->prototype<Data_单位主属性>() : nullptr;
-      if (!r || !card->绿卡 || card->紫卡 || r->判断_阵营 != 1) continue;
-      if (r->种族_蘑菇 && 白天) continue;
-      by[用途_of(c, *t)].push_back({card->资源_价格, o});
+      if (r && r->种植判断_咖啡豆 && card->绿卡 && !card->紫卡 && r->判断_阵营 == camp_ && !咖啡) 咖啡 = o;
+    }
+    for (Object* o : box.children()) {
+      auto* card = o->get<Data_卡槽>();
+      const Template* t = card ? card->资源_单位.get() : nullptr;
+      const Data_单位主属性* r = t ? t->prototype<Data_单位主属性>() : nullptr;
+      if (!r || !card->绿卡 || card->紫卡 || r->判断_阵营 != camp_) continue;
+      if (r->种族_蘑菇 && 白天 && !咖啡) continue;
+      if (o == 咖啡) continue;
+      by[camp_ == 2 && !造阳光(c, *t) ? 用途::射手 : 用途_of(c, *t)].push_back({card->资源_价格, o});
     }
     for (auto& [k, v] : by) std::stable_sort(v.begin(), v.end(), [](auto& a, auto& b) { return a.first < b.first; });
-    const size_t n = ui.UI_卡牌框集.size();
+    const size_t n = ui.卡牌框集_of(camp_).size();
     std::vector<Object*> pick;
     auto take = [&](用途 k, size_t count) {
       auto& v = by[k];
@@ -184,7 +199,22 @@ class 玩家 {
         v.erase(v.begin());
       }
     };
+    if (camp_ == 2) {
+      // Zombies: a brain-maker, then the toughest that are not the dearest, then the rest.
+      take(用途::产能, 1);
+      auto& v = by[用途::射手];
+      std::stable_sort(v.begin(), v.end(), [](auto& a, auto& b) { return a.first > b.first; });
+      if (v.size() > 1) std::rotate(v.begin(), v.begin() + 1, v.end());
+      take(用途::射手, n);
+      wanted_ = pick;
+      return;
+    }
     take(用途::射手, 1);
+    bool 要咖啡 = false;
+    if (咖啡 && 白天)
+      for (Object* o : pick)
+        要咖啡 = 要咖啡 || o->get<Data_卡槽>()->资源_单位.get()->prototype<Data_单位主属性>()->种族_蘑菇;
+    if (要咖啡 && pick.size() < n) pick.push_back(咖啡);
     take(用途::产能, 1);
     if (有水) take(用途::底座, 1);
     take(用途::速攻, 1);
@@ -198,14 +228,14 @@ class 玩家 {
   void 认识战场() {
     std::set<float> ys, xs;
     for (auto* g : w_.find_components<Data_地图格子>()) {
-      if (g->阵营 != 1) continue;
+      if (g->阵营 != camp_) continue;
       const Vec3 p = g->transform().position();
       ys.insert(p.y);
       xs.insert(p.x);
     }
     std::vector<float> 行表(ys.rbegin(), ys.rend()), 列表(xs.begin(), xs.end());
     for (auto* g : w_.find_components<Data_地图格子>()) {
-      if (g->阵营 != 1) continue;
+      if (g->阵营 != camp_) continue;
       const Vec3 p = g->transform().position();
       const int row = static_cast<int>(std::find(行表.begin(), 行表.end(), p.y) - 行表.begin()) + 1;
       const int col = static_cast<int>(std::find(列表.begin(), 列表.end(), p.x) - 列表.begin());
@@ -215,8 +245,20 @@ class 玩家 {
     rows_ = static_cast<int>(行表.size());
     // The rows the waves are sent down: their spawn points' rows, as the level narrows them.
     if (auto* sp = w_.find_component<Data_刷怪器>()) {
+      bool 有兵[3] = {false, false, false};
+      for (auto& r : Data_刷怪器::名单表()) {
+        const std::vector<int>& n = sp->*r.数量;
+        if ((sp->*r.敌人) && std::any_of(n.begin(), n.end(), [](int k) { return k > 0; })) 有兵[r.组] = true;
+      }
       for (int g = 0; g < 3; ++g) {
+        if (!有兵[g]) continue;  // a group with nothing to send comes down no row
         const std::vector<int>& only = g == 0 ? sp->出怪行 : g == 1 ? sp->二路出怪行 : sp->三路出怪行;
+        // A group the level narrows to rows comes down those rows (even where the scene's
+        // points do not name theirs).
+        if (!only.empty()) {
+          来路_.insert(only.begin(), only.end());
+          continue;
+        }
         for (auto& p : sp->出怪点配置组(g)) {
           auto* d = p ? p->get<Data_出怪点>() : nullptr;
           if (!d) continue;
@@ -233,7 +275,7 @@ class 玩家 {
   // itself. A sun the pointer missed is tried again a little later.
   bool 收阳光() {
     for (auto* s : w_.find_components<Data_阳光>()) {
-      if (s->拾取状态 || !s->从天而降 || s->阵营 != 1) continue;
+      if (s->拾取状态 || !s->从天而降 || s->付款阵营() != camp_) continue;
       const Vec3 p = s->transform().position();
       if (p.y > 6.6f) continue;
       auto it = tried_.find(&s->object());
@@ -290,6 +332,10 @@ class 玩家 {
       ready.push_back({ref, 用途_of(c, *s->资源_单位.get()), s->卡标签()});
     }
     // The card in hand decides which cells can take it (a pad goes onto open water).
+    // Of the shooters in hand, the dearest the sun pays for: the sun is there to be spent.
+    std::stable_sort(ready.begin(), ready.end(), [](const 卡& a, const 卡& b) {
+      return a.kind == 用途::射手 && b.kind == 用途::射手 && a.slot->资源_价格 > b.slot->资源_价格;
+    });
     auto 找卡 = [&](用途 k, bool 地雷 = false) -> const 卡* {
       for (auto& r : ready) {
         if (r.kind != k) continue;
@@ -309,6 +355,25 @@ class 玩家 {
     const float 格宽 = 列宽();
     auto 格距 = [&](float x) { return (x - 左) / 格宽; };
 
+    // 0. A mushroom asleep by day gets the coffee bean.
+    if (gm.游戏属性_白天)
+      for (auto& r : ready) {
+        if (!r.slot->资源_单位.get()->prototype<Data_单位主属性>()->种植判断_咖啡豆) continue;
+        for (auto& [cell, units] : 占用_) {
+          bool 睡 = false, 有咖啡 = false;
+          for (auto* u : units) {
+            睡 = 睡 || (u->种族_蘑菇 && !u->特性_使用咖啡豆);
+            有咖啡 = 有咖啡 || u->种植判断_咖啡豆;
+          }
+          if (!睡 || 有咖啡) continue;
+          for (auto& g : cells_)
+            if (g.cell == cell && !(失败_.count({cell, r.tag}) && 失败_[{cell, r.tag}] > frame_)) {
+              拿(r);
+              return 种(r, g);
+            }
+        }
+        break;
+      }
     // 1. A zombie near the house in a row nothing shoots down: an instant plant on it.
     for (int row : 行序(rows, false)) {
       const 行情& r = rows[row];
@@ -391,11 +456,86 @@ class 玩家 {
     // 8. The rest of the bar when the sun runs over.
     if (ui.资源_阳光 >= 300)
       for (const 卡& k : ready) {
-        if (k.kind != 用途::其他) continue;
+        if (k.kind != 用途::其他 || k.slot->资源_单位.get()->prototype<Data_单位主属性>()->种植判断_咖啡豆) continue;
         拿(k);
         for (int row : 行序(rows, false))
           if (const 格* g = 最左空格(row)) return 种(k, *g);
       }
+  }
+
+  // The roles reversed: brain-makers at the back first, then zombies, the dearest the brains
+  // allow, down the row the plants hold most weakly, from the cell nearest the house.
+  void 派兵(Mannger_UI管理器& ui, Mannger_游戏管理器& gm) {
+    next_plan_ = frame_ + 6;
+    const Content& c = w_.content();
+    std::map<int, float> 守备;
+    int 产能数 = 0;
+    占用_.clear();
+    遍历单位集(gm.Obj总单位集, [&](Data_单位主属性* d) {
+      if (d->object().destroy_pending() || d->生命值_当前值 <= 0) return;
+      const Vec3 p = d->transform().position();
+      if (d->判断_阵营 == 1) {
+        if (d->判断_行 >= 1) 守备[d->判断_行] += (d->生命值_当前值 + d->防具_当前值) * (1 + d->攻击_伤害值 / 20.0f);
+        return;
+      }
+      if (d->判断_阵营 != 2) return;
+      if (const Template* t = c.find_template("Obj_" + d->标签); t && 造阳光(c, *t)) ++产能数;
+      if (const 格* g = 最近格(Vec2{p.x, p.y + 0.5f}); g && d->判断_占据格子) 占用_[g->cell].push_back(d);
+    });
+    const auto& bar = ui.卡牌框集_of(2);
+    std::vector<卡> ready;
+    bool 更贵的在充能 = false;
+    int 最贵 = 0;
+    for (auto& ref : bar) {
+      Data_卡槽* k = ref.get();
+      if (!k || !k->资源_单位 || k->无法使用) continue;
+      const bool 产 = 造阳光(c, *k->资源_单位.get());
+      if (!产) 最贵 = std::max(最贵, k->资源_价格);
+      if (!k->已充能() || k->资源_价格 > ui.资源(2)) {
+        if (!产 && k->已充能()) 更贵的在充能 = true;
+        continue;
+      }
+      ready.push_back({ref, 产 ? 用途::产能 : 用途::射手, k->卡标签()});
+    }
+    std::stable_sort(ready.begin(), ready.end(),
+                     [](const 卡& a, const 卡& b) { return a.slot->资源_价格 > b.slot->资源_价格; });
+    // 1. Two brain-makers, at the back of the rows the plants hold most weakly.
+    for (const 卡& k : ready) {
+      if (k.kind != 用途::产能 || 产能数 >= 2) continue;
+      拿(k);
+      if (const 格* g = 后格(守备)) return 种(k, *g);
+    }
+    // 2. A zombie: the dearest the brains buy; while a dearer one waits only for brains and
+    //    brains still come in, wait for it.
+    for (const 卡& k : ready) {
+      if (k.kind != 用途::射手) continue;
+      if (更贵的在充能 && 产能数 > 0 && k.slot->资源_价格 < 最贵 && ui.资源(2) < 最贵) return;
+      拿(k);
+      int best = 0;
+      float 最弱 = 1e30f;
+      for (int r = 1; r <= rows_; ++r) {
+        const float v = 守备.count(r) ? 守备[r] : 0.0f;
+        if (v < 最弱 && 端格(r, false)) 最弱 = v, best = r;
+      }
+      if (best)
+        if (const 格* g = 端格(best, false)) return 种(k, *g);
+      return;
+    }
+  }
+  // The free cell of the camp's field nearest the house in a row (or farthest from it).
+  const 格* 端格(int row, bool 最远) {
+    const 格* best = nullptr;
+    for (auto& g : cells_)
+      if (g.行 == row && 可种(g, true) && (!best || (最远 ? g.at.x > best->at.x : g.at.x < best->at.x))) best = &g;
+    return best;
+  }
+  const 格* 后格(std::map<int, float>& 守备) {
+    std::vector<int> rows;
+    for (int r = 1; r <= rows_; ++r) rows.push_back(r);
+    std::stable_sort(rows.begin(), rows.end(), [&](int a, int b) { return 守备[a] < 守备[b]; });
+    for (int r : rows)
+      if (const 格* g = 端格(r, true)) return g;
+    return nullptr;
   }
 
   // Rows the zombies come down first (those with zombies by threat), then the rest.
@@ -440,8 +580,8 @@ class 玩家 {
     auto it = 占用_.find(g.cell);
     const bool 空 = it == 占用_.end() || it->second.empty();
     if (g.水) {
-      // Open water takes only a pad; a pad takes one plant.
-      if (pending_kind_ == 用途::底座) return 空;
+      // Open water takes only a pad or a plant of the water; a pad takes one plant.
+      if (pending_kind_ == 用途::底座 || pending_水生_) return 空;
       return !空 && it->second.size() == 1 && it->second[0]->底座_水承载;
     }
     return 空 || !要空;
@@ -468,6 +608,8 @@ class 玩家 {
   void 拿(const 卡& k) {
     pending_tag_ = k.tag;
     pending_kind_ = k.kind;
+    // A card that plants onto water itself (a pad, a plant of the water) needs no pad.
+    pending_水生_ = k.slot->种植_水中单位;
   }
   void 种(const 卡& k, const 格& g) {
     pending_ = {k.slot, g.cell, g.at, frame_, 0};
@@ -523,8 +665,10 @@ class 玩家 {
   std::map<std::pair<Data_地图格子*, std::string>, int> 失败_;
   std::string pending_tag_;
   用途 pending_kind_ = 用途::其他;
+  bool pending_水生_ = false;
   待种 pending_;
   int mowers_ = 0;
+  int camp_ = 1;
 
  public:
   int 割草机() const { return mowers_; }
@@ -592,10 +736,13 @@ PlaytestRun playtest_run(const std::shared_ptr<const Content>& content, const st
 }
 
 std::string playtest_scene(const Content& content, const std::string& level) {
-  // The demos name the scene each level is played in.
+  // The demos name the scene each level is played in; a level without one yet (a new
+  // level, before its demo is recorded) plays on its battlefield by the level select.
+  const std::string field = 关卡场景(level);
+  const std::string fallback = content.find_scene(field) ? field : "";
   std::error_code ec;
   const std::filesystem::path dir = content.dir() / "demos";
-  if (!std::filesystem::is_directory(dir, ec)) return "";
+  if (!std::filesystem::is_directory(dir, ec)) return fallback;
   std::vector<std::filesystem::path> files;
   for (auto& e : std::filesystem::directory_iterator(dir, ec))
     if (e.path().extension() == ".json") files.push_back(e.path());
@@ -607,7 +754,7 @@ std::string playtest_scene(const Content& content, const std::string& level) {
     } catch (const ContentError&) {
     }
   }
-  return "";
+  return fallback;
 }
 
 std::vector<std::string> playtest_levels(const Content& content) {
@@ -679,8 +826,15 @@ int playtest_cli(const PlaytestOptions& o) {
     std::fprintf(stderr, "lanebattle: --record writes one level's play: name one --level\n");
     return 4;
   }
+  std::string which = o.all ? "--all" : "";
+  for (const std::string& l : o.levels) which += (which.empty() ? "--level " : " --level ") + l;
   if (o.markdown)
-    std::printf("| level | scene | wins | median end frame | mowers lost (median) |\n|---|---|---|---|---|\n");
+    std::printf("# The levels as the playtest player plays them\n\n"
+                "Written by `lanebattle playtest %s --seeds %d --markdown`: per level, the wins of the playtest player "
+                "over seeds 1 to %d, the median frame (60 a second) the battle ended on and the median number of "
+                "lawnmowers lost.\n\n"
+                "| level | scene | wins | median end frame | mowers lost (median) |\n|---|---|---|---|---|\n",
+                which.c_str(), o.seeds, o.seeds);
   else
     std::printf("%-16s %-28s %8s %18s %12s\n", "level", "scene", "wins", "median end frame", "mowers lost");
   for (const std::string& level : levels) {

@@ -4,9 +4,12 @@
 #include <set>
 #include <string>
 
+#include "battlefield/battle_ui.h"
 #include "battlefield/cards.h"
+#include "battlefield/level_data.h"
 #include "core/unit_record.h"
 #include "platform/content.h"
+#include "platform/settings.h"
 #include "platform/world.h"
 
 namespace lb {
@@ -40,6 +43,13 @@ std::vector<const Template*> Data_选卡列表::单位模板(World& w) {
   return out;
 }
 
+bool Data_选卡列表::关卡的选卡框() {
+  // The scene's objects all exist, with their references, before any of them wakes.
+  for (Mannger_UI管理器* m : world().components_of<Mannger_UI管理器>())
+    if (m->UI_选择卡牌框.get() == &object()) return !m->模式_PVP && !m->无尽模式;
+  return false;
+}
+
 Object* Data_选卡列表::放置(Object* card) {
   if (!card) return nullptr;
   card->transform().set_local_scale({1, 1, 1});
@@ -52,8 +62,14 @@ Object* Data_选卡列表::放置(Object* card) {
 void Data_选卡列表::on_wake() {
   World& w = world();
   std::set<const Template*> placed;
-  for (const TemplateRef& t : 卡牌) {
-    Object* o = 放置(w.instantiate(t.get(), Vec3{}, &object()));
+  std::vector<const Template*> list;
+  if (关卡的选卡框() && w.has_content())
+    for (const std::string& name : 关卡卡牌表(w.content(), w.settings().get_string("关卡")))
+      if (const Template* t = w.content().find_template(name)) list.push_back(t);
+  if (list.empty())
+    for (const TemplateRef& t : 卡牌) list.push_back(t.get());
+  for (const Template* t : list) {
+    Object* o = 放置(w.instantiate(t, Vec3{}, &object()));
     if (auto* c = o ? o->get<Data_卡槽>() : nullptr) placed.insert(c->资源_单位.get());
   }
   if (全部单位 && w.has_content()) 添加全部单位(w, placed);

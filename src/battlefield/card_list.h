@@ -17,6 +17,9 @@ class Data_选卡列表 : public 分页列表 {
  public:
   // Card templates, made in this order.
   std::vector<TemplateRef> 卡牌;
+  // In a level battle (the chooser of a UI manager that is neither versus nor endless) the
+  // level being played ("关卡" of the settings) may name its own cards ("卡牌" of its level
+  // data); they then stand in for this list.
   // Then a card for every unit of the content that no listed card places: its own card
   // template "卡槽_" + tag when there is one, else 物体_通用卡槽 filled from the unit.
   bool 全部单位 = false;
@@ -34,6 +37,7 @@ class Data_选卡列表 : public 分页列表 {
   void on_wake() override;
 
  private:
+  bool 关卡的选卡框();
   Object* 放置(Object* card);
   void 添加全部单位(World& w, const std::set<const Template*>& placed);
 };

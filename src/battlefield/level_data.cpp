@@ -5,6 +5,7 @@
 #include <climits>
 #include <set>
 
+#include "battlefield/cards.h"
 #include "battlefield/spawner.h"
 #include "platform/content.h"
 #include "platform/world.h"
@@ -64,7 +65,7 @@ struct 检查 {
 
 std::set<std::string> 刷怪器键() {
   std::set<std::string> keys = {"说明", "最大波数", "时间", "初始出兵时间", "每波时间", "一大波攻势", "最后一波", "卡牌框数", "初始阳光",
-                                "玩家阵营", "放置单位", 行键[0], 行键[1], 行键[2]};
+                                "卡牌", "玩家阵营", "放置单位", 行键[0], 行键[1], 行键[2]};
   for (auto& r : Data_刷怪器::名单表()) {
     keys.insert(r.敌人名);
     keys.insert(r.数量名);
@@ -94,6 +95,17 @@ void 校验刷怪器数据(const std::string& 名称, const Json& 数据, const 
   if (auto* n = c.取("卡牌框数")) c.整数("卡牌框数", *n, 1, 12);
   if (auto* n = c.取("初始阳光")) c.整数("初始阳光", *n, 0, 100000);
   if (auto* n = c.取("玩家阵营")) c.整数("玩家阵营", *n, 1, 2);
+  if (const Json* list = c.取("卡牌")) {
+    std::set<std::string> seen;
+    if (!list->is_array() || list->empty()) c.失败("卡牌", "expected a list of card templates (leave the key out for the scene's own)");
+    else
+      for (size_t i = 0; i < list->size(); ++i) {
+        const Json& e = (*list)[i];
+        const std::string at = "卡牌[" + std::to_string(i) + "]";
+        if (!e.is_string() || e.get<std::string>().empty()) c.失败(at, "expected a card template name");
+        else if (!seen.insert(e.get<std::string>()).second) c.失败(at, "'" + e.get<std::string>() + "' is listed twice");
+      }
+  }
   if (const Json* list = c.取("放置单位")) {
     if (!list->is_array()) c.失败("放置单位", "expected a list of units");
     else
@@ -214,6 +226,17 @@ int 关卡整数值(const Content& 内容, const std::string& 关卡id, const ch
 
 int 关卡卡牌框数(const Content& 内容, const std::string& 关卡id) { return 关卡整数值(内容, 关卡id, "卡牌框数"); }
 
+std::vector<std::string> 关卡卡牌表(const Content& 内容, const std::string& 关卡id) {
+  std::vector<std::string> out;
+  const Json* j = 内容.find_level(前缀_刷怪器 + 关卡id);
+  if (!j || !j->is_object()) return out;
+  auto list = j->find("卡牌");
+  if (list == j->end() || !list->is_array()) return out;
+  for (const Json& e : *list)
+    if (e.is_string() && !e.get_ref<const std::string&>().empty()) out.push_back(e.get<std::string>());
+  return out;
+}
+
 std::vector<关卡放置单位> 关卡放置单位表(const Content& 内容, const std::string& 关卡id) {
   std::vector<关卡放置单位> out;
   const Json* j = 内容.find_level(前缀_刷怪器 + 关卡id);
@@ -300,6 +323,16 @@ void 校验关卡引用(const Content& 内容, const Problems& problems) {
               !内容.find_template(t->get<std::string>()))
             problems.add(ContentError(文件, 名称, "放置单位[" + std::to_string(i) + "].单位",
                                       "no template named '" + t->get<std::string>() + "'"));
+        }
+      if (auto list = 数据.find("卡牌"); list != 数据.end() && list->is_array())
+        for (size_t i = 0; i < list->size(); ++i) {
+          const Json& e = (*list)[i];
+          if (!e.is_string() || e.get_ref<const std::string&>().empty()) continue;
+          const Template* t = 内容.find_template(e.get<std::string>());
+          if (!t)
+            problems.add(ContentError(文件, 名称, "卡牌[" + std::to_string(i) + "]", "no template named '" + e.get<std::string>() + "'"));
+          else if (!t->has_component(Data_卡槽::static_type()))
+            problems.add(ContentError(文件, 名称, "卡牌[" + std::to_string(i) + "]", "'" + e.get<std::string>() + "' is no card (no Data_卡槽)"));
         }
     } else if (名称.rfind(前缀_僵尸预览, 0) == 0) {
       auto list = 数据.find("单位");

@@ -32,6 +32,9 @@ std::string 关卡编号列表(const Content& 内容);
 int 关卡整数值(const Content& 内容, const std::string& 关卡id, const char* 键);
 // The card frames a level asks for ("卡牌框数" of its waves), or 0 when it leaves them to the scene.
 int 关卡卡牌框数(const Content& 内容, const std::string& 关卡id);
+// The cards a level offers ("卡牌": card template names, in the chooser's order), or none when
+// it leaves them to its scene's chooser.
+std::vector<std::string> 关卡卡牌表(const Content& 内容, const std::string& 关卡id);
 
 // A unit a level stands on the field before the battle: a template on the grid cell of a
 // column (1 = the house's end) and a row (1 = the top), of its template's camp and facing

@@ -76,6 +76,30 @@ void Data_主界面UI::开始关卡(const std::string& 关卡, const char* 场�
   world().load_scene(std::string(场景));
 }
 
+namespace {
+struct 战场 {
+  const char* 前缀;
+  const char* 场景;
+};
+constexpr 战场 战场表[] = {
+    {"", "场景_关卡_前院白天"},           {"黑夜", "场景_关卡_前院黑夜"},
+    {"后院", "场景_关卡_后院白天"},       {"郊外", "场景_关卡_郊外白天"},
+    {"郊外黑夜", "场景_关卡_郊外黑夜"},   {"最终之战", "场景_关卡_最终之战"},
+    {"本末倒置", "场景_关卡_郊外黑夜本末倒置"}, {"黄金时间", "场景_挑战_黄金时间"},
+    {"病毒性扩散", "场景_挑战_病毒性扩散"}, {"蘑菇派对", "场景_挑战_蘑菇派对"},
+};
+}  // namespace
+
+std::string 关卡场景(const std::string& 关卡) {
+  for (const 战场& b : 战场表) {
+    const std::string p = b.前缀;
+    if (关卡.size() <= p.size() || 关卡.compare(0, p.size(), p) != 0) continue;
+    const std::string n = 关卡.substr(p.size());
+    if (n[0] != '0' && n.find_first_not_of("0123456789") == std::string::npos) return b.场景;
+  }
+  return "";
+}
+
 void Data_主界面UI::切换关卡_前院白天(std::string 关卡) { 开始关卡(关卡, "场景_关卡_前院白天"); }
 void Data_主界面UI::切换关卡_前院黑夜(std::string 关卡) { 开始关卡(关卡, "场景_关卡_前院黑夜"); }
 void Data_主界面UI::切换关卡_后院白天(std::string 关卡) { 开始关卡(关卡, "场景_关卡_后院白天"); }

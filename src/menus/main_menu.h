@@ -10,6 +10,11 @@ namespace lb {
 class Button;
 class Text;
 
+// The battlefield scene a level id is played in, by its prefix (the level select's rows: "" + N
+// the front yard by day, "黑夜" + N by night, ... "蘑菇派对" + N), N a whole number from 1; empty
+// for an id that is none of them (the endless stages have their own scene).
+std::string 关卡场景(const std::string& 关卡);
+
 class Data_主界面UI : public Component {
   LB_COMPONENT(Data_主界面UI)
  public:

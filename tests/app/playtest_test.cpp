@@ -3,6 +3,9 @@
 // card, and plays a level and seed the same way every time.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <set>
 #include <string>
 
 #include "app/playtest.h"
@@ -56,8 +59,50 @@ TEST_P(试玩, WinsThroughTheInputAloneLosesWithoutCardsAndRepeatsItself) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, 试玩,
                          ::testing::Values(关卡例{"1", "场景_关卡_前院白天", "front_yard_1"},
-                                           关卡例{"无尽_一阶段1", "场景_无尽_前院白天", "endless_1"}),
+                                           关卡例{"无尽_一阶段1", "场景_无尽_前院白天", "endless_1"},
+                                           // Tombstones at night, the pool, the mech, and the roles reversed
+                                           // (the player sends the zombies with brains).
+                                           关卡例{"黑夜1", "场景_关卡_前院黑夜", "front_yard_night_1"},
+                                           关卡例{"后院1", "场景_关卡_后院白天", "back_yard_1"},
+                                           关卡例{"最终之战1", "场景_关卡_最终之战", "final_battle_1"},
+                                           关卡例{"本末倒置1", "场景_关卡_郊外黑夜本末倒置", "reversed_1"}),
                          [](const ::testing::TestParamInfo<关卡例>& i) { return std::string(i.param.name); });
+
+// A level that names its cards: the chooser offers those, and the player plays only them. By
+// day a mushroom sleeps until a coffee bean wakes it, so a bar whose only shooter is one wins
+// only when the player plants the bean on it.
+TEST(试玩关卡卡牌, PlaysOnlyTheCardsTheLevelOffersWakingItsMushroomsByDay) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* name;
+    std::vector<std::string> cards;
+  } cases[] = {
+      {"peas", {"卡槽_双重豌豆", "卡槽_向日葵", "卡槽_坚果墙"}},
+      {"mushroom_by_day", {"卡槽_大喷菇", "卡槽_咖啡豆", "卡槽_向日葵"}},
+  };
+  for (const Case& c : cases) {
+    const fs::path dir = fs::path(::testing::TempDir()) / (std::string("playtest_cards_") + c.name);
+    fs::remove_all(dir);
+    fs::copy(Content::default_dir(), dir, fs::copy_options::recursive);
+    {
+      std::ifstream in(dir / "levels" / "front_yard.json");
+      Json levels = Json::parse(in);
+      levels["刷怪器_1"]["卡牌"] = c.cards;
+      levels["刷怪器_1"]["卡牌框数"] = 3;
+      std::ofstream(dir / "levels" / "front_yard.json") << levels.dump();
+    }
+    auto content = Content::load(dir);
+    PlaytestRun r = playtest_run(content, "场景_关卡_前院白天", "1", 1);
+    EXPECT_EQ(r.outcome, "victory") << c.name;
+    std::set<std::string> chosen;
+    for (const ScriptStep& st : r.script.steps)
+      if (st.kind == ScriptStep::Click && st.text.rfind("Canvas/选卡面板/选择卡牌框/", 0) == 0)
+        chosen.insert(st.text.substr(std::string("Canvas/选卡面板/选择卡牌框/").size()));
+    EXPECT_EQ(chosen, std::set<std::string>(c.cards.begin(), c.cards.end())) << c.name;
+    EXPECT_EQ(playtest_run(content, "场景_关卡_前院白天", "1", 1, false).outcome, "defeat") << c.name;
+    fs::remove_all(dir);
+  }
+}
 
 }  // namespace
 }  // namespace lb::app

@@ -6,23 +6,32 @@
 #include "battle_fixture.h"
 #include "battlefield/card_list.h"
 #include "battlefield/cards.h"
+#include "platform/content.h"
+#include "platform/settings.h"
 #include "platform/ui.h"
+#include "platform/world.h"
 
 namespace lb {
 namespace {
+
+// Five chooser cards "卡1" … "卡5" added to the templates; their names in order.
+Json 五张卡(Json& templates) {
+  Json cards = Json::array();
+  for (int i = 1; i <= 5; ++i) {
+    const std::string n = "卡" + std::to_string(i);
+    templates[n] = {{"name", n}, {"components", {{"Image", {{"size", {60, 80}}}}, {"Button", Json::object()},
+                                                {"Data_卡槽", {{"模式_选卡框", true}}}}}};
+    cards.push_back(n);
+  }
+  return cards;
+}
 
 class 分页选卡测试 : public 战场夹具 {
  protected:
   void SetUp() override {
     Json templates = Json::parse(
         R"({"测试_卡牌框": {"components": {"Image": {"size": [60, 80]}, "Button": {}, "Data_卡槽": {}}}})");
-    Json cards = Json::array();
-    for (int i = 1; i <= 5; ++i) {
-      const std::string n = "卡" + std::to_string(i);
-      templates[n] = {{"name", n}, {"components", {{"Image", {{"size", {60, 80}}}}, {"Button", Json::object()},
-                                                  {"Data_卡槽", {{"模式_选卡框", true}}}}}};
-      cards.push_back(n);
-    }
+    const Json cards = 五张卡(templates);
     Json scene = Json::parse(R"({"name": "场景_测试分页", "objects": [
       {"name": "Main Camera", "position": [0, 0, -10], "components": {"Camera": {"size": 7.5}}},
       {"name": "游戏管理器", "components": {"Mannger_游戏管理器": {"游戏属性_游戏速度": 1}}},
@@ -97,6 +106,54 @@ TEST_F(分页选卡测试, AScriptedClickOnACardOutOfSightTurnsToItsPageAndTakes
   EXPECT_EQ(页码(), "2/3");
   EXPECT_TRUE(找("Canvas/选卡/卡4")->get<Data_卡槽>()->选中) << "the tap reached the revealed card";
   EXPECT_FALSE(找("Canvas/选卡/卡2")->get<Data_卡槽>()->选中) << "not the card that sat in its place on page 1";
+}
+
+// A level battle's chooser offers the cards its level names, in the level's order; a level
+// naming none, or a chooser that is no level's (versus, endless, a scene with no battle), keeps
+// the scene's list.
+TEST(关卡卡牌测试, ALevelThatNamesItsCardsReplacesTheScenesListOnlyInALevelsChooser) {
+  struct Case {
+    const char* what;
+    const char* manager;  // the UI manager's values, or null for none
+    const char* level;
+    const char* offered;
+  } cases[] = {
+      {"the level's cards, in its order", R"({"UI_选择卡牌框": "/Canvas/选卡"})", "7", "4,2"},
+      {"a level naming no cards", R"({"UI_选择卡牌框": "/Canvas/选卡"})", "8", "1,2,3,4,5"},
+      {"no level played", R"({"UI_选择卡牌框": "/Canvas/选卡"})", "", "1,2,3,4,5"},
+      {"versus", R"({"UI_选择卡牌框": "/Canvas/选卡", "模式_PVP": true})", "7", "1,2,3,4,5"},
+      {"endless", R"({"UI_选择卡牌框": "/Canvas/选卡", "无尽模式": true})", "7", "1,2,3,4,5"},
+      {"another chooser of the manager", R"({"UI_选择卡牌框": "/Canvas"})", "7", "1,2,3,4,5"},
+      {"no manager", nullptr, "7", "1,2,3,4,5"},
+  };
+  for (const Case& k : cases) {
+    Json templates = Json::object();
+    const Json cards = 五张卡(templates);
+    // The chooser comes before the manager: it must find it all the same.
+    Json scene = Json::parse(R"({"name": "场景_测试关卡卡牌", "objects": [
+      {"name": "Canvas", "components": {"Canvas": {}}, "children": [{"name": "选卡", "components": {"Data_选卡列表": {}}}]}
+    ]})");
+    scene["objects"][0]["children"][0]["components"]["Data_选卡列表"]["卡牌"] = cards;
+    if (k.manager)
+      scene["objects"].push_back({{"name", "UI管理器"}, {"components", {{"Mannger_UI管理器", Json::parse(k.manager)}}}});
+    auto c = Content::empty();
+    c->add_templates_json("t.json", templates);
+    c->add_scene_json("s.json", scene);
+    c->add_level_json("levels/l.json", "刷怪器_7", Json::parse(R"({"最大波数": 0, "卡牌": ["卡4", "卡2"]})"));
+    c->add_level_json("levels/l.json", "刷怪器_8", Json::parse(R"({"最大波数": 0})"));
+    c->finish();
+    auto settings = Settings::in_memory();
+    settings->set_string("关卡", k.level);
+    WorldOptions o;
+    o.content = c;
+    o.settings = settings.get();
+    World w(o);
+    w.load_scene_now("场景_测试关卡卡牌");
+    std::string offered;
+    for (Object* card : w.find("Canvas/选卡")->children())
+      offered += (offered.empty() ? "" : ",") + card->name().substr(std::string("卡").size());
+    EXPECT_EQ(offered, k.offered) << k.what;
+  }
 }
 
 }  // namespace

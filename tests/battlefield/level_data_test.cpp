@@ -78,10 +78,11 @@ TEST(刷怪器校验, AcceptsAWholeLevelAndRejectsWhatWouldStallItNamingTheKey) 
   EXPECT_EQ(拒绝原因(frames), "(accepted)") << "a level may ask for its own number of card frames";
 }
 
-// The units a level stands on the field and the camp its player plays.
+// The units a level stands on the field, the cards it offers and the camp its player plays.
 TEST(刷怪器校验, PlacedUnitsAndThePlayersCampAreCheckedNamingTheEntry) {
   Json ok = 好关卡();
   ok["玩家阵营"] = 2;
+  ok["卡牌"] = Json::parse(R"(["卡槽_豌豆射手", "卡槽_向日葵"])");
   ok["放置单位"] = Json::parse(R"([{"单位": "Obj_墓碑", "列": 7, "行": 2},
                                   {"单位": "Obj_豌豆射手", "列": 1, "行": 6, "阵营": 1, "方向": -1}])");
   EXPECT_EQ(拒绝原因(ok), "(accepted)");
@@ -100,6 +101,10 @@ TEST(刷怪器校验, PlacedUnitsAndThePlayersCampAreCheckedNamingTheEntry) {
       {"a row off the field", R"({"放置单位": [{"单位": "Obj_墓碑", "列": 1, "行": 0}]})", "放置单位[0].行"},
       {"a third camp", R"({"放置单位": [{"单位": "Obj_墓碑", "列": 1, "行": 1, "阵营": 3}]})", "放置单位[0].阵营"},
       {"no heading", R"({"放置单位": [{"单位": "Obj_墓碑", "列": 1, "行": 1, "方向": 0}]})", "放置单位[0].方向"},
+      {"cards that are no list", R"({"卡牌": "卡槽_豌豆射手"})", "卡牌"},
+      {"an empty card list", R"({"卡牌": []})", "卡牌"},
+      {"a card that is no name", R"({"卡牌": ["卡槽_豌豆射手", 3]})", "卡牌[1]"},
+      {"a card listed twice", R"({"卡牌": ["卡槽_豌豆射手", "卡槽_向日葵", "卡槽_豌豆射手"]})", "卡牌[2]"},
   };
   for (auto& c : cases) {
     Json j = 好关卡();

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "core/game_manager.h"
 #include "core/output.h"
 #include "core/unit_record.h"
+#include "projectiles/projectile_record.h"
 #include "platform/content.h"
 #include "platform/world.h"
 #include "case_names.h"
@@ -45,6 +48,17 @@ const std::shared_ptr<const Content>& 内容() {
   return c;
 }
 
+// The shipped empty battlefield, stepped at the fixed frame time.
+std::unique_ptr<World> 测试战场(uint64_t seed) {
+  WorldOptions o;
+  o.content = 内容();
+  o.seed = seed;
+  o.frame_dt = dt;
+  auto w = std::make_unique<World>(o);
+  w->load_scene_now("场景_测试战场");
+  return w;
+}
+
 struct 远程战例 {
   const char* 名;  // the case's name
   const char* 标签;
@@ -56,12 +70,8 @@ class 远程对战 : public ::testing::TestWithParam<远程战例> {};
 
 TEST_P(远程对战, PlacedFromItsCardItKillsABasicZombieWalkingAtIt) {
   const 远程战例& c = GetParam();
-  WorldOptions o;
-  o.content = 内容();
-  o.seed = 5;
-  o.frame_dt = dt;
-  World w(o);
-  w.load_scene_now("场景_测试战场");
+  auto world = 测试战场(5);
+  World& w = *world;
   if (Object* m = w.find("割草机_3")) w.destroy(m);
   auto* ui = w.create("UI管理器")->add_component<Mannger_UI管理器>();
   ui->阳光降落_冷却上限 = 0;
@@ -124,6 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
     远程植物, 远程对战,
     // The stegosaurus' thorns leave the zombie taking 1.5 × piercing damage.
     ::testing::Values(远程战例{"SplitPea", "裂荚豌豆", 1}, 远程战例{"GatlingPea", "机枪豌豆", 1},
+                      远程战例{"DoublePea", "双重豌豆", 1},
                       远程战例{"MagicShineRoot", "魔法闪耀根", 1}, 远程战例{"ThornStegosaurus", "荆棘剑龙", 1.5f},
                       远程战例{"SniperPea", "狙击豌豆", 1, "豌豆射手"}),
     [](const ::testing::TestParamInfo<远程战例>& i) { return 用例名(i.param.名); });
@@ -200,6 +211,38 @@ INSTANTIATE_TEST_SUITE_P(贴身, 贴身挨打,
                          ::testing::Values(贴身例{"BasicZombie", "Obj_普通僵尸"}, 贴身例{"TrashCanZombie", "Obj_垃圾桶僵尸"},
                                            贴身例{"Imp", "Obj_普通小鬼"}),
                          [](const ::testing::TestParamInfo<贴身例>& i) { return 用例名(i.param.名); });
+
+// Each attack fires the peas its animation's firing events call for: the double pea two, the
+// peashooter one, from the same shooter with the same settings.
+TEST(连射, TheDoublePeaFiresTwoPeasAnAttackWhereThePeashooterFiresOne) {
+  struct Case {
+    const char* 标签;
+    int 每次;
+  } cases[] = {{"豌豆射手", 1}, {"双重豌豆", 2}};
+  for (const Case& c : cases) {
+    auto world = 测试战场(3);
+    World& w = *world;
+    Object* po = w.instantiate("Obj_" + std::string(c.标签), Vec3(列x(2), 行y(3), 0));
+    ASSERT_TRUE(po);
+    Object* zo = w.instantiate("Obj_铁桶僵尸", Vec3(9, 行y(3), 0));
+    ASSERT_TRUE(zo);
+    zo->get<Data_单位主属性>()->移动_移动速度 = 0;  // a target that stays in range
+    auto* d = po->get<Data_单位主属性>();
+    std::set<uint64_t> shots;
+    int attacks = 0;
+    std::string was;
+    for (int i = 0; i < 60 * 10; ++i) {
+      w.step();
+      if (d->状态机_状态 == "attack" && was != "attack") ++attacks;
+      was = d->状态机_状态;
+      for (auto* b : w.find_components<Data_子弹主属性>()) shots.insert(b->object().serial());
+    }
+    ASSERT_GE(attacks, 4) << c.标签;
+    // The last attack may be cut short by the end of the run.
+    EXPECT_LE(static_cast<int>(shots.size()), c.每次 * attacks) << c.标签;
+    EXPECT_GE(static_cast<int>(shots.size()), c.每次 * attacks - c.每次 + 1) << c.标签;
+  }
+}
 
 }  // namespace
 }  // namespace lb
