@@ -71,6 +71,8 @@ class Component {
  public:
   virtual ~Component() = default;
   virtual const TypeInfo& type() const = 0;
+  // The same, read from what attaching kept (no virtual call): for per-message loops.
+  const TypeInfo& type_info() const { return info_ ? *info_ : type(); }
 
   Object& object() const { return *object_; }
   World& world() const;
