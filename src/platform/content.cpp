@@ -551,26 +551,6 @@ void Content::add_pictures_json(const std::string& file, const Json& j) {
   }
 }
 
-void Content::add_sounds_json(const std::string& file, const Json& j) {
-  if (!j.is_object()) throw ContentError(file, "", "", "expected an object of clips by name");
-  Problems pr = problems();
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    ClipInfo c;
-    c.name = it.key();
-    ObjectReader r(*it, file, c.name, pr, "expected a clip {\"length\", \"file\"}");
-    if (!r.ok()) continue;
-    if (clips_.count(c.name)) {
-      r.fail("", "clip defined twice");
-      continue;
-    }
-    if (r.number("length", c.length, Need::optional, 0) && c.length <= 0) r.fail("length", "expected a positive number");
-    if (r.text("file", c.file) && !c.file.empty() && !dir_.empty() && !fs::is_regular_file(dir_ / "sounds" / c.file))
-      r.fail("file", "no file '" + c.file + "' under sounds/");
-    r.finish();
-    clips_[c.name] = c;
-  }
-}
-
 void Content::add_layers_json(const std::string& file, const Json& j) {
   Problems p = problems();
   ObjectReader r(j, file, "", p, "expected {\"layers\": {number: name}, \"ignore\": [[name, name]]}");
@@ -914,6 +894,7 @@ void Content::check_whole(bool full) const {
     if (!found)
       p.add(ContentError(u.file, u.object, u.key, std::string("no ") + kind_names[static_cast<int>(u.kind)] + " named '" + u.name + "'"));
   }
+  check_sounds(p);
   for (auto& [check, every_load] : whole_checks())
     if (every_load || full) p.guard([&] { check(*this, p); });
 }
@@ -944,7 +925,7 @@ std::shared_ptr<Content> Content::load_impl(const fs::path& dir, std::vector<std
   // Pictures and clips may be split into one file per family under their folders.
   if (fs::exists(dir / "pictures.json")) file(dir / "pictures.json", &Content::add_pictures_json);
   for_json_files(dir / "pictures", [&](const fs::path& f) { file(f, &Content::add_pictures_json); });
-  for_json_files(dir / "sounds", [&](const fs::path& f) { file(f, &Content::add_sounds_json); });
+  c->load_sounds(dir / "sounds", p);
   for_json_files(dir / "armatures", [&](const fs::path& f) { file(f, &Content::add_armature_json); });
   for_json_files(dir / "templates", [&](const fs::path& f) { file(f, &Content::add_templates_json); });
   for_json_files(dir / "scenes", [&](const fs::path& f) {

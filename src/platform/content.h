@@ -93,10 +93,17 @@ struct PictureInfo {
   std::array<float, 4> extend{0, 0, 0, 0};
 };
 
+struct SoundRecipe;
+struct Score;
+class SoundRecipeLibrary;
+
 struct ClipInfo {
   std::string name;
-  float length = 0.3f;
-  std::string file;  // under content/sounds/; empty = a tone made from the name
+  float length = 0.3f;  // how long a copy sounds (a piece: one pass of its score)
+  std::string file;     // under content/sounds/; empty = made by the game
+  std::shared_ptr<const SoundRecipe> recipe;  // how an effect is made (none: the default blip)
+  float pitch = 0;                            // semitones on the recipe
+  std::shared_ptr<const Score> score;         // a piece of music, played from its score
 };
 
 struct LayerTable {
@@ -132,6 +139,7 @@ class Content {
   const Json* find_level(const std::string& name) const;
   const PictureInfo* find_picture(const std::string& name) const;
   const ClipInfo* find_clip(const std::string& name) const;
+  std::vector<const ClipInfo*> clips() const;  // by name
   const ArmatureDef* find_armature(const std::string& name) const;
   const std::vector<std::string>& scene_list() const { return scene_list_; }
   // Whether a scene file of that name was added (checked or not yet).
@@ -149,6 +157,10 @@ class Content {
   void add_armature_json(const std::string& file, const Json& j);
   void add_pictures_json(const std::string& file, const Json& j);
   void add_sounds_json(const std::string& file, const Json& j);
+  // The kind recipes clips name (`sounds/recipes/`), and pieces by name (`sounds/scores/`).
+  // Add them before the clips that use them.
+  void add_sound_recipes_json(const std::string& file, const Json& j);
+  void add_score_json(const std::string& file, const std::string& name, const Json& j);
   void add_layers_json(const std::string& file, const Json& j);
   void add_level_json(const std::string& file, const std::string& name, const Json& j);
   void set_scene_list(std::vector<std::string> names) { scene_list_ = std::move(names); }
@@ -183,6 +195,8 @@ class Content {
   void check_whole(bool full) const;  // names across files and the registered checks
   // The world every template and scene is built in to check its values, during finish().
   World& scratch_world() const;
+  void check_sounds(const Problems& p) const;  // every clip can be made
+  void load_sounds(const std::filesystem::path& dir, const Problems& p);
   Problems problems() const { return Problems(collect_); }
 
   std::filesystem::path dir_;
@@ -194,6 +208,9 @@ class Content {
   std::map<std::string, std::string> level_files_;
   std::map<std::string, PictureInfo> pictures_;
   std::map<std::string, ClipInfo> clips_;
+  std::map<std::string, std::string> clip_files_;
+  std::shared_ptr<SoundRecipeLibrary> sound_recipes_;
+  std::map<std::string, std::shared_ptr<const Score>> scores_;
   std::map<std::string, std::unique_ptr<ArmatureDef>> armatures_;
   std::map<std::string, std::string> armature_files_;
   mutable std::vector<NameUse> uses_;  // names that fields pass on, checked by check_whole

@@ -27,9 +27,10 @@ LB_REGISTER(AI_植物行为)
     default: s.形式 = 目标判断形式::无; break;
   }
   s.首次检测立即 = 创建 == 植物创建形式::搜索无首延;
-  s.监听帧事件 = 创建 != 植物创建形式::被动;
-  s.朝向跟随前进方向 = !有状态机;
+  s.监听帧事件 = 创建 != 植物创建形式::被动 && 创建 != 植物创建形式::无;
+  s.朝向跟随前进方向 = !有状态机 || 行走.行走;
   s.可攻击碰撞类型 = 目标.碰撞类型;
+  s.无检测仍错时 = 无检测仍错时;
   s.层偏移 = 层偏移;
   // The time scales come from the plant's own rule (状态时间缩放值).
   return s;
@@ -96,6 +97,14 @@ std::vector<Data_单位主属性*> 植物行集(int 行, 搜索行集 集) {
     case 搜索行集::六行: return m->单位集_收集({1, 2, 3, 4, 5, 6});
   }
   return {};
+}
+
+std::vector<Data_单位主属性*> 植物行集_上下(int 行, int 差) {
+  auto* m = Mannger_游戏管理器::get();
+  if (!m) return {};
+  if (差 <= 0) return m->单位集_收集({行});
+  if (差 == 1) return m->单位集_收集({行, 行 + 1, 行 - 1});
+  return m->单位集_收集({行, 行 + 1, 行 - 1, 行 + 2, 行 - 2});
 }
 
 // ---- reflection ----
@@ -199,6 +208,10 @@ void AI_植物行为::生命_终结() {
 void AI_植物行为::行动_状态机() {
   const 植物设置& s = 植物参数();
   if (!s.有状态机) return;
+  if (s.行走.行走) {
+    行动_行走状态机();
+    return;
+  }
   Data_单位主属性* d = 记录();
   bool 计时 = false;
   switch (s.计时) {
@@ -209,10 +222,11 @@ void AI_植物行为::行动_状态机() {
   }
   // A destroyed target reads as none: the stale handle goes too.
   if (!d->判断_当前目标 || !判断_目标保留(d->判断_当前目标.get())) d->判断_当前目标 = nullptr;
-  d->判断_当前方向 = d->判断_前进方向;
+  if (!s.面向目标) d->判断_当前方向 = d->判断_前进方向;
   // The gate sees the timer as it stood before this frame's growth.
   const auto& 待机 = s.待机状态;
-  if (!d->特征_无法攻击 && std::find(待机.begin(), 待机.end(), d->状态机_状态) != 待机.end()) 状态改变_攻击();
+  if ((!d->特征_无法攻击 || s.无法攻击仍入攻击) && std::find(待机.begin(), 待机.end(), d->状态机_状态) != 待机.end())
+    状态改变_攻击();
   if (d->攻击_间隔 < d->攻击_间隔上限) {
     if (计时)
       d->攻击_间隔 += world().dt() * d->属性修正_全局速度 * d->属性修正_攻击速度 * 游戏速度() * 攻击计时倍率();
@@ -241,12 +255,14 @@ void AI_植物行为::行动_目标集判断() {
       if (!判断_搜索许可()) return;
       break;
   }
-  if (s.行 == 搜索行集::本行 && S->判断_行 == 0) return;
+  if (S->判断_行 == 0 && (s.行 == 搜索行集::本行 || s.无行不搜)) return;
   for (Data_单位主属性* d : 植物行集(S->判断_行, s.行)) {
+    行动_搜索逐个(d);
     if (!判断_目标判断(d)) continue;
     S->判断_当前目标 = Ref<Data_单位主属性>(d);
-    if (s.顺序 != 搜索顺序::最近) return;
+    if (s.顺序 != 搜索顺序::最近) break;
   }
+  行动_搜索附加();
 }
 
 bool AI_植物行为::判断_目标判断(Data_单位主属性* d) { return 判断_按判定(d, 植物参数().目标); }
@@ -294,6 +310,10 @@ bool AI_植物行为::判断_按判定(const Data_单位主属性* D, const 目�
     const Data_单位主属性* T = S->判断_当前目标.get();
     if (T && T != D && !(度量(D, *t.近者) < 度量(T, *t.近者))) return false;
   }
+  if (t.大者优先) {
+    const Data_单位主属性* T = S->判断_当前目标.get();
+    if (T && T != D && !(T->判断_体型 < D->判断_体型)) return false;
+  }
   return true;
 }
 
@@ -314,7 +334,10 @@ void AI_植物行为::响应_事件响应(const AnimEvent& e) {
   if (e.name == "ATTACK") {
     响应_攻击();
   } else if (e.name == "ATTACK_END") {
-    切换状态("stand");
+    const Data_单位主属性* d = 记录();
+    if (!植物参数().攻击结束限攻击 || (d && d->状态机_状态 == "attack")) 切换状态("stand");
+  } else if (植物参数().行走.步态 && (e.name == "WALK0" || e.name == "WALK1" || e.name == "WALK2")) {
+    移动速率 = e.name == "WALK1" ? 1.0f : e.name == "WALK2" ? 0.5f : 0.0f;
   } else if (e.name == "XL_END") {
     切换状态(植物参数().醒后状态);
   } else {
@@ -339,6 +362,8 @@ std::optional<float> AI_植物行为::状态时间缩放值(const std::string& �
     v = 规则时间缩放(时间缩放规则::站立, world().random().range(s.随机下, s.随机上));
   } else if (含(s.行动状态)) {
     v = 规则时间缩放(时间缩放规则::攻击, world().random().range(s.随机下, s.随机上));
+  } else if (s.行走.行走 && 含(s.行走.行走状态)) {
+    v = 规则时间缩放(时间缩放规则::行走, world().random().range(s.行走.随机下, s.行走.随机上));
   } else if (含(s.全局缩放状态)) {
     v = 规则时间缩放(时间缩放规则::死亡, world().random().range(s.随机下, s.随机上));
   }
@@ -356,11 +381,15 @@ int AI_植物行为::当前层偏移() const {
 }
 
 void AI_植物行为::行动_层更新() {
+  const int 基 = static_cast<int>(-100.0f * transform().position().y);
+  // The canvases above the unit take its order without the class's offset.
+  for (SortingGroup* c : 画布())
+    if (c) c->sorting_order = 基;
   Armature* arm = 骨架();
   SortingGroup* g = arm ? arm->object().get<SortingGroup>() : nullptr;
   if (!g) g = object().get_in_children<SortingGroup>();
   if (!g) return;
-  g->sorting_order = static_cast<int>(-100.0f * transform().position().y) + 当前层偏移();
+  g->sorting_order = 基 + 当前层偏移();
 }
 
 // ---- the armature check ----
@@ -384,10 +413,78 @@ std::vector<动画要求> AI_植物行为::动画需求() const {
     加("xl0", {"XL_END"}, 动画要求::单次);
   }
   if (s.创建 == 植物创建形式::入场搜索) 加("redy0");
-  if (s.攻击动画 && s.创建 != 植物创建形式::被动) 加("attack0", {"ATTACK", "ATTACK_END"});
+  if (s.攻击动画 && s.创建 != 植物创建形式::被动 && s.创建 != 植物创建形式::无) 加("attack0", {"ATTACK", "ATTACK_END"});
+  if (s.行走.行走) {
+    for (const std::string& 态 : s.行走.行走状态)
+      加(态 + "0", s.行走.步态 ? std::vector<std::string>{"WALK1"} : std::vector<std::string>{}, 动画要求::循环);
+  }
   if (s.终结 == 生命终结::死亡状态) 加(s.死亡状态名 + "0", {"DEATH"}, 动画要求::单次);
   for (const 动画要求& a : s.附加动画) 加(a.动画, a.事件, a.次数);
   return r;
+}
+
+// ---- walkers, facing toward a target, the bare creation ----
+
+void AI_植物行为::on_start() {
+  if (植物参数().创建 != 植物创建形式::无) {
+    AI_单位行为::on_start();
+    return;
+  }
+  if (!Data_主属性)
+    if (auto* d = object().get<Data_单位主属性>()) Data_主属性 = Ref<Data_单位主属性>(d);
+  创建附加();
+}
+
+void AI_植物行为::行动_动画更新() {
+  Data_单位主属性* d = 记录();
+  if (d && 植物参数().面向目标) {
+    if (const Data_单位主属性* T = d->判断_当前目标.get()) {
+      const float x = transform().position().x, tx = T->transform().position().x;
+      if (tx > x) d->判断_当前方向 = 1;
+      else if (tx < x) d->判断_当前方向 = -1;
+    } else {
+      d->判断_当前方向 = d->判断_前进方向;
+    }
+  }
+  AI_单位行为::行动_动画更新();
+}
+
+Data_单位主属性* AI_植物行为::打击目标(float 重置间隔, const std::vector<ClipRef>& 音效, 伤害三元 类型) {
+  Data_单位主属性* S = 记录();
+  if (!S) return nullptr;
+  S->攻击_间隔 = 重置间隔;
+  Data_单位主属性* T = S->判断_当前目标.get();
+  if (!T) return nullptr;
+  播放音效(音效);
+  植物打击(object(), *T, S->攻击_伤害值 * S->属性修正_伤害值, 类型);
+  return T;
+}
+
+void AI_植物行为::行动_行走状态机() {
+  const 植物设置& s = 植物参数();
+  Data_单位主属性* d = 记录();
+  if (!d) return;
+  const std::string 初 = d->状态机_状态;
+  // An attack keeps its target to the end of the bite, passing or not.
+  if (!d->判断_当前目标 || (初 != "attack" && !判断_目标保留(d->判断_当前目标.get()))) d->判断_当前目标 = nullptr;
+  const bool 可走 = 初 == "stand" || 初 == "walk";
+  if (!d->特征_无法攻击 && 可走 && d->判断_当前目标 && d->状态机_状态 != "attack") 切换状态("attack", true);
+  if (!d->特征_无法移动 && 初 == "stand" && !d->判断_当前目标) 状态改变_移动();
+  // A walk taken up again starts still, until the gait's next step.
+  if (初 != "walk") 移动速率 = 0;
+  const std::string& 态 = d->状态机_状态;
+  if (态 == "walk") {
+    if (d->特征_无法移动 || (d->特征_无法攻击 && d->判断_当前目标)) {
+      切换状态("stand");
+      return;
+    }
+    const float 步 = s.行走.步态 ? 移动速率 : 1.0f;
+    const float dx = d->判断_当前方向 * d->移动_移动速度 * 步 * d->属性修正_移动速度 * d->属性修正_全局速度 *
+                     world().dt() * 游戏速度();
+    transform().translate(Vec3(dx, 0, 0));
+  } else if (态 == "attack" && d->特征_无法攻击) {
+    切换状态("stand");
+  }
 }
 
 }  // namespace lb

@@ -26,6 +26,8 @@
 
 namespace lb {
 
+class SortingGroup;
+
 // How a plant starts: search (with the stagger), frame events, first state.
 enum class 植物创建形式 {
   搜索,        // searches, listens, "stand"
@@ -37,6 +39,7 @@ enum class 植物创建形式 {
   睡眠炸弹,    // listens, sleep rule with the awake state "attack"
   即时,        // listens, "attack"
   被动,        // neither searches nor listens, "stand"
+  无,          // nothing at all: no search, no listener, no state, no first frame step
 };
 
 enum class 搜索顺序 {
@@ -81,6 +84,7 @@ struct 目标判定 {
   std::optional<float> 固定范围;     // a fixed reach, not scaled by size, in place of the above
   int 行差 = 1;                      // |row difference| < 行差 (1: the same row)
   std::optional<距离度量> 近者;      // the nearer rule, by this gap
+  bool 大者优先 = false;             // a held target gives way only to a strictly larger 判断_体型
 };
 
 // The body classes of the common tests, as bit masks.
@@ -128,6 +132,20 @@ enum class 计时规则 {
 // A state whose time scale the animation step sets, and from which modifier.
 enum class 缩放来源 { 休息, 行动 };
 
+// ---- walking plants ----
+// A plant that leaves its cell and walks its row: the walker's state machine in place of
+// the stand-and-attack one. A held target is kept while it attacks; a free plant without
+// a target walks along x by its facing; there is no attack timer. The walk's time scale
+// is the walker's (÷ 属性修正_尺寸) with its own random factor.
+struct 植物行走设置 {
+  bool 行走 = false;
+  // The pace follows the gait factor 移动速率 that "WALK0", "WALK1" and "WALK2" set to
+  // 0, 1 and 0.5; without it the pace is steady.
+  bool 步态 = false;
+  std::vector<std::string> 行走状态{"walk"};
+  float 随机下 = 1.0f, 随机上 = 1.1f;
+};
+
 // The per-class constants of the pattern.
 struct 植物设置 {
   植物创建形式 创建 = 植物创建形式::搜索;
@@ -168,6 +186,23 @@ struct 植物设置 {
   std::vector<动画要求> 附加动画;
   bool 攻击动画 = true;  // whether "attack0" with "ATTACK" and "ATTACK_END" is needed
   动画要求::播放 站立播放 = 动画要求::循环;  // a one-shot plant plays its "stand0" once
+
+  // ---- walkers, facing toward a target, searches with an after-step ----
+  植物行走设置 行走;
+  // Facing turns toward the target (and back to the march without one) in the animation
+  // step; the state machine leaves it alone.
+  bool 面向目标 = false;
+  bool 攻击结束限攻击 = false;  // "ATTACK_END" ends only an attack, not a pose a tap set
+  bool 无行不搜 = false;        // no search at all while the row is 0, whatever rows it gathers
+
+  // ---- supporters and placers ----
+  // A plant that searches nothing still moves the search stagger on, as a searching
+  // plant does, so the plants created after it search when they would beside a searcher.
+  bool 无检测仍错时 = false;
+  // The step from a resting state into the attack runs even while the plant may not
+  // attack; the attack is then cut at once, so each such frame ends resting with its
+  // clip started anew (the little seed, which needs no target, waits this way).
+  bool 无法攻击仍入攻击 = false;
 
   // The skeleton's table made from this one (kept after its first use).
   单位行为设置 骨架() const;
@@ -210,6 +245,9 @@ bool 宇宙能量_可接收(const Data_单位主属性& d);
 
 // Rows gathered by a search or a strike, each unit once.
 std::vector<Data_单位主属性*> 植物行集(int 行, 搜索行集 集);
+// Its row, then the rows up to 差 away (0, 1 or 2; more reads as 2), the row below
+// before the row above at each distance: row + 1, row − 1, row + 2, row − 2. Each unit once.
+std::vector<Data_单位主属性*> 植物行集_上下(int 行, int 差);
 
 class AI_植物行为 : public AI_单位行为, public 骨架需求 {
   LB_COMPONENT(AI_植物行为)
@@ -275,6 +313,24 @@ class AI_植物行为 : public AI_单位行为, public 骨架需求 {
   // The units of its gathered rows (by the table) that pass a test, each once, in order.
   std::vector<Data_单位主属性*> 收集(const 目标判定& t) const;
   std::vector<Data_单位主属性*> 收集(const 目标判定& t, 搜索行集 集) const;
+
+  // ---- walkers, canvases above the unit, search hooks ----
+  float 移动速率 = 0;  // a walk's gait factor; members that walk with a gait reflect it
+  // The creation kind 无 links the record and runs 创建附加, nothing more.
+  void on_start() override;
+  // Facing toward the target first, for the plants that turn to it.
+  void 行动_动画更新() override;
+  void 行动_行走状态机();
+  // The canvases above the unit (a number, a shield bar): they draw in the unit's order.
+  virtual std::vector<SortingGroup*> 画布() const { return {}; }
+  // After each search that ran: the counts of allies and the like.
+  virtual void 行动_搜索附加() {}
+  // Each candidate of a search, before its test (the walking banana's crush).
+  virtual void 行动_搜索逐个(Data_单位主属性*) {}
+  // A melee plant's strike at its target: the attack timer restarted at 重置间隔, then,
+  // with a target, one clip of 音效 and a plain hit of 攻击_伤害值 × 属性修正_伤害值.
+  // The target struck, or null without one.
+  Data_单位主属性* 打击目标(float 重置间隔, const std::vector<ClipRef>& 音效, 伤害三元 类型);
 };
 
 }  // namespace lb
