@@ -9,13 +9,24 @@
 
 #include "mixed_battle.h"
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_DUMP_STATS_AT(x)
+#endif
+
 namespace {
 
 constexpr int kWarmUpFrames = 120, kMeasuredFrames = 60;
 
-// Kept out of line so callgrind can count just these frames.
+// Kept out of line so callgrind can count just these frames. Under callgrind the counts
+// are zeroed before them and dumped after (a file of its own, `<out>.2`), so a profile
+// of the measured frames alone needs no filter.
 [[gnu::noinline]] void measured_frames(bench::MixedBattle& b) {
+  CALLGRIND_ZERO_STATS;
   for (int i = 0; i < kMeasuredFrames; ++i) b.frame();
+  CALLGRIND_DUMP_STATS_AT("measured frames");
 }
 
 void BM_MixedBattle(benchmark::State& state) {

@@ -1,7 +1,6 @@
 #include "core/game_manager.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "core/output.h"
 #include "core/unit_record.h"
@@ -75,22 +74,8 @@ void Mannger_游戏管理器::单位集_删除(int i, Data_单位主属性* obj,
 std::vector<Data_单位主属性*> Mannger_游戏管理器::单位集_收集(std::initializer_list<int> 行集,
                                                           const std::function<bool(Data_单位主属性*)>& 判断) {
   std::vector<Data_单位主属性*> out;
-  const bool 嵌套 = 收集深度_ > 0;
-  const uint64_t 标记 = ++收集序号_;
-  std::unordered_set<const Data_单位主属性*> 已取;
-  ++收集深度_;
-  for (int i : 行集) {
-    const 单位集* list = 单位集_获取(i);
-    if (!list) continue;
-    遍历单位集(*list, [&](Data_单位主属性* d) {
-      if (嵌套 ? !已取.insert(d).second : d->收集标记 == 标记) return;
-      if (!嵌套) d->收集标记 = 标记;
-      // A unit the test refuses stays refused for the rest of this gather.
-      if (判断 && !判断(d)) return;
-      out.push_back(d);
-    });
-  }
-  --收集深度_;
+  if (判断) 单位集_收集到(行集, 判断, out);
+  else 单位集_收集到(行集, [](Data_单位主属性*) { return true; }, out);
   return out;
 }
 

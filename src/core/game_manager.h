@@ -8,12 +8,11 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/unit_record.h"
 #include "platform/object.h"
 #include "platform/resource_refs.h"
 
 namespace lb {
-
-class Data_单位主属性;
 
 // A row list: live and never pruned; entries of destroyed units read as empty.
 using 单位集 = std::vector<Ref<Data_单位主属性>>;
@@ -84,6 +83,17 @@ class Mannger_游戏管理器 : public Component {
   // Rows outside 1..6 add nothing. The pointers hold for the rest of the frame.
   std::vector<Data_单位主属性*> 单位集_收集(std::initializer_list<int> 行集,
                                           const std::function<bool(Data_单位主属性*)>& 判断 = {});
+  // The same with the test called directly (a lambda needs no std::function), into `out`
+  // (cleared first), so a caller that keeps its buffer gathers without allocating.
+  template <class F>
+  void 单位集_收集到(std::initializer_list<int> 行集, F&& 判断, std::vector<Data_单位主属性*>& out);
+  template <class F, class = std::enable_if_t<std::is_invocable_r_v<bool, F&, Data_单位主属性*> &&
+                                              !std::is_same_v<std::decay_t<F>, std::function<bool(Data_单位主属性*)>>>>
+  std::vector<Data_单位主属性*> 单位集_收集(std::initializer_list<int> 行集, F&& 判断) {
+    std::vector<Data_单位主属性*> out;
+    单位集_收集到(行集, 判断, out);
+    return out;
+  }
   bool 判断_目标判断_魔法书叶(const Data_单位主属性* data) const;
 
   // Frame time in game time: dt × game speed.
@@ -98,6 +108,37 @@ class Mannger_游戏管理器 : public Component {
   // inside another's test falls back to a set, so it leaves the outer marks alone.
   static inline uint64_t 收集序号_ = 0;
   int 收集深度_ = 0;
+  // Units taken by a nested gather, which cannot use the marks.
+  std::vector<const Data_单位主属性*> 嵌套已取_;
 };
+
+template <class F>
+void Mannger_游戏管理器::单位集_收集到(std::initializer_list<int> 行集, F&& 判断, std::vector<Data_单位主属性*>& out) {
+  out.clear();
+  const bool 嵌套 = 收集深度_ > 0;
+  const uint64_t 标记 = ++收集序号_;
+  // A nested gather keeps what it took in a list of its own, after the outer ones'.
+  const size_t 起点 = 嵌套已取_.size();
+  ++收集深度_;
+  for (int i : 行集) {
+    const 单位集* list = 单位集_获取(i);
+    if (!list) continue;
+    遍历单位集(*list, [&](Data_单位主属性* d) {
+      if (嵌套) {
+        for (size_t k = 起点; k < 嵌套已取_.size(); ++k)
+          if (嵌套已取_[k] == d) return;
+        嵌套已取_.push_back(d);
+      } else {
+        if (d->收集标记 == 标记) return;
+        d->收集标记 = 标记;
+      }
+      // A unit the test refuses stays refused for the rest of this gather.
+      if (!判断(d)) return;
+      out.push_back(d);
+    });
+  }
+  --收集深度_;
+  嵌套已取_.resize(起点);
+}
 
 }  // namespace lb

@@ -49,9 +49,10 @@ void 输出::输出_状态(Object* 目标, const 状态号& 状态, float 时间
   auto& comps = 目标->components();
   for (size_t i = 0; i < comps.size() && keep; ++i) {
     Component* c = comps[i].get();
-    if (&c->type() == &record) {
+    const TypeInfo& t = c->type_info();
+    if (&t == &record) {
       static_cast<Data_单位主属性*>(c)->状态_接收(状态, 时间);
-    } else if (const Receiver* r = c->type().receiver(消息)) {
+    } else if (const Receiver* r = t.receiver(消息)) {
       if (!已装) {
         v[0] = std::string(状态.名称);
         v[1] = 时间;

@@ -23,10 +23,25 @@ int g伤害转发深度 = 0;
 // Whether the attacker is a shot whose record doubles the resistance sequence. Read by
 // field name from whichever component carries it (the shot's record), so the core
 // needs no header of the projectile layer.
+// Which field of a type it is is found once per type.
+const FieldInfo* 双倍抗性字段(const TypeInfo& t) {
+  static std::vector<const FieldInfo*> found;  // by type index
+  static std::vector<bool> known;
+  if (t.index >= known.size()) {
+    known.resize(t.index + 1, false);
+    found.resize(t.index + 1, nullptr);
+  }
+  if (!known[t.index]) {
+    known[t.index] = true;
+    found[t.index] = t.field("特性_双倍抗性");
+  }
+  return found[t.index];
+}
+
 bool 双倍抗性(const Object* x) {
   if (!x) return false;
   for (auto& c : x->components())
-    if (auto* f = c->type().field("特性_双倍抗性")) return value_as<bool>(f->get(*c));
+    if (auto* f = 双倍抗性字段(c->type_info())) return value_as<bool>(f->get(*c));
   return false;
 }
 

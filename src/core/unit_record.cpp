@@ -477,10 +477,20 @@ void Data_单位主属性::帧步骤() {
       输出::输出_音效(ClipRef{clip, w.content().find_clip(clip)});
     }
     按名创建(w, "TX_特效_毒蝎草毒素爆炸", Vec3(p.x, p.y, 0));
+    // The gather's buffer is kept: a burst in a crowd takes hundreds of units. A burst
+    // starts only from a unit's own frame step, never from inside another's, but the
+    // effects made below may in turn gather, so each depth has its buffer.
+    static std::vector<std::vector<Data_单位主属性*>> 缓冲;
+    static size_t 深度 = 0;
+    if (缓冲.size() <= 深度) 缓冲.resize(深度 + 1);
     std::vector<Data_单位主属性*> 目标集;
+    目标集.swap(缓冲[深度]);
+    ++深度;
     if (auto* gm = Mannger_游戏管理器::get())
-      目标集 = gm->单位集_收集({判断_行, 判断_行 + 1, 判断_行 - 1},
-                              [&](Data_单位主属性* d) { return 判断_目标判断_毒蝎草毒素爆炸(d); });
+      gm->单位集_收集到({判断_行, 判断_行 + 1, 判断_行 - 1},
+                        [&, sx = p.x](Data_单位主属性* d) { return 毒素爆炸目标(d, sx); }, 目标集);
+    else
+      目标集.clear();
     for (Data_单位主属性* d : 目标集) {
       if (d->状态_毒蝎草毒素 <= 0)
         if (Object* fx = 按名创建(w, "Tx_特效_毒蝎草Buff", d->transform().position()))
@@ -489,6 +499,9 @@ void Data_单位主属性::帧步骤() {
       输出::输出_状态(&d->object(), 毒蝎草毒素, 5);
       d->生命值_当前值 -= 50 * d->状态_毒液抗性 * d->属性修正_毒液抗性;
     }
+    --深度;
+    目标集.clear();
+    目标集.swap(缓冲[深度]);
     w.destroy(&object());
   }
 
@@ -512,11 +525,15 @@ void Data_单位主属性::帧步骤() {
 }
 
 bool Data_单位主属性::判断_目标判断_毒蝎草毒素爆炸(const Data_单位主属性* d) const {
-  if (!d) return false;
+  return d && 毒素爆炸目标(d, transform().position().x);
+}
+
+// The test with this unit's x read once for the whole gather.
+bool Data_单位主属性::毒素爆炸目标(const Data_单位主属性* d, float sx) const {
   if (d->生命值_当前值 <= 0 || d->判断_阵营 != 判断_阵营 || !d->判断_生物 || d->特性_无法被单位检测) return false;
   auto t = d->判断_碰撞类型;
   if (t != 单位_碰撞类型::地面 && t != 单位_碰撞类型::低矮 && t != 单位_碰撞类型::低空) return false;
-  float sx = transform().position().x, dx = d->transform().position().x;
+  float dx = d->transform().position().x;
   if (std::fabs(sx - dx) - d->判断_厚度 > 5) return false;
   return std::abs(d->判断_行 - 判断_行) < 2;
 }

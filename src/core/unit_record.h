@@ -297,6 +297,7 @@ class Data_单位主属性 : public Component {
  private:
   void 帧步骤();
   void 挑战_病毒性扩散();
+  bool 毒素爆炸目标(const Data_单位主属性* d, float sx) const;
   float 游戏帧时间() const;
 
   int 水域数_ = 0;

@@ -29,8 +29,8 @@ void Data_单位主属性::定义_状态定义() {
   // below has no such scale, so the collider is left as it is.
   if (auto* bc = object().get<BoxCollider>()) {
     if (属性修正_尺寸 > 0 && std::isfinite(属性修正_尺寸)) {
-      bc->offset.y = 属性修正_Y碰撞体 * 0.5f / 属性修正_尺寸;
-      bc->size.y = 属性修正_Y碰撞体 / 属性修正_尺寸;
+      bc->set_offset({bc->offset.x, 属性修正_Y碰撞体 * 0.5f / 属性修正_尺寸});
+      bc->set_size({bc->size.x, 属性修正_Y碰撞体 / 属性修正_尺寸});
     }
   }
 

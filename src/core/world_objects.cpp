@@ -136,7 +136,14 @@ void Data_掉落物主属性::on_frame() { 弹跳_步骤(弹跳设置{}); }
 
 SpriteRenderer* Data_掉落物主属性::精灵() const {
   Object* pic = 图像.get();
-  return pic ? pic->get_in_children<SpriteRenderer>() : nullptr;
+  if (!pic) return nullptr;
+  if (图像.slot() != 精灵槽_ || 图像.generation() != 精灵代_ || pic->subtree_version() != 精灵版本_) {
+    精灵_ = pic->get_in_children<SpriteRenderer>();
+    精灵槽_ = 图像.slot();
+    精灵代_ = 图像.generation();
+    精灵版本_ = pic->subtree_version();
+  }
+  return 精灵_;
 }
 
 void Data_掉落物主属性::弹跳_排序(int 顺序) {

@@ -89,6 +89,10 @@ class Data_掉落物主属性 : public 弹跳物体 {
   void 弹跳_透明度(float a) override;
   bool 弹跳_落地(Vec3 位置) override;
   SpriteRenderer* 精灵() const;
+  // The picture's renderer, found again only when the picture's subtree changes.
+  mutable SpriteRenderer* 精灵_ = nullptr;
+  mutable uint32_t 精灵槽_ = 0, 精灵代_ = 0;  // the handle of the picture it was found under
+  mutable uint64_t 精灵版本_ = 0;
 };
 
 }  // namespace lb

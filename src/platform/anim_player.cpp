@@ -112,8 +112,11 @@ void AnimPlayer::run(Track& t, float step, std::vector<AnimEvent>* out) {
     if (out) {
       float lo = t.fresh ? -inf : t.time;
       float hi = ends ? inf : next;
-      for (const auto& e : c.events)
-        if (e.time > lo && e.time <= hi) emit(AnimEvent::Frame, e.name);
+      // Sorted by time: nothing past `hi` fires in this sweep.
+      for (const auto& e : c.events) {
+        if (e.time > hi) break;
+        if (e.time > lo) emit(AnimEvent::Frame, e.name);
+      }
     }
     t.fresh = false;
     if (!ends) {

@@ -91,7 +91,10 @@ void Armature::on_advance(float dt) {
 
 void Armature::deliver() {
   if (events_.empty()) return;
-  auto events = std::move(events_);
+  // The events go to a kept list of their own: listeners may make more, and neither
+  // list gives its buffer away.
+  std::vector<AnimEvent>& events = delivering_;
+  events.swap(events_);
   events_.clear();
   ObjectRef self = object().ref();
   for (const AnimEvent& e : events) {
@@ -104,6 +107,7 @@ void Armature::deliver() {
     }
     std::erase_if(listeners_, [](const Listener& l) { return !l.owner; });
   }
+  events.clear();
 }
 
 }  // namespace lb

@@ -242,9 +242,12 @@ bool Template::has_component(const TypeInfo& type) const {
 // ---- builder ----
 
 void ContentBuilder::apply_fields(Component& c, const ComponentSpec& spec, LoadContext& ctx) {
-  for (auto it = spec.fields.begin(); it != spec.fields.end(); ++it) {
-    const FieldInfo* f = spec.type->field(it.key());
-    ctx.key = spec.type->name + "." + it.key();
+  const bool resolved = spec.resolved.size() == spec.fields.size();
+  size_t i = 0;
+  for (auto it = spec.fields.begin(); it != spec.fields.end(); ++it, ++i) {
+    const FieldInfo* f = resolved ? spec.resolved[i] : spec.type->field(it.key());
+    // Written into the string's own buffer: no new string per field.
+    ctx.key.assign(spec.type->name).append(".").append(it.key());
     if (!f) ctx.fail("unknown field");
     // While checking, one bad field doesn't hide the next.
     if (ctx.problems) ctx.problems->guard([&] { f->read(c, *it, ctx); });
@@ -709,11 +712,17 @@ TemplateNode Content::compile_node(const Json& j, const std::string& file, const
           continue;
         }
         Json fields = Json::object();
+        std::vector<const FieldInfo*> resolved;
         for (auto f = it->begin(); f != it->end(); ++f) {
-          if (!t->field(f.key())) p.add(ContentError(file, path, it.key() + "." + f.key(), "unknown field"));
-          else fields[f.key()] = *f;
+          const FieldInfo* fi = t->field(f.key());
+          if (!fi) {
+            p.add(ContentError(file, path, it.key() + "." + f.key(), "unknown field"));
+          } else {
+            fields[f.key()] = *f;
+            resolved.push_back(fi);
+          }
         }
-        n.components.push_back({t, std::move(fields)});
+        n.components.push_back({t, std::move(fields), std::move(resolved)});
       }
     }
   }

@@ -24,6 +24,9 @@ class World;
 struct ComponentSpec {
   const TypeInfo* type = nullptr;
   Json fields;  // field name -> value, validated against the type
+  // The type's field for each entry of `fields`, in their order, found when compiled so
+  // building an object reads no field table by name.
+  std::vector<const FieldInfo*> resolved;
 };
 
 // One object of a template or scene tree, after `extends` has been merged.

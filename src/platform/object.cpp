@@ -39,30 +39,17 @@ Vec3 Transform::inverse_transform_point(Vec3 w) const {
   return {div(d.x, local_scale_.x), div(d.y, local_scale_.y), div(d.z, local_scale_.z)};
 }
 
-Vec3 Transform::position() const {
-  if (auto* t = parent()) return t->transform_point(local_pos_);
-  return local_pos_;
-}
+Vec3 Transform::position_in_chain() const { return parent()->transform_point(local_pos_); }
 
-void Transform::set_position(Vec3 w) {
-  local_pos_ = parent() ? parent()->inverse_transform_point(w) : w;
-  owner_.moved();
-}
+void Transform::set_position_in_chain(Vec3 w) { set_local_position(parent()->inverse_transform_point(w)); }
 
-Vec3 Transform::scale() const {
+Vec3 Transform::scale_in_chain() const {
   Vec3 s = local_scale_;
-  if (auto* t = parent()) {
-    Vec3 ps = t->scale();
-    s = {s.x * ps.x, s.y * ps.y, s.z * ps.z};
-  }
-  return s;
+  Vec3 ps = parent()->scale();
+  return {s.x * ps.x, s.y * ps.y, s.z * ps.z};
 }
 
-float Transform::rotation() const {
-  float r = local_rot_;
-  if (auto* t = parent()) r += t->rotation();
-  return r;
-}
+float Transform::rotation_in_chain() const { return local_rot_ + parent()->rotation(); }
 
 // ---- Component ----
 

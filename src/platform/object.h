@@ -1,5 +1,6 @@
 #pragma once
 // Objects with a transform, tag, layer, active flag and an ordered list of components.
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@ class Transform {
   float local_rotation() const { return local_rot_; }
   void set_local_rotation(float deg);
 
+  // The world values: a root object's are its own (inline, the common case); under a
+  // parent they go through the chain.
   Vec3 position() const;              // world position
   void set_position(Vec3 world_pos);  // keeps the parent; solves for the local position
   void translate(Vec3 d) { set_position(position() + d); }
@@ -40,6 +43,11 @@ class Transform {
   Transform* parent() const;
 
  private:
+  Vec3 position_in_chain() const;
+  void set_position_in_chain(Vec3 world_pos);
+  Vec3 scale_in_chain() const;
+  float rotation_in_chain() const;
+
   Object& owner_;
   Vec3 local_pos_{};
   Vec3 local_scale_{1, 1, 1};
@@ -71,6 +79,8 @@ class Component {
  public:
   virtual ~Component() = default;
   virtual const TypeInfo& type() const = 0;
+  // The same, read from what attaching kept (no virtual call): for per-message loops.
+  const TypeInfo& type_info() const { return info_ ? *info_ : type(); }
 
   Object& object() const { return *object_; }
   World& world() const;
@@ -195,6 +205,7 @@ class Object {
   friend class ContentBuilder;
   friend class Transform;
   friend class Physics;
+  friend class BoxCollider;
   Component* attach(std::unique_ptr<Component> c);
   void notify_activation();
   void update_activity(bool parent_active);
@@ -238,17 +249,33 @@ class Object {
 
 inline bool Component::active_and_enabled() const { return enabled && object_ && object_->active(); }
 
+inline Vec3 Transform::position() const { return owner_.parent_ ? position_in_chain() : local_pos_; }
+inline void Transform::set_position(Vec3 w) {
+  if (owner_.parent_) {
+    set_position_in_chain(w);
+    return;
+  }
+  set_local_position(w);
+}
+inline Vec3 Transform::scale() const { return owner_.parent_ ? scale_in_chain() : local_scale_; }
+inline float Transform::rotation() const { return owner_.parent_ ? rotation_in_chain() : local_rot_; }
+
+// A write of the value already there moves nothing: the colliders below need no sync
+// (units set their scale and their armature's height every frame).
 inline void Transform::set_local_position(Vec3 p) {
+  const bool same = std::memcmp(&p, &local_pos_, sizeof p) == 0;
   local_pos_ = p;
-  owner_.moved();
+  if (!same) owner_.moved();
 }
 inline void Transform::set_local_scale(Vec3 s) {
+  const bool same = std::memcmp(&s, &local_scale_, sizeof s) == 0;
   local_scale_ = s;
-  owner_.moved();
+  if (!same) owner_.moved();
 }
 inline void Transform::set_local_rotation(float deg) {
+  const bool same = std::memcmp(&deg, &local_rot_, sizeof deg) == 0;
   local_rot_ = deg;
-  owner_.moved();
+  if (!same) owner_.moved();
 }
 
 template <class T, class... A>

@@ -31,6 +31,7 @@ Aabb BoxCollider::world_box() const {
 
 void BoxCollider::set_enabled(bool on) { enabled = on; }
 
+
 void BoxCollider::on_wake() { world().physics().add(this); }
 void BoxCollider::on_start() { world().physics().notify_started(this); }
 void BoxCollider::on_destroy() { world().physics().remove(this); }
@@ -64,6 +65,8 @@ void Physics::register_now(BoxCollider* c) {
   d.user = c;
   c->known_on_ = d.enabled;
   c->known_body_ = c->body;
+  c->known_size_ = c->size;
+  c->known_offset_ = c->offset;
   c->known_offs_ = c->enabled.switch_offs() + o.switch_offs();
   c->id_ = space_.add(d);
   if (colliders_.size() <= c->id_) colliders_.resize(c->id_ + 1, nullptr);
@@ -104,6 +107,8 @@ void Physics::unqueue_dirty(Object* o) {
 
 void Physics::sync_collider(BoxCollider* c) {
   Object& o = c->object();
+  c->known_size_ = c->size;
+  c->known_offset_ = c->offset;
   space_.set_layer(c->id_, o.layer());
   space_.set_group(c->id_, o.root()->serial());
   space_.set_box(c->id_, c->world_box());
@@ -153,6 +158,7 @@ void Physics::sync_states() {
       space_.set_body(c->id_, c->body);
       c->known_body_ = c->body;
     }
+    if (!(c->size == c->known_size_) || !(c->offset == c->known_offset_)) sync_collider(c);
   }
 }
 

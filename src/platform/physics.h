@@ -4,7 +4,8 @@
 //
 // Only what changed is brought up to date: an object whose transform, layer, parent
 // or activity changes queues itself (when it has colliders at or below it), and the
-// queue is worked off before a query and before each pass. A collider switched off
+// queue is worked off before a query and before each pass; each pass also compares
+// every collider's size and offset with what it last synced. A collider switched off
 // and on again between two passes, by set_enabled, by writing `enabled` or by its
 // object's activity, reports exit and then enter. A collider pairs only once its
 // creation step has run (queries see it at once). A destroyed collider's partners
@@ -31,6 +32,18 @@ class BoxCollider : public Component {
   // Switching a collider off and on makes its overlaps report as new enters
   // (writing `enabled` does the same).
   void set_enabled(bool on);
+  // Size and offset written through these count for queries at once; written directly
+  // they count at the next pass (and for queries once the object moves).
+  void set_size(Vec2 s) {
+    const bool same = s == size;
+    size = s;
+    if (!same) object().mark_colliders_dirty();
+  }
+  void set_offset(Vec2 o) {
+    const bool same = o == offset;
+    offset = o;
+    if (!same) object().mark_colliders_dirty();
+  }
   bool is_enabled() const { return enabled; }
   // The collider's box in world units (mirrored scales give positive sizes).
   Aabb world_box() const;
@@ -47,6 +60,7 @@ class BoxCollider : public Component {
   ColliderId id_ = 0;
   size_t live_index_ = 0;  // in Physics::live_
   uint32_t known_offs_ = 0;
+  Vec2 known_size_, known_offset_;  // as last brought into the space
   bool pending_ = false;
   bool known_on_ = false;
   bool known_body_ = false;

@@ -25,6 +25,17 @@ b2AABB to_b2(const Aabb& b) {
   return r;
 }
 
+// What the tree keeps of a box: the box with a margin beyond Box2D's own, so a unit
+// walking a few millimetres a frame leaves it only every hundred frames or so and the
+// tree is rebuilt around it that rarely. Pairs and queries test the exact boxes.
+constexpr float kTreeMargin = 0.25f;
+b2AABB tree_box(const Aabb& b) {
+  b2AABB r;
+  r.lowerBound.Set(b.min_x - kTreeMargin, b.min_y - kTreeMargin);
+  r.upperBound.Set(b.max_x + kTreeMargin, b.max_y + kTreeMargin);
+  return r;
+}
+
 Aabb normalized(Aabb b) {
   if (b.min_x > b.max_x) std::swap(b.min_x, b.max_x);
   if (b.min_y > b.max_y) std::swap(b.min_y, b.max_y);
@@ -70,13 +81,13 @@ b2DynamicTree& TriggerSpace::tree(int layer) {
 b2AABB TriggerSpace::fat_box(const Slot& s) const { return trees_[s.desc.layer]->GetFatAABB(s.proxy); }
 
 TriggerSpace::Slot* TriggerSpace::find(ColliderId id) {
-  auto it = slot_of_.find(id);
-  return it == slot_of_.end() ? nullptr : &slots_[it->second];
+  uint32_t i = slot_index(id);
+  return i == kNoSlot ? nullptr : &slots_[i];
 }
 
 const TriggerSpace::Slot* TriggerSpace::find(ColliderId id) const {
-  auto it = slot_of_.find(id);
-  return it == slot_of_.end() ? nullptr : &slots_[it->second];
+  uint32_t i = slot_index(id);
+  return i == kNoSlot ? nullptr : &slots_[i];
 }
 
 void TriggerSpace::mark_changed(uint32_t slot) {
@@ -110,87 +121,92 @@ ColliderId TriggerSpace::add(const ColliderDesc& desc) {
   s.desc = desc;
   s.desc.box = normalized(desc.box);
   s.id = next_id_++;
-  s.proxy = tree(s.desc.layer).CreateProxy(to_b2(s.desc.box), reinterpret_cast<void*>(uintptr_t(index)));
-  slot_of_.emplace(s.id, index);
+  s.proxy = tree(s.desc.layer).CreateProxy(tree_box(s.desc.box), reinterpret_cast<void*>(uintptr_t(index)));
+  if (slot_of_.size() <= s.id) slot_of_.resize(size_t(s.id) + 1, kNoSlot);
+  slot_of_[s.id] = index;
+  ++live_;
   mark_moved(index);
   return s.id;
 }
 
 void TriggerSpace::remove(ColliderId id) {
-  auto it = slot_of_.find(id);
-  if (it == slot_of_.end()) return;
-  Slot& s = slots_[it->second];
+  const uint32_t index = slot_index(id);
+  if (index == kNoSlot) return;
+  Slot& s = slots_[index];
   trees_[s.desc.layer]->DestroyProxy(s.proxy);
   // Its pairs drop (and so exit) at the next step: their slot no longer
   // holds their id, even if a new collider has taken it.
-  free_slots_.push_back(it->second);
-  slot_of_.erase(it);
+  free_slots_.push_back(index);
+  slot_of_[id] = kNoSlot;
+  --live_;
   s = Slot{};
 }
 
 void TriggerSpace::set_box(ColliderId id, const Aabb& box) {
-  auto it = slot_of_.find(id);
-  if (it == slot_of_.end()) return;
-  Slot& s = slots_[it->second];
+  const uint32_t index = slot_index(id);
+  if (index == kNoSlot) return;
+  Slot& s = slots_[index];
   Aabb b = normalized(box);
   if (b == s.desc.box) return;  // a still unit keeps its pairs' status
-  mark_changed(it->second);
+  mark_changed(index);
   const Aabb& old = s.desc.box;
   b2Vec2 d(0.5f * (b.min_x + b.max_x - old.min_x - old.max_x),
            0.5f * (b.min_y + b.max_y - old.min_y - old.max_y));
   if (!(std::abs(d.x) <= kTeleportDistance && std::abs(d.y) <= kTeleportDistance)) d.SetZero();
-  // Only a re-inserted proxy can meet new neighbours; small moves stay
-  // inside the fat box and are left to the exact test.
-  if (trees_[s.desc.layer]->MoveProxy(s.proxy, to_b2(b), d)) mark_moved(it->second);
   s.desc.box = b;
+  // Only a re-inserted proxy can meet new neighbours; small moves stay
+  // inside the fat box and are left to the exact test, without asking the tree.
+  b2DynamicTree& t = *trees_[s.desc.layer];
+  if (t.GetFatAABB(s.proxy).Contains(to_b2(b))) return;
+  if (t.MoveProxy(s.proxy, tree_box(b), d)) mark_moved(index);
 }
 
 void TriggerSpace::set_layer(ColliderId id, int layer) {
   check_layer(layer);
-  auto it = slot_of_.find(id);
-  if (it == slot_of_.end() || slots_[it->second].desc.layer == layer) return;
-  Slot& s = slots_[it->second];
+  const uint32_t index = slot_index(id);
+  if (index == kNoSlot || slots_[index].desc.layer == layer) return;
+  Slot& s = slots_[index];
   // Each layer has its tree; candidates leave out pairs the matrix forbids, so the
   // collider meets its neighbours anew.
   trees_[s.desc.layer]->DestroyProxy(s.proxy);
   s.desc.layer = layer;
-  s.proxy = tree(layer).CreateProxy(to_b2(s.desc.box), reinterpret_cast<void*>(uintptr_t(it->second)));
-  mark_moved(it->second);
+  s.proxy = tree(layer).CreateProxy(tree_box(s.desc.box), reinterpret_cast<void*>(uintptr_t(index)));
+  mark_moved(index);
 }
 
 void TriggerSpace::set_enabled(ColliderId id, bool enabled) {
-  auto it = slot_of_.find(id);
-  if (it == slot_of_.end()) return;
-  Slot& s = slots_[it->second];
+  const uint32_t index = slot_index(id);
+  if (index == kNoSlot) return;
+  Slot& s = slots_[index];
   if (s.desc.enabled == enabled) return;
   s.desc.enabled = enabled;
   if (enabled && !s.renewed) {
     s.renewed = true;
     renewed_ids_.push_back(id);
   }
-  mark_changed(it->second);
+  mark_changed(index);
 }
 
 void TriggerSpace::set_armed(ColliderId id, bool armed) {
-  auto it = slot_of_.find(id);
-  if (it == slot_of_.end() || slots_[it->second].desc.armed == armed) return;
-  slots_[it->second].desc.armed = armed;
-  mark_changed(it->second);
+  const uint32_t index = slot_index(id);
+  if (index == kNoSlot || slots_[index].desc.armed == armed) return;
+  slots_[index].desc.armed = armed;
+  mark_changed(index);
 }
 
 void TriggerSpace::set_body(ColliderId id, bool body) {
-  auto it = slot_of_.find(id);
-  if (it == slot_of_.end() || slots_[it->second].desc.body == body) return;
-  slots_[it->second].desc.body = body;
+  const uint32_t index = slot_index(id);
+  if (index == kNoSlot || slots_[index].desc.body == body) return;
+  slots_[index].desc.body = body;
   // Pairs between two non-bodies are never candidates: let the tree find them anew.
-  mark_moved(it->second);
+  mark_moved(index);
 }
 
 void TriggerSpace::set_group(ColliderId id, uint64_t group) {
-  auto it = slot_of_.find(id);
-  if (it == slot_of_.end() || slots_[it->second].desc.group == group) return;
-  slots_[it->second].desc.group = group;
-  mark_moved(it->second);
+  const uint32_t index = slot_index(id);
+  if (index == kNoSlot || slots_[index].desc.group == group) return;
+  slots_[index].desc.group = group;
+  mark_moved(index);
 }
 
 bool TriggerSpace::collides(int a, int b) const {

@@ -109,7 +109,7 @@ class TriggerSpace {
   // add() or remove().
   const ColliderDesc* get(ColliderId id) const;
   void* user(ColliderId id) const;
-  size_t size() const { return slot_of_.size(); }
+  size_t size() const { return live_; }
   // Pairs live as of the last step as keys (a << 32 | b), ascending.
   std::vector<uint64_t> pair_keys() const;
   // Whether the two colliders were a live pair at the last step (either order).
@@ -166,7 +166,11 @@ class TriggerSpace {
   std::unique_ptr<b2DynamicTree> trees_[kLayerCount];
   std::vector<Slot> slots_;
   std::vector<uint32_t> free_slots_;
-  std::unordered_map<ColliderId, uint32_t> slot_of_;
+  // Slot by id (ids are never reused, so a plain table; kNoSlot once removed).
+  static constexpr uint32_t kNoSlot = ~uint32_t(0);
+  uint32_t slot_index(ColliderId id) const { return id < slot_of_.size() ? slot_of_[id] : kNoSlot; }
+  std::vector<uint32_t> slot_of_;
+  size_t live_ = 0;
   // Pairs with a body whose fat boxes overlap, as the tree saw them at the
   // last step: the only ones the exact test has to look at.
   std::vector<Pair> candidates_;

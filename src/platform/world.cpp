@@ -180,7 +180,7 @@ void World::destroy_now(Object* o) {
   if (pending)
     for (auto& c : o->components_) std::erase(pending_start_, c.get());
   if (o->index_ < objects_.size() && objects_[o->index_] == o) objects_[o->index_] = nullptr;
-  lists_have_holes_ = true;
+  list_holes_ += 1 + o->components_.size();
   if (auto it = by_tag_.find(o->tag_); it != by_tag_.end()) registry_remove(it->second, o->serial_, o->serial_);
   if (o->colliders_dirty_) physics_->unqueue_dirty(o);
   if (o->parent_) {
@@ -223,8 +223,12 @@ void World::registry_remove(std::vector<RegistryEntry>& v, uint64_t object_seria
     while (!v.empty() && !v.back().ptr) v.pop_back();
     return;
   }
-  if (std::find(buckets_with_holes_.begin(), buckets_with_holes_.end(), &v) == buckets_with_holes_.end())
-    buckets_with_holes_.push_back(&v);
+  for (auto& [bucket, holes] : buckets_with_holes_)
+    if (bucket == &v) {
+      ++holes;
+      return;
+    }
+  buckets_with_holes_.push_back({&v, 1});
 }
 
 void World::register_component(Component* c) {
@@ -252,11 +256,18 @@ void World::retag(Object* o, const std::string& old_tag, const std::string& new_
   registry_insert(by_tag_[new_tag], {o->serial_, o->serial_, o});
 }
 
-void World::compact_lists() {
-  for (auto* v : buckets_with_holes_) std::erase_if(*v, [](const RegistryEntry& e) { return !e.ptr; });
-  buckets_with_holes_.clear();
-  if (!lists_have_holes_) return;
-  lists_have_holes_ = false;
+// Every reader skips the holes, so a list is closed up only once they make up a good part
+// of it (or when the scene goes): a frame that destroys a few objects does not walk every
+// component of the world.
+void World::compact_lists(bool all) {
+  auto worth = [all](size_t holes, size_t size) { return all || (holes >= 64 && holes * 4 >= size); };
+  std::erase_if(buckets_with_holes_, [&](const std::pair<std::vector<RegistryEntry>*, size_t>& b) {
+    if (!worth(b.second, b.first->size())) return false;
+    std::erase_if(*b.first, [](const RegistryEntry& e) { return !e.ptr; });
+    return true;
+  });
+  if (list_holes_ == 0 || !worth(list_holes_, components_.size() + objects_.size())) return;
+  list_holes_ = 0;
   std::erase(components_, nullptr);
   std::erase(objects_, nullptr);
   for (size_t i = 0; i < components_.size(); ++i) components_[i]->index_ = i;
@@ -487,7 +498,7 @@ void World::end_of_frame() {
     for (auto& r : now) destroy_now(r.get());
   }
   // Compact the creation-order lists now that nothing iterates them.
-  compact_lists();
+  compact_lists(false);
   if (!pending_scene_.empty()) {
     std::string name;
     name.swap(pending_scene_);
@@ -538,7 +549,7 @@ void World::unload_scene() {
     if (!o->persistent_) destroy_now(o);
   for (auto& p : pending_destroy_)
     if (p.obj && !p.obj->persistent_) p.obj = {};
-  compact_lists();
+  compact_lists(true);
   unloading_ = false;
   settings_->flush();
 }

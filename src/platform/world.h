@@ -236,7 +236,7 @@ class World {
   void unregister_component(Component* c);
   static void registry_insert(std::vector<RegistryEntry>& v, RegistryEntry e);
   void registry_remove(std::vector<RegistryEntry>& v, uint64_t object_serial, uint64_t serial);
-  void compact_lists();
+  void compact_lists(bool all);
   void unload_scene();
   void instantiate_scene(const std::string& name);
 
@@ -260,14 +260,14 @@ class World {
   // The components whose type overrides each step (physics, frame, advance, late), in
   // creation order, so a step visits only those; null after removal, like components_.
   std::vector<Component*> steppers_[4];
-  bool lists_have_holes_ = false;
+  size_t list_holes_ = 0;  // nulls in objects_ and components_
   // Destroyed objects whose colliders may still owe their partners an exit: kept
   // (their handles already empty) until the next trigger pass has reported it.
   std::vector<Object*> departed_;
   std::deque<std::vector<RegistryEntry>> by_type_;  // index: TypeInfo::index; grows without moving
 
   std::unordered_map<std::string, std::vector<RegistryEntry>> by_tag_;
-  std::vector<std::vector<RegistryEntry>*> buckets_with_holes_;
+  std::vector<std::pair<std::vector<RegistryEntry>*, size_t>> buckets_with_holes_;  // and how many
   std::vector<Component*> pending_start_;
   std::vector<Component*> start_batch_, start_keep_;  // run_pending_starts' spare buffers
   std::vector<Call> calls_;
