@@ -251,52 +251,6 @@ void AI_植物行为::行动_目标集判断() {
 
 bool AI_植物行为::判断_目标判断(Data_单位主属性* d) { return 判断_按判定(d, 植物参数().目标); }
 
-float AI_植物行为::度量(const Data_单位主属性* d, 距离度量 m) const {
-  const Vec3 a = transform().position(), b = d->transform().position();
-  switch (m) {
-    case 距离度量::X间隙: return std::fabs(a.x - b.x) - d->判断_厚度;
-    case 距离度量::平面间隙: return distance2d(a, b) - d->判断_厚度;
-    case 距离度量::平面距离: return distance2d(a, b);
-    case 距离度量::X距离: return std::fabs(a.x - b.x);
-  }
-  return 0;
-}
-
-bool AI_植物行为::判断_按判定(const Data_单位主属性* D, const 目标判定& t) const {
-  const Data_单位主属性* S = 记录();
-  if (!S || !D) return false;
-  if (t.高于临界 ? !(D->生命值_当前值 > D->生命值_临界值) : !(D->生命值_当前值 > 0)) return false;
-  if (t.任意阵营) {
-    if (D == S) return false;
-  } else if (t.友方) {
-    if (D == S || D->判断_阵营 != S->判断_阵营) return false;
-  } else if (D->判断_阵营 == S->判断_阵营) {
-    return false;
-  }
-  if (t.需可检测 && D->特性_无法被单位检测) return false;
-  const int32_t cls = static_cast<int32_t>(D->判断_碰撞类型);
-  if (cls < 0 || cls >= 32 || !(t.碰撞类型 & (1u << cls))) return false;
-  const float sx = transform().position().x, dx = D->transform().position().x;
-  switch (t.前方) {
-    case 前方判定::严格:
-      if (S->判断_当前方向 > 0 ? !(dx >= sx) : !(dx <= sx)) return false;
-      break;
-    case 前方判定::宽松:
-      if (S->判断_当前方向 > 0 ? !(dx >= sx - D->判断_厚度) : !(dx <= sx + D->判断_厚度)) return false;
-      break;
-    case 前方判定::无: break;
-  }
-  const double 范围 = t.固定范围 ? static_cast<double>(*t.固定范围)
-                                 : static_cast<double>(S->攻击_范围) * t.范围倍数 * static_cast<double>(S->属性修正_尺寸);
-  if (!(static_cast<double>(度量(D, t.距离)) <= 范围)) return false;
-  if (std::abs(D->判断_行 - S->判断_行) >= t.行差) return false;
-  if (t.近者) {
-    const Data_单位主属性* T = S->判断_当前目标.get();
-    if (T && T != D && !(度量(D, *t.近者) < 度量(T, *t.近者))) return false;
-  }
-  return true;
-}
-
 std::vector<Data_单位主属性*> AI_植物行为::收集(const 目标判定& t) const { return 收集(t, 植物参数().行); }
 
 std::vector<Data_单位主属性*> AI_植物行为::收集(const 目标判定& t, 搜索行集 集) const {

@@ -8,7 +8,7 @@
 //  - the state machine of "stand" and "attack" with the attack timer (and when the
 //    timer fills), for plants that have one;
 //  - the staggered repeating search (order, gate, rows) and the target test built
-//    from a table (目标判定), with the nearer rule;
+//    from a table (目标判定, the skeleton's one test), with the nearer rule;
 //  - the three hit forms and the buff delivery (植物打击, 植物_施加状态);
 //  - time scale by resting and acting states, the bite freeze of the walls, draw
 //    offsets by state, the default frame events and the damage hook.
@@ -53,34 +53,6 @@ enum class 搜索行集 {
   本行,  // its own row
   三行,  // its row, the row above, the row below, in that order
   六行,  // rows 1 to 6
-};
-
-// The reach measures of the target tests.
-enum class 距离度量 {
-  X间隙,     // |own x − x| − the unit's 判断_厚度
-  平面间隙,  // plane distance − the unit's 判断_厚度
-  平面距离,
-  X距离,  // |own x − x|
-};
-enum class 前方判定 {
-  严格,  // x ≥ own x facing right (≤ facing left)
-  宽松,  // with the unit's 判断_厚度 as slack
-  无,
-};
-
-// One target test, built from these parts.
-struct 目标判定 {
-  bool 友方 = false;     // ally tests: the own camp, never the unit itself
-  bool 任意阵营 = false;  // either camp, never the unit itself (blasts that spare no side)
-  bool 高于临界 = false;  // alive means HP above the unit's 生命值_临界值, else above 0
-  bool 需可检测 = true;   // units hidden from units (特性_无法被单位检测) fail
-  uint32_t 碰撞类型 = 常规可攻击碰撞类型;
-  前方判定 前方 = 前方判定::严格;
-  距离度量 距离 = 距离度量::平面距离;
-  double 范围倍数 = 1;               // reach = 攻击_范围 × 倍数 × 属性修正_尺寸, in double
-  std::optional<float> 固定范围;     // a fixed reach, not scaled by size, in place of the above
-  int 行差 = 1;                      // |row difference| < 行差 (1: the same row)
-  std::optional<距离度量> 近者;      // the nearer rule, by this gap
 };
 
 // The body classes of the common tests, as bit masks.
@@ -251,9 +223,6 @@ class AI_植物行为 : public AI_单位行为, public 骨架需求 {
   // a target that passes either.
   virtual bool 判断_目标保留(Data_单位主属性* d) { return 判断_目标判断(d); }
   virtual bool 判断_搜索许可();
-  // The test of a table, by this unit. The nearer rule reads the current target.
-  bool 判断_按判定(const Data_单位主属性* d, const 目标判定& t) const;
-  float 度量(const Data_单位主属性* d, 距离度量 m) const;
 
   // ---- events ----
   void 响应_事件响应(const AnimEvent& e) override;
