@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "units/plants_close/plant_pattern.h"
+#include "units/plant_pattern.h"
 #include "units/plants_close/sun_producers.h"
 
 namespace lb {

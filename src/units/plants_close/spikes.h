@@ -9,7 +9,7 @@
 //    dying lie dormant for 25 s and come back whole.
 #include <vector>
 
-#include "units/plants_close/plant_pattern.h"
+#include "units/plant_pattern.h"
 
 namespace lb {
 

@@ -4,7 +4,7 @@
 // within twice its size there with its raw damage, then is gone.
 #include <vector>
 
-#include "units/plants_close/plant_pattern.h"
+#include "units/plant_pattern.h"
 
 namespace lb {
 

@@ -1,4 +1,4 @@
-#include "units/plants_close/plant_pattern.h"
+#include "units/plant_pattern.h"
 
 #include <algorithm>
 #include <cmath>
