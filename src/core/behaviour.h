@@ -151,7 +151,7 @@ struct 单位行为设置 {
 struct 槽位显示 {
   std::string 槽;
   int 显示 = -1;
-  std::optional<std::string> 控制器;
+  std::optional<std::string> 控制器{};
 };
 
 // A clip a behaviour's armature must carry: its name, the events the behaviour

@@ -69,13 +69,23 @@ void Mannger_游戏管理器::单位集_删除(int i, Data_单位主属性* obj)
 
 std::vector<Data_单位主属性*> Mannger_游戏管理器::单位集_收集(std::initializer_list<int> 行集,
                                                           const std::function<bool(Data_单位主属性*)>& 判断) {
+  return 收集行(行集.begin(), 行集.size(), 判断);
+}
+
+std::vector<Data_单位主属性*> Mannger_游戏管理器::单位集_收集(const std::vector<int>& 行集,
+                                                          const std::function<bool(Data_单位主属性*)>& 判断) {
+  return 收集行(行集.data(), 行集.size(), 判断);
+}
+
+std::vector<Data_单位主属性*> Mannger_游戏管理器::收集行(const int* 行集, size_t n,
+                                                    const std::function<bool(Data_单位主属性*)>& 判断) {
   std::vector<Data_单位主属性*> out;
   const bool 嵌套 = 收集深度_ > 0;
   const uint64_t 标记 = ++收集序号_;
   std::unordered_set<const Data_单位主属性*> 已取;
   ++收集深度_;
-  for (int i : 行集) {
-    const 单位集* list = 单位集_获取(i);
+  for (size_t k = 0; k < n; ++k) {
+    const 单位集* list = 单位集_获取(行集[k]);
     if (!list) continue;
     遍历单位集(*list, [&](Data_单位主属性* d) {
       if (嵌套 ? !已取.insert(d).second : d->收集标记 == 标记) return;

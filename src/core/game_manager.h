@@ -84,6 +84,8 @@ class Mannger_游戏管理器 : public Component {
   // Rows outside 1..6 add nothing. The pointers hold for the rest of the frame.
   std::vector<Data_单位主属性*> 单位集_收集(std::initializer_list<int> 行集,
                                           const std::function<bool(Data_单位主属性*)>& 判断 = {});
+  std::vector<Data_单位主属性*> 单位集_收集(const std::vector<int>& 行集,
+                                          const std::function<bool(Data_单位主属性*)>& 判断 = {});
   bool 判断_目标判断_魔法书叶(const Data_单位主属性* data) const;
 
   // Frame time in game time: dt × game speed.
@@ -94,6 +96,7 @@ class Mannger_游戏管理器 : public Component {
 
  private:
   void 魔法书叶处理();
+  std::vector<Data_单位主属性*> 收集行(const int* 行集, size_t n, const std::function<bool(Data_单位主属性*)>& 判断);
   // Each gather marks the units it takes with its own number; a gather started from
   // inside another's test falls back to a set, so it leaves the outer marks alone.
   static inline uint64_t 收集序号_ = 0;

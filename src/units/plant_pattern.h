@@ -1,20 +1,24 @@
 #pragma once
-// The pattern every close-range, defensive and utility plant repeats, written once:
+// The pattern every plant repeats, ranged or close, written once:
 //  - how it starts (植物创建形式): whether it searches, whether it listens to its
 //    armature's frame events and which state it starts in (the sleep rule, an
 //    entrance, an instant act);
-//  - its HP check: destroyed at 0 HP, or a death state; looks that follow the HP or
-//    the armour by band (段外观);
-//  - the state machine of "stand" and "attack" with the attack timer (and when the
-//    timer fills), for plants that have one;
+//  - its HP check: destroyed at 0 HP, or a death state; looks that follow the HP, the
+//    armour or the cosmic charges (段外观);
+//  - the state machine with the attack timer, for plants that have one: the facing rule,
+//    the gate from the states it waits in (judged on the state the step began in), when
+//    the timer fills, the states that being unable to attack cuts short, a skill timer;
 //  - the staggered repeating search (order, gate, rows) and the target test built
 //    from a table (目标判定, the skeleton's one test), with the nearer rule;
-//  - the three hit forms and the buff delivery (植物打击, 植物_施加状态);
-//  - time scale by resting and acting states, the bite freeze of the walls, draw
-//    offsets by state, the default frame events and the damage hook.
+//  - the hit forms and the buff delivery (植物打击, 植物_施加状态);
+//  - its firing events and the shot fill (射击事件, 子弹设置): where each shot is made,
+//    how it flies and what its record carries;
+//  - time scale by state, the bite freeze of the walls, draw offsets by state, the
+//    frame events that only set a state, the damage hook and the clips it needs.
 // A plant picks a settings table (植物设置) and overrides only its own steps: the
-// "ATTACK" event (响应_攻击), a step after the state machine (行动_状态机附加), its
-// own frame events, its damage hook (受击) and its own HP check.
+// "ATTACK" event (响应_攻击), what one firing event fires (选择弹药, 子弹填充), a step
+// after the state machine (行动_状态机附加), its own frame events, its damage hook
+// (受击) and its own HP check.
 #include <array>
 #include <optional>
 #include <string>
@@ -25,6 +29,8 @@
 #include "platform/resource_refs.h"
 
 namespace lb {
+
+class Data_子弹主属性;
 
 // How a plant starts: search (with the stagger), frame events, first state.
 enum class 植物创建形式 {
@@ -47,19 +53,28 @@ enum class 搜索顺序 {
 enum class 搜索门槛 {
   总是,
   攻击就绪,  // only while 攻击_间隔 ≥ 攻击_间隔上限
+  状态,      // only in one of the states 搜索状态
   自定,      // the plant's 判断_搜索许可
 };
-enum class 搜索行集 {
-  本行,  // its own row
-  三行,  // its row, the row above, the row below, in that order
-  六行,  // rows 1 to 6
+// The rows a search or a gather reads: its own row and k rows on either side (own row,
+// then row + 1 … row + k, then row − 1 … row − k), or rows 1 to 6.
+struct 搜索行集 {
+  int 跨度 = 0;
+  bool 全场 = false;
+  static constexpr 搜索行集 上下(int k) { return {k, false}; }
+  static const 搜索行集 本行, 三行, 六行;
+  constexpr bool operator==(const 搜索行集&) const = default;
 };
+inline constexpr 搜索行集 搜索行集::本行{0, false};
+inline constexpr 搜索行集 搜索行集::三行{1, false};
+inline constexpr 搜索行集 搜索行集::六行{0, true};
 
 // The body classes of the common tests, as bit masks.
 constexpr uint32_t 碰撞_锤击 =
     碰撞类型位(单位_碰撞类型::地面) | 碰撞类型位(单位_碰撞类型::低矮) | 碰撞类型位(单位_碰撞类型::伏地);
 constexpr uint32_t 碰撞_地面陷阱 = 碰撞类型位(单位_碰撞类型::地面) | 碰撞类型位(单位_碰撞类型::低矮);
 constexpr uint32_t 碰撞_爆炸 = ~(碰撞类型位(单位_碰撞类型::地底) | 碰撞类型位(单位_碰撞类型::无));
+constexpr uint32_t 碰撞_任意 = ~0u;
 
 // Looks that follow the HP bands (0 high, 1 middle, 2 low, stored in 生命值_临界状态),
 // the armour stages (stored in 防具_临界状态) or the cosmic charges held.
@@ -74,6 +89,12 @@ struct 能量外观槽 {
   std::string 槽;
   float 阈值 = 0;
 };
+// A light of the charges held: lit (display 1) from 起 charges, dark (0) below; a count
+// below zero leaves every light as it is.
+struct 能量指示灯 {
+  std::string 槽;
+  int 起 = 1;
+};
 struct 段外观 {
   外观形式 形式 = 外观形式::无;
   std::array<std::vector<槽位显示>, 3> 血段槽;  // the switches of each band
@@ -81,6 +102,7 @@ struct 段外观 {
   bool 低段需高于临界 = false;  // the low band's looks only while HP is above the critical value
   std::vector<防具外观阶段> 防具阶段;  // one way, cascading in one frame
   std::vector<能量外观槽> 能量槽;      // set every frame from the charges
+  std::vector<能量指示灯> 能量灯;          // set every frame, beside any looks of the above
 };
 
 // What the HP check does at 0 HP.
@@ -97,8 +119,63 @@ enum class 计时规则 {
   无,
 };
 
-// A state whose time scale the animation step sets, and from which modifier.
-enum class 缩放来源 { 休息, 行动 };
+// Where the plant faces in its state machine.
+enum class 朝向规则 {
+  前进方向,    // its marching direction
+  朝目标,      // toward its target (level counts as facing right), else its marching direction
+  朝目标保持,  // the same, but level with its target it keeps the facing it had
+};
+
+// A frame event that only sets a state: from any state, or only from 仅从.
+struct 事件去向 {
+  std::string 事件;
+  std::string 状态;
+  std::string 仅从{};
+  bool 重播 = false;  // the state's clip starts again
+};
+
+// The animation speed of a state: a skeleton rule with its own random range and a factor.
+// A range of one value draws nothing.
+struct 状态缩放设定 {
+  std::string 状态;
+  时间缩放规则 规则 = 时间缩放规则::攻击;
+  float 随机下限 = 0.8f;
+  float 随机上限 = 1.2f;
+  float 倍数 = 1;
+};
+
+// The shot's damage: the plant's damage as it stands, or times its damage modifier.
+enum class 子弹伤害形式 { 原始, 乘修正 };
+
+// One shot of a firing event, as departures from the peashooter's pea.
+struct 子弹设置 {
+  float 速度 = 12;
+  float 高度 = 1.2f;
+  bool 高度取模板 = false;  // the height is the shot template's own, raised by 高度
+  float 高度随机 = 0;       // the height is spread by a random value in [−a, a]
+  float 命中数 = 1;         // hits left of a new shot (and its starting hits)
+  float 生命周期 = 0;       // above 0: the shot's lifetime; else the template's stays
+  子弹伤害形式 伤害形式 = 子弹伤害形式::原始;
+  float 伤害倍数 = 1;
+  bool 复制行 = true;  // camp and row, or camp only (the row keeps the template's value)
+  // Where the shot is made, from the plant's position: x along its facing (−1 behind it),
+  // y up. Not scaled by size.
+  Vec2 出生偏移{1, 0};
+  // Its flight: x along the facing (−1 flies backwards and mirrors the shot), y across
+  // the rows. Not normalised, so a sideways part adds drift without slowing it.
+  Vec2 方向{1, 0};
+  float 缩放 = 1;  // the shot's scale, × the plant's size
+};
+
+// A frame event that fires, and what it fires.
+struct 射击事件 {
+  std::string 事件 = "ATTACK";
+  std::vector<子弹设置> 子弹 = std::vector<子弹设置>(1);  // made in this order, one sound for all
+  bool 重置间隔 = true;  // the timer restarts at a random value in [下限, 上限]
+  float 间隔下限 = -0.1f;
+  float 间隔上限 = 0.1f;
+  std::optional<float> 重置比例;  // the timer restarts at this share of its bound instead
+};
 
 // The per-class constants of the pattern.
 struct 植物设置 {
@@ -106,13 +183,21 @@ struct 植物设置 {
   std::string 醒后状态 = "stand";  // the awake state of sleepers, set by "XL_END"
 
   bool 有状态机 = true;  // plants without one face forward in the animation step
+  朝向规则 朝向 = 朝向规则::前进方向;
   计时规则 计时 = 计时规则::总是;
   std::string 计时状态;
-  // The states from which a full timer leads to the attack.
+  // The states from which a full timer leads to the attack (as the step began).
   std::vector<std::string> 待机状态{"stand"};
+  std::string 攻击状态 = "attack";  // the state the gate enters
+  bool 门需满间隔 = true;           // the gate waits for a full timer
+  // The states that being unable to attack ends in "stand".
+  std::vector<std::string> 可中断状态{"attack"};
+  // A skill timer (技能_间隔 up to 技能_间隔上限) filling as the attack timer does.
+  bool 技能计时 = false;
 
   搜索顺序 顺序 = 搜索顺序::首个;
   搜索门槛 门槛 = 搜索门槛::攻击就绪;
+  std::vector<std::string> 搜索状态;  // with 搜索门槛::状态
   搜索行集 行 = 搜索行集::本行;
   目标判定 目标;
 
@@ -122,6 +207,13 @@ struct 植物设置 {
   bool 铲除时立即销毁 = false;  // a death state, but destroyed at once when dug up
   段外观 外观;
 
+  // Firing events and frame events that only set a state; "XL_END" wakes a sleeper.
+  std::vector<射击事件> 射击;
+  std::vector<事件去向> 结束事件{{"ATTACK_END", "stand"}};
+  bool 醒来事件 = true;
+
+  // Time scales: a state's own setting first, then the lists with the common range.
+  std::vector<状态缩放设定> 状态缩放;
   std::vector<std::string> 休息状态{"stand", "sj", "xl"};  // × 属性修正_移动速度
   std::vector<std::string> 行动状态{"attack"};             // × 属性修正_攻击速度
   std::vector<std::string> 全局缩放状态;                   // × 属性修正_全局速度 only (a dying plant)
@@ -141,9 +233,18 @@ struct 植物设置 {
   bool 攻击动画 = true;  // whether "attack0" with "ATTACK" and "ATTACK_END" is needed
   动画要求::播放 站立播放 = 动画要求::循环;  // a one-shot plant plays its "stand0" once
 
-  // The skeleton's table made from this one (kept after its first use).
+  // The skeleton's table made from this one (kept after its first use; a copy of the
+  // table makes its own).
   单位行为设置 骨架() const;
-  mutable std::optional<单位行为设置> 骨架缓存;
+  struct 缓存 {
+    mutable std::optional<单位行为设置> 值;
+    缓存() = default;
+    缓存(const 缓存&) {}
+    缓存& operator=(const 缓存&) {
+      值.reset();
+      return *this;
+    }
+  } 骨架缓存;
 };
 
 // Bits of ammunition kinds, for 冻结弹药 and the hooks.
@@ -155,14 +256,22 @@ enum class 打击形式 {
   护甲优先,  // front-only armour (or, with 含局部, part armour): armour damage, then pierce
   爆炸,      // armour damage and pierce to every target
   绕过局部,  // front-only and part armour are passed by (pierce, no armour damage); other armour takes it first
+  穿透,      // 输出_伤害 piercing every armour, no armour damage
 };
 struct 伤害三元 {
   伤害_攻击类型 攻击;
   伤害_属性类型 属性;
   伤害_弹药类型 弹药;
 };
+struct 打击选项 {
+  bool 含局部 = false;  // 护甲优先: part armour is struck first too
+  bool 解冻 = false;    // a chilled target is thawed after the hit (chill and freeze end)
+};
 void 植物打击(Object& 攻击者, Data_单位主属性& 目标, float 伤害, 伤害三元 类型, 打击形式 形式 = 打击形式::普通,
-              bool 含局部 = false);
+              打击选项 选项 = {});
+inline void 植物打击(Object& 攻击者, Data_单位主属性& 目标, float 伤害, 伤害三元 类型, 打击形式 形式, bool 含局部) {
+  植物打击(攻击者, 目标, 伤害, 类型, 形式, 打击选项{.含局部 = 含局部});
+}
 
 // Buff delivery: the status visual 物体_BUFF over the unit only while its timer of the
 // status is not running (and 可显示 holds), then the status itself, always. The visual
@@ -183,10 +292,26 @@ bool 宇宙能量_可接收(const Data_单位主属性& d);
 // Rows gathered by a search or a strike, each unit once.
 std::vector<Data_单位主属性*> 植物行集(int 行, 搜索行集 集);
 
+// What a blast reaches: every body class but underground and none, on either side, by the
+// x gap to the unit's body; the rows come from the lists gathered.
+目标判定 爆炸判定();
+constexpr 伤害三元 爆炸三元{伤害_攻击类型::爆炸, 伤害_属性类型::物理, 伤害_弹药类型::范围伤害};
+
+class AI_植物行为;
+// The blast race's end, aimed at its own side (its members are in both families): the own
+// camp's units the blast reaches, within 4 in x.
+目标判定 燃爆_本阵营判定();
+// Its blast: a shake, one of the sounds, then a thawing blast hit of 伤害 on each unit of
+// its row, the row below and the row above that passes 判定 (each once).
+void 燃爆_本阵营爆炸(AI_植物行为& 植物, const 目标判定& 判定, const std::vector<ClipRef>& 音效, float 伤害);
+
 class AI_植物行为 : public AI_单位行为, public 骨架需求 {
   LB_COMPONENT(AI_植物行为)
  public:
   float 受伤 = 0;  // bite freeze, seconds of game time
+  // The skill timer of plants with 技能计时; members that have one list these fields.
+  float 技能_间隔 = 0;
+  float 技能_间隔上限 = 0;
 
   static void reflect(TypeBuilder& b);
   // Members whose hook reacts to hits register the damage receiver with this.
@@ -201,39 +326,80 @@ class AI_植物行为 : public AI_单位行为, public 骨架需求 {
   void 行动_生命值检测() override;
   void 行动_状态机() override;
   void 行动_层更新() override;
-  // After the pattern's state machine each frame (skill timers and the like).
+  // After the pattern's state machine each frame (its own states and the like).
   virtual void 行动_状态机附加() {}
   // In the timer step, when the timer was already full before this frame (so it did not
   // grow): plants that wait on a refilled timer leave their resting state here.
   virtual void 行动_计时已满() {}
   // A factor on the attack timer's growth: sun producers hold it under the no-sun rule.
   virtual float 攻击计时倍率() const { return 1; }
+  // How many times the skill timer fills this frame (a blessing may double it).
+  virtual int 技能计时次数() const { return 1; }
+  // What the attack timer gains this frame: frame time × its global and attack speed ×
+  // the game speed. Every countdown of the plant's attacks runs at this pace.
+  float 攻击计时步长() const;
+  // The facing step of the state machine, by the table's rule.
+  void 行动_朝向();
+  // Whether the facing stays as it is this frame, whatever the rule (a leap under way).
+  virtual bool 判断_朝向固定() const { return false; }
   // Looks by band (table), then the end at 0 HP; members with a last act override.
   void 外观_段检测();
   // One look switch of the band table (band or armour stage 段); shells add their back layer.
   virtual void 外观_段切换(int 段, const std::vector<槽位显示>& 槽位);
   virtual void 生命_终结();
+  // Whether the unit is in one of the states.
+  bool 在状态(const std::vector<std::string>& 状态集) const;
 
   // ---- targets ----
   void 行动_目标集判断() override;
   bool 判断_目标判断(Data_单位主属性* d) override;
-  // The table's target may be an ally, or a unit above a critical value below zero.
-  bool 目标限敌方存活() const override { return false; }
+  // The table's own test takes only live enemies unless it asks for allies, either side
+  // or units above a critical value (which may lie below zero).
+  bool 目标限敌方存活() const override;
   // Whether the state machine keeps its current target; plants with a second test keep
   // a target that passes either.
   virtual bool 判断_目标保留(Data_单位主属性* d) { return 判断_目标判断(d); }
   virtual bool 判断_搜索许可();
+  // The gate: with a target held (and, unless the table says not, a full timer) the
+  // attack state begins, its clip from the start.
+  void 状态改变_攻击() override;
 
   // ---- events ----
+  // Firing events, "ATTACK", the frame events that only set a state, "XL_END", "DEATH".
   void 响应_事件响应(const AnimEvent& e) override;
-  // "ATTACK": the hit, shot or spell.
+  // "ATTACK", when it is no firing event of the table: the hit, shot or spell.
   virtual void 响应_攻击() {}
 
+  // ---- shots ----
+  // The template and sounds the plant fires with (none by default).
+  virtual const TemplateRef& 射击模板() const;
+  virtual const std::vector<ClipRef>& 射击音效(const 射击事件& e) const;
+  // What one firing event fires: from which template, which shots.
+  struct 弹药 {
+    const TemplateRef* 模板 = nullptr;
+    const std::vector<子弹设置>* 子弹 = nullptr;
+  };
+  // The plant's template and the event's shots; asked after the sound has played.
+  virtual 弹药 选择弹药(const 射击事件& e);
+  // One firing event: restart the timer, play a sound, fire its shots. Fires whatever
+  // the state or target now are.
+  virtual void 行动_射击(const 射击事件& e);
+  // Creates the template by the shot's settings and fills its record. Returns the new
+  // shot's record (null for an empty template or one without a record).
+  Data_子弹主属性* 发射子弹(const TemplateRef& 模板, const 子弹设置& s);
+  // Called on each shot after the common fill, before its scale is set.
+  virtual void 子弹填充(Data_子弹主属性& 子弹, const 子弹设置& s) {
+    (void)子弹;
+    (void)s;
+  }
+  // The timer restart of an event.
+  void 重置攻击间隔(float 下限, float 上限);
+
   // ---- hits on this unit ----
-  // The bite freeze, then the member's 受击.
+  // The bite freeze, then the member's 受击 with the attacker's record (null without one).
   void 事件响应_伤害(float 伤害值, 伤害_攻击类型 攻击类型, 伤害_属性类型 属性类型, 伤害_弹药类型 弹药类型,
                       bool 穿透防具, ObjectRef 攻击者);
-  virtual void 受击(float, 伤害_攻击类型, 伤害_属性类型, 伤害_弹药类型, bool, Object*) {}
+  virtual void 受击(float, 伤害_攻击类型, 伤害_属性类型, 伤害_弹药类型, bool, Data_单位主属性*) {}
 
   // ---- animation ----
   std::optional<float> 状态时间缩放值(const std::string& 状态) override;

@@ -120,6 +120,7 @@ const 植物设置& AI_宇宙花ai::植物参数() const {
     t.目标.距离 = 距离度量::平面距离;
     t.外观.形式 = 外观形式::能量;
     t.外观.能量槽 = {{"外光芒1", 0}};
+    t.结束事件 = {{"ATTACK_END", "stand"}, {"ATTACK_SPELL_END", "stand"}};
     return t;
   }();
   return s;
@@ -161,14 +162,6 @@ void AI_宇宙花ai::响应_攻击() {
   播放音效(音效_攻击);
   宇宙能量_特效(world(), 物体_特效, *T);
   T->宇宙能量_当前值 = std::min(T->宇宙能量_上限值, T->宇宙能量_当前值 + 1);
-}
-
-void AI_宇宙花ai::响应_事件响应(const AnimEvent& e) {
-  if (e.name == "ATTACK_SPELL_END") {
-    切换状态("stand");
-    return;
-  }
-  AI_植物行为::响应_事件响应(e);
 }
 
 // ---- cosmic bean ----

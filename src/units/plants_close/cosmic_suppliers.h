@@ -60,7 +60,6 @@ class AI_宇宙花ai : public AI_植物行为 {
   void 状态改变_攻击() override;
   // The charge moves on "ATTACK".
   void 响应_攻击() override;
-  void 响应_事件响应(const AnimEvent& e) override;
 };
 
 class AI_宇宙豆ai : public AI_植物行为 {

@@ -19,12 +19,11 @@ class AI_土豆地雷ai : public AI_植物行为 {
 
   static void reflect(TypeBuilder& b);
   const 植物设置& 植物参数() const override;
-  bool 判断_搜索许可() override;
   void 生命_终结() override;
-  void 行动_状态机() override;
+  // Its arming time full, it rises.
+  void 行动_计时已满() override;
   // The blast, armed and with a target or spent HP.
   void 状态改变_攻击() override;
-  void 响应_事件响应(const AnimEvent& e) override;
   bool 判断_目标判断_范围伤害(const Data_单位主属性* d) const;
 };
 
@@ -36,7 +35,6 @@ class AI_油糊地衣ai : public AI_植物行为 {
   std::vector<ClipRef> 音效_攻击;
   static void reflect(TypeBuilder& b);
   const 植物设置& 植物参数() const override;
-  bool 判断_搜索许可() override;
   void 响应_攻击() override;
 };
 

@@ -17,40 +17,11 @@
 
 #include "core/behaviour.h"
 #include "platform/resource_refs.h"
+#include "units/plant_pattern.h"
 
 namespace lb {
 
 class Data_子弹主属性;
-
-// The shot's damage: the shooter's damage as it stands, or times its damage modifier.
-enum class 子弹伤害形式 { 原始, 乘修正 };
-
-// One shot of a firing event, as departures from the peashooter's pea.
-struct 子弹设置 {
-  float 速度 = 12;
-  float 高度 = 1.2f;
-  float 高度随机 = 0;  // the height is spread by a random value in [−a, a]
-  float 命中数 = 1;    // hits left of a new shot (and its starting hits)
-  float 生命周期 = 0;  // above 0: the shot's lifetime; else the template's stays
-  子弹伤害形式 伤害形式 = 子弹伤害形式::原始;
-  float 伤害倍数 = 1;
-  bool 复制行 = true;  // camp and row, or camp only (the row keeps the template's value)
-  // Where the shot is made, from the shooter's position: x along its facing (−1 behind
-  // it), y up. Not scaled by size.
-  Vec2 出生偏移{1, 0};
-  // Its flight: x along the facing (−1 flies backwards and mirrors the shot), y across
-  // the rows. Not normalised, so a sideways part adds drift without slowing it.
-  Vec2 方向{1, 0};
-};
-
-// A frame event that fires, and what it fires.
-struct 射击事件 {
-  std::string 事件 = "ATTACK";
-  std::vector<子弹设置> 子弹 = std::vector<子弹设置>(1);  // made in this order, one sound for all
-  bool 重置间隔 = true;                    // the timer restarts at a random value in [下限, 上限]
-  float 间隔下限 = -0.1f;
-  float 间隔上限 = 0.1f;
-};
 
 // The animation speed of a state: a skeleton rule with its own random range and a factor.
 struct 射手状态缩放 {
