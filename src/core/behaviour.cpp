@@ -273,9 +273,9 @@ bool AI_单位行为::判断_按判定(const Data_单位主属性* D, const 目�
     if (t.高于临界 && t.须存活 && !(D->生命值_当前值 > 0)) return false;
   }
   if (t.任意阵营) {
-    if (D == S) return false;
+    if (D == S && !t.含自身) return false;
   } else if (t.友方) {
-    if (D == S || D->判断_阵营 != S->判断_阵营) return false;
+    if ((D == S && !t.含自身) || D->判断_阵营 != S->判断_阵营) return false;
   } else if (D->判断_阵营 == S->判断_阵营) {
     return false;
   }
@@ -343,8 +343,14 @@ void AI_单位行为::行内搜索(bool 首个即停) {
 void AI_单位行为::搜索目标(const std::function<bool(Data_单位主属性*)>& 判断, bool 取首个, bool 限敌方存活) {
   Data_单位主属性* S = 记录();
   if (!S || S->判断_行 == 0) return;
+  搜索目标(S->判断_行, 判断, 取首个, 限敌方存活);
+}
+
+void AI_单位行为::搜索目标(int 行, const std::function<bool(Data_单位主属性*)>& 判断, bool 取首个, bool 限敌方存活) {
+  Data_单位主属性* S = 记录();
+  if (!S) return;
   auto* m = Mannger_游戏管理器::get();
-  单位集* list = m ? m->单位集_获取(S->判断_行) : nullptr;
+  单位集* list = m ? m->单位集_获取(行) : nullptr;
   if (!list) return;
   // By index over the live list: a test that makes a unit join this row must not
   // invalidate the walk. The side and life are read as the test would read them, at

@@ -76,6 +76,7 @@ using 目标条件 = bool (*)(const AI_单位行为& 自身, const Data_单位�
 struct 目标判定 {
   bool 友方 = false;     // ally tests: the own camp, never the unit itself
   bool 任意阵营 = false;  // either camp, never the unit itself (blasts that spare no side)
+  bool 含自身 = false;    // with 友方 or 任意阵营: the unit itself may pass too
   bool 高于临界 = false;  // alive means HP above the unit's 生命值_临界值, else above 0
   bool 须存活 = false;    // with 高于临界: above 0 as well
   bool 不问生命 = false;  // no HP condition at all
@@ -243,6 +244,8 @@ class AI_单位行为 : public Component {
   // The same with another test (a member's second test). Nothing while 判断_行 is 0.
   // 限敌方存活 says the test passes only live units of the other camp (see above).
   void 搜索目标(const std::function<bool(Data_单位主属性*)>& 判断, bool 取首个, bool 限敌方存活 = false);
+  // The same over the list of another row (rows outside 1 to 6 have none).
+  void 搜索目标(int 行, const std::function<bool(Data_单位主属性*)>& 判断, bool 取首个, bool 限敌方存活 = false);
   // First step of every state machine: clear a target that fails the test.
   void 状态机_目标检查();
 

@@ -317,6 +317,8 @@ void AI_植物行为::行动_目标集判断() {
   // Its own row is read where it lies; a unit listed twice is tested twice, which the
   // orders of search never notice.
   if (s.行 == 搜索行集::本行) return 行内搜索(取首个);
+  // Rows around a unit without a row would be rows around row 0.
+  if (!s.行.全场 && S->判断_行 == 0) return;
   for (Data_单位主属性* d : 植物行集(S->判断_行, s.行)) {
     if (!判断_目标判断(d)) continue;
     S->判断_当前目标 = Ref<Data_单位主属性>(d);

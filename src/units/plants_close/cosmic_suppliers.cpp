@@ -63,10 +63,7 @@ bool AI_宇宙葫芦ai::判断_可充能(Data_单位主属性* d) const {
 bool AI_宇宙葫芦ai::判断_目标判断(Data_单位主属性* d) { return 判断_可充能(d) && !是宇宙能量传递者(*d); }
 
 bool AI_宇宙葫芦ai::判断_目标判断_后(Data_单位主属性* d) {
-  if (!判断_可充能(d) || !是宇宙能量传递者(*d)) return false;
-  const Data_单位主属性* S = 记录();
-  const float sx = transform().position().x, dx = d->transform().position().x;
-  return S->判断_当前方向 > 0 ? dx > sx : dx < sx;
+  return 判断_可充能(d) && 是宇宙能量传递者(*d) && 判断_前方(d, 前方判定::超前);
 }
 
 bool AI_宇宙葫芦ai::判断_目标保留(Data_单位主属性* d) { return 判断_目标判断(d) || 判断_目标判断_后(d); }
