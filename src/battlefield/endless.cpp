@@ -10,7 +10,6 @@
 #include "platform/settings.h"
 #include "platform/ui.h"
 #include "platform/world.h"
-#include "units/plants_ranged/lobbers.h"
 
 namespace lb {
 
@@ -102,6 +101,17 @@ constexpr 开关项 开关表[] = {{"特性_使用咖啡豆", &R::特性_使用�
 
 constexpr const char* 迫击炮 = "西瓜迫击炮";
 
+// The mortar's loaded ammunition, read by its field's name as the editor shows it (the
+// save keeps it beside the record's values); none when no component has the field.
+const std::string* 迫击炮弹药(const Object& 单位, Value& 值) {
+  for (const auto& c : 单位.components())
+    if (const FieldInfo* f = c->type().field("子弹名字")) {
+      值 = f->get(*c);
+      return std::get_if<std::string>(&值);
+    }
+  return nullptr;
+}
+
 // A unit the next stage can bring back: alive, a body, and of a kind that exists.
 bool 可存档(World& w, const Data_单位主属性& d) {
   if (d.特性_非实体单位 || d.生命值_当前值 <= 0 || d.标签.empty()) return false;
@@ -138,8 +148,9 @@ void Mannger_UI管理器::无尽保存数据() {
     for (const 浮点项& e : 浮点表) s.set_float(键(e.名, i), d->*e.字段);
     for (const 整数项& e : 整数表) s.set_int(键(e.名, i), d->*e.字段);
     for (const 开关项& e : 开关表) s.set_int(键(e.名, i), d->*e.字段 ? 1 : 0);
+    Value 值;
     if (d->标签 == 迫击炮)
-      if (auto* ai = units[k]->get<AI_西瓜迫击炮ai>()) s.set_string(键("西瓜迫击炮子弹", i), ai->子弹名字);
+      if (const std::string* 弹药 = 迫击炮弹药(*units[k], 值)) s.set_string(键("西瓜迫击炮子弹", i), *弹药);
   }
   s.set_int(无尽键::单位数, static_cast<int>(units.size()));
 }
@@ -178,13 +189,13 @@ void Mannger_UI管理器::无尽读取数据() {
     d->状态_蛇草头 = s.get_int(键("状态_蛇草头", i));
     for (const 开关项& e : 开关表) d->*e.字段 = s.get_int(键(e.名, i)) == 1;
 
-    if (d->标签 == 迫击炮)
-      if (auto* ai = o->get<AI_西瓜迫击炮ai>()) {
-        const std::string ammo = s.get_string(键("西瓜迫击炮子弹", i), "西瓜投手");
-        装填迫击炮(w, *ai, ammo);
-        const Template* lobber = w.content().find_template("Obj_" + ammo);
-        if (const auto* r = lobber ? lobber->prototype<Data_单位主属性>() : nullptr) d->攻击_伤害值 = r->攻击_伤害值;
-      }
+    Value 值;
+    if (d->标签 == 迫击炮 && 迫击炮弹药(*o, 值)) {
+      const std::string ammo = s.get_string(键("西瓜迫击炮子弹", i), "西瓜投手");
+      w.send(o, "装填", ammo);
+      const Template* lobber = w.content().find_template("Obj_" + ammo);
+      if (const auto* r = lobber ? lobber->prototype<Data_单位主属性>() : nullptr) d->攻击_伤害值 = r->攻击_伤害值;
+    }
     // Keeps the restored start position and drops nothing at its start.
     d->无尽创建 = true;
   }

@@ -32,7 +32,7 @@ void 显示头(Armature& arm, const std::array<const char*, 5>& 部件, bool 显
 void AI_蛇草ai::reflect(TypeBuilder& b) {
   AI_植物行为::reflect(b);
   b.field("音效_攻击", &AI_蛇草ai::音效_攻击).field("音效_逃跑", &AI_蛇草ai::音效_逃跑);
-  b.method("头改变", &AI_蛇草ai::头改变);
+  b.handler("头改变", &AI_蛇草ai::头改变);
   反射_受击(b);
 }
 

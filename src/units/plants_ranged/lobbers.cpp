@@ -6,6 +6,7 @@
 #include "core/game_manager.h"
 #include "core/unit_record.h"
 #include "platform/armature.h"
+#include "platform/content.h"
 #include "platform/render.h"
 #include "platform/world.h"
 #include "projectiles/lob_fill.h"
@@ -161,6 +162,19 @@ void AI_宇宙西瓜ai::响应_事件响应(const AnimEvent& e) {
 void AI_西瓜迫击炮ai::reflect(TypeBuilder& b) {
   AI_投手::reflect(b);
   b.field("图标", &AI_西瓜迫击炮ai::图标).field("子弹名字", &AI_西瓜迫击炮ai::子弹名字);
+  b.handler("装填", &AI_西瓜迫击炮ai::装填);
+}
+
+void AI_西瓜迫击炮ai::装填(std::string 名) {
+  World& w = world();
+  子弹名字 = 名;
+  物体_子弹 = TemplateRef{};
+  物体_子弹.name = "BT_子弹_" + 名;
+  物体_子弹.tpl = w.has_content() ? w.content().find_template(物体_子弹.name) : nullptr;
+  if (SpriteRenderer* r = 图标.get()) {
+    const Data_子弹主属性* 弹 = 物体_子弹.tpl ? 物体_子弹.tpl->prototype<Data_子弹主属性>() : nullptr;
+    r->picture = 弹 ? 弹->图标 : PictureRef{};
+  }
 }
 
 const 投手设置& AI_西瓜迫击炮ai::投手() const {

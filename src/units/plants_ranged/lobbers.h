@@ -82,6 +82,10 @@ class AI_西瓜迫击炮ai : public AI_投手 {
   std::string 子弹名字;      // the tag of the lobber whose ammunition is loaded
 
   static void reflect(TypeBuilder& b);
+  // Loads the ammunition of the lobber tagged 名: its shot template "BT_子弹_" + 名 and
+  // that shot's icon. The grid cell sends it as the mortar replaces a lobber, and the
+  // endless restore as it brings a mortar back.
+  void 装填(std::string 名);
   const 投手设置& 投手() const override;
   const 植物设置& 植物参数() const override;
   void 行动_层更新() override;

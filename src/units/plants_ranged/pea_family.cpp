@@ -37,6 +37,11 @@ namespace {
 void AI_豌豆教父ai::reflect(TypeBuilder& b) {
   AI_直线射手::reflect(b);
   b.field("物体_BUFF", &AI_豌豆教父ai::物体_BUFF).field("音效_BUFF", &AI_豌豆教父ai::音效_BUFF);
+  b.receiver("Buff", &AI_豌豆教父ai::Buff_单位);
+}
+
+void AI_豌豆教父ai::Buff_单位(ObjectRef 豌豆) {
+  if (Object* o = 豌豆.get()) Buff(o->get<Data_单位主属性>());
 }
 
 const 植物设置& AI_豌豆教父ai::植物参数() const {

@@ -20,6 +20,8 @@ class AI_豌豆教父ai : public AI_直线射手 {
   // Strengthens a pea just placed near it, before the pea's own start-up, so the
   // extra damage becomes part of the pea's base damage.
   void Buff(Data_单位主属性* data);
+  // The same by message "Buff", with the pea's object: the grid cell sends it.
+  void Buff_单位(ObjectRef 豌豆);
 };
 
 LB_直线射手成员(AI_机枪豌豆ai)
