@@ -247,6 +247,10 @@ struct 植物设置 {
   } 骨架缓存;
 };
 
+// A fighter's table: it searches its own row for the nearest enemy ahead within its reach
+// by 距离, nearer by 近者; only "stand" rests.
+植物设置 近战设置(距离度量 距离, 距离度量 近者, 搜索门槛 门槛);
+
 // Bits of ammunition kinds, for 冻结弹药 and the hooks.
 constexpr uint32_t 弹药位(伤害_弹药类型 t) { return 1u << static_cast<int32_t>(t); }
 
@@ -360,6 +364,8 @@ class AI_植物行为 : public AI_单位行为, public 骨架需求 {
   // a target that passes either.
   virtual bool 判断_目标保留(Data_单位主属性* d) { return 判断_目标判断(d); }
   virtual bool 判断_搜索许可();
+  // A target held and the attack timer full: what the gate waits for.
+  bool 判断_攻击就绪() const;
   // The gate: with a target held (and, unless the table says not, a full timer) the
   // attack state begins, its clip from the start.
   void 状态改变_攻击() override;

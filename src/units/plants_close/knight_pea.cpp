@@ -38,11 +38,7 @@ void AI_骑士豌豆ai::reflect(TypeBuilder& b) {
 
 const 植物设置& AI_骑士豌豆ai::植物参数() const {
   static const 植物设置 s = [] {
-    植物设置 t;
-    t.顺序 = 搜索顺序::最近;
-    t.门槛 = 搜索门槛::总是;
-    t.目标.距离 = 距离度量::X间隙;
-    t.目标.近者 = 距离度量::X间隙;
+    植物设置 t = 近战设置(距离度量::X间隙, 距离度量::X间隙, 搜索门槛::总是);
     t.技能计时 = true;
     // The pea it shoots at enemies out of sword's reach: its damage as it stands, larger
     // than the plant.
@@ -53,7 +49,6 @@ const 植物设置& AI_骑士豌豆ai::植物参数() const {
     豌豆.子弹[0].缩放 = 1.25f;
     t.射击 = {豌豆};
     t.结束事件 = {{"ATTACK_END", "stand", "attack"}, {"DJ_END", "stand"}, {"SPELL_END", "stand"}};
-    t.休息状态 = {"stand"};
     t.行动状态 = {"attack", "dj", "spell"};
     t.外观.形式 = 外观形式::血段;
     for (int i = 0; i < 3; ++i) t.外观.血段槽[static_cast<size_t>(i)] = {{"盾牌", i}, {"头盔", i}};
@@ -69,10 +64,8 @@ std::string AI_骑士豌豆ai::选择招式(float 间隙) const {
 }
 
 void AI_骑士豌豆ai::状态改变_攻击() {
-  Data_单位主属性* d = 记录();
-  Data_单位主属性* T = d ? d->判断_当前目标.get() : nullptr;
-  if (!T || d->攻击_间隔 < d->攻击_间隔上限) return;
-  切换状态(选择招式(度量(T, 距离度量::X间隙)), true);
+  if (!判断_攻击就绪()) return;
+  切换状态(选择招式(度量(记录()->判断_当前目标.get(), 距离度量::X间隙)), true);
 }
 
 void AI_骑士豌豆ai::响应_事件响应(const AnimEvent& e) {

@@ -15,17 +15,6 @@ namespace {
 
 constexpr 伤害三元 k钝击{伤害_攻击类型::钝伤, 伤害_属性类型::物理, 伤害_弹药类型::常规近战};
 
-// A fighter searching its own row for the nearest enemy ahead, by this reach.
-植物设置 近战设置(距离度量 距离, 距离度量 近者, 搜索门槛 门槛) {
-  植物设置 s;
-  s.顺序 = 搜索顺序::最近;
-  s.门槛 = 门槛;
-  s.目标.距离 = 距离;
-  s.目标.近者 = 近者;
-  s.休息状态 = {"stand"};
-  return s;
-}
-
 }  // namespace
 
 // ---- first-aid radish ----
@@ -183,7 +172,7 @@ int AI_无赖花ai::技能计时次数() const { return 记录()->状态_小弟�
 
 void AI_无赖花ai::状态改变_攻击() {
   Data_单位主属性* d = 记录();
-  if (!d || !d->判断_当前目标 || d->攻击_间隔 < d->攻击_间隔上限 || d->状态机_状态 == "attack") return;
+  if (!判断_攻击就绪() || d->状态机_状态 == "attack") return;
   if (技能_间隔 >= 技能_间隔上限)
     切换状态("spell" + std::to_string(world().random().range(1, 4)), true);
   else

@@ -38,12 +38,8 @@ void AI_蛇草ai::reflect(TypeBuilder& b) {
 
 const 植物设置& AI_蛇草ai::植物参数() const {
   static const 植物设置 s = [] {
-    植物设置 t;
     // It keeps looking for the nearest enemy ahead, timer full or not.
-    t.门槛 = 搜索门槛::总是;
-    t.顺序 = 搜索顺序::最近;
-    t.目标.距离 = 距离度量::X间隙;
-    t.目标.近者 = 距离度量::X间隙;
+    植物设置 t = 近战设置(距离度量::X间隙, 距离度量::X间隙, 搜索门槛::总是);
     // A flight cuts the bite short; its clip's end must not end the flight.
     t.结束事件 = {{"ATTACK_END", "stand", "attack"}, {"SPELL_END", "stand"}};
     t.休息状态 = {"stand", "spell"};

@@ -68,7 +68,7 @@ bool AI_山竹花ai::判断_目标判断_范围(Data_单位主属性* D) { retur
 
 void AI_山竹花ai::状态改变_攻击() {
   Data_单位主属性* d = 记录();
-  if (!d || !d->判断_当前目标 || d->攻击_间隔 < d->攻击_间隔上限) return;
+  if (!判断_攻击就绪()) return;
   if (d->状态机_状态 == "stand_mz") 切换状态("attack", true);
   else if (d->状态机_状态 == "stand") 切换状态("qd");
 }
@@ -176,7 +176,7 @@ int 行比较(const Data_单位主属性& S, const Data_单位主属性& T) {
 
 void AI_狙击豌豆ai::状态改变_攻击() {
   Data_单位主属性* d = 记录();
-  if (!d || !d->判断_当前目标 || d->攻击_间隔 < d->攻击_间隔上限) return;
+  if (!判断_攻击就绪()) return;
   static const char* 攻击[] = {"attack_s", "attack", "attack_x"};
   d->状态机_状态 = 攻击[行比较(*d, *d->判断_当前目标) + 1];
 }

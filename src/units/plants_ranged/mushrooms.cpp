@@ -66,7 +66,7 @@ const 植物设置& AI_侍卫菇ai::植物参数() const {
 
 void AI_侍卫菇ai::状态改变_攻击() {
   Data_单位主属性* d = 记录();
-  if (!d || !d->判断_当前目标 || d->攻击_间隔 < d->攻击_间隔上限) return;
+  if (!判断_攻击就绪()) return;
   const char* 想要 = 度量(d->判断_当前目标.get(), 距离度量::平面间隙) <= 侍卫菇近战距离 ? "attack_jz" : "attack";
   if (d->状态机_状态 != 想要) 切换状态(想要, true);
 }

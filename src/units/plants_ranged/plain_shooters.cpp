@@ -114,7 +114,7 @@ const 植物设置& AI_魔法莲蓬ai::植物参数() const {
 
 void AI_魔法莲蓬ai::状态改变_攻击() {
   Data_单位主属性* d = 记录();
-  if (!d || !d->判断_当前目标 || d->攻击_间隔 < d->攻击_间隔上限 || d->状态机_状态 == "attack_redy") return;
+  if (!判断_攻击就绪() || d->状态机_状态 == "attack_redy") return;
   切换状态("attack_redy", true);
   填充时间 = 2;
   子弹 = 40;

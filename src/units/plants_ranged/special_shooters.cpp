@@ -166,7 +166,7 @@ const 植物设置& AI_宇宙苹果ai::植物参数() const {
 
 void AI_宇宙苹果ai::状态改变_攻击() {
   Data_单位主属性* d = 记录();
-  if (!d || !d->判断_当前目标 || d->攻击_间隔 < d->攻击_间隔上限) return;
+  if (!判断_攻击就绪()) return;
   const char* 想要 = d->宇宙能量_当前值 <= 0 ? "attack" : "attack_spell";
   if (d->状态机_状态 != 想要) 切换状态(想要, true);
 }

@@ -155,7 +155,7 @@ void AI_荆棘剑龙ai::行动_目标集判断() {
 
 void AI_荆棘剑龙ai::状态改变_攻击() {
   Data_单位主属性* d = 记录();
-  if (!d || !d->判断_当前目标 || d->攻击_间隔 < d->攻击_间隔上限) return;
+  if (!判断_攻击就绪()) return;
   切换状态(判断_前方(d->判断_当前目标.get(), 前方判定::严格) ? "attack" : "attack_jz", true);
 }
 
@@ -209,7 +209,7 @@ bool AI_毒蝎草ai::判断_目标判断_范围(Data_单位主属性* D) { retur
 
 void AI_毒蝎草ai::状态改变_攻击() {
   Data_单位主属性* d = 记录();
-  if (!d || !d->判断_当前目标 || d->攻击_间隔 < d->攻击_间隔上限) return;
+  if (!判断_攻击就绪()) return;
   // Not scaled by size.
   切换状态(度量(d->判断_当前目标.get(), 距离度量::平面间隙) < 4 ? "attack_jz" : "attack", true);
 }
