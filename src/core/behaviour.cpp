@@ -221,6 +221,11 @@ void AI_单位行为::行动_层更新() {
   return t;
 }
 
+const 目标判定& 单位行为设置::僵尸判定() const {
+  if (!僵尸判定缓存.值) 僵尸判定缓存.值 = 僵尸目标判定(僵尸目标, 可攻击碰撞类型);
+  return *僵尸判定缓存.值;
+}
+
 bool AI_单位行为::判断_共同条件(const Data_单位主属性* D) const { return 判断_共同条件(D, 设置().可攻击碰撞类型); }
 
 bool AI_单位行为::判断_共同条件(const Data_单位主属性* D, uint32_t 碰撞类型, bool Z射线例外) const {
@@ -283,8 +288,11 @@ bool AI_单位行为::判断_按判定(const Data_单位主属性* D, const 目�
   const int32_t cls = static_cast<int32_t>(D->判断_碰撞类型);
   if (cls < 0 || cls >= 32 || !(t.碰撞类型 & (1u << cls))) return false;
   if (!判断_前方(D, t.前方)) return false;
+  // The reach is measured once; the nearer rule reuses it when it goes by the same measure.
+  std::optional<float> 所距;
   if (t.限距离) {
     const float d = 度量(D, t.距离);
+    所距 = d;
     const float 尺寸 = t.范围随尺寸 ? S->属性修正_尺寸 : 1.0f;
     if (t.单精度) {
       const float 范围 = t.固定范围   ? *t.固定范围
@@ -300,7 +308,13 @@ bool AI_单位行为::判断_按判定(const Data_单位主属性* D, const 目�
   }
   if (std::abs(D->判断_行 - S->判断_行) >= t.行差) return false;
   if (t.附加 && !t.附加(*this, *D)) return false;
-  if (t.近者 && !判断_更近(D, *t.近者)) return false;
+  if (t.近者) {
+    const Data_单位主属性* T = S->判断_当前目标.get();
+    if (T && T != D) {
+      const float dD = 所距 && *t.近者 == t.距离 ? *所距 : 度量(D, *t.近者);
+      if (!(dD < 度量(T, *t.近者))) return false;
+    }
+  }
   return true;
 }
 
@@ -312,7 +326,7 @@ bool AI_单位行为::判断_射手目标(Data_单位主属性* D, bool 朝前) 
   return 判断_按判定(D, t);
 }
 
-bool AI_单位行为::判断_僵尸目标(Data_单位主属性* D) { return 判断_僵尸目标(D, 设置().僵尸目标); }
+bool AI_单位行为::判断_僵尸目标(Data_单位主属性* D) { return 判断_按判定(D, 设置().僵尸判定()); }
 
 bool AI_单位行为::判断_僵尸目标(Data_单位主属性* D, const 僵尸目标选项& o) {
   return 判断_按判定(D, 僵尸目标判定(o, 设置().可攻击碰撞类型));

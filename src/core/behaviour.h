@@ -142,6 +142,19 @@ struct 单位行为设置 {
   static const 单位行为设置& 射手();  // stand and attack scaled
   static const 单位行为设置& 僵尸();  // stand, walk, attack and death scaled; faces its march
   static const 单位行为设置& 被动();  // no search, no time scales
+
+  // The zombie form's test of this table, made at its first use (a copy of the table makes
+  // its own).
+  const 目标判定& 僵尸判定() const;
+  struct 判定缓存 {
+    mutable std::optional<目标判定> 值;
+    判定缓存() = default;
+    判定缓存(const 判定缓存&) {}
+    判定缓存& operator=(const 判定缓存&) {
+      值.reset();
+      return *this;
+    }
+  } 僵尸判定缓存{};
 };
 
 // The zombie form's test with these options, for units of these body classes.
