@@ -88,13 +88,13 @@ struct 目标判定 {
   bool 限距离 = true;                // false: no reach condition
   double 范围倍数 = 1;               // reach = 攻击_范围 × 倍数 × 属性修正_尺寸
   bool 范围随尺寸 = true;            // false: the size leaves the reach alone
-  std::optional<float> 固定范围;     // a fixed reach, not scaled by size, in place of the above
-  std::optional<float> 尺寸范围;     // a fixed reach × 属性修正_尺寸, in place of the above
+  std::optional<float> 固定范围{};   // a fixed reach, not scaled by size, in place of the above
+  std::optional<float> 尺寸范围{};   // a fixed reach × 属性修正_尺寸, in place of the above
   // The reach in float, as the shooters and the zombies measure it; else in double.
   bool 单精度 = false;
   int 行差 = 1;                      // |row difference| < 行差 (1: the same row)
   目标条件 附加 = nullptr;
-  std::optional<距离度量> 近者;      // the nearer rule, by this gap
+  std::optional<距离度量> 近者{};    // the nearer rule, by this gap
 };
 // A row difference no field reaches: the rows come from the lists gathered.
 constexpr int 任意行 = 1 << 20;

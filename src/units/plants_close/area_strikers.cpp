@@ -12,12 +12,7 @@ namespace {
 
 // Around the plant: its row and the rows next to it, on either side of it.
 目标判定 周围判定(距离度量 m, double 倍数) {
-  目标判定 t;
-  t.前方 = 前方判定::无;
-  t.距离 = m;
-  t.范围倍数 = 倍数;
-  t.行差 = 2;
-  return t;
+  return 目标判定{.前方 = 前方判定::无, .距离 = m, .范围倍数 = 倍数, .行差 = 2};
 }
 
 const 目标判定& 吹散范围() {

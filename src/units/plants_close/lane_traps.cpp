@@ -17,12 +17,7 @@ constexpr uint32_t 碰撞_地雷 = 碰撞_锤击 | 碰撞类型位(单位_碰撞
 
 // What sets the mine off: either side, within its reach of the unit's body.
 目标判定 地雷触发判定() {
-  目标判定 t;
-  t.高于临界 = true;
-  t.碰撞类型 = 碰撞_地雷;
-  t.前方 = 前方判定::无;
-  t.距离 = 距离度量::平面间隙;
-  return t;
+  return 目标判定{.高于临界 = true, .碰撞类型 = 碰撞_地雷, .前方 = 前方判定::无, .距离 = 距离度量::平面间隙};
 }
 
 // What its blast reaches: twice the trigger's reach, every unit alive.
@@ -94,9 +89,9 @@ bool AI_土豆地雷ai::判断_目标判断_范围伤害(const Data_单位主属
 
 // ---- oil lichen ----
 
-void AI_油糊地衣ai::reflect(TypeBuilder& b) {
+void 行减益植物::reflect(TypeBuilder& b) {
   AI_植物行为::reflect(b);
-  b.field("物体_BUFF", &AI_油糊地衣ai::物体_BUFF).field("音效_攻击", &AI_油糊地衣ai::音效_攻击);
+  b.field("物体_BUFF", &行减益植物::物体_BUFF).field("音效_攻击", &行减益植物::音效_攻击);
 }
 
 const 植物设置& AI_油糊地衣ai::植物参数() const {
@@ -124,11 +119,6 @@ void AI_油糊地衣ai::响应_攻击() {
 }
 
 // ---- camphor ----
-
-void AI_毒樟木ai::reflect(TypeBuilder& b) {
-  AI_植物行为::reflect(b);
-  b.field("物体_BUFF", &AI_毒樟木ai::物体_BUFF).field("音效_攻击", &AI_毒樟木ai::音效_攻击);
-}
 
 const 植物设置& AI_毒樟木ai::植物参数() const {
   static const 植物设置 s = [] {

@@ -27,23 +27,27 @@ class AI_土豆地雷ai : public AI_植物行为 {
   bool 判断_目标判断_范围伤害(const Data_单位主属性* d) const;
 };
 
-// The two lane debuffers: a casting renews their status on every unit in reach.
-class AI_油糊地衣ai : public AI_植物行为 {
-  LB_COMPONENT(AI_油糊地衣ai)
+// The two lane debuffers: a casting renews their status, and its visual, on every unit
+// in reach.
+class 行减益植物 : public AI_植物行为 {
  public:
   TemplateRef 物体_BUFF;
   std::vector<ClipRef> 音效_攻击;
   static void reflect(TypeBuilder& b);
+};
+
+class AI_油糊地衣ai : public 行减益植物 {
+  LB_COMPONENT(AI_油糊地衣ai)
+ public:
+  static void reflect(TypeBuilder& b) { 行减益植物::reflect(b); }
   const 植物设置& 植物参数() const override;
   void 响应_攻击() override;
 };
 
-class AI_毒樟木ai : public AI_植物行为 {
+class AI_毒樟木ai : public 行减益植物 {
   LB_COMPONENT(AI_毒樟木ai)
  public:
-  TemplateRef 物体_BUFF;
-  std::vector<ClipRef> 音效_攻击;
-  static void reflect(TypeBuilder& b);
+  static void reflect(TypeBuilder& b) { 行减益植物::reflect(b); }
   const 植物设置& 植物参数() const override;
   void 响应_攻击() override;
 };

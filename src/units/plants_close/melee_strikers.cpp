@@ -140,11 +140,7 @@ void AI_无赖花ai::reflect(TypeBuilder& b) {
 namespace {
 
 const 目标判定& 音波判定() {
-  static const 目标判定 t = [] {
-    目标判定 r;
-    r.范围倍数 = 1.2;
-    return r;
-  }();
+  static const 目标判定 t{.范围倍数 = 1.2};
   return t;
 }
 

@@ -75,14 +75,7 @@ namespace {
 
 // The crush: everything of the other camp above its critical HP within twice the size.
 const 目标判定& 压扁判定() {
-  static const 目标判定 t = [] {
-    目标判定 r;
-    r.高于临界 = true;
-    r.碰撞类型 = 碰撞_爆炸;
-    r.前方 = 前方判定::无;
-    r.尺寸范围 = 2.0f;
-    return r;
-  }();
+  static const 目标判定 t{.高于临界 = true, .碰撞类型 = 碰撞_爆炸, .前方 = 前方判定::无, .尺寸范围 = 2.0f};
   return t;
 }
 

@@ -18,11 +18,7 @@ constexpr 伤害三元 k穿刺{伤害_攻击类型::刺穿, 伤害_属性类型:
 
 // Live enemies above their critical HP ahead of it.
 目标判定 活敌判定() {
-  目标判定 r;
-  r.高于临界 = true;
-  r.须存活 = true;
-  r.单精度 = true;
-  return r;
+  return 目标判定{.高于临界 = true, .须存活 = true, .单精度 = true};
 }
 
 // The mangosteen splashes the units close around its target, in its row.

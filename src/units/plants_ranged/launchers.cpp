@@ -202,19 +202,17 @@ namespace {
 // Whom the aura burns: anything detectable within its size of its body, of either camp and
 // itself included, but the fire race and the underground and flying.
 const 目标判定& 灼烧判定() {
-  static const 目标判定 t = [] {
-    目标判定 r;
-    r.任意阵营 = true;
-    r.含自身 = true;
-    r.碰撞类型 = 碰撞_锤击 | 碰撞类型位(单位_碰撞类型::低空);
-    r.前方 = 前方判定::无;
-    r.距离 = 距离度量::平面间隙;
-    r.尺寸范围 = 1.0f;
-    r.单精度 = true;
-    r.行差 = 任意行;
-    r.附加 = [](const AI_单位行为&, const Data_单位主属性& u) { return !u.种族_火属性; };
-    return r;
-  }();
+  static const 目标判定 t{
+      .任意阵营 = true,
+      .含自身 = true,
+      .碰撞类型 = 碰撞_锤击 | 碰撞类型位(单位_碰撞类型::低空),
+      .前方 = 前方判定::无,
+      .距离 = 距离度量::平面间隙,
+      .尺寸范围 = 1.0f,
+      .单精度 = true,
+      .行差 = 任意行,
+      .附加 = [](const AI_单位行为&, const Data_单位主属性& u) { return !u.种族_火属性; },
+  };
   return t;
 }
 

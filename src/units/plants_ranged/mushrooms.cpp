@@ -92,16 +92,14 @@ void AI_侍卫菇ai::行动_近战() {
 // An enemy walker (not one holding a cell) ahead of it, in its row or next to it, within 4
 // along x of its body, makes it hide.
 const 目标判定& 惊吓判定() {
-  static const 目标判定 t = [] {
-    目标判定 r;
-    r.碰撞类型 = 碰撞_任意;
-    r.距离 = 距离度量::X间隙;
-    r.固定范围 = 4.0f;
-    r.单精度 = true;
-    r.行差 = 2;
-    r.附加 = [](const AI_单位行为&, const Data_单位主属性& u) { return !u.判断_占据格子; };
-    return r;
-  }();
+  static const 目标判定 t{
+      .碰撞类型 = 碰撞_任意,
+      .距离 = 距离度量::X间隙,
+      .固定范围 = 4.0f,
+      .单精度 = true,
+      .行差 = 2,
+      .附加 = [](const AI_单位行为&, const Data_单位主属性& u) { return !u.判断_占据格子; },
+  };
   return t;
 }
 

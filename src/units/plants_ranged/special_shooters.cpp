@@ -33,18 +33,16 @@ namespace {
 // Whom the pulse chills: anyone but itself, of either camp, within its reach along x in its
 // row and the rows beside it, unless immune to chill or no body.
 const 目标判定& 冰冻判定() {
-  static const 目标判定 t = [] {
-    目标判定 r;
-    r.任意阵营 = true;
-    r.碰撞类型 = 碰撞_任意;
-    r.前方 = 前方判定::无;
-    r.距离 = 距离度量::X距离;
-    r.尺寸范围 = 冰花范围;
-    r.单精度 = true;
-    r.行差 = 2;
-    r.附加 = [](const AI_单位行为&, const Data_单位主属性& u) { return !u.特性_免疫冰冻 && !u.特性_非实体单位; };
-    return r;
-  }();
+  static const 目标判定 t{
+      .任意阵营 = true,
+      .碰撞类型 = 碰撞_任意,
+      .前方 = 前方判定::无,
+      .距离 = 距离度量::X距离,
+      .尺寸范围 = 冰花范围,
+      .单精度 = true,
+      .行差 = 2,
+      .附加 = [](const AI_单位行为&, const Data_单位主属性& u) { return !u.特性_免疫冰冻 && !u.特性_非实体单位; },
+  };
   return t;
 }
 
@@ -93,19 +91,17 @@ namespace {
 
 // The allies it turns: still, normally planted and no cone yet, within its reach.
 const 目标判定& 变形判定() {
-  static const 目标判定 t = [] {
-    目标判定 r;
-    r.友方 = true;
-    r.碰撞类型 = 碰撞_任意;
-    r.前方 = 前方判定::无;
-    r.尺寸范围 = 松果变形范围;
-    r.单精度 = true;
-    r.行差 = 任意行;
-    r.附加 = [](const AI_单位行为&, const Data_单位主属性& u) {
+  static const 目标判定 t{
+      .友方 = true,
+      .碰撞类型 = 碰撞_任意,
+      .前方 = 前方判定::无,
+      .尺寸范围 = 松果变形范围,
+      .单精度 = true,
+      .行差 = 任意行,
+      .附加 = [](const AI_单位行为&, const Data_单位主属性& u) {
       return u.种植判断_普通 && u.移动_移动速度 == 0 && u.标签 != "复制松果";
-    };
-    return r;
-  }();
+    },
+  };
   return t;
 }
 

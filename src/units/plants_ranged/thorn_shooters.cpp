@@ -45,39 +45,19 @@ namespace {
 
 // The stegosaurus's enemies behind it, clear of their bodies: its tail's reach.
 const 目标判定& 身后判定() {
-  static const 目标判定 t = [] {
-    目标判定 r;
-    r.单精度 = true;
-    r.前方 = 前方判定::身后;
-    r.距离 = 距离度量::平面间隙;
-    r.尺寸范围 = 4.0f;
-    r.近者 = 距离度量::平面间隙;
-    return r;
-  }();
+  static const 目标判定 t{.前方 = 前方判定::身后, .距离 = 距离度量::平面间隙, .尺寸范围 = 4.0f, .单精度 = true, .近者 = 距离度量::平面间隙};
   return t;
 }
 
 const 目标判定& 尾击判定() {
-  static const 目标判定 t = [] {
-    目标判定 r;
-    r.单精度 = true;
-    r.前方 = 前方判定::身后含界;
-    r.距离 = 距离度量::平面间隙;
-    r.尺寸范围 = 4.4f;
-    return r;
-  }();
+  static const 目标判定 t{.前方 = 前方判定::身后含界, .距离 = 距离度量::平面间隙, .尺寸范围 = 4.4f, .单精度 = true};
   return t;
 }
 
 // The scorpion grass's tests: live enemies above their critical HP ahead in its row, the
 // nearest in reach, and those its sting reaches.
 目标判定 毒蝎判定() {
-  目标判定 r;
-  r.高于临界 = true;
-  r.须存活 = true;
-  r.单精度 = true;
-  r.距离 = 距离度量::平面间隙;
-  return r;
+  return 目标判定{.高于临界 = true, .须存活 = true, .距离 = 距离度量::平面间隙, .单精度 = true};
 }
 
 const 目标判定& 蛰刺判定() {
