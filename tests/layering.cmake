@@ -21,9 +21,7 @@ endforeach()
 
 # Includes that still point up for now, each until the change that removes it lands:
 # "file|header". An exception that is no longer needed fails too, so none outlives its use.
-set(temporary
-  # The battle HUD taps the stand-ins of the special plants until their behaviours exist.
-  "battlefield/hud.cpp|units/plants_close/standins.h")
+set(temporary "")
 
 set(faults "")
 set(used "")

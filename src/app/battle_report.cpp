@@ -4,17 +4,22 @@
 
 #include "app/sim.h"
 #include "battlefield/battle_ui.h"
+#include "battlefield/endless.h"
 #include "battlefield/spawner.h"
+#include "platform/ref.h"
+#include "platform/settings.h"
 #include "platform/world.h"
 
 namespace lb::app {
 
 namespace {
 
-// What has been printed for the world being run; a new run starts again.
+// What has been printed for the world being run; a new run starts again, and so does each
+// battle the run loads (every endless stage is a scene of its own, with its own spawner).
 struct 报告状态 {
   const World* world = nullptr;
   uint64_t frame = 0;
+  Ref<Data_刷怪器> 刷怪器;
   int 波数 = 0;
   bool 已结束 = false;
 };
@@ -36,11 +41,24 @@ std::string 结局(World& w) {
 
 void 每帧(World& w, const std::function<void(const std::string&)>& print) {
   static 报告状态 s;
-  if (s.world != &w || w.frame() <= s.frame) s = 报告状态{&w};
+  if (s.world != &w || w.frame() <= s.frame) {
+    s = 报告状态{};
+    s.world = &w;
+  }
   s.frame = w.frame();
   char when[32];
   std::snprintf(when, sizeof when, "%.1fs", w.time());
-  if (auto* sp = w.find_component<Data_刷怪器>()) {
+  auto* sp = w.find_component<Data_刷怪器>();
+  if (sp && s.刷怪器.get() != sp) {
+    s.刷怪器 = Ref<Data_刷怪器>(sp);
+    s.波数 = 0;
+    s.已结束 = false;
+    auto* ui = Mannger_UI管理器::get();
+    if (ui && ui->无尽模式)
+      print("无尽 第" + std::to_string(w.settings().get_int(无尽键::当前波数, 1)) + "波 " +
+            w.settings().get_string(无尽键::关卡) + " (" + when + ")");
+  }
+  if (sp) {
     while (s.波数 < sp->波数) {
       ++s.波数;
       std::string line = "第" + std::to_string(s.波数) + "波";

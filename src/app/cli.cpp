@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "app/playtest.h"
 #include "app/sim.h"
+#include "app/sounds.h"
 #include "app/view.h"
 #include "platform/content.h"
 #include "platform/content_check.h"
@@ -154,6 +156,11 @@ int run_cli(int argc, char** argv) {
   auto* scenes = app.add_subcommand("scenes", "list the scenes that --scene takes, in order");
   app.footer(kExitCodes + scenes_help(Content::default_dir()));
 
+  SoundsOptions sounds;
+  auto* soundsc = app.add_subcommand("sounds", "write every effect and piece of music as a WAV file");
+  soundsc->add_option("--render", sounds.render_dir, "the folder to write them to")->required();
+  soundsc->add_option("--clip", sounds.clips, "only this clip (repeatable)");
+
   SimOptions so;
   auto* simc = app.add_subcommand("sim", "run a scene headless from a script of inputs");
   simc->add_option("--scene", so.scene, "scene name (see `lanebattle scenes`)");
@@ -177,8 +184,19 @@ int run_cli(int argc, char** argv) {
   playc->add_option("--level", play.level, "store this level id before the first scene loads");
   playc->add_option("--frames", play.frames, "quit after this many frames")->check(frames_value());
   playc->add_option("--screenshot", play.screenshot, "write a PNG after the last frame")->check(screenshot_path());
-  playc->add_flag("--videos-complete", play.videos_complete, "rewarded videos complete after a short delay");
   add_window_option(playc, play);
+
+  PlaytestOptions pt;
+  std::string pt_level;
+  auto* ptc = app.add_subcommand("playtest", "play levels as a simple competent player would, over several seeds");
+  ptc->add_option("--level", pt_level, "the level id to play");
+  ptc->add_flag("--all", pt.all, "every level the content holds");
+  ptc->add_option("--seeds", pt.seeds, "how many seeds (1 to N) to play each level with")->check(CLI::Range(1, 1000));
+  ptc->add_flag("--markdown", pt.markdown, "print the table as Markdown");
+  ptc->add_flag("--no-cards", [&pt](int64_t) { pt.plant = false; }, "fill the bar and start, but play no card");
+  ptc->add_option("--record", pt.record, "write the first seed's input as a demo script (one --level)");
+  ptc->add_option("--prefix", pt.prefix, "a script to play first (a way in through the menus); the player takes over after it")
+      ->check(CLI::ExistingFile);
 
   app.require_subcommand(0, 1);
   try {
@@ -191,10 +209,19 @@ int run_cli(int argc, char** argv) {
 
   if (*check) return check_content(dir);
   if (*scenes) return list_scenes(dir);
+  if (*soundsc) {
+    sounds.content_dir = dir;
+    return render_sounds(sounds);
+  }
   if (*simc) {
     so.content_dir = dir;
     so.data_dir = data_dir;
     return sim(so);
+  }
+  if (*ptc) {
+    pt.content_dir = dir;
+    if (!pt_level.empty()) pt.levels.push_back(pt_level);
+    return playtest_cli(pt);
   }
   if (*playc) {
     play.content_dir = dir;

@@ -121,7 +121,8 @@ void check_script(const Script& s, const Content& content, const Problems& probl
 
 namespace {
 
-// Every input script under content/demos/ is checked with the rest of the content.
+// Every input script under content/demos/ is checked with the rest of the content when the
+// folder is checked whole; a start of the game reads none of them (sim checks the one it plays).
 const bool demos_checked [[maybe_unused]] = [] {
   Content::register_check([](const Content& content, const Problems& problems) {
     if (content.dir().empty()) return;
@@ -133,7 +134,7 @@ const bool demos_checked [[maybe_unused]] = [] {
       if (e.path().extension() == ".json") files.push_back(e.path());
     std::sort(files.begin(), files.end());
     for (auto& f : files) problems.guard([&] { check_script(load_script(f), content, problems); });
-  });
+  }, false);
   return true;
 }();
 
@@ -149,37 +150,41 @@ void ScriptPlayer::apply(World& w, int frame) {
   release_next_.clear();
   while (next_ < script_.steps.size() && script_.steps[next_].frame <= frame) {
     const ScriptStep& s = script_.steps[next_++];
-    switch (s.kind) {
-      case ScriptStep::Tap: in.tap(s.pos); break;
-      case ScriptStep::TapWorld: in.tap(world_to_screen(w, s.pos)); break;
-      case ScriptStep::Move: in.push_pointer_move(s.pos); break;
-      case ScriptStep::MoveWorld: in.push_pointer_move(world_to_screen(w, s.pos)); break;
-      case ScriptStep::Key:
-        in.push_key(s.text, true);
-        release_next_.push_back(s.text);
-        break;
-      case ScriptStep::KeyDown: in.push_key(s.text, true); break;
-      case ScriptStep::KeyUp: in.push_key(s.text, false); break;
-      case ScriptStep::Text: in.push_text(s.text); break;
-      case ScriptStep::Click: {
-        Object* o = w.find(s.text);
-        Widget* wd = o ? o->get<Widget>() : nullptr;
-        if (!wd) {
-          std::fprintf(stderr, "lanebattle: %s: frame %d: no widget at '%s'\n", script_.file.c_str(), s.frame,
-                       s.text.c_str());
-          break;
-        }
-        // A widget out of sight (a card on another page of a chooser) is first brought into view
-        // by whichever ancestor hides it, as a player would turn the page.
-        for (Object* a = o->parent(); a && !o->active(); a = a->parent()) w.send(a, "reveal", ObjectRef(o));
-        if (!o->active()) {
-          std::fprintf(stderr, "lanebattle: %s: frame %d: the widget at '%s' is hidden\n", script_.file.c_str(),
-                       s.frame, s.text.c_str());
-          break;
-        }
-        w.ui().click(w, *wd);
+    apply_step(w, s, script_.file, release_next_);
+  }
+}
+
+void apply_step(World& w, const ScriptStep& s, const std::string& file, std::vector<std::string>& release_next) {
+  Input& in = w.input();
+  switch (s.kind) {
+    case ScriptStep::Tap: in.tap(s.pos); break;
+    case ScriptStep::TapWorld: in.tap(world_to_screen(w, s.pos)); break;
+    case ScriptStep::Move: in.push_pointer_move(s.pos); break;
+    case ScriptStep::MoveWorld: in.push_pointer_move(world_to_screen(w, s.pos)); break;
+    case ScriptStep::Key:
+      in.push_key(s.text, true);
+      release_next.push_back(s.text);
+      break;
+    case ScriptStep::KeyDown: in.push_key(s.text, true); break;
+    case ScriptStep::KeyUp: in.push_key(s.text, false); break;
+    case ScriptStep::Text: in.push_text(s.text); break;
+    case ScriptStep::Click: {
+      Object* o = w.find(s.text);
+      Widget* wd = o ? o->get<Widget>() : nullptr;
+      if (!wd) {
+        std::fprintf(stderr, "lanebattle: %s: frame %d: no widget at '%s'\n", file.c_str(), s.frame, s.text.c_str());
         break;
       }
+      // A widget out of sight (a card on another page of a chooser) is first brought into view
+      // by whichever ancestor hides it, as a player would turn the page.
+      for (Object* a = o->parent(); a && !o->active(); a = a->parent()) w.send(a, "reveal", ObjectRef(o));
+      if (!o->active()) {
+        std::fprintf(stderr, "lanebattle: %s: frame %d: the widget at '%s' is hidden\n", file.c_str(), s.frame,
+                     s.text.c_str());
+        break;
+      }
+      w.ui().click(w, *wd);
+      break;
     }
   }
 }

@@ -38,6 +38,11 @@ Script parse_script(const Json& j, const std::string& file);
 // clicks (each must be reachable in some scene, through templates the game creates there).
 void check_script(const Script& s, const Content& content, const Problems& problems);
 
+// Feeds one step into the world's input as a player's hand would (a widget click taps the
+// widget's point, turning a chooser's page first); a `key` press is released by the next
+// frame's apply, through `release_next`. `file` names the script in what stderr hears.
+void apply_step(World& w, const ScriptStep& s, const std::string& file, std::vector<std::string>& release_next);
+
 // Feeds the steps due at `frame` into the world's input (before the world steps).
 class ScriptPlayer {
  public:

@@ -48,7 +48,15 @@ SimResult run_sim(const SimOptions& o) {
   std::shared_ptr<const Content> content = o.content;
   if (!content) content = Content::load(o.content_dir.empty() ? Content::default_dir() : o.content_dir);
   Script script;
-  if (!o.script.empty()) script = load_script(o.script);
+  if (!o.script.empty()) {
+    script = load_script(o.script);
+    // A shipped demo is checked against the content as it is played (loading the content
+    // reads no demo); a script of one's own is played as it stands.
+    std::error_code ec;
+    if (!content->dir().empty() &&
+        std::filesystem::equivalent(std::filesystem::path(o.script).parent_path(), content->dir() / "demos", ec))
+      check_script(script, *content, Problems());
+  }
   std::string scene = !o.scene.empty() ? o.scene : script.scene;
   if (scene.empty() && !content->scene_list().empty()) scene = content->scene_list().front();
   if (!content->find_scene(scene))

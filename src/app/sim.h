@@ -24,7 +24,6 @@ struct SimOptions {
   bool verbose = false;  // print progress lines as the game reports them
   std::string screenshot;
   int window_w = 0, window_h = 0;  // 0: 1280 x 720; the 16:9 view is fitted inside
-  bool videos_complete = false;  // the desktop host completes rewarded videos after a short delay
   std::filesystem::path content_dir;
   std::filesystem::path data_dir;  // empty: settings in memory only
   std::shared_ptr<const Content> content;  // preloaded content (tests)

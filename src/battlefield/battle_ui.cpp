@@ -1,6 +1,7 @@
 #include "battlefield/battle_ui.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "battlefield/cards.h"
@@ -10,7 +11,9 @@
 #include "battlefield/spawner.h"
 #include "core/game_manager.h"
 #include "core/music_link.h"
+#include "core/row_trigger.h"
 #include "core/sound_player.h"
+#include "core/unit_record.h"
 #include "platform/content.h"
 #include "platform/host_bridge.h"
 #include "platform/settings.h"
@@ -46,6 +49,14 @@ void 战斗接口_UI管理器::设置游戏结束(bool v) {
 }
 bool 战斗接口_UI管理器::模式_PVP() const { return self().模式_PVP; }
 void 战斗接口_UI管理器::分数_增加(int 阵营) { ++(阵营 == 1 ? self().分数 : self().阵营2分数); }
+// The player who sends the zombies wins when one of them gets through.
+void 战斗接口_UI管理器::僵尸到达底线() {
+  Mannger_UI管理器& m = self();
+  if (m.模式_PVP || m.玩家阵营 != 2) return 战斗接口::僵尸到达底线();
+  Data_刷怪器* sp = m.UI_刷怪器.get();
+  if (!sp) sp = m.world().find_component<Data_刷怪器>();
+  if (sp) sp->胜利();
+}
 
 std::vector<卡槽视图> 战斗接口_UI管理器::卡牌框集(int 阵营) {
   std::vector<卡槽视图> out;
@@ -257,16 +268,19 @@ void Mannger_UI管理器::初始化() {
     if (Slider* music = 暂停菜单_音乐.get()) music->set_value_without_notify(s.get_float("音乐量", 1));
   }
 
-  // A level may ask for more frames than the scene's own count (one that is played with many cards).
-  if (!模式_PVP && !无尽模式)
-    if (w.has_content())
-      if (int n = 关卡卡牌框数(w.content(), s.get_string("关卡")); n > 0) 卡牌框数 = n;
-  // A level may also give its camp more sun than the scene does.
-  if (!模式_PVP && !无尽模式)
-    if (w.has_content())
-      if (int n = 关卡整数值(w.content(), s.get_string("关卡"), "初始阳光"); n > 0) 资源_阳光 = n;
-  if (卡牌框数 >= 1 && UI_卡牌框) {
-    创建卡牌框(UI_卡牌框.get(), UI_卡牌框集);
+  if (!模式_PVP && !无尽模式 && w.has_content()) {
+    const std::string id = s.get_string("关卡");
+    // The level says which camp the player plays, ...
+    if (int n = 关卡整数值(w.content(), id, "玩家阵营"); n == 1 || n == 2) 玩家阵营 = n;
+    // ... may ask for more frames than the scene's own count (one that is played with many cards),
+    if (int n = 关卡卡牌框数(w.content(), id); n > 0) 卡牌框数 = n;
+    // ... and may give the player more money than the scene does.
+    if (int n = 关卡整数值(w.content(), id, "初始阳光"); n > 0) 资源(玩家阵营) = n;
+  }
+  if (卡牌框数 >= 1 && UI_卡牌框) 创建卡牌框(UI_卡牌框.get(), UI_卡牌框集);
+  // The level is set up with the player's bar: camp 1's, or camp 2's when the player
+  // sends the zombies (its frames follow below, as in every scene that has that bar).
+  if (卡牌框数 >= 1 && 玩家卡牌框()) {
     if (!模式_PVP) {
       if (无尽模式) {
         if (Text* t = UI_无尽波数.get()) {
@@ -282,8 +296,9 @@ void Mannger_UI管理器::初始化() {
         if (Data_刷怪器* sp = UI_刷怪器.get()) {
           载入关卡数据(w, id, *sp);
           sp->UI_胜利面板_无尽 = UI_游戏胜利_无尽;
-          无尽关卡数量(无尽模式 ? 1 + 0.1f * s.get_int(无尽键::当前波数, 0) : 1.0f, *sp);
+          无尽关卡数量(无尽模式 ? 1 + 0.1f * static_cast<float>(s.get_int(无尽键::当前波数, 0)) : 1.0f, *sp);
         }
+        放置关卡单位(id);
       }
     }
   }
@@ -302,6 +317,45 @@ void Mannger_UI管理器::初始化() {
       if (!chosen) continue;
       if (auto* c = kids[i]->get<Data_卡槽>()) c->点击();
     }
+  }
+}
+
+// Each stands on the grid cell of its column and row, found among the scene's own cells:
+// the row's trigger gives its line, the cells on that line counted from the house's end
+// give the column. A unit whose cell the scene lacks is left out.
+void Mannger_UI管理器::放置关卡单位(const std::string& 关卡id) {
+  World& w = world();
+  if (!w.has_content()) return;
+  const std::vector<关卡放置单位> 单位表 = 关卡放置单位表(w.content(), 关卡id);
+  if (单位表.empty()) return;
+  std::vector<Object*> 格子 = w.find_all_with_tag("地图格子");
+  std::stable_sort(格子.begin(), 格子.end(),
+                   [](Object* a, Object* b) { return a->transform().position().x < b->transform().position().x; });
+  for (const 关卡放置单位& u : 单位表) {
+    const Data_行单位集主属性* 行区 = nullptr;
+    for (auto* r : w.find_components<Data_行单位集主属性>())
+      if (r->序号 == u.行) 行区 = r;
+    if (!行区) continue;
+    const float 行线 = 行区->transform().position().y;
+    Object* 目标 = nullptr;
+    int 列 = 0;
+    for (Object* g : 格子) {
+      // A cell sits half a unit above the line its units stand on.
+      if (!g || std::abs(g->transform().position().y - 0.5f - 行线) > 0.25f) continue;
+      if (++列 == u.列) {
+        目标 = g;
+        break;
+      }
+    }
+    if (!目标) continue;
+    const Vec3 格 = 目标->transform().position();
+    const Data_单位主属性* 原型 = u.单位->prototype<Data_单位主属性>();
+    const float 下移 = 原型 && 原型->判断_移动型单位 ? 0.3f : 0.0f;
+    Object* o = w.instantiate(u.单位, Vec3{格.x, 格.y - 0.5f - 下移, 格.z});
+    auto* d = o ? o->get<Data_单位主属性>() : nullptr;
+    if (!d) continue;
+    if (u.阵营) d->判断_阵营 = u.阵营;
+    if (u.方向) d->判断_前进方向 = static_cast<float>(u.方向);
   }
 }
 

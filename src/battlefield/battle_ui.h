@@ -40,6 +40,7 @@ class 战斗接口_UI管理器 : public 战斗接口 {
   void 设置游戏结束(bool v) override;
   bool 模式_PVP() const override;
   void 分数_增加(int 阵营) override;
+  void 僵尸到达底线() override;
 
  private:
   Mannger_UI管理器& self();
@@ -77,6 +78,10 @@ class Mannger_UI管理器 : public Component, public 战斗接口_UI管理器 {
   bool 已准备 = false;
   Ref<Object> UI_PVP卡槽选择框1, UI_PVP卡槽选择框2;
   std::string 挑战关卡标签;
+  // The camp the player plays outside versus, from the level data ("玩家阵营"): 2 sends
+  // the zombies against plants the level places. Fixed for the battle, so it is no
+  // editor field and no part of the world's state.
+  int 玩家阵营 = 1;
 
   TemplateRef 物体_卡牌框;
   TemplateRef 物体_字幕;
@@ -135,6 +140,9 @@ class Mannger_UI管理器 : public Component, public 战斗接口_UI管理器 {
   int& 资源(int 阵营) { return 阵营 == 1 ? 资源_阳光 : 资源_阳光2; }
   Ref<Data_卡槽>& 当前选择卡槽(int 阵营) { return 阵营 == 1 ? 全局_当前选择卡槽 : 全局_当前选择卡槽2; }
   std::vector<Ref<Data_卡槽>>& 卡牌框集_of(int 阵营) { return 阵营 == 1 ? UI_卡牌框集 : UI_卡牌框集2; }
+  // The player's chooser and bar (camp 1's unless the player sends the zombies).
+  Ref<Object>& 玩家总选卡框() { return 玩家阵营 == 2 ? UI_总选卡框2 : UI_总选卡框; }
+  Ref<Object>& 玩家卡牌框() { return 玩家阵营 == 2 ? UI_卡牌框2 : UI_卡牌框; }
   // The money counter a camp's pickups fly to.
   Text* 阳光框(int 阵营) const { return 阵营 == 1 ? UI_阳光框.get() : UI_阳光框2.get(); }
 
@@ -216,6 +224,9 @@ class Mannger_UI管理器 : public Component, public 战斗接口_UI管理器 {
  private:
   // Set-up at creation: card bars, level data and preview.
   void 初始化();
+  // The units a level stands on the field before the battle (tombstones, the plants the
+  // player's zombies face).
+  void 放置关卡单位(const std::string& 关卡id);
   void 创建卡牌框(Object* 卡牌框, std::vector<Ref<Data_卡槽>>& 集);
   // Toggles 1 ⇄ 2 unless the battle has ended; speed 0 stays.
   void 切换加速();

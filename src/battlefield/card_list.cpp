@@ -18,14 +18,8 @@ void Data_选卡列表::reflect(TypeBuilder& b) {
   b.field("卡牌", &C::卡牌)
       .field("全部单位", &C::全部单位)
       .field("物体_通用卡槽", &C::物体_通用卡槽)
-      .field("阵营", &C::阵营)
-      .field("列数", &C::列数)
-      .field("间距", &C::间距)
-      .field("每页", &C::每页)
-      .field("UI_页码", &C::UI_页码)
-      .field("UI_翻页", &C::UI_翻页);
-  b.method("上一页", &C::上一页).method("下一页", &C::下一页);
-  b.receiver("reveal", &C::reveal);
+      .field("阵营", &C::阵营);
+  反射分页<C>(b);
 }
 
 std::vector<const Template*> Data_选卡列表::单位模板(World& w) {
@@ -49,8 +43,7 @@ std::vector<const Template*> Data_选卡列表::单位模板(World& w) {
 Object* Data_选卡列表::放置(Object* card) {
   if (!card) return nullptr;
   card->transform().set_local_scale({1, 1, 1});
-  页_.per_page = 每页;
-  页_.add(card, 列数, 间距);
+  加入(card);
   if (auto* c = card->get<Data_卡槽>())
     if (阵营 == 1 || 阵营 == 2) c->阵营 = 阵营;
   return card;
@@ -65,28 +58,6 @@ void Data_选卡列表::on_wake() {
   }
   if (全部单位 && w.has_content()) 添加全部单位(w, placed);
   显示页();
-}
-
-void Data_选卡列表::显示页() {
-  页_.per_page = 每页;
-  页_.show(UI_页码.get(), UI_翻页.get());
-}
-
-// The pages wrap around, so one button reaches every page.
-void Data_选卡列表::上一页() {
-  页_.per_page = 每页;
-  页_.turn(-1);
-  显示页();
-}
-
-void Data_选卡列表::下一页() {
-  页_.per_page = 每页;
-  页_.turn(1);
-  显示页();
-}
-
-void Data_选卡列表::reveal(ObjectRef card) {
-  if (页_.reveal(card.get())) 显示页();
 }
 
 void Data_选卡列表::添加全部单位(World& w, const std::set<const Template*>& placed) {
@@ -118,6 +89,8 @@ void Data_选卡列表::添加全部单位(World& w, const std::set<const Templa
     c->绿卡 = true;
     c->紫卡 = false;
     c->种植_地面单位 = true;
+    // A swimmer (or a unit made to stand in water) goes onto a pool cell as onto land.
+    c->种植_水中单位 = r->特性_天生可下水 || r->特性_可下水;
     c->种植_普通 = r->种植判断_普通;
     c->种植_外壳 = r->种植判断_外壳;
     c->种植_底座 = r->种植判断_底座;

@@ -4,17 +4,15 @@
 #include <set>
 #include <vector>
 
-#include "platform/math.h"
-#include "platform/object.h"
+#include "battlefield/paged_list.h"
 #include "platform/resource_refs.h"
-#include "platform/pager.h"
 #include "platform/ui.h"
 
 namespace lb {
 
 class Template;
 
-class Data_选卡列表 : public Component {
+class Data_选卡列表 : public 分页列表 {
   LB_COMPONENT(Data_选卡列表)
  public:
   // Card templates, made in this order.
@@ -25,15 +23,6 @@ class Data_选卡列表 : public Component {
   TemplateRef 物体_通用卡槽;
   // 1 or 2 makes every card one of that camp; 0 leaves each card's own.
   int 阵营 = 0;
-  // The grid the cards are laid out on, in canvas units.
-  int 列数 = 8;
-  Vec2 间距{70, 95};
-  // Cards shown at once; 0 shows them all. A longer list is turned page by page
-  // (上一页 / 下一页), and UI_页码 shows "page/pages"; UI_翻页, the page controls, shows
-  // only when there is more than one page.
-  int 每页 = 0;
-  Ref<Text> UI_页码;
-  Ref<Object> UI_翻页;
 
   static void reflect(TypeBuilder& b);
 
@@ -44,19 +33,9 @@ class Data_选卡列表 : public Component {
   // The cards exist before any other object starts, so the battle's set-up finds them.
   void on_wake() override;
 
-  void 上一页();
-  void 下一页();
-  int 页() const { return 页_.page(); }
-  int 页数() const { return 页_.pages(); }
-  // Turns to the page of one of this list's cards (a script's click on a card out of sight
-  // turns the page first, as a player would).
-  void reveal(ObjectRef card);
-
  private:
   Object* 放置(Object* card);
-  void 显示页();
   void 添加全部单位(World& w, const std::set<const Template*>& placed);
-  Pager 页_;
 };
 
 }  // namespace lb

@@ -7,6 +7,7 @@
 #include "battlefield/grid.h"
 #include "core/unit_record.h"
 #include "platform/content.h"
+#include "platform/math.h"
 #include "platform/settings.h"
 #include "platform/ui.h"
 #include "platform/world.h"
@@ -101,21 +102,37 @@ constexpr 开关项 开关表[] = {{"特性_使用咖啡豆", &R::特性_使用�
 
 constexpr const char* 迫击炮 = "西瓜迫击炮";
 
-// The mortar's loaded ammunition, read by its field's name as the editor shows it (the
-// save keeps it beside the record's values); none when no component has the field.
-const std::string* 迫击炮弹药(const Object& 单位, Value& 值) {
-  for (const auto& c : 单位.components())
-    if (const FieldInfo* f = c->type().field("子弹名字")) {
-      值 = f->get(*c);
-      return std::get_if<std::string>(&值);
-    }
-  return nullptr;
+// What one kind alone keeps, by the name of a field of its record or its behaviour, so
+// the board reaches it without the behaviour's header: the little seed's growth, the
+// coconuts a blast coconut tree holds (the mortar's loaded ammunition is read the same way,
+// by its field's name as the editor shows it).
+struct 种类项 {
+  const char* 标签;
+  const char* 名;
+  const char* 字段;
+};
+constexpr 种类项 种类表[] = {{"小种子", "小种子计时", "攻击_间隔"}, {"燃爆椰子树", "椰子", "椰子"}};
+constexpr const char* 迫击炮弹药字段 = "子弹名字";
+
+// The first component of the unit with a field of that name, and the field.
+std::pair<Component*, const FieldInfo*> 种类字段(Object& o, const char* 字段) {
+  for (size_t k = 0; k < o.components().size(); ++k) {
+    Component* c = o.components()[k].get();
+    if (const FieldInfo* f = c->type().field(字段)) return {c, f};
+  }
+  return {nullptr, nullptr};
 }
 
 // A unit the next stage can bring back: alive, a body, and of a kind that exists.
 bool 可存档(World& w, const Data_单位主属性& d) {
   if (d.特性_非实体单位 || d.生命值_当前值 <= 0 || d.标签.empty()) return false;
   return w.has_content() && w.content().find_template("Obj_" + d.标签) != nullptr;
+}
+
+// A template the board may hold: a unit, its record first, tagged as units are.
+bool 是单位模板(const Template& t) {
+  return t.root.tag == "单位" && !t.root.components.empty() &&
+         t.root.components.front().type == &Data_单位主属性::static_type();
 }
 
 }  // namespace
@@ -128,7 +145,7 @@ void Mannger_UI管理器::无尽保存数据() {
 
   s.set_int(无尽键::存档, 1);
   s.set_int(无尽键::阳光, 资源_阳光);
-  const int n = s.get_int(无尽键::当前波数, 1) + 1;
+  const int n = saturating_add(s.get_int(无尽键::当前波数, 1), 1);
   s.set_int(无尽键::当前波数, n);
   s.set_int(无尽键::存档波数, n);
   if (n > s.get_int(无尽键::最大波数, 0)) s.set_int(无尽键::最大波数, n);
@@ -138,7 +155,8 @@ void Mannger_UI管理器::无尽保存数据() {
     const int i = static_cast<int>(k);
     s.set_string(键("单位种类", i), "");
     const Data_单位主属性* d = units[k]->get<Data_单位主属性>();
-    if (!d || !可存档(w, *d)) continue;
+    // Removed this frame (eaten, dug up, blown away at the win): gone for the next stage too.
+    if (!d || units[k]->destroy_pending() || !可存档(w, *d)) continue;
     s.set_string(键("单位种类", i), "Obj_" + d->标签);
     const Vec3 p = d->transform().position();
     s.set_float(键("单位x", i), p.x);
@@ -148,9 +166,14 @@ void Mannger_UI管理器::无尽保存数据() {
     for (const 浮点项& e : 浮点表) s.set_float(键(e.名, i), d->*e.字段);
     for (const 整数项& e : 整数表) s.set_int(键(e.名, i), d->*e.字段);
     for (const 开关项& e : 开关表) s.set_int(键(e.名, i), d->*e.字段 ? 1 : 0);
-    Value 值;
     if (d->标签 == 迫击炮)
-      if (const std::string* 弹药 = 迫击炮弹药(*units[k], 值)) s.set_string(键("西瓜迫击炮子弹", i), *弹药);
+      if (auto [c, f] = 种类字段(*units[k], 迫击炮弹药字段); c) {
+        const Value 值 = f->get(*c);
+        if (const std::string* 弹药 = std::get_if<std::string>(&值)) s.set_string(键("西瓜迫击炮子弹", i), *弹药);
+      }
+    for (const 种类项& e : 种类表)
+      if (d->标签 == e.标签)
+        if (auto [c, f] = 种类字段(*units[k], e.字段); c) s.set_float(键(e.名, i), value_as<float>(f->get(*c)));
   }
   s.set_int(无尽键::单位数, static_cast<int>(units.size()));
 }
@@ -162,11 +185,15 @@ void Mannger_UI管理器::无尽读取数据() {
   if (!w.has_content()) return;
   const int count = s.get_int(无尽键::单位数, 0);
   for (int i = 0; i < count; ++i) {
+    // Every save writes each entry's kind, so the first index without one is past the last
+    // entry stored: a count larger than the save (a damaged store) reads no further.
+    if (!s.has_key(键("单位种类", i))) break;
     const std::string kind = s.get_string(键("单位种类", i));
     if (kind.empty()) continue;
-    // A kind no template has (content changed since the save) is left out; the rest load.
+    // A kind no template has (content changed since the save) is left out, and so is a
+    // template that is no unit (a damaged save naming a mower, a cell, a spawn point).
     const Template* t = w.content().find_template(kind);
-    if (!t) continue;
+    if (!t || !是单位模板(*t)) continue;
     Object* o = w.instantiate(t, Vec3(s.get_float(键("单位x", i)), s.get_float(键("单位y", i)), 0));
     Data_单位主属性* d = o ? o->get<Data_单位主属性>() : nullptr;
     if (!d) continue;
@@ -188,9 +215,11 @@ void Mannger_UI管理器::无尽读取数据() {
     d->宇宙能量_当前值 = s.get_int(键("单位宇宙能量", i));
     d->状态_蛇草头 = s.get_int(键("状态_蛇草头", i));
     for (const 开关项& e : 开关表) d->*e.字段 = s.get_int(键(e.名, i)) == 1;
+    for (const 种类项& e : 种类表)
+      if (d->标签 == e.标签)
+        if (auto [c, f] = 种类字段(*o, e.字段); c) f->set(*c, Value(s.get_float(键(e.名, i))));
 
-    Value 值;
-    if (d->标签 == 迫击炮 && 迫击炮弹药(*o, 值)) {
+    if (d->标签 == 迫击炮 && 种类字段(*o, 迫击炮弹药字段).first) {
       const std::string ammo = s.get_string(键("西瓜迫击炮子弹", i), "西瓜投手");
       w.send(o, "装填", ammo);
       const Template* lobber = w.content().find_template("Obj_" + ammo);

@@ -7,14 +7,12 @@
 #include "battlefield/endless.h"
 #include "battlefield/pickups.h"
 #include "core/game_manager.h"
-#include "core/sound_player.h"
 #include "core/unit_record.h"
 #include "platform/input.h"
 #include "platform/physics.h"
 #include "platform/settings.h"
 #include "platform/ui.h"
 #include "platform/world.h"
-#include "units/plants_close/standins.h"
 
 namespace lb {
 
@@ -78,27 +76,12 @@ void Mannger_UI管理器::HUD_点击特殊植物() {
     Data_单位主属性* d = o.parent()->get<Data_单位主属性>();
     if (!d) continue;
     Object& unit = d->object();
-    if (d->标签 == "胡萝卜角龙") {
-      auto* ai = unit.get<AI_胡萝卜角龙ai>();
-      if (!ai) continue;
-      if (d->状态机_状态 != "df") {
-        d->状态机_状态 = "df";
-        w.instantiate(ai->物体_状态切换.get(), transform().position());
-        输出_随机音效(w, ai->音效_状态切换);
-        d->特性_免疫碾压秒杀 = true;
-        d->状态_胡萝卜角龙防御 = 1;
-      } else {
-        d->状态机_状态 = "stand";
-        d->特性_免疫碾压秒杀 = false;
-        d->状态_胡萝卜角龙防御 = 0;
-      }
+    // The triceratops and the vine switch themselves: a unit without their behaviour
+    // has no receiver and ignores the tap.
+    if (d->标签 == "胡萝卜角龙" || d->标签 == "美须藤") {
+      w.send(&unit, "事件响应_点击", transform().position());
     } else if (d->标签 == "霸王蕉") {
       d->状态_无法移动 = !d->状态_无法移动;
-    } else if (d->标签 == "美须藤") {
-      auto* ai = unit.get<AI_美须藤ai>();
-      if (!ai) continue;
-      d->状态机_状态 = d->状态机_状态 == "spell" ? "stand" : "spell";
-      ai->取消护盾();
     } else if (d->标签 == "宇宙榛子炮") {
       if (d->状态机_状态 != "attack" && d->宇宙能量_当前值 > 0) d->状态机_状态 = "attack";
     }
@@ -113,7 +96,7 @@ void Mannger_UI管理器::HUD_资源上限() {
 void Mannger_UI管理器::HUD_暂停按键() {
   Input& in = world().input();
   // The card chooser is not the battle: nothing runs under it to pause.
-  if (Object* chooser = UI_总选卡框.get(); chooser && chooser->active()) return;
+  if (Object* chooser = 玩家总选卡框().get(); chooser && chooser->active()) return;
   // In versus mode Space is camp 1's place key.
   if (in.key_down("Escape") || (!模式_PVP && in.key_down("Space"))) 打开暂停菜单();
 }

@@ -64,7 +64,7 @@ struct 检查 {
 
 std::set<std::string> 刷怪器键() {
   std::set<std::string> keys = {"说明", "最大波数", "时间", "初始出兵时间", "每波时间", "一大波攻势", "最后一波", "卡牌框数", "初始阳光",
-                                行键[0], 行键[1], 行键[2]};
+                                "玩家阵营", "放置单位", 行键[0], 行键[1], 行键[2]};
   for (auto& r : Data_刷怪器::名单表()) {
     keys.insert(r.敌人名);
     keys.insert(r.数量名);
@@ -93,6 +93,31 @@ void 校验刷怪器数据(const std::string& 名称, const Json& 数据, const 
   if (auto* s = c.取("说明"); s && !s->is_string()) c.失败("说明", "expected a string");
   if (auto* n = c.取("卡牌框数")) c.整数("卡牌框数", *n, 1, 12);
   if (auto* n = c.取("初始阳光")) c.整数("初始阳光", *n, 0, 100000);
+  if (auto* n = c.取("玩家阵营")) c.整数("玩家阵营", *n, 1, 2);
+  if (const Json* list = c.取("放置单位")) {
+    if (!list->is_array()) c.失败("放置单位", "expected a list of units");
+    else
+      for (size_t i = 0; i < list->size(); ++i) {
+        const Json& e = (*list)[i];
+        const std::string at = "放置单位[" + std::to_string(i) + "]";
+        if (!e.is_object()) {
+          c.失败(at, "expected an object");
+          continue;
+        }
+        for (auto it = e.begin(); it != e.end(); ++it)
+          if (it.key() != "单位" && it.key() != "列" && it.key() != "行" && it.key() != "阵营" && it.key() != "方向")
+            c.失败(at + "." + it.key(), "unknown key");
+        if (!e.contains("单位") || !e["单位"].is_string() || e["单位"].get<std::string>().empty())
+          c.失败(at + ".单位", "expected a template name");
+        if (!e.contains("列")) c.失败(at + ".列", "missing");
+        else c.整数(at + ".列", e["列"], 1, 9);
+        if (!e.contains("行")) c.失败(at + ".行", "missing");
+        else c.整数(at + ".行", e["行"], 1, 6);
+        if (e.contains("阵营")) c.整数(at + ".阵营", e["阵营"], 1, 2);
+        if (e.contains("方向") && c.整数(at + ".方向", e["方向"], -1, 1) && e["方向"].get<int>() == 0)
+          c.失败(at + ".方向", "expected 1 (towards the road) or -1 (towards the house)");
+      }
+  }
 
   auto bools = [&](const char* key) {
     size_t n = c.列表(key, c.取(key), [&](const Json& x) {
@@ -189,6 +214,29 @@ int 关卡整数值(const Content& 内容, const std::string& 关卡id, const ch
 
 int 关卡卡牌框数(const Content& 内容, const std::string& 关卡id) { return 关卡整数值(内容, 关卡id, "卡牌框数"); }
 
+std::vector<关卡放置单位> 关卡放置单位表(const Content& 内容, const std::string& 关卡id) {
+  std::vector<关卡放置单位> out;
+  const Json* j = 内容.find_level(前缀_刷怪器 + 关卡id);
+  if (!j || !j->is_object()) return out;
+  auto list = j->find("放置单位");
+  if (list == j->end() || !list->is_array()) return out;
+  for (const Json& e : *list) {
+    if (!e.is_object() || !e.contains("单位") || !e["单位"].is_string()) continue;
+    auto num = [&](const char* k) {
+      auto it = e.find(k);
+      return it != e.end() && it->is_number_integer() ? it->get<int>() : 0;
+    };
+    关卡放置单位 u;
+    u.单位 = 内容.find_template(e["单位"].get<std::string>());
+    u.列 = num("列");
+    u.行 = num("行");
+    u.阵营 = num("阵营");
+    u.方向 = num("方向");
+    if (u.单位) out.push_back(u);
+  }
+  return out;
+}
+
 void 读取刷怪器数据(const Content& 内容, const Json& 数据, Data_刷怪器& 关卡) {
   if (!数据.is_object()) return;
   auto num = [&](const char* key, auto& out) {
@@ -244,6 +292,15 @@ void 校验关卡引用(const Content& 内容, const Problems& problems) {
             !内容.find_template(it->get<std::string>()))
           problems.add(ContentError(文件, 名称, r.敌人名, "no template named '" + it->get<std::string>() + "'"));
       }
+      if (auto list = 数据.find("放置单位"); list != 数据.end() && list->is_array())
+        for (size_t i = 0; i < list->size(); ++i) {
+          const Json& e = (*list)[i];
+          auto t = e.is_object() ? e.find("单位") : e.end();
+          if (e.is_object() && t != e.end() && t->is_string() && !t->get_ref<const std::string&>().empty() &&
+              !内容.find_template(t->get<std::string>()))
+            problems.add(ContentError(文件, 名称, "放置单位[" + std::to_string(i) + "].单位",
+                                      "no template named '" + t->get<std::string>() + "'"));
+        }
     } else if (名称.rfind(前缀_僵尸预览, 0) == 0) {
       auto list = 数据.find("单位");
       if (list == 数据.end() || !list->is_array()) continue;

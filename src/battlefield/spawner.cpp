@@ -203,11 +203,12 @@ void Data_刷怪器::开启刷怪器() {
   输出_随机音效(w, 音效_准备放置植物);
 
   if (!m) return;
-  显示(m->UI_总选卡框, false);
+  // The start button is the player's: camp 2's chooser and bar when the player sends the zombies.
+  显示(m->玩家总选卡框(), false);
   if (Button* b = m->无尽_查看按钮.get()) b->object().set_active(false);
   // The preview stands where the first wave comes from; it leaves with the chooser.
   显示(m->UI_僵尸预览, false);
-  for (Data_卡槽* c : 卡槽之下(m->UI_卡牌框)) c->模式_被选卡框 = false;
+  for (Data_卡槽* c : 卡槽之下(m->玩家卡牌框())) c->模式_被选卡框 = false;
 
   if (m->无尽模式) {
     for (int k = 1; k <= 无尽键::卡槽数; ++k) w.settings().set_int(无尽键::卡槽(k), -1);
@@ -230,7 +231,7 @@ void Data_刷怪器::开始() {
   }
   显示(UI_卡槽, true);
   if (m)
-    for (Data_卡槽* c : 卡槽之下(m->UI_卡牌框)) c->成为战斗框();
+    for (Data_卡槽* c : 卡槽之下(m->玩家卡牌框())) c->成为战斗框();
 }
 
 Data_字幕* Data_刷怪器::创建字幕(const PictureRef& 图像, float 尺寸, float 生命周期) {
@@ -344,7 +345,7 @@ void Data_刷怪器::胜利() {
       if (c && c->卡标签() == "霸王蕉" && !c->无法使用) w.settings().set_int(无尽键::霸王蕉, 1);
     m->无尽保存数据();
   } else {
-    w.settings().set_int("taiyang", w.settings().get_int("taiyang", 0) + 2);
+    w.settings().set_int("taiyang", saturating_add(w.settings().get_int("taiyang", 0), 2));
     显示(UI_胜利面板, true);
   }
   if (m) {
@@ -507,7 +508,8 @@ bool 载入关卡数据(World& w, const std::string& 关卡id, Data_刷怪器& �
 void 无尽关卡数量(float S, Data_刷怪器& D) {
   for (auto& r : Data_刷怪器::名单表()) {
     if (r.组 != 0) continue;
-    for (int& n : D.*r.数量) n = static_cast<int>(static_cast<float>(n) * S);
+    for (int& n : D.*r.数量)
+      n = static_cast<int>(std::clamp(static_cast<double>(n) * S, 0.0, double{Data_刷怪器::无尽数量上限}));
   }
 }
 

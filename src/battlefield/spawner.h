@@ -56,6 +56,10 @@ class Data_刷怪器 : public Component {
  public:
   static constexpr int 名单数 = 36;
   static constexpr float 出兵间隔 = 0.2f;
+  // The most one roster sends in one wave once the endless counter has scaled it (a roster
+  // of 3 reaches it at counter 657): a run continued from an absurd counter is still a
+  // stage that ends, 200 units taking 40 s to send.
+  static constexpr int 无尽数量上限 = 200;
   // The countdown after a wave whose level data gives no time of its own.
   static constexpr float 默认每波时间 = 40;
 
@@ -170,7 +174,8 @@ class Data_刷怪器 : public Component {
 bool 载入关卡数据(World& w, const std::string& 关卡id, Data_刷怪器& 场景刷怪器);
 // Copies the level values of one spawner (read from level data) into the scene's spawner.
 void 复制关卡数据(Data_刷怪器& 场景, const Data_刷怪器& 关卡);
-// Endless stages scale the counts of 数量1..数量18 by S, truncated; the 二路/三路 counts stay.
+// Endless stages scale the counts of 数量1..数量18 by S, truncated, to at most
+// Data_刷怪器::无尽数量上限; the 二路/三路 counts stay.
 void 无尽关卡数量(float S, Data_刷怪器& D);
 
 }  // namespace lb

@@ -223,7 +223,11 @@ void Mannger_UI管理器::HUD_PVP分数灯() {
     const Ref<Object>* 亮[3] = {&阵营2分数1, &阵营2分数2, &阵营2分数3};
     const Ref<Object>* 灭[3] = {&阵营2失去分数1, &阵营2失去分数2, &阵营2失去分数3};
     灯(阵营2分数, 亮, 灭);
-    if (阵营2分数 >= 3) PVP植物胜利();
+    // A player who sends the zombies and has lost every flag has lost the level.
+    if (阵营2分数 >= 3) {
+      if (!模式_PVP && 玩家阵营 == 2) 游戏失败();
+      else PVP植物胜利();
+    }
   }
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/battle_link.h"
+#include "core/debris_drop.h"
 #include "core/unit_record.h"
 #include "core/world_objects.h"
 #include "platform/armature.h"
@@ -80,37 +81,15 @@ void AI_破碎障碍物::行动_生命值检测() {
   if (!d->无尽创建 && d->生命值_临界状态 <= 2) {
     播放音效(音效_死亡);
     d->生命值_临界状态 = 3;
-    const float f = d->判断_当前方向 == 0 ? 1.0f : d->判断_当前方向;
-    掉落碎片(掉落物_碎片1, 0, 1.1f);
-    掉落碎片(掉落物_碎片2, 0.25f * f, 0.8f);
-    掉落碎片(掉落物_碎片3, -0.25f * f, 0.8f);
-    掉落碎片(掉落物_碎片4, 0.25f * f, 1.4f);
+    单位掉落碎块(*this, {&掉落物_碎片1, &掉落物_碎片2, &掉落物_碎片3, &掉落物_碎片4},
+                 d->判断_当前方向 == 0 ? 1.0f : d->判断_当前方向);
   }
   被摧毁();
   world().destroy(&object());
 }
 
-void AI_破碎障碍物::掉落碎片(const TemplateRef& 模板, float x, float 高度) {
-  Data_单位主属性* d = 记录();
-  if (!模板) return;
-  const Vec3 p = transform().position();
-  Object* o = world().instantiate(模板.get(), p);
-  auto* drop = o ? o->get<Data_掉落物主属性>() : nullptr;
-  if (!drop) return;
-  const float s = d->属性修正_尺寸;
-  const float f = d->判断_当前方向 == 0 ? 1.0f : d->判断_当前方向;
-  if (Object* pic = drop->图像.get()) {
-    pic->transform().set_local_scale(Vec3(s * f, s, s));
-    pic->transform().set_local_position(Vec3(x, d->判断_高度 + 高度 * s, 0));
-  }
-  drop->Y落点 = p.y;
-  drop->尺寸 = s;
-}
-
 void AI_破碎障碍物::事件响应_伤害(float, 伤害_攻击类型, 伤害_属性类型, 伤害_弹药类型 弹药类型, bool, ObjectRef) {
-  if (弹药类型 == 伤害_弹药类型::常规近战 || 弹药类型 == 伤害_弹药类型::直线弹药 ||
-      弹药类型 == 伤害_弹药类型::投掷弹药)
-    播放音效(音效_受伤);
+  if (弹药可闻(弹药类型)) 播放音效(音效_受伤);
 }
 
 void AI_Z科技旗帜ai::被摧毁() {

@@ -49,7 +49,6 @@ class AI_破碎障碍物 : public AI_单位行为 {
 
  private:
   void 显示阶段(int 阶段);
-  void 掉落碎片(const TemplateRef& 模板, float x, float 高度);
 };
 
 // A versus-mode flag: each destroyed flag costs its camp a point.

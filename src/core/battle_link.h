@@ -42,12 +42,18 @@ class 战斗接口 {
   virtual std::vector<卡槽视图> 卡牌框集(int 阵营) { (void)阵营; return {}; }
 
   // The end of a battle, for the failure line: the manager's 游戏结束 flag, the versus
-  // flag, and the two ways a zombie reaching the plants' end can end it.
+  // flag, and the ways a zombie reaching the plants' end can end it.
   virtual bool 游戏结束() const { return false; }
   virtual void 设置游戏结束(bool v) { (void)v; }
   virtual bool 模式_PVP() const { return false; }
   virtual void 游戏失败() {}
   virtual void PVP僵尸胜利() {}
+  // A zombie reached the plants' end: in versus the zombie camp wins; elsewhere the level
+  // is lost, unless the player is the one sending the zombies.
+  virtual void 僵尸到达底线() {
+    if (模式_PVP()) PVP僵尸胜利();
+    else 游戏失败();
+  }
   // A versus flag of the camp fell: one more lost point, in 分数 for camp 1 and in
   // 阵营2分数 for the other camp.
   virtual void 分数_增加(int 阵营) { (void)阵营; }

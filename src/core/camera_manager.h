@@ -19,6 +19,10 @@ class Mannger_镜头管理器 : public Component {
 
   // Jumps the camera a up or down from its rest position (at random); shakes never add up.
   void 震动(float a);
+  // The scene's camera shakes, when the scene has a camera manager.
+  static void 震动当前(float a) {
+    if (auto* m = get()) m->震动(a);
+  }
 
   void on_wake() override;
   void on_start() override;

@@ -60,10 +60,15 @@ void Mannger_游戏管理器::单位集_添加(int i, Data_单位主属性* obj)
   if (单位集* list = 单位集_获取(i)) list->push_back(Ref<Data_单位主属性>(obj));
 }
 
-void Mannger_游戏管理器::单位集_删除(int i, Data_单位主属性* obj) {
+void Mannger_游戏管理器::单位集_删除(int i, Data_单位主属性* obj, bool 全部) {
   单位集* list = 单位集_获取(i);
   if (!list || !obj) return;
-  auto it = std::find_if(list->begin(), list->end(), [&](const Ref<Data_单位主属性>& r) { return r.get() == obj; });
+  auto 是 = [&](const Ref<Data_单位主属性>& r) { return r.get() == obj; };
+  if (全部) {
+    list->erase(std::remove_if(list->begin(), list->end(), 是), list->end());
+    return;
+  }
+  auto it = std::find_if(list->begin(), list->end(), 是);
   if (it != list->end()) list->erase(it);
 }
 

@@ -76,9 +76,9 @@ class Mannger_游戏管理器 : public Component {
   void 单位集_添加(int i, const Ref<Data_单位主属性>& obj) { 单位集_添加(i, obj.get()); }
   // The live list of row i, or null outside 1..6.
   单位集* 单位集_获取(int i);
-  // Removes the first occurrence of obj from row i (1..6).
-  void 单位集_删除(int i, Data_单位主属性* obj);
-  void 单位集_删除(int i, const Ref<Data_单位主属性>& obj) { 单位集_删除(i, obj.get()); }
+  // Removes the first occurrence of obj from row i (1..6), or with 全部 every one.
+  void 单位集_删除(int i, Data_单位主属性* obj, bool 全部 = false);
+  void 单位集_删除(int i, const Ref<Data_单位主属性>& obj, bool 全部 = false) { 单位集_删除(i, obj.get(), 全部); }
   // The live units of the rows, in the order the rows are given and each row in list
   // order, that pass `判断`; each unit at most once, however often the lists hold it.
   // Rows outside 1..6 add nothing. The pointers hold for the rest of the frame.

@@ -3,6 +3,7 @@
 // vocabulary they carry, and the static senders that build them.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/object.h"
 #include "platform/resource_refs.h"
@@ -20,6 +21,15 @@ inline constexpr const char* 消息_伤害 = "事件响应_伤害";
 inline constexpr const char* 消息_防具伤害 = "事件响应_防具伤害";
 inline constexpr const char* 消息_状态 = "事件响应_状态";
 
+// A status message name found once in the record's vocabulary, so a sender that sends it
+// often passes its number instead of a string: `static const 状态号 k冰冻("冰冻");`.
+// A name outside the vocabulary keeps 编号 -1 and changes nothing where it arrives.
+struct 状态号 {
+  explicit 状态号(std::string_view 名称);
+  std::string_view 名称;  // refers to the name it was made from
+  int 编号 = -1;
+};
+
 class 输出 {
  public:
   // "事件响应_伤害": damage, attack type, attribute, delivery, pierce-armour flag, attacker.
@@ -29,8 +39,10 @@ class 输出 {
   // "事件响应_防具伤害": the same without the pierce flag; armour only.
   static void 输出_防具伤害(Object* 攻击者, Object* 被攻击者, float 伤害值, 伤害_攻击类型 伤害攻击类型,
                             伤害_属性类型 伤害属性类型, 伤害_弹药类型 伤害弹药类型);
-  // "事件响应_状态": status name and seconds.
-  static void 输出_状态(Object* 目标, const std::string& 状态, float 时间);
+  // "事件响应_状态": status name and seconds. The record takes the status by its number;
+  // any other receiver of the message gets the name as usual.
+  static void 输出_状态(Object* 目标, std::string_view 状态, float 时间);
+  static void 输出_状态(Object* 目标, const 状态号& 状态, float 时间);
   // The one-shot sound player (body in sound_player.cpp): plays the clip once,
   // at most eight copies of one clip at a time; an empty clip plays nothing.
   static void 输出_音效(const ClipRef& 声音);

@@ -325,15 +325,34 @@ static_assert(sizeof(k状态表) / sizeof(k状态表[0]) == 44);
 constexpr int k最大转发次数 = 8;
 int g状态转发深度 = 0;
 
-}  // namespace
-
-float* Data_单位主属性::状态字段(const std::string& 名称) {
-  for (const auto& e : k状态表)
-    if (名称 == e.名称) return &(this->*e.字段);
-  return nullptr;
+// The vocabulary by name, built on first use (a sender's static 状态号 may be made before
+// this file's statics are).
+const NameMap<int>& 状态编号表() {
+  static const NameMap<int> t = [] {
+    NameMap<int> m;
+    for (size_t i = 0; i < std::size(k状态表); ++i) m.emplace(k状态表[i].名称, static_cast<int>(i));
+    return m;
+  }();
+  return t;
 }
 
-void Data_单位主属性::事件响应_状态(std::string 状态, float 时间) {
+}  // namespace
+
+状态号::状态号(std::string_view 名称_) : 名称(名称_) {
+  const auto& t = 状态编号表();
+  auto it = t.find(名称_);
+  编号 = it == t.end() ? -1 : it->second;
+}
+
+float* Data_单位主属性::状态字段(const 状态号& 状态) {
+  return 状态.编号 < 0 ? nullptr : &(this->*k状态表[状态.编号].字段);
+}
+
+float* Data_单位主属性::状态字段(std::string_view 名称) { return 状态字段(状态号(名称)); }
+
+void Data_单位主属性::事件响应_状态(std::string 状态, float 时间) { 状态_接收(状态号(状态), 时间); }
+
+void Data_单位主属性::状态_接收(const 状态号& 状态, float 时间) {
   // A hit proxy passes every status on to its owner and keeps its own copy.
   if (auto* owner = 替受伤害_判定点.get()) {
     if (g状态转发深度 < k最大转发次数) {
@@ -342,7 +361,8 @@ void Data_单位主属性::事件响应_状态(std::string 状态, float 时间)
       --g状态转发深度;
     }
   }
-  if (特性_非实体单位 && 状态 != "受伤") return;
+  static const 状态号 受伤("受伤");
+  if (特性_非实体单位 && 状态.编号 != 受伤.编号) return;
   float* f = 状态字段(状态);
   if (!f) return;
   // Never shortened, never added up.
@@ -465,7 +485,8 @@ void Data_单位主属性::帧步骤() {
       if (d->状态_毒蝎草毒素 <= 0)
         if (Object* fx = 按名创建(w, "Tx_特效_毒蝎草Buff", d->transform().position()))
           状态特效_设置跟随(fx, *d, d->判断_身高 * d->属性修正_尺寸);
-      输出::输出_状态(&d->object(), "毒蝎草毒素", 5);
+      static const 状态号 毒蝎草毒素("毒蝎草毒素");
+      输出::输出_状态(&d->object(), 毒蝎草毒素, 5);
       d->生命值_当前值 -= 50 * d->状态_毒液抗性 * d->属性修正_毒液抗性;
     }
     w.destroy(&object());

@@ -263,9 +263,12 @@ class Data_单位主属性 : public Component {
   void 事件响应_防具伤害(float 伤害值, 伤害_攻击类型 攻击类型, 伤害_属性类型 属性类型, 伤害_弹药类型 弹药类型,
                           ObjectRef 攻击者);
   void 事件响应_状态(std::string 状态, float 时间);
+  // The receiver's work for a status found by number (what 输出_状态 calls).
+  void 状态_接收(const 状态号& 状态, float 时间);
 
   // The field a status message name sets, or null for a name outside the vocabulary.
-  float* 状态字段(const std::string& 名称);
+  float* 状态字段(std::string_view 名称);
+  float* 状态字段(const 状态号& 状态);
 
   // ---- passes, called by the frame step ----
   void 定义_状态定义();

@@ -48,8 +48,7 @@ void Data_失败底线::on_trigger_enter(BoxCollider& other) {
   if (!d || d->判断_阵营 != 2 || !健康(*d)) return;
   战斗接口& ui = 战斗接口::当前();
   ui.设置游戏结束(true);
-  if (ui.模式_PVP()) ui.PVP僵尸胜利();
-  else ui.游戏失败();
+  ui.僵尸到达底线();
 }
 
 // ---- water row ----

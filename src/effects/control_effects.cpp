@@ -20,26 +20,13 @@ namespace {
 
 float 游戏速度() { return Mannger_游戏管理器::当前游戏速度(); }
 
-// The unit vector from a to b, or zero when they are closer than 0.00001.
-Vec2 朝向(Vec2 a, Vec2 b) {
-  Vec2 d{b.x - a.x, b.y - a.y};
-  float n = std::sqrt(d.x * d.x + d.y * d.y);
-  if (n < 0.00001f) return {0, 0};
-  return {d.x / n, d.y / n};
-}
-
 float 距离(Vec2 a, Vec2 b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
 }  // namespace
 
 void 控制_移出行(Data_单位主属性& 单位) {
-  if (auto* gm = Mannger_游戏管理器::get()) {
-    // A stale second entry would bring the unit back twice.
-    if (单位集* list = gm->单位集_获取(单位.判断_行))
-      list->erase(std::remove_if(list->begin(), list->end(),
-                                 [&](const Ref<Data_单位主属性>& r) { return r.get() == &单位; }),
-                  list->end());
-  }
+  // Every entry: a stale second one would bring the unit back twice.
+  if (auto* gm = Mannger_游戏管理器::get()) gm->单位集_删除(单位.判断_行, &单位, true);
   单位.判断_行 = 0;
 }
 
@@ -173,7 +160,7 @@ void TX_磁暴红莓电磁::on_frame() {
     U->状态_电磁 = 1;
     if (U->特性_金属绑定物) continue;
     Transform& t = U->transform();
-    Vec2 d = 朝向(t.position().xy(), P.xy());
+    Vec2 d = direction(t.position().xy(), P.xy());
     t.translate(Vec3(d.x * 10 * s * dt, d.y * 10 * s * dt, 0));
     // A second, vertical pull.
     Vec3 p = t.position();
@@ -236,7 +223,7 @@ void TX_幽灵辣椒灵魂::行动_帧步骤() {
     Vec3 me = transform().position();
     return Vec2{me.x, me.y - 0.5f};
   };
-  Vec2 d = 朝向(参考点(), A);
+  Vec2 d = direction(参考点(), A);
   transform().translate(Vec3(d.x * speed * dt * s, d.y * speed * dt * s, 0));
   if (!(距离(参考点(), A) < 0.25f)) return;
 

@@ -63,19 +63,13 @@ void TX_状态特效::行动_跟随() {
 
 float 状态特效_头顶高度(const Data_单位主属性& 单位) { return 单位.判断_身高 * 单位.属性修正_尺寸; }
 
-Object* 状态特效_创建(World& w, const TemplateRef& 模板, Data_单位主属性& 单位, float 高度) {
+Object* 状态特效_创建(World& w, const TemplateRef& 模板, Data_单位主属性& 单位, std::optional<float> 高度) {
   if (!模板) return nullptr;
   // Where the template puts it: its first follow step moves it onto the unit.
   Object* fx = w.instantiate(模板.get(), 模板.get()->root.position);
-  状态特效_设置跟随(fx, 单位, 高度);
-  return fx;
-}
-
-Object* 状态特效_创建(World& w, const TemplateRef& 模板, Data_单位主属性& 单位) {
-  if (!模板) return nullptr;
-  Object* fx = w.instantiate(模板.get(), 模板.get()->root.position);
-  if (fx)
-    if (auto* v = fx->get<TX_状态特效>()) v->Data_主属性 = Ref<Data_单位主属性>(&单位);
+  if (!高度)
+    if (auto* v = fx ? fx->get<TX_状态特效>() : nullptr) 高度 = v->高度;
+  if (高度) 状态特效_设置跟随(fx, 单位, *高度);
   return fx;
 }
 

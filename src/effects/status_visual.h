@@ -7,6 +7,7 @@
 //
 // Also here: the one-shot animation effect, which plays once and goes on its "DEATH"
 // event, and the fading glow, which fades out over 2 s of game time.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -88,10 +89,10 @@ float 状态特效_头顶高度(const Data_单位主属性& 单位);
 // status alone. Returns the visual, when one was made.
 Object* 状态特效_附加(World& w, const TemplateRef& 模板, Data_单位主属性& 单位, const std::string& 状态, float 时间,
                      float 高度);
-// Only the visual, without the status.
-Object* 状态特效_创建(World& w, const TemplateRef& 模板, Data_单位主属性& 单位, float 高度);
-// Only the visual, at the height its template gives.
-Object* 状态特效_创建(World& w, const TemplateRef& 模板, Data_单位主属性& 单位);
+// Only the visual, without the status: made where its template puts it, told whom it
+// follows and how high (without a height, the height its template gives).
+Object* 状态特效_创建(World& w, const TemplateRef& 模板, Data_单位主属性& 单位,
+                     std::optional<float> 高度 = std::nullopt);
 
 // Plays its clip once where it was made; its "DEATH" event removes it.
 class TX_动画特效 : public 骨架特效 {

@@ -35,15 +35,8 @@ void Mannger_图鉴管理器::reflect(TypeBuilder& b) {
 
 void Data_图鉴列表::reflect(TypeBuilder& b) {
   using L = Data_图鉴列表;
-  b.field("物体_管理器", &L::物体_管理器)
-      .field("列数", &L::列数)
-      .field("间距", &L::间距)
-      .field("每页", &L::每页)
-      .field("UI_页码", &L::UI_页码)
-      .field("UI_翻页", &L::UI_翻页)
-      .method("上一页", &L::上一页)
-      .method("下一页", &L::下一页);
-  b.receiver("reveal", &L::reveal);
+  b.field("物体_管理器", &L::物体_管理器);
+  反射分页<L>(b);
 }
 
 LB_REGISTER(Data_图鉴主属性)
@@ -103,39 +96,22 @@ void Data_图鉴列表::on_wake() {
     list.push_back({t, name, r && r->判断_阵营 == 1});
   }
   std::stable_sort(list.begin(), list.end(), [](const 条目& a, const 条目& b) { return a.植物 > b.植物; });
-  页_.per_page = 每页;
   // Entries the scene places itself come first and keep their names; none is made twice.
   std::vector<Object*> placed;
   for (Object* o : object().children())
     if (o->get<Data_图鉴主属性>()) placed.push_back(o);
-  for (Object* o : placed) 页_.add(o, 列数, 间距);
+  for (Object* o : placed) 加入(o);
   for (const 条目& e : list) {
     if (object().find_child(e.name)) continue;
     Object* o = w.instantiate(e.t, Vec3{}, &object());
     if (!o) continue;
     o->set_name(e.name);
-    页_.add(o, 列数, 间距);
+    加入(o);
     // A tap selects the entry, then the manager shows it.
     if (Button* b = o->get<Button>())
       if (Mannger_图鉴管理器* m = 物体_管理器.get()) b->on_click.push_back(MethodBinding::to(*m, "更新图鉴"));
   }
   显示页();
-}
-
-void Data_图鉴列表::显示页() { 页_.show(UI_页码.get(), UI_翻页.get()); }
-
-void Data_图鉴列表::上一页() {
-  页_.turn(-1);
-  显示页();
-}
-
-void Data_图鉴列表::下一页() {
-  页_.turn(1);
-  显示页();
-}
-
-void Data_图鉴列表::reveal(ObjectRef entry) {
-  if (页_.reveal(entry.get())) 显示页();
 }
 
 }  // namespace lb

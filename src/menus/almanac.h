@@ -3,9 +3,8 @@
 // manager's refresh shows the selected entry's picture and texts in the detail panel.
 #include <string>
 
-#include "platform/math.h"
+#include "battlefield/paged_list.h"
 #include "platform/object.h"
-#include "platform/pager.h"
 #include "platform/resource_refs.h"
 
 namespace lb {
@@ -54,28 +53,17 @@ class Mannger_图鉴管理器 : public Component {
 // content ("UI_图鉴_" + name, named by that name), the plants' first, laid out `列数` to a row
 // at `间距` and `每页` to a page (上一页 / 下一页), so a new unit's entry joins without a scene edit.
 // Entries the scene places under it itself come first.
-class Data_图鉴列表 : public Component {
+class Data_图鉴列表 : public 分页列表 {
   LB_COMPONENT(Data_图鉴列表)
  public:
   Ref<Mannger_图鉴管理器> 物体_管理器;
-  int 列数 = 7;
-  Vec2 间距{110, 110};
-  int 每页 = 0;
-  Ref<Text> UI_页码;
-  Ref<Object> UI_翻页;
+  Data_图鉴列表() {
+    列数 = 7;
+    间距 = {110, 110};
+  }
   static void reflect(TypeBuilder& b);
 
   void on_wake() override;
-  void 上一页();
-  void 下一页();
-  int 页数() const { return 页_.pages(); }
-  int 页() const { return 页_.page(); }
-  // Turns to the page of one of its entries (a script's click on an entry out of sight).
-  void reveal(ObjectRef entry);
-
- private:
-  void 显示页();
-  Pager 页_;
 };
 
 }  // namespace lb

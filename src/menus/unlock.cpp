@@ -67,7 +67,7 @@ void jiesuo::goumai() {
       j->huoqu();
     } else if (World* cur = World::current()) {
       Settings& s = cur->settings();
-      s.set_int("taiyang", s.get_int("taiyang", 0) + 视频奖励);
+      s.set_int("taiyang", saturating_add(s.get_int("taiyang", 0), 视频奖励));
     }
   });
   刷新货币();
@@ -75,7 +75,7 @@ void jiesuo::goumai() {
 
 void jiesuo::huoqu() {
   Settings& s = world().settings();
-  s.set_int("taiyang", s.get_int("taiyang", 0) + 视频奖励);
+  s.set_int("taiyang", saturating_add(s.get_int("taiyang", 0), 视频奖励));
   刷新货币();
 }
 

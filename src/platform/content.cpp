@@ -308,8 +308,8 @@ std::map<std::string, TemplateValidator>& template_validators() {
   static std::map<std::string, TemplateValidator> v;
   return v;
 }
-std::vector<ContentCheck>& whole_checks() {
-  static std::vector<ContentCheck> v;
+std::vector<std::pair<ContentCheck, bool>>& whole_checks() {
+  static std::vector<std::pair<ContentCheck, bool>> v;
   return v;
 }
 }  // namespace
@@ -322,7 +322,9 @@ void Content::register_template_validator(const std::string& name, TemplateValid
   template_validators()[name] = std::move(v);
 }
 
-void Content::register_check(ContentCheck check) { whole_checks().push_back(std::move(check)); }
+void Content::register_check(ContentCheck check, bool on_every_load) {
+  whole_checks().emplace_back(std::move(check), on_every_load);
+}
 
 std::shared_ptr<Content> Content::empty() { return std::make_shared<Content>(); }
 
@@ -546,26 +548,6 @@ void Content::add_pictures_json(const std::string& file, const Json& j) {
   }
 }
 
-void Content::add_sounds_json(const std::string& file, const Json& j) {
-  if (!j.is_object()) throw ContentError(file, "", "", "expected an object of clips by name");
-  Problems pr = problems();
-  for (auto it = j.begin(); it != j.end(); ++it) {
-    ClipInfo c;
-    c.name = it.key();
-    ObjectReader r(*it, file, c.name, pr, "expected a clip {\"length\", \"file\"}");
-    if (!r.ok()) continue;
-    if (clips_.count(c.name)) {
-      r.fail("", "clip defined twice");
-      continue;
-    }
-    if (r.number("length", c.length, Need::optional, 0) && c.length <= 0) r.fail("length", "expected a positive number");
-    if (r.text("file", c.file) && !c.file.empty() && !dir_.empty() && !fs::is_regular_file(dir_ / "sounds" / c.file))
-      r.fail("file", "no file '" + c.file + "' under sounds/");
-    r.finish();
-    clips_[c.name] = c;
-  }
-}
-
 void Content::add_layers_json(const std::string& file, const Json& j) {
   Problems p = problems();
   ObjectReader r(j, file, "", p, "expected {\"layers\": {number: name}, \"ignore\": [[name, name]]}");
@@ -754,20 +736,33 @@ TemplateNode Content::compile_node(const Json& j, const std::string& file, const
   return n;
 }
 
+World& Content::scratch_world() const {
+  if (!scratch_) {
+    std::shared_ptr<const Content> self(this, [](const Content*) {});
+    WorldOptions o;
+    o.content = self;
+    scratch_ = std::make_unique<World>(o);
+  }
+  return *scratch_;
+}
+
 void Content::validate_tree(const std::string& file, const TemplateNode& root, const Template* t) const {
-  // Build the tree in a scratch world without waking it: every value is read and
+  // Build the tree in the scratch world without waking it: every value is read and
   // every path resolved exactly as instantiating would, and nothing runs.
-  std::shared_ptr<const Content> self(this, [](const Content*) {});
-  WorldOptions o;
-  o.content = self;
-  World scratch(o);
+  World& scratch = scratch_world();
   Problems p = problems();
   LoadContext ctx;
   ctx.content = this;
   ctx.file = file;
   ctx.problems = &p;
   ctx.uses = &uses_;
-  Object* obj = ContentBuilder::build(scratch, root, nullptr, ctx, root.name);
+  Object* obj = nullptr;
+  struct Discard {
+    World& w;
+    Object*& o;
+    ~Discard() { w.discard(o); }
+  } discard{scratch, obj};
+  obj = ContentBuilder::build(scratch, root, nullptr, ctx, root.name);
   ctx.root = obj;
   ctx.run_fixups();
   if (t && obj)
@@ -813,17 +808,24 @@ void Content::finish() {
           }
         });
       }
-      // Check the scene's values and paths in a scratch world.
-      std::shared_ptr<const Content> self(this, [](const Content*) {});
-      WorldOptions wo;
-      wo.content = self;
-      World scratch(wo);
+      // Check the scene's values and paths in the scratch world.
+      World& scratch = scratch_world();
+      struct Discard {
+        World& w;
+        std::vector<Object*> roots;
+        ~Discard() {
+          for (Object* o : roots) w.discard(o);
+        }
+      } discard{scratch, {}};
       LoadContext ctx;
       ctx.content = this;
       ctx.file = s->file;
       ctx.problems = &p;
       ctx.uses = &uses_;
-      for (auto& node : s->objects) ctx.scene_roots.push_back(ContentBuilder::build(scratch, node, nullptr, ctx, node.name));
+      for (auto& node : s->objects) {
+        ctx.scene_roots.push_back(ContentBuilder::build(scratch, node, nullptr, ctx, node.name));
+        discard.roots.push_back(ctx.scene_roots.back());
+      }
       ctx.run_fixups();
       if (collect_ && collect_->size() != before) return;  // listed; the scene stays out
       scenes_[name] = std::move(s);
@@ -831,9 +833,10 @@ void Content::finish() {
   }
   for (auto& n : scene_list_)
     if (!raw_scenes_.count(n)) p.add(ContentError((dir_ / "scenes" / "index.json").string(), "", n, "no scene named '" + n + "'"));
+  scratch_.reset();
 }
 
-void Content::check_whole() const {
+void Content::check_whole(bool full) const {
   Problems p = problems();
   for (auto& [name, def] : armatures_)
     for (auto& s : def->slots)
@@ -882,7 +885,9 @@ void Content::check_whole() const {
     if (!found)
       p.add(ContentError(u.file, u.object, u.key, std::string("no ") + kind_names[static_cast<int>(u.kind)] + " named '" + u.name + "'"));
   }
-  for (auto& check : whole_checks()) p.guard([&] { check(*this, p); });
+  check_sounds(p);
+  for (auto& [check, every_load] : whole_checks())
+    if (every_load || full) p.guard([&] { check(*this, p); });
 }
 
 namespace {
@@ -911,7 +916,7 @@ std::shared_ptr<Content> Content::load_impl(const fs::path& dir, std::vector<std
   // Pictures and clips may be split into one file per family under their folders.
   if (fs::exists(dir / "pictures.json")) file(dir / "pictures.json", &Content::add_pictures_json);
   for_json_files(dir / "pictures", [&](const fs::path& f) { file(f, &Content::add_pictures_json); });
-  for_json_files(dir / "sounds", [&](const fs::path& f) { file(f, &Content::add_sounds_json); });
+  c->load_sounds(dir / "sounds", p);
   for_json_files(dir / "armatures", [&](const fs::path& f) { file(f, &Content::add_armature_json); });
   for_json_files(dir / "templates", [&](const fs::path& f) { file(f, &Content::add_templates_json); });
   for_json_files(dir / "scenes", [&](const fs::path& f) {
@@ -937,7 +942,7 @@ std::shared_ptr<Content> Content::load_impl(const fs::path& dir, std::vector<std
     });
   });
   p.guard([&] { c->finish(); });
-  p.guard([&] { c->check_whole(); });
+  p.guard([&] { c->check_whole(errors != nullptr); });
   c->collect_ = nullptr;
   c->uses_.clear();
   if (errors) {

@@ -90,10 +90,17 @@ struct PictureInfo {
   std::array<float, 4> extend{0, 0, 0, 0};
 };
 
+struct SoundRecipe;
+struct Score;
+class SoundRecipeLibrary;
+
 struct ClipInfo {
   std::string name;
-  float length = 0.3f;
-  std::string file;  // under content/sounds/; empty = a tone made from the name
+  float length = 0.3f;  // how long a copy sounds (a piece: one pass of its score)
+  std::string file;     // under content/sounds/; empty = made by the game
+  std::shared_ptr<const SoundRecipe> recipe;  // how an effect is made (none: the default blip)
+  float pitch = 0;                            // semitones on the recipe
+  std::shared_ptr<const Score> score;         // a piece of music, played from its score
 };
 
 struct LayerTable {
@@ -129,6 +136,7 @@ class Content {
   const Json* find_level(const std::string& name) const;
   const PictureInfo* find_picture(const std::string& name) const;
   const ClipInfo* find_clip(const std::string& name) const;
+  std::vector<const ClipInfo*> clips() const;  // by name
   const ArmatureDef* find_armature(const std::string& name) const;
   const std::vector<std::string>& scene_list() const { return scene_list_; }
   // Whether a scene file of that name was added (checked or not yet).
@@ -146,6 +154,10 @@ class Content {
   void add_armature_json(const std::string& file, const Json& j);
   void add_pictures_json(const std::string& file, const Json& j);
   void add_sounds_json(const std::string& file, const Json& j);
+  // The kind recipes clips name (`sounds/recipes/`), and pieces by name (`sounds/scores/`).
+  // Add them before the clips that use them.
+  void add_sound_recipes_json(const std::string& file, const Json& j);
+  void add_score_json(const std::string& file, const std::string& name, const Json& j);
   void add_layers_json(const std::string& file, const Json& j);
   void add_level_json(const std::string& file, const std::string& name, const Json& j);
   void set_scene_list(std::vector<std::string> names) { scene_list_ = std::move(names); }
@@ -156,8 +168,10 @@ class Content {
   static void register_level_validator(const std::string& prefix, LevelValidator v);
   // Game code registers checks of templates (by a name, so registering twice keeps one).
   static void register_template_validator(const std::string& name, TemplateValidator v);
-  // Checks run once a whole content folder has loaded (Content::load, check-content).
-  static void register_check(ContentCheck check);
+  // Checks run once a whole content folder has loaded. `on_every_load` false keeps a check
+  // for a full check of the folder (load_collecting: check-content and the content tests),
+  // out of the loads that start the game (the demo scripts are read when played or checked).
+  static void register_check(ContentCheck check, bool on_every_load = true);
 
  private:
   struct RawTemplate {
@@ -175,7 +189,11 @@ class Content {
   Json merged_template_json(const std::string& name, std::vector<std::string>& chain) const;
   static std::shared_ptr<Content> load_impl(const std::filesystem::path& dir, std::vector<std::string>* errors);
   void validate_tree(const std::string& file, const TemplateNode& root, const Template* t) const;
-  void check_whole() const;  // names across files and the registered checks
+  void check_whole(bool full) const;  // names across files and the registered checks
+  // The world every template and scene is built in to check its values, during finish().
+  World& scratch_world() const;
+  void check_sounds(const Problems& p) const;  // every clip can be made
+  void load_sounds(const std::filesystem::path& dir, const Problems& p);
   Problems problems() const { return Problems(collect_); }
 
   std::filesystem::path dir_;
@@ -187,12 +205,16 @@ class Content {
   std::map<std::string, std::string> level_files_;
   std::map<std::string, PictureInfo> pictures_;
   std::map<std::string, ClipInfo> clips_;
+  std::map<std::string, std::string> clip_files_;
+  std::shared_ptr<SoundRecipeLibrary> sound_recipes_;
+  std::map<std::string, std::shared_ptr<const Score>> scores_;
   std::map<std::string, std::unique_ptr<ArmatureDef>> armatures_;
   std::map<std::string, std::string> armature_files_;
   mutable std::vector<NameUse> uses_;  // names that fields pass on, checked by check_whole
   std::vector<std::string> scene_list_;
   LayerTable layers_;
   std::vector<ContentError>* collect_ = nullptr;
+  mutable std::unique_ptr<World> scratch_;
 };
 
 // Builds object trees from compiled nodes into a world.

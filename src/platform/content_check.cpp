@@ -1,5 +1,7 @@
 #include "platform/content_check.h"
 
+#include <simdjson.h>
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -123,9 +125,90 @@ class Builder : public nlohmann::json_sax<Json> {
   std::string key_;
 };
 
+// The fast way in: simdjson checks the text and finds its values, and the document is
+// built from them. Whatever it does not take as it stands (a fault of any kind, a key
+// written twice, nesting past the limit, a number it can't hold) is read again by the
+// builder above, which names the fault exactly as it always has.
+class FastBuilder {
+ public:
+  // False when the text must go the careful way.
+  bool build(simdjson::dom::element e, Json& out, int depth) {
+    using T = simdjson::dom::element_type;
+    switch (e.type()) {
+      case T::OBJECT: {
+        if (depth >= content_limits::kJsonDepth) return false;
+        out = Json::object();
+        auto& items = static_cast<Json::object_t::Container&>(out.get_ref<Json::object_t&>());
+        simdjson::dom::object o = e.get_object().value_unsafe();
+        items.reserve(o.size());
+        for (auto field : o) {
+          items.emplace_back(std::string(field.key), Json());
+          if (!build(field.value, items.back().second, depth + 1)) return false;
+        }
+        return keys_once(items);
+      }
+      case T::ARRAY: {
+        if (depth >= content_limits::kJsonDepth) return false;
+        out = Json::array();
+        auto& a = out.get_ref<Json::array_t&>();
+        simdjson::dom::array arr = e.get_array().value_unsafe();
+        a.reserve(arr.size());
+        for (auto v : arr) {
+          a.emplace_back();
+          if (!build(v, a.back(), depth + 1)) return false;
+        }
+        return true;
+      }
+      case T::STRING: out = std::string(e.get_string().value_unsafe()); return true;
+      // The careful reader keeps a whole number written without a sign as unsigned.
+      case T::INT64: {
+        int64_t v = e.get_int64().value_unsafe();
+        if (v >= 0) out = static_cast<uint64_t>(v);
+        else out = v;
+        return true;
+      }
+      case T::UINT64: out = e.get_uint64().value_unsafe(); return true;
+      case T::DOUBLE: out = e.get_double().value_unsafe(); return true;
+      case T::BOOL: out = e.get_bool().value_unsafe(); return true;
+      case T::NULL_VALUE: out = nullptr; return true;
+    }
+    return false;
+  }
+
+ private:
+  bool keys_once(const Json::object_t::Container& items) {
+    if (items.size() < 32) {
+      for (size_t i = 1; i < items.size(); ++i)
+        for (size_t k = 0; k < i; ++k)
+          if (items[k].first == items[i].first) return false;
+      return true;
+    }
+    seen_.clear();
+    for (auto& kv : items)
+      if (!seen_.insert(kv.first).second) return false;
+    return true;
+  }
+  std::unordered_set<std::string_view> seen_;
+};
+
+bool parse_fast(const std::string& text, Json& out) {
+  static thread_local simdjson::dom::parser parser;
+  simdjson::padded_string padded(text);
+  simdjson::dom::element root;
+  if (parser.parse(padded).get(root) != simdjson::SUCCESS) return false;
+  FastBuilder b;
+  return b.build(root, out, 0);
+}
+
 }  // namespace
 
 Json parse_content_text(const std::string& text, const std::string& file) {
+  // No JSON text holds a raw NUL byte, in a string or outside one; one mostly ends a
+  // document that text follows, which the parsers would stop at without a word.
+  if (size_t z = text.find('\0'); z != std::string::npos)
+    throw ContentError(file, "", "", "not valid JSON: a NUL byte at byte " + std::to_string(z) +
+                                         " (nothing may follow the document)");
+  if (Json fast; parse_fast(text, fast)) return fast;
   Builder b(file);
   try {
     Json::sax_parse(text, &b);

@@ -9,8 +9,8 @@ void DesktopHostBridge::show_interstitial() {
 }
 
 void DesktopHostBridge::show_rewarded_video(std::function<void()> cb) {
-  if (log) std::fprintf(stderr, "host: rewarded video%s\n", videos_complete ? "" : " (not completed)");
-  if (videos_complete) pending_.push_back({now_ + delay, std::move(cb)});
+  if (log) std::fprintf(stderr, "host: rewarded video (completed: no advertisement on the desktop)\n");
+  pending_.push_back({now_, std::move(cb)});
 }
 
 void DesktopHostBridge::open_privacy_page() {

@@ -20,12 +20,11 @@ class HostBridge {
   virtual void tick(double /*now*/) {}
 };
 
-// The desktop stand-in: logs each request; with `videos_complete` a rewarded video
-// completes `delay` seconds after it was asked for.
+// The desktop stand-in: logs each request. No advertisement exists here, so a rewarded
+// video counts as watched at once: its completion arrives at the next tick, never inside
+// the request itself, so the caller finishes its own step first.
 class DesktopHostBridge : public HostBridge {
  public:
-  bool videos_complete = false;
-  float delay = 1.0f;
   bool quit_requested = false;
   bool log = true;
   void show_interstitial() override;

@@ -29,8 +29,22 @@ struct Vec3 {
   float length() const { return std::sqrt(x * x + y * y + z * z); }
 };
 
+// Whole-number sums that stop at the ends of int instead of wrapping: stored counters
+// (the meta currency, the endless wave counter) can hold any value a save was given.
+constexpr int saturating_add(int a, int b) {
+  const long long s = static_cast<long long>(a) + b;
+  return s > 2147483647LL ? 2147483647 : s < -2147483647LL - 1 ? -2147483647 - 1 : static_cast<int>(s);
+}
+
 // Distance in the x-y plane, the one every range rule of the game uses.
 inline float distance2d(Vec3 a, Vec3 b) { return (a.xy() - b.xy()).length(); }
+
+// The unit vector from a towards b; zero when b lies within 0.00001 of a (no way to go).
+inline Vec2 direction(Vec2 a, Vec2 b) {
+  const Vec2 d = b - a;
+  const float n = d.length();
+  return n > 0.00001f ? Vec2{d.x / n, d.y / n} : Vec2{0, 0};
+}
 
 // Colour channels may exceed 1: the renderer brightens such colours additively.
 struct Color {

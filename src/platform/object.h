@@ -99,6 +99,9 @@ class Component {
   Object* object_ = nullptr;
   uint64_t serial_ = 0;  // creation order across the world
   size_t index_ = 0;     // in the world's creation-order list
+  // Its place in the world's list of each step its type overrides (physics, frame, advance, late).
+  uint32_t step_index_[4] = {0, 0, 0, 0};
+  const TypeInfo* info_ = nullptr;  // its type, read once at attach
   bool woken_ = false;
   bool started_ = false;
   bool destroyed_ = false;
@@ -142,11 +145,24 @@ class Object {
   template <class T, class... A>
   T* add_component(A&&... a);
   Component* add_component(const TypeInfo& type);
+  // The first component that is a T. Whether a type is a T is asked once per pair of
+  // types and kept, so the frame's lookups cost a table read per component, no cast.
   template <class T>
   T* get() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (is_a<T>(*c)) return static_cast<T*>(c.get());
     return nullptr;
+  }
+  template <class T>
+  static bool is_a(const Component& c) {
+    static std::vector<int8_t> known;  // by the component's type index: 0 unknown, 1 yes, -1 no
+    const TypeInfo& t = c.info_ ? *c.info_ : c.type();
+    if (t.index < known.size() && known[t.index]) return known[t.index] > 0;
+    const Component* p = &c;
+    bool yes = dynamic_cast<const T*>(p) != nullptr;
+    if (known.size() <= t.index) known.resize(t.index + 1, 0);
+    known[t.index] = yes ? 1 : -1;
+    return yes;
   }
   template <class T>
   T* get_in_children() {
@@ -164,7 +180,7 @@ class Object {
   template <class T>
   void get_all_in_children(std::vector<T*>& out) {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (is_a<T>(*c)) out.push_back(static_cast<T*>(c.get()));
     for (auto* c : children_) c->get_all_in_children(out);
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }

@@ -66,11 +66,21 @@ Object* World::new_object(std::string name, Object* parent) {
 
 Object* World::create(std::string name, Object* parent) { return new_object(std::move(name), parent); }
 
+namespace {
+constexpr uint8_t kStepHooks[4] = {hook_physics, hook_frame, hook_advance, hook_late};
+}  // namespace
+
 void World::on_component_attached(Component* c) {
   c->serial_ = next_serial_++;
-  c->hooks_ = c->type().hooks;
+  c->info_ = &c->type();
+  c->hooks_ = c->info_->hooks;
   c->index_ = components_.size();
   components_.push_back(c);
+  for (int k = 0; k < 4; ++k)
+    if (c->hooks_ & kStepHooks[k]) {
+      c->step_index_[k] = static_cast<uint32_t>(steppers_[k].size());
+      steppers_[k].push_back(c);
+    }
   register_component(c);
   if (dynamic_cast<Canvas*>(c)) c->object_->has_canvas_ = true;
   if (dynamic_cast<Canvas*>(c) || dynamic_cast<Widget*>(c)) c->object_->ui_changed();
@@ -133,6 +143,12 @@ void World::destroy(Object* o, float delay) {
   }
 }
 
+void World::discard(Object* o) {
+  if (!o || o->destroyed_) return;
+  destroy_now(o);
+  free_departed();
+}
+
 void World::destroy_now(Object* o) {
   if (!o || o->destroyed_) return;
   o->ui_changed();
@@ -153,6 +169,11 @@ void World::destroy_now(Object* o) {
   for (auto& c : o->components_) {
     Component* raw = c.get();
     if (raw->index_ < components_.size() && components_[raw->index_] == raw) components_[raw->index_] = nullptr;
+    for (int k = 0; k < 4; ++k)
+      if (raw->hooks_ & kStepHooks[k]) {
+        auto& list = steppers_[k];
+        if (raw->step_index_[k] < list.size() && list[raw->step_index_[k]] == raw) list[raw->step_index_[k]] = nullptr;
+      }
     unregister_component(raw);
     pending = pending || !raw->started_;
   }
@@ -239,6 +260,11 @@ void World::compact_lists() {
   std::erase(components_, nullptr);
   std::erase(objects_, nullptr);
   for (size_t i = 0; i < components_.size(); ++i) components_[i]->index_ = i;
+  for (int k = 0; k < 4; ++k) {
+    auto& list = steppers_[k];
+    std::erase(list, nullptr);
+    for (size_t i = 0; i < list.size(); ++i) list[i]->step_index_[k] = static_cast<uint32_t>(i);
+  }
   for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->index_ = i;
 }
 
@@ -280,11 +306,16 @@ void World::send_values(Object* target, std::string_view name, const Value* args
   // A name no type receives reaches nobody.
   uint32_t id = MessageNames::find(name);
   if (id == MessageNames::none) return;
+  send_message(target, id, args, n);
+}
+
+void World::send_message(Object* target, uint32_t id, const Value* args, size_t n) {
+  if (!target || target->destroyed_) return;
   ObjectRef keep = target->ref();
   auto& comps = target->components_;
   for (size_t i = 0; i < comps.size() && keep; ++i) {
     Component* c = comps[i].get();
-    if (const Receiver* r = c->type().receiver(id)) (*r)(*c, args, n);
+    if (const Receiver* r = c->info_->receiver(id)) (*r)(*c, args, n);
   }
 }
 
@@ -297,13 +328,16 @@ bool World::call(Component* c, std::string_view method, const Value& arg) {
 }
 
 void World::invoke(Component* c, const std::string& method, float delay, Value arg) {
-  if (!c || !c->type().method(method)) return;
-  calls_.push_back({Ref<Component>(c), method, time_ + std::max(0.0f, delay), -1.0f, std::move(arg), next_call_order_++});
+  const Method* fn = c ? c->type().method(method) : nullptr;
+  if (!fn) return;
+  calls_.push_back({Ref<Component>(c), method, fn, time_ + std::max(0.0f, delay), -1.0f, std::move(arg), next_call_order_++});
 }
 
 void World::invoke_repeating(Component* c, const std::string& method, float first_delay, float period) {
-  if (!c || !c->type().method(method)) return;
-  calls_.push_back({Ref<Component>(c), method, time_ + std::max(0.0f, first_delay), std::max(0.0f, period), Value{}, next_call_order_++});
+  const Method* fn = c ? c->type().method(method) : nullptr;
+  if (!fn) return;
+  calls_.push_back({Ref<Component>(c), method, fn, time_ + std::max(0.0f, first_delay), std::max(0.0f, period), Value{},
+                    next_call_order_++});
 }
 
 void World::cancel_invoke(Component* c, const std::string& method) {
@@ -320,7 +354,8 @@ bool World::is_invoking(Component* c, const std::string& method) const {
 
 void World::run_due_calls() {
   // Each call fires at most once per frame, in order of due time, then of scheduling.
-  std::vector<size_t> due;
+  std::vector<size_t>& due = due_calls_;
+  due.clear();
   for (size_t i = 0; i < calls_.size(); ++i)
     if (!calls_[i].cancelled && calls_[i].due <= time_ + 1e-9) due.push_back(i);
   std::sort(due.begin(), due.end(), [&](size_t a, size_t b) {
@@ -333,12 +368,17 @@ void World::run_due_calls() {
     auto it = calls_.begin() + static_cast<std::ptrdiff_t>(i);
     if (it->cancelled) continue;
     Component* c = it->target.get();
-    if (!c) { it->cancelled = true; continue; }
-    std::string method = it->method;
-    Value arg = it->arg;
-    if (it->period < 0) it->cancelled = true;
-    else it->due += it->period > 0 ? it->period : dt_;
-    call(c, method, arg);
+    if (!c || c->destroyed_) { it->cancelled = true; continue; }
+    // The call runs on copies: it may schedule more and move the list.
+    const Method* fn = it->fn;
+    if (it->period < 0) {
+      it->cancelled = true;
+      Value arg = std::move(it->arg);
+      (*fn)(*c, arg);
+    } else {
+      it->due += it->period > 0 ? it->period : dt_;
+      (*fn)(*c, Value{});
+    }
   }
   calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const Call& c) { return c.cancelled || !c.target; }),
                calls_.end());
@@ -367,13 +407,23 @@ void World::run_pending_starts() {
   batch.clear();
 }
 
+// One step over the components that override it, in creation order; components made
+// during the pass join the list past its end and wait for the next one.
+template <int Step, class F>
+void World::run_step(F&& each) {
+  auto& list = steppers_[Step];
+  const size_t n = list.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = list[i];
+    if (c && !c->destroyed_ && c->active_and_enabled()) each(c);
+  }
+}
+
 void World::run_physics_step() {
   in_physics_ = true;
-  size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && (c->hooks_ & hook_physics) && c->started_ && !c->destroyed_ && c->active_and_enabled()) c->on_physics();
-  }
+  run_step<0>([](Component* c) {
+    if (c->started_) c->on_physics();
+  });
   physics_->trigger_pass();
   free_departed();
   // Creation steps belong to the frame, not to the physics step: they see the frame time.
@@ -401,22 +451,18 @@ void World::step(float dt) {
   }
   if (steps == opts_.max_physics_steps && physics_accum_ > opts_.fixed_dt) physics_accum_ = 0;
 
-  size_t n = components_.size();  // 4: objects made during this pass start next frame
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && (c->hooks_ & hook_frame) && c->started_ && !c->destroyed_ && c->active_and_enabled()) c->on_frame();
-  }
-  n = components_.size();  // 5
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && (c->hooks_ & hook_advance) && c->woken_ && !c->destroyed_ && c->active_and_enabled()) c->on_advance(dt_);
-  }
+  // 4: objects made during this pass start next frame
+  run_step<1>([](Component* c) {
+    if (c->started_) c->on_frame();
+  });
+  const float real_dt = dt_;  // 5
+  run_step<2>([real_dt](Component* c) {
+    if (c->woken_) c->on_advance(real_dt);
+  });
   run_due_calls();  // 6
-  n = components_.size();  // 7
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && (c->hooks_ & hook_late) && c->started_ && !c->destroyed_ && c->active_and_enabled()) c->on_late();
-  }
+  run_step<3>([](Component* c) {  // 7
+    if (c->started_) c->on_late();
+  });
   end_of_frame();  // 8
   host_->tick(time_);
   settings_->tick(time_);
@@ -426,9 +472,11 @@ void World::step(float dt) {
 
 void World::end_of_frame() {
   // Destroy hooks may destroy more; keep going until nothing due is left.
-  for (int guard = 0; guard < 64; ++guard) {
-    std::vector<ObjectRef> now;
-    auto rest = std::vector<PendingDestroy>{};
+  for (int guard = 0; guard < 64 && !pending_destroy_.empty(); ++guard) {
+    std::vector<ObjectRef>& now = destroy_now_;
+    std::vector<PendingDestroy>& rest = destroy_later_;
+    now.clear();
+    rest.clear();
     for (auto& p : pending_destroy_) {
       if (!p.obj) continue;
       if (p.due <= time_ + 1e-9) now.push_back(p.obj);

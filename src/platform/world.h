@@ -86,6 +86,9 @@ class World {
   // world. An empty template creates nothing and returns null.
   Object* instantiate(const Template* t, Vec3 position, Object* parent = nullptr);
   Object* instantiate(const std::string& template_name, Vec3 position, Object* parent = nullptr);
+  // Removes a tree that was built and never woken (content checks build every template in
+  // one scratch world), at once and without destroy hooks.
+  void discard(Object* o);
   // Deferred to the end of this frame, or of the first frame after `delay` engine seconds.
   void destroy(Object* o, float delay = 0);
   void destroy(const ObjectRef& r, float delay = 0) { destroy(r.get(), delay); }
@@ -137,6 +140,8 @@ class World {
     send_values(target, name, vals, sizeof...(A));
   }
   void send_values(Object* target, std::string_view name, const Value* args, size_t n);
+  // The same by the name's number (MessageNames::intern), for senders that resolve it once.
+  void send_message(Object* target, uint32_t message_id, const Value* args, size_t n);
   // Calls a method by name on one component; false when the component lacks it.
   bool call(Component* c, std::string_view method, const Value& arg = {});
 
@@ -197,9 +202,12 @@ class World {
   friend class Scene;
   friend class ContentBuilder;
 
+  // A delayed or repeating call. Its method is found when it is scheduled; the name stays
+  // for cancel_invoke and is_invoking.
   struct Call {
     Ref<Component> target;
     std::string method;
+    const Method* fn;
     double due;
     float period;  // < 0: once
     Value arg;
@@ -217,6 +225,8 @@ class World {
   void run_pending_starts();
   void run_physics_step();
   void run_due_calls();
+  template <int Step, class F>
+  void run_step(F&& each);
   void end_of_frame();
   void destroy_now(Object* o);
   void free_departed();
@@ -247,6 +257,9 @@ class World {
 
   std::vector<Object*> objects_;            // creation order; null after removal
   std::vector<Component*> components_;      // creation order; null after removal
+  // The components whose type overrides each step (physics, frame, advance, late), in
+  // creation order, so a step visits only those; null after removal, like components_.
+  std::vector<Component*> steppers_[4];
   bool lists_have_holes_ = false;
   // Destroyed objects whose colliders may still owe their partners an exit: kept
   // (their handles already empty) until the next trigger pass has reported it.
@@ -258,7 +271,10 @@ class World {
   std::vector<Component*> pending_start_;
   std::vector<Component*> start_batch_, start_keep_;  // run_pending_starts' spare buffers
   std::vector<Call> calls_;
+  std::vector<size_t> due_calls_;                    // run_due_calls' spare buffer
   std::vector<PendingDestroy> pending_destroy_;
+  std::vector<PendingDestroy> destroy_later_;        // end_of_frame's spare buffers
+  std::vector<ObjectRef> destroy_now_;
   uint64_t next_serial_ = 1;
   uint64_t next_call_order_ = 1;
   double time_ = 0;

@@ -41,9 +41,13 @@ bool 子弹_冰冻豁免(const Data_单位主属性& 单位, float 子弹x) {
 
 bool 子弹_冰冻(Data_单位主属性& 单位, float 子弹x, const std::vector<ClipRef>& 音效_冰冻, float 时间) {
   if (子弹_冰冻豁免(单位, 子弹x)) return false;
+  子弹_有声冰冻(单位, 音效_冰冻, 时间);
+  return true;
+}
+
+void 子弹_有声冰冻(Data_单位主属性& 单位, const std::vector<ClipRef>& 音效_冰冻, float 时间) {
   if (单位.状态_冰冻 <= 0) 输出_随机音效(单位.world(), 音效_冰冻);
   输出::输出_状态(&单位.object(), "冰冻", 时间);
-  return true;
 }
 
 void 子弹_解冻(Data_单位主属性& 单位) {
@@ -63,13 +67,11 @@ bool 子弹_防具优先(const Data_单位主属性& 单位, bool 含局部) {
 
 void 子弹_防具优先伤害(Object* 攻击者, Data_单位主属性& 单位, float 伤害值, const 伤害三元组& t, bool 含局部,
                      bool 穿透) {
-  Object* o = &单位.object();
-  if (子弹_防具优先(单位, 含局部)) {
-    输出::输出_防具伤害(攻击者, o, 伤害值, t.攻击类型, t.属性类型, t.弹药类型);
-    输出::输出_伤害(攻击者, o, 伤害值, t.攻击类型, t.属性类型, t.弹药类型, 穿透);
-    return;
-  }
-  输出::输出_伤害(攻击者, o, 伤害值, t.攻击类型, t.属性类型, t.弹药类型, false);
+  输出_防具优先伤害(攻击者, &单位.object(), 伤害值, t, 子弹_防具优先(单位, 含局部), 穿透);
+}
+
+bool 子弹_在高度窗口(float h, const Data_单位主属性& u, float 余量) {
+  return u.判断_高度 <= h && h <= u.判断_高度 + u.判断_身高 * u.属性修正_尺寸 + 余量;
 }
 
 std::vector<Data_单位主属性*> 子弹_范围搜索(int 行, float 子弹x, float R, bool 三行,
@@ -78,7 +80,7 @@ std::vector<Data_单位主属性*> 子弹_范围搜索(int 行, float 子弹x, f
   if (!m) return {};
   auto 在范围 = [&](Data_单位主属性* d) {
     if (判断 && !判断(d)) return false;
-    if (std::fabs(子弹x - d->transform().position().x) - d->判断_厚度 > R) return false;
+    if (横向距离(子弹x, *d) > R) return false;
     return d->判断_行 == 行 || (三行 && std::abs(d->判断_行 - 行) < 2);
   };
   if (三行) return m->单位集_收集({行, 行 + 1, 行 - 1}, 在范围);
@@ -86,10 +88,6 @@ std::vector<Data_单位主属性*> 子弹_范围搜索(int 行, float 子弹x, f
 }
 
 float 子弹_状态特效高度(const Data_单位主属性& 单位) { return 状态特效_头顶高度(单位) + 0.5f; }
-
-Object* 子弹_创建状态特效(World& w, const TemplateRef& 物体_BUFF, Data_单位主属性& 单位) {
-  return 状态特效_创建(w, 物体_BUFF, 单位, 子弹_状态特效高度(单位));
-}
 
 Object* 子弹_状态特效(World& w, const TemplateRef& 物体_BUFF, Data_单位主属性& 单位, const std::string& 状态,
                      float 时间) {

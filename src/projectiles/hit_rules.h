@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/hit_forms.h"
 #include "core/output.h"
 #include "platform/object.h"
 #include "platform/resource_refs.h"
@@ -26,13 +27,6 @@ inline constexpr uint32_t 碰撞集_地面 =
     碰撞位(单位_碰撞类型::地面) | 碰撞位(单位_碰撞类型::低矮) | 碰撞位(单位_碰撞类型::伏地);
 inline constexpr uint32_t 碰撞集_地上 = 碰撞集_地面 | 碰撞位(单位_碰撞类型::低空) | 碰撞位(单位_碰撞类型::飞行);
 
-// What one hit carries besides its damage.
-struct 伤害三元组 {
-  伤害_攻击类型 攻击类型 = 伤害_攻击类型::钝伤;
-  伤害_属性类型 属性类型 = 伤害_属性类型::物理;
-  伤害_弹药类型 弹药类型 = 伤害_弹药类型::直线弹药;
-};
-
 // Whether the body class is in the set (out-of-range classes never are).
 bool 子弹_碰撞类型符合(单位_碰撞类型 t, uint32_t 碰撞集);
 
@@ -51,9 +45,13 @@ bool 子弹_防具完好(const Data_单位主属性& 单位);
 // and met from the front. Also guards statuses that follow the chill's rules.
 bool 子弹_冰冻豁免(const Data_单位主属性& 单位, float 子弹x);
 
-// Chills the unit for `时间` seconds unless exempt; a unit not chilled yet first gets
-// one of the sounds. Returns whether the status was sent.
+// Chills the unit for `时间` seconds unless exempt (子弹_有声冰冻). Returns whether the
+// status was sent.
 bool 子弹_冰冻(Data_单位主属性& 单位, float 子弹x, const std::vector<ClipRef>& 音效_冰冻, float 时间 = 5);
+
+// The chill heard: a unit not chilled yet first gets one of the sounds, then the chill
+// for `时间` seconds.
+void 子弹_有声冰冻(Data_单位主属性& 单位, const std::vector<ClipRef>& 音效_冰冻, float 时间);
 
 // A chilled unit loses its chill and its freeze; a unit only frozen keeps the freeze.
 void 子弹_解冻(Data_单位主属性& 单位);
@@ -65,15 +63,18 @@ bool 子弹_阻挡(const Data_单位主属性& 单位);
 // to the armour first and then past it. `含局部` also counts local-only armour.
 bool 子弹_防具优先(const Data_单位主属性& 单位, bool 含局部);
 
-// The armour-first hit: for partial armour the armour damage, then the body damage
-// with `穿透` as its pierce flag; for other units the body damage without it.
+// The armour-first hit (输出_防具优先伤害) for partial armour, by 子弹_防具优先.
 void 子弹_防具优先伤害(Object* 攻击者, Data_单位主属性& 单位, float 伤害值, const 伤害三元组& 三元组, bool 含局部,
                      bool 穿透 = true);
 
+// A shot at height h reaches the unit: from its feet to its head (判断_身高 × size) and
+// 余量 above it.
+bool 子弹_在高度窗口(float h, const Data_单位主属性& 单位, float 余量);
+
 // The area search: a fresh list from the game manager's row lists, the shot's row
 // first, then (三行) the rows below and above; each entry must pass `判断` and lie
-// within R of the shot's x beyond its own thickness, in the shot's row or (三行) a
-// neighbouring one. Destroyed entries are skipped, and a unit listed twice is taken once.
+// within R of the shot's x (横向距离), in the shot's row or (三行) a neighbouring one.
+// Destroyed entries are skipped, and a unit listed twice is taken once.
 std::vector<Data_单位主属性*> 子弹_范围搜索(int 行, float 子弹x, float R, bool 三行,
                                             const std::function<bool(Data_单位主属性*)>& 判断);
 
@@ -86,8 +87,5 @@ float 子弹_状态特效高度(const Data_单位主属性& 单位);
 // An empty template sends the status alone. Returns the visual, when one was made.
 Object* 子弹_状态特效(World& w, const TemplateRef& 物体_BUFF, Data_单位主属性& 单位, const std::string& 状态,
                      float 时间);
-
-// Only the visual, at the shots' height.
-Object* 子弹_创建状态特效(World& w, const TemplateRef& 物体_BUFF, Data_单位主属性& 单位);
 
 }  // namespace lb

@@ -29,13 +29,9 @@ constexpr 伤害三元组 直接三元组{伤害_攻击类型::钝伤, 伤害_�
 constexpr 伤害三元组 溅射三元组{伤害_攻击类型::钝伤, 伤害_属性类型::物理, 伤害_弹药类型::范围伤害};
 
 // The shot's height h within the unit's body, up to one unit above its head.
-bool 在高度窗口(float h, const Data_单位主属性& u) {
-  return u.判断_高度 <= h && h <= u.判断_高度 + u.判断_身高 * u.属性修正_尺寸 + 1;
-}
+bool 在高度窗口(float h, const Data_单位主属性& u) { return 子弹_在高度窗口(h, u, 1); }
 
-float 横距(const Component& a, const Data_单位主属性& u) {
-  return std::fabs(a.transform().position().x - u.transform().position().x) - u.判断_厚度;
-}
+float 横距(const Component& a, const Data_单位主属性& u) { return 横向距离(a.transform().position().x, u); }
 
 }  // namespace
 
@@ -221,8 +217,7 @@ void BAI_冰西瓜投手子弹ai::冰冻(Data_单位主属性& U, bool 防具) {
   if (U.特性_免疫冰冻) return;
   // Chill-immune armour still up shields, unless the hit went past it.
   if (!(防具 || !U.防具_特性_免疫冰冻 || U.防具_当前值 <= 0)) return;
-  if (U.状态_冰冻 <= 0) 输出_随机音效(world(), 音效_冰冻);
-  输出::输出_状态(&U.object(), "冰冻", 5);
+  子弹_有声冰冻(U, 音效_冰冻, 5);
 }
 
 // ---- devil melon ----
@@ -277,7 +272,7 @@ bool BAI_宇宙西瓜子弹ai::判断_目标判断_爆炸(Data_单位主属性* 
 void BAI_宇宙西瓜子弹ai::爆炸() {
   const Data_子弹主属性* S = 记录();
   播放命中音效();
-  if (auto* cam = Mannger_镜头管理器::get()) cam->震动(0.15f);
+  Mannger_镜头管理器::震动当前(0.15f);
   auto* gm = Mannger_游戏管理器::get();
   if (!S || !gm) return;
   constexpr 伤害三元组 t{伤害_攻击类型::钝伤, 伤害_属性类型::能量, 伤害_弹药类型::范围伤害};

@@ -15,11 +15,11 @@ namespace lb {
 bool 燃爆豌豆_判断_目标判断_范围(const Data_单位主属性& 豌豆, const Data_单位主属性* d) {
   if (!d || !(d->生命值_当前值 > 0) || d->判断_阵营 != 豌豆.判断_阵营 || d->特性_无法被单位检测) return false;
   if (!子弹_碰撞类型符合(d->判断_碰撞类型, 碰撞集_地上)) return false;
-  return std::fabs(豌豆.transform().position().x - d->transform().position().x) - d->判断_厚度 <= 4;
+  return 横向距离(豌豆.transform().position().x, *d) <= 4;
 }
 
 void 燃爆豌豆_爆炸(Object& 豌豆, const Data_单位主属性& 记录, const std::vector<ClipRef>& 音效_死亡) {
-  if (auto* cam = Mannger_镜头管理器::get()) cam->震动(0.2f);
+  Mannger_镜头管理器::震动当前(0.2f);
   输出_随机音效(豌豆.world(), 音效_死亡);
   auto* gm = Mannger_游戏管理器::get();
   if (!gm) return;
@@ -29,10 +29,9 @@ void 燃爆豌豆_爆炸(Object& 豌豆, const Data_单位主属性& 记录, con
   for (Data_单位主属性* u : gm->单位集_收集({行, 行 + 1, 行 - 1}, [&](Data_单位主属性* d) {
          return 燃爆豌豆_判断_目标判断_范围(记录, d);
        })) {
-    Object* o = &u->object();
-    输出::输出_防具伤害(&豌豆, o, 伤害, t.攻击类型, t.属性类型, t.弹药类型);
-    输出::输出_伤害(&豌豆, o, 伤害, t.攻击类型, t.属性类型, t.弹药类型, true);
-    输出::输出_状态(o, "受伤", 0.1f);
+    // A blast: the armour takes it whole, and so does the body.
+    输出_防具优先伤害(&豌豆, &u->object(), 伤害, t, true);
+    输出::输出_状态(&u->object(), "受伤", 0.1f);
     子弹_解冻(*u);
   }
 }

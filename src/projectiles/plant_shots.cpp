@@ -65,7 +65,8 @@ LB_直线子弹设置(BAI_毒蝎草子弹ai, .死亡动画 = "", .三元组 = {A
             .状态 = {状态规则::特效, "毒蝎草毒素", 5, true})
 LB_直线子弹设置(BAI_荆棘剑龙子弹ai, .死亡动画 = "", .三元组 = {A::刺穿, P::物理, 直线}, .阻挡 = 阻挡规则::不给状态,
             .状态 = {状态规则::特效, "荆棘剑龙BUFF", 5, true})
-LB_直线子弹设置(BAI_荆棘射手子弹ai, .死亡动画 = "", .三元组 = {A::刺穿, P::物理, 直线})
+LB_直线子弹设置(BAI_荆棘射手子弹ai, .死亡动画 = "", .三元组 = {A::刺穿, P::物理, 直线}, .阻挡 = 阻挡规则::弹开,
+            .弹开即播 = true)
 
 void 特效状态子弹::reflect(TypeBuilder& b) {
   BAI_直线子弹::reflect(b);
@@ -101,9 +102,8 @@ void BAI_冰花子弹ai::行动_命中后(Data_单位主属性& U) {
   for (Data_单位主属性* u : list) {
     // Armour does not shield from the burst.
     if (u->特性_免疫冰冻 || u->特性_免疫负面效果) continue;
-    if (u->状态_冰冻 <= 0) 输出_随机音效(w, 音效_冰冻);
     if (u->状态_冻结 <= 0) 状态特效_创建(w, 物体_BUFF, *u);
-    输出::输出_状态(&u->object(), "冰冻", 8);
+    子弹_有声冰冻(*u, 音效_冰冻, 8);
     输出::输出_状态(&u->object(), "冻结", 4);
     输出::输出_状态(&u->object(), "受伤", 0.1f);
   }
@@ -122,41 +122,23 @@ void BAI_寒冰豌豆子弹ai::行动_接触后(Data_单位主属性& U) {
   const Data_子弹主属性* S = 记录();
   if (!S || S->生命值_当前值 <= 0 || !判断_目标判断_火焰附着(&U)) return;
   // The ally is chilled instead of setting the pea alight; no hit is spent.
-  if (U.特性_免疫冰冻) return;
-  if (U.状态_冰冻 <= 0) 输出_随机音效(world(), 音效_冰冻);
-  输出::输出_状态(&U.object(), "冰冻", 5);
+  if (!U.特性_免疫冰冻) 子弹_有声冰冻(U, 音效_冰冻, 5);
 }
 
 // ---- thorn ----
 
 void BAI_荆棘射手子弹ai::行动_命中(Data_单位主属性& U) {
   Data_子弹主属性* S = 记录();
-  const 伤害三元组& t = 设置().三元组;
   S->生命值_当前值 -= 1;
-  if (子弹_阻挡(U)) {
-    弹开 = true;
-    S->生命值_当前值 = 0;
-    if (Armature* arm = 骨架()) arm->play("zd_death", -1);
-  } else {
-    播放命中音效();
-  }
-  bool 穿透 = false;
-  if (子弹_防具优先(U, true) && !U.防具_特性_穿透抵挡) {
-    输出::输出_防具伤害(&object(), &U.object(), S->攻击_伤害值, t.攻击类型, t.属性类型, t.弹药类型);
-    穿透 = true;
-  }
+  // It bounces before its hit, silently; the blocking unit is still hurt.
+  if (子弹_阻挡(U)) 行动_弹开();
+  else 播放命中音效();
+  // The flash first; then partial armour, unless it blocks, takes the hit before the body.
   输出::输出_状态(&U.object(), "受伤", 0.1f);
-  发送伤害(U, 穿透);
+  输出_防具优先伤害(&object(), &U.object(), S->攻击_伤害值, 设置().三元组,
+                   子弹_防具优先(U, true) && !U.防具_特性_穿透抵挡);
   S->攻击_伤害值 *= 0.75f;
 }
 
-void BAI_荆棘射手子弹ai::行动_死亡开始() {
-  // A bounced shot plays its death clip out and goes on its "DEATH" event.
-  if (!弹开) 销毁();
-}
-
-std::vector<所需片段> BAI_荆棘射手子弹ai::所需动画() const {
-  return {{设置().飞行动画, {}}, {"zd_death", {"DEATH"}}};
-}
 
 }  // namespace lb

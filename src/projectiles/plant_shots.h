@@ -71,8 +71,6 @@ class BAI_荆棘射手子弹ai : public 可弹开子弹 {
   static void reflect(TypeBuilder& b) { 可弹开子弹::reflect(b); }
   const 直线子弹设置& 设置() const override;
   void 行动_命中(Data_单位主属性& 单位) override;
-  void 行动_死亡开始() override;
-  std::vector<所需片段> 所需动画() const override;
 };
 
 }  // namespace lb

@@ -74,14 +74,16 @@ void BAI_直线子弹::行动_飞行后(float) {
   }
 }
 
-void BAI_直线子弹::行动_死亡开始() {
+void BAI_直线子弹::行动_死亡开始() { 死亡表现(设置().死亡动画); }
+
+void BAI_直线子弹::死亡表现(const std::string& 动画) {
   const 直线子弹设置& s = 设置();
   Armature* arm = 骨架();
-  if (s.死亡动画.empty() || !arm) {
+  if (动画.empty() || !arm) {
     销毁();
     return;
   }
-  arm->play(s.死亡动画, -1);
+  arm->play(动画, -1);
   if (s.死亡时间缩放 >= 0) arm->set_time_scale(s.死亡时间缩放);
   if (s.死亡旋转) {
     // Only the look turns; the game's own rolls stay untouched.
@@ -125,16 +127,6 @@ bool 防具适用(防具规则 r, const Data_单位主属性& u) {
   return false;
 }
 
-// The body hit, after an armour hit for the units the rule names (the body hit then
-// carries `穿透`); other units take the body hit alone, without the flag.
-void 分防具伤害(Object* self, Data_单位主属性& u, float 伤害, 防具规则 r, const 伤害三元组& t, const 伤害三元组& a,
-              float 防具倍数, bool 穿透) {
-  Object* o = &u.object();
-  const bool 先防具 = 防具适用(r, u);
-  if (先防具) 输出::输出_防具伤害(self, o, 伤害 * 防具倍数, a.攻击类型, a.属性类型, a.弹药类型);
-  输出::输出_伤害(self, o, 伤害, t.攻击类型, t.属性类型, t.弹药类型, 先防具 && 穿透);
-}
-
 }  // namespace
 
 void BAI_直线子弹::行动_命中(Data_单位主属性& U) {
@@ -155,11 +147,12 @@ void BAI_直线子弹::行动_命中(Data_单位主属性& U) {
   }
 
   if (s.直接伤害) {
-    分防具伤害(self, U, S->攻击_伤害值, s.防具, s.三元组, s.防具三元组 ? *s.防具三元组 : s.三元组, s.防具倍数,
-             s.防具穿透);
+    输出_防具优先伤害(self, o, S->攻击_伤害值, s.三元组, 防具适用(s.防具, U), s.防具穿透,
+                     s.防具三元组 ? &*s.防具三元组 : nullptr, s.防具倍数);
     输出::输出_状态(o, "受伤", 0.1f);
   }
-  if (s.命中音效) 播放命中音效();
+  if (挡 && s.阻挡 == 阻挡规则::弹开) 行动_弹开();
+  else if (s.命中音效) 播放命中音效();
   if (s.解冻 == 解冻规则::命中后 && !终于前) 子弹_解冻(U);
   if (挡 && s.阻挡 == 阻挡规则::终止) S->生命值_当前值 = 0;
   if (!(挡 && (s.阻挡 == 阻挡规则::终止 || s.阻挡 == 阻挡规则::不给状态))) 给予状态(U);
@@ -198,7 +191,7 @@ void BAI_直线子弹::溅射() {
   for (Data_单位主属性* u : list) {
     if (sp.阻挡停止 && 子弹_阻挡(*u)) break;
     const float 伤害 = 衰减值 ? *衰减值 : S->攻击_伤害值;
-    分防具伤害(self, *u, 伤害, sp.防具, sp.三元组, sp.三元组, 1, true);
+    输出_防具优先伤害(self, &u->object(), 伤害, sp.三元组, 防具适用(sp.防具, *u));
     if (衰减值) *衰减值 *= 0.75f;
     输出::输出_状态(&u->object(), "受伤", 0.1f);
     if (sp.解冻) 子弹_解冻(*u);
@@ -256,6 +249,25 @@ Object* BAI_直线子弹::转换为(const TemplateRef& 模板) {
 void 可弹开子弹::reflect(TypeBuilder& b) {
   BAI_直线子弹::reflect(b);
   b.field("弹开", &可弹开子弹::弹开);
+}
+
+void 可弹开子弹::行动_弹开() {
+  弹开 = true;
+  记录()->生命值_当前值 = 0;
+  if (设置().弹开即播)
+    if (Armature* arm = 骨架()) arm->play(设置().弹开动画, -1);
+}
+
+void 可弹开子弹::行动_死亡开始() {
+  if (!弹开) return BAI_直线子弹::行动_死亡开始();
+  // A bounce played at once runs on to its "DEATH".
+  if (!设置().弹开即播) 死亡表现(设置().弹开动画);
+}
+
+std::vector<所需片段> 可弹开子弹::所需动画() const {
+  std::vector<所需片段> out = BAI_直线子弹::所需动画();
+  out.push_back({设置().弹开动画, {"DEATH"}});
+  return out;
 }
 
 // ---- shots that catch fire ----

@@ -45,6 +45,7 @@ enum class 阻挡规则 : uint8_t {
   终止,      // the shot ends at it after its hit
   终止于前,  // the shot ends at it: death clip at once, no thaw, no splash
   不给状态,  // the shot flies on, but the unit gets no status
+  弹开,      // the shot bounces off it (可弹开子弹): no hit sound, its hits end, its bounce clip
 };
 
 enum class 解冻规则 : uint8_t { 无, 命中前, 命中后 };
@@ -93,6 +94,10 @@ struct 直线子弹设置 {
   float 防具倍数 = 1;                   // of the damage, for the armour hit
   bool 防具穿透 = true;                 // the body hit after an armour hit pierces
   阻挡规则 阻挡 = 阻挡规则::无;
+  // A bounce's clip (it ends with "DEATH"): played as the bounce happens (弹开即播), else
+  // as the death starts, at the death's time scale.
+  std::string 弹开动画 = "zd_death";
+  bool 弹开即播 = false;
   解冻规则 解冻 = 解冻规则::无;
   bool 命中音效 = true;
   命中状态设置 状态{};
@@ -132,6 +137,8 @@ class BAI_直线子弹 : public 子弹行为 {
   virtual void 行动_飞行后(float 步长);
   // The death presentation of the table.
   virtual void 行动_死亡开始();
+  // A blocking unit of the 弹开 rule has just been hit (可弹开子弹 bounces).
+  virtual void 行动_弹开() {}
   // The template a status with a visual makes, and the chill sounds (none by default).
   virtual const TemplateRef& 状态模板() const;
   virtual const std::vector<ClipRef>& 冰冻音效() const;
@@ -152,6 +159,9 @@ class BAI_直线子弹 : public 子弹行为 {
   void 给予状态(Data_单位主属性& 单位);
   // The table's splash around the shot.
   void 溅射();
+  // The death with this clip: at once without it (or without an armature), else the
+  // clip with the table's time scale and turn.
+  void 死亡表现(const std::string& 动画);
   // Replaces this shot by another of the template at the same point, with the same
   // flight, hits and damage; this one goes at once. Null when the template is empty.
   Object* 转换为(const TemplateRef& 模板);
@@ -173,11 +183,15 @@ class BAI_直线子弹 : public 子弹行为 {
     return s;                                 \
   }
 
-// A shot that bounces off a blocking unit (the thorn's, the suppressor robot's).
+// A shot that bounces off a blocking unit (the thorn's, the suppressor robot's): its
+// hits end there and it dies with the table's bounce clip instead of its death.
 class 可弹开子弹 : public BAI_直线子弹 {
  public:
   bool 弹开 = false;  // bounced off a blocking unit
   static void reflect(TypeBuilder& b);
+  void 行动_弹开() override;
+  void 行动_死亡开始() override;
+  std::vector<所需片段> 所需动画() const override;
 };
 
 // A shot that turns into its fire form passing a live pea-igniting ally of its camp.

@@ -53,14 +53,6 @@ class BAI_深海巨尸子弹ai : public BAI_直线子弹 {
 };
 
 // Bounces off a blocking unit (hurting it, silently) and then plays its bounce clip.
-class BAI_Z科技压制者机器人子弹ai : public 可弹开子弹 {
-  LB_COMPONENT(BAI_Z科技压制者机器人子弹ai)
- public:
-  static void reflect(TypeBuilder& b) { 可弹开子弹::reflect(b); }
-  const 直线子弹设置& 设置() const override;
-  void 行动_命中(Data_单位主属性& 单位) override;
-  void 行动_死亡开始() override;
-  std::vector<所需片段> 所需动画() const override;
-};
+LB_直线子弹成员(BAI_Z科技压制者机器人子弹ai, 可弹开子弹)
 
 }  // namespace lb

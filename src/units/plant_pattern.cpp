@@ -31,9 +31,10 @@ LB_REGISTER(AI_植物行为)
     default: s.形式 = 目标判断形式::无; break;
   }
   s.首次检测立即 = 创建 == 植物创建形式::搜索无首延;
-  s.监听帧事件 = 创建 != 植物创建形式::被动;
-  s.朝向跟随前进方向 = !有状态机;
+  s.监听帧事件 = 创建 != 植物创建形式::被动 && 创建 != 植物创建形式::无;
+  s.朝向跟随前进方向 = !有状态机 || 行走.行走;
   s.可攻击碰撞类型 = 目标.碰撞类型;
+  s.无检测仍错时 = 无检测仍错时;
   s.层偏移 = 层偏移;
   // The time scales come from the plant's own rule (状态时间缩放值).
   return s;
@@ -51,18 +52,16 @@ LB_REGISTER(AI_植物行为)
 
 // ---- hits and buffs ----
 
-void 植物打击(Object& 攻击者, Data_单位主属性& 目标, float 伤害, 伤害三元 t, 打击形式 形式, 打击选项 选项) {
+void 植物打击(Object& 攻击者, Data_单位主属性& 目标, float 伤害, 伤害三元组 t, 打击形式 形式, 打击选项 选项) {
   Object* o = &目标.object();
   if (形式 == 打击形式::绕过局部 || 形式 == 打击形式::穿透) {
     const bool 穿 = 形式 == 打击形式::穿透 || 目标.防具_特性_仅前端保护 || 目标.防具_特性_仅局部保护;
-    输出::输出_伤害(&攻击者, o, 伤害, t.攻击, t.属性, t.弹药, 穿);
-  } else if (形式 == 打击形式::爆炸 ||
-             (形式 == 打击形式::护甲优先 &&
-              (目标.防具_特性_仅前端保护 || (选项.含局部 && 目标.防具_特性_仅局部保护)))) {
-    输出::输出_防具伤害(&攻击者, o, 伤害, t.攻击, t.属性, t.弹药);
-    输出::输出_伤害(&攻击者, o, 伤害, t.攻击, t.属性, t.弹药, true);
+    输出::输出_伤害(&攻击者, o, 伤害, t.攻击类型, t.属性类型, t.弹药类型, 穿);
   } else {
-    输出::输出_伤害(&攻击者, o, 伤害, t.攻击, t.属性, t.弹药, false);
+    const bool 先防具 = 形式 == 打击形式::爆炸 ||
+                        (形式 == 打击形式::护甲优先 &&
+                         (目标.防具_特性_仅前端保护 || (选项.含局部 && 目标.防具_特性_仅局部保护)));
+    输出_防具优先伤害(&攻击者, o, 伤害, t, 先防具);
   }
   输出::输出_状态(o, "受伤", 0.1f);
   if (选项.解冻) 子弹_解冻(目标);
@@ -104,9 +103,18 @@ std::vector<Data_单位主属性*> 植物行集(int 行, 搜索行集 集) {
   if (!m) return {};
   if (集.全场) return m->单位集_收集({1, 2, 3, 4, 5, 6});
   std::vector<int> 行集{行};
-  for (int k = 1; k <= 集.跨度; ++k) 行集.push_back(行 + k);
-  for (int k = 1; k <= 集.跨度; ++k) 行集.push_back(行 - k);
+  if (集.交替) {
+    for (int k = 1; k <= 集.跨度; ++k) 行集.insert(行集.end(), {行 + k, 行 - k});
+  } else {
+    for (int k = 1; k <= 集.跨度; ++k) 行集.push_back(行 + k);
+    for (int k = 1; k <= 集.跨度; ++k) 行集.push_back(行 - k);
+  }
   return m->单位集_收集(行集);
+}
+
+bool 大者优先(const AI_单位行为& 自身, const Data_单位主属性& 单位) {
+  const Data_单位主属性* T = 自身.记录()->判断_当前目标.get();
+  return !T || T == &单位 || T->判断_体型 < 单位.判断_体型;
 }
 
 目标判定 爆炸判定() {
@@ -260,6 +268,10 @@ void AI_植物行为::行动_朝向() {
 void AI_植物行为::行动_状态机() {
   const 植物设置& s = 植物参数();
   if (!s.有状态机) return;
+  if (s.行走.行走) {
+    行动_行走状态机();
+    return;
+  }
   Data_单位主属性* d = 记录();
   // The gate and the timer go by the state the step began in.
   const std::string 起始 = d->状态机_状态;
@@ -272,10 +284,11 @@ void AI_植物行为::行动_状态机() {
   }
   // A destroyed target reads as none: the stale handle goes too.
   if (!d->判断_当前目标 || !判断_目标保留(d->判断_当前目标.get())) d->判断_当前目标 = nullptr;
-  行动_朝向();
+  if (!s.动画步朝向) 行动_朝向();
   // The gate sees the timer as it stood before this frame's growth.
   const auto& 待机 = s.待机状态;
-  if (!d->特征_无法攻击 && std::find(待机.begin(), 待机.end(), 起始) != 待机.end()) 状态改变_攻击();
+  if ((!d->特征_无法攻击 || s.无法攻击仍入攻击) && std::find(待机.begin(), 待机.end(), 起始) != 待机.end())
+    状态改变_攻击();
   if (d->攻击_间隔 < d->攻击_间隔上限) {
     if (计时) d->攻击_间隔 += 攻击计时步长() * 攻击计时倍率();
   } else {
@@ -324,16 +337,24 @@ void AI_植物行为::行动_目标集判断() {
       break;
   }
   const bool 取首个 = s.顺序 != 搜索顺序::最近;
-  // Its own row is read where it lies; a unit listed twice is tested twice, which the
-  // orders of search never notice.
-  if (s.行 == 搜索行集::本行) return 行内搜索(取首个);
   // Rows around a unit without a row would be rows around row 0.
   if (!s.行.全场 && S->判断_行 == 0) return;
-  for (Data_单位主属性* d : 植物行集(S->判断_行, s.行)) {
-    if (!判断_目标判断(d)) continue;
-    S->判断_当前目标 = Ref<Data_单位主属性>(d);
-    if (取首个) return;
+  auto 判断 = [this](Data_单位主属性* d) {
+    行动_搜索逐个(d);
+    return 判断_目标判断(d);
+  };
+  if (s.行 == 搜索行集::本行) {
+    // Its own row is read where it lies; a unit listed twice is tested twice, which the
+    // orders of search never notice.
+    搜索目标(S->判断_行, 判断, 取首个, 目标限敌方存活());
+  } else {
+    for (Data_单位主属性* d : 植物行集(S->判断_行, s.行)) {
+      if (!判断(d)) continue;
+      S->判断_当前目标 = Ref<Data_单位主属性>(d);
+      if (取首个) break;
+    }
   }
+  行动_搜索附加();
 }
 
 bool AI_植物行为::目标限敌方存活() const {
@@ -367,6 +388,10 @@ void AI_植物行为::响应_事件响应(const AnimEvent& e) {
       if (x.仅从.empty() || (d && d->状态机_状态 == x.仅从)) 切换状态(x.状态, x.重播);
       return;
     }
+  if (s.行走.步态 && (e.name == "WALK0" || e.name == "WALK1" || e.name == "WALK2")) {
+    移动速率 = e.name == "WALK1" ? 1.0f : e.name == "WALK2" ? 0.5f : 0.0f;
+    return;
+  }
   if (e.name == "XL_END" && s.醒来事件) return 切换状态(s.醒后状态);
   AI_单位行为::响应_事件响应(e);
 }
@@ -455,6 +480,8 @@ std::optional<float> AI_植物行为::状态时间缩放值(const std::string& �
     v = 规则时间缩放(时间缩放规则::站立, world().random().range(s.随机下, s.随机上));
   } else if (含(s.行动状态)) {
     v = 规则时间缩放(时间缩放规则::攻击, world().random().range(s.随机下, s.随机上));
+  } else if (s.行走.行走 && 含(s.行走.行走状态)) {
+    v = 规则时间缩放(时间缩放规则::行走, world().random().range(s.行走.随机下, s.行走.随机上));
   } else if (含(s.全局缩放状态)) {
     v = 规则时间缩放(时间缩放规则::死亡, world().random().range(s.随机下, s.随机上));
   }
@@ -472,11 +499,15 @@ int AI_植物行为::当前层偏移() const {
 }
 
 void AI_植物行为::行动_层更新() {
+  const int 基 = static_cast<int>(-100.0f * transform().position().y);
+  // The canvases above the unit take its order without the class's offset.
+  for (SortingGroup* c : 画布())
+    if (c) c->sorting_order = 基;
   Armature* arm = 骨架();
   SortingGroup* g = arm ? arm->object().get<SortingGroup>() : nullptr;
   if (!g) g = object().get_in_children<SortingGroup>();
   if (!g) return;
-  g->sorting_order = static_cast<int>(-100.0f * transform().position().y) + 当前层偏移();
+  g->sorting_order = 基 + 当前层偏移();
 }
 
 // ---- the armature check ----
@@ -500,10 +531,69 @@ std::vector<动画要求> AI_植物行为::动画需求() const {
     加("xl0", {"XL_END"}, 动画要求::单次);
   }
   if (s.创建 == 植物创建形式::入场搜索) 加("redy0");
-  if (s.攻击动画 && s.创建 != 植物创建形式::被动) 加("attack0", {"ATTACK", "ATTACK_END"});
+  if (s.攻击动画 && s.创建 != 植物创建形式::被动 && s.创建 != 植物创建形式::无) 加("attack0", {"ATTACK", "ATTACK_END"});
+  if (s.行走.行走) {
+    for (const std::string& 态 : s.行走.行走状态)
+      加(态 + "0", s.行走.步态 ? std::vector<std::string>{"WALK1"} : std::vector<std::string>{}, 动画要求::循环);
+  }
   if (s.终结 == 生命终结::死亡状态) 加(s.死亡状态名 + "0", {"DEATH"}, 动画要求::单次);
   for (const 动画要求& a : s.附加动画) 加(a.动画, a.事件, a.次数);
   return r;
+}
+
+// ---- walkers, facing toward a target, the bare creation ----
+
+void AI_植物行为::on_start() {
+  if (植物参数().创建 != 植物创建形式::无) {
+    AI_单位行为::on_start();
+    return;
+  }
+  if (!Data_主属性)
+    if (auto* d = object().get<Data_单位主属性>()) Data_主属性 = Ref<Data_单位主属性>(d);
+  创建附加();
+}
+
+void AI_植物行为::行动_动画更新() {
+  if (记录() && 植物参数().动画步朝向) 行动_朝向();
+  AI_单位行为::行动_动画更新();
+}
+
+Data_单位主属性* AI_植物行为::打击目标(float 重置间隔, const std::vector<ClipRef>& 音效, 伤害三元组 类型) {
+  Data_单位主属性* S = 记录();
+  if (!S) return nullptr;
+  S->攻击_间隔 = 重置间隔;
+  Data_单位主属性* T = S->判断_当前目标.get();
+  if (!T) return nullptr;
+  播放音效(音效);
+  植物打击(object(), *T, S->攻击_伤害值 * S->属性修正_伤害值, 类型);
+  return T;
+}
+
+void AI_植物行为::行动_行走状态机() {
+  const 植物设置& s = 植物参数();
+  Data_单位主属性* d = 记录();
+  if (!d) return;
+  const std::string 初 = d->状态机_状态;
+  // An attack keeps its target to the end of the bite, passing or not.
+  if (!d->判断_当前目标 || (初 != "attack" && !判断_目标保留(d->判断_当前目标.get()))) d->判断_当前目标 = nullptr;
+  const bool 可走 = 初 == "stand" || 初 == "walk";
+  if (!d->特征_无法攻击 && 可走 && d->判断_当前目标 && d->状态机_状态 != "attack") 切换状态("attack", true);
+  if (!d->特征_无法移动 && 初 == "stand" && !d->判断_当前目标) 状态改变_移动();
+  // A walk taken up again starts still, until the gait's next step.
+  if (初 != "walk") 移动速率 = 0;
+  const std::string& 态 = d->状态机_状态;
+  if (态 == "walk") {
+    if (d->特征_无法移动 || (d->特征_无法攻击 && d->判断_当前目标)) {
+      切换状态("stand");
+      return;
+    }
+    const float 步 = s.行走.步态 ? 移动速率 : 1.0f;
+    const float dx = d->判断_当前方向 * d->移动_移动速度 * 步 * d->属性修正_移动速度 * d->属性修正_全局速度 *
+                     world().dt() * 游戏速度();
+    transform().translate(Vec3(dx, 0, 0));
+  } else if (态 == "attack" && d->特征_无法攻击) {
+    切换状态("stand");
+  }
 }
 
 }  // namespace lb

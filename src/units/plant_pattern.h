@@ -25,12 +25,14 @@
 #include <vector>
 
 #include "core/behaviour.h"
+#include "core/hit_forms.h"
 #include "core/output.h"
 #include "platform/resource_refs.h"
 
 namespace lb {
 
 class Data_子弹主属性;
+class SortingGroup;
 
 // How a plant starts: search (with the stagger), frame events, first state.
 enum class 植物创建形式 {
@@ -43,6 +45,7 @@ enum class 植物创建形式 {
   睡眠炸弹,    // listens, sleep rule with the awake state "attack"
   即时,        // listens, "attack"
   被动,        // neither searches nor listens, "stand"
+  无,          // nothing at all: no search, no listener, no state, no first frame step
 };
 
 enum class 搜索顺序 {
@@ -57,11 +60,14 @@ enum class 搜索门槛 {
   自定,      // the plant's 判断_搜索许可
 };
 // The rows a search or a gather reads: its own row and k rows on either side (own row,
-// then row + 1 … row + k, then row − 1 … row − k), or rows 1 to 6.
+// then row + 1 … row + k, then row − 1 … row − k; or, alternating, row + 1, row − 1,
+// row + 2, row − 2 …), or rows 1 to 6.
 struct 搜索行集 {
   int 跨度 = 0;
   bool 全场 = false;
+  bool 交替 = false;
   static constexpr 搜索行集 上下(int k) { return {k, false}; }
+  static constexpr 搜索行集 交替上下(int k) { return {k, false, true}; }
   static const 搜索行集 本行, 三行, 六行;
   constexpr bool operator==(const 搜索行集&) const = default;
 };
@@ -177,6 +183,19 @@ struct 射击事件 {
   std::optional<float> 重置比例;  // the timer restarts at this share of its bound instead
 };
 
+// A plant that leaves its cell and walks its row: the walker's state machine in place of
+// the stand-and-attack one. A held target is kept while it attacks; a free plant without
+// a target walks along x by its facing; there is no attack timer. The walk's time scale
+// is the walker's (÷ 属性修正_尺寸) with its own random factor.
+struct 植物行走设置 {
+  bool 行走 = false;
+  // The pace follows the gait factor 移动速率 that "WALK0", "WALK1" and "WALK2" set to
+  // 0, 1 and 0.5; without it the pace is steady.
+  bool 步态 = false;
+  std::vector<std::string> 行走状态{"walk"};
+  float 随机下 = 1.0f, 随机上 = 1.1f;
+};
+
 // The per-class constants of the pattern.
 struct 植物设置 {
   植物创建形式 创建 = 植物创建形式::搜索;
@@ -184,6 +203,9 @@ struct 植物设置 {
 
   bool 有状态机 = true;  // plants without one face forward in the animation step
   朝向规则 朝向 = 朝向规则::前进方向;
+  // The facing rule runs in the animation step instead, after the search (the plants
+  // that turn to what they found this frame).
+  bool 动画步朝向 = false;
   计时规则 计时 = 计时规则::总是;
   std::string 计时状态;
   // The states from which a full timer leads to the attack (as the step began).
@@ -194,12 +216,20 @@ struct 植物设置 {
   std::vector<std::string> 可中断状态{"attack"};
   // A skill timer (技能_间隔 up to 技能_间隔上限) filling as the attack timer does.
   bool 技能计时 = false;
+  // The step from a resting state into the attack runs even while the plant may not
+  // attack; the attack is then cut at once, so each such frame ends resting with its
+  // clip started anew (the little seed, which needs no target, waits this way).
+  bool 无法攻击仍入攻击 = false;
+  植物行走设置 行走;
 
   搜索顺序 顺序 = 搜索顺序::首个;
   搜索门槛 门槛 = 搜索门槛::攻击就绪;
   std::vector<std::string> 搜索状态;  // with 搜索门槛::状态
   搜索行集 行 = 搜索行集::本行;
   目标判定 目标;
+  // A plant that searches nothing still moves the search stagger on, as a searching
+  // plant does, so the plants created after it search when they would beside a searcher.
+  bool 无检测仍错时 = false;
 
   生命终结 终结 = 生命终结::销毁;
   std::string 死亡状态名 = "death";
@@ -262,18 +292,13 @@ enum class 打击形式 {
   绕过局部,  // front-only and part armour are passed by (pierce, no armour damage); other armour takes it first
   穿透,      // 输出_伤害 piercing every armour, no armour damage
 };
-struct 伤害三元 {
-  伤害_攻击类型 攻击;
-  伤害_属性类型 属性;
-  伤害_弹药类型 弹药;
-};
 struct 打击选项 {
   bool 含局部 = false;  // 护甲优先: part armour is struck first too
   bool 解冻 = false;    // a chilled target is thawed after the hit (chill and freeze end)
 };
-void 植物打击(Object& 攻击者, Data_单位主属性& 目标, float 伤害, 伤害三元 类型, 打击形式 形式 = 打击形式::普通,
+void 植物打击(Object& 攻击者, Data_单位主属性& 目标, float 伤害, 伤害三元组 类型, 打击形式 形式 = 打击形式::普通,
               打击选项 选项 = {});
-inline void 植物打击(Object& 攻击者, Data_单位主属性& 目标, float 伤害, 伤害三元 类型, 打击形式 形式, bool 含局部) {
+inline void 植物打击(Object& 攻击者, Data_单位主属性& 目标, float 伤害, 伤害三元组 类型, 打击形式 形式, bool 含局部) {
   植物打击(攻击者, 目标, 伤害, 类型, 形式, 打击选项{.含局部 = 含局部});
 }
 
@@ -296,10 +321,13 @@ bool 宇宙能量_可接收(const Data_单位主属性& d);
 // Rows gathered by a search or a strike, each unit once.
 std::vector<Data_单位主属性*> 植物行集(int 行, 搜索行集 集);
 
+// A test part: a held target gives way only to a strictly larger 判断_体型.
+bool 大者优先(const AI_单位行为& 自身, const Data_单位主属性& 单位);
+
 // What a blast reaches: every body class but underground and none, on either side, by the
 // x gap to the unit's body; the rows come from the lists gathered.
 目标判定 爆炸判定();
-constexpr 伤害三元 爆炸三元{伤害_攻击类型::爆炸, 伤害_属性类型::物理, 伤害_弹药类型::范围伤害};
+constexpr 伤害三元组 爆炸三元{伤害_攻击类型::爆炸, 伤害_属性类型::物理, 伤害_弹药类型::范围伤害};
 
 class AI_植物行为;
 // The blast race's end, aimed at its own side (its members are in both families): the own
@@ -342,7 +370,8 @@ class AI_植物行为 : public AI_单位行为, public 骨架需求 {
   // What the attack timer gains this frame: frame time × its global and attack speed ×
   // the game speed. Every countdown of the plant's attacks runs at this pace.
   float 攻击计时步长() const;
-  // The facing step of the state machine, by the table's rule.
+  // The facing step of the state machine (or, with 动画步朝向, of the animation step),
+  // by the table's rule.
   void 行动_朝向();
   // Whether the facing stays as it is this frame, whatever the rule (a leap under way).
   virtual bool 判断_朝向固定() const { return false; }
@@ -416,6 +445,25 @@ class AI_植物行为 : public AI_单位行为, public 骨架需求 {
   // The units of its gathered rows (by the table) that pass a test, each once, in order.
   std::vector<Data_单位主属性*> 收集(const 目标判定& t) const;
   std::vector<Data_单位主属性*> 收集(const 目标判定& t, 搜索行集 集) const;
+
+  // ---- walkers, canvases above the unit, search hooks ----
+  float 移动速率 = 0;  // a walk's gait factor; members that walk with a gait reflect it
+  // The creation kind 无 links the record and runs 创建附加, nothing more.
+  void on_start() override;
+  // The facing by the table's rule first, for the plants that turn in this step.
+  void 行动_动画更新() override;
+  void 行动_行走状态机();
+  // The canvases above the unit (a number, a shield bar): they draw in the unit's order.
+  virtual std::vector<SortingGroup*> 画布() const { return {}; }
+  // After each search that ran: the counts of allies and the like.
+  virtual void 行动_搜索附加() {}
+  // Each candidate of a search, before its test (the walking banana's crush); a search
+  // of its own row that takes only live enemies offers only those.
+  virtual void 行动_搜索逐个(Data_单位主属性*) {}
+  // A melee plant's strike at its target: the attack timer restarted at 重置间隔, then,
+  // with a target, one clip of 音效 and a plain hit of 攻击_伤害值 × 属性修正_伤害值.
+  // The target struck, or null without one.
+  Data_单位主属性* 打击目标(float 重置间隔, const std::vector<ClipRef>& 音效, 伤害三元组 类型);
 };
 
 }  // namespace lb

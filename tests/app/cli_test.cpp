@@ -185,3 +185,58 @@ TEST(CorruptSettings, RowsThatCannotBeReadAreReportedOnStderr) {
 
 }  // namespace
 }  // namespace lb::app
+
+namespace lb::app {
+namespace {
+
+// The WAV header's channels, rate and frames.
+struct WavShape {
+  int channels = 0, rate = 0;
+  size_t frames = 0;
+};
+WavShape wav_shape(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::vector<unsigned char> h(44);
+  f.read(reinterpret_cast<char*>(h.data()), 44);
+  if (!f || std::string(h.begin(), h.begin() + 4) != "RIFF") return {};
+  auto u16 = [&](size_t at) { return int(h[at] | h[at + 1] << 8); };
+  auto u32 = [&](size_t at) { return size_t(h[at]) | size_t(h[at + 1]) << 8 | size_t(h[at + 2]) << 16 | size_t(h[at + 3]) << 24; };
+  WavShape s{u16(22), int(u32(24)), 0};
+  s.frames = u32(40) / size_t(2 * s.channels);
+  return s;
+}
+
+TEST(CommandLine, SoundsRenderWritesEveryEffectAndPieceAsWav) {
+  TempDir tmp("sounds");
+  const fs::path content = tmp.path / "content", out = tmp.path / "wav";
+  fs::create_directories(content / "sounds" / "recipes");
+  fs::create_directories(content / "sounds" / "scores");
+  std::ofstream(content / "sounds" / "recipes" / "k.json") << R"({"pop": {"wave": "sine", "freq": 500, "sustain": 0.01, "decay": 0.1}})";
+  std::ofstream(content / "sounds" / "scores" / "tune.json")
+      << R"({"tempo": 240, "key": "c major", "tracks": [{"name": "keys", "program": 0, "notes": "c4:4 | g4:4 |"}]})";
+  std::ofstream(content / "sounds" / "f.json")
+      << R"({"音效_短": {"recipe": "pop"}, "音效_长": {"length": 0.5, "recipe": "pop", "pitch": 5}, "音乐_曲": {"score": "tune"}})";
+  Outcome r = cli({"--content", content.string(), "sounds", "--render", out.string()});
+  ASSERT_EQ(r.code, kExitOk) << r.err;
+  EXPECT_NE(r.out.find("wrote 2 effect(s) and 1 piece(s)"), std::string::npos) << r.out;
+  WavShape s = wav_shape(out / "音效_短.wav"), l = wav_shape(out / "音效_长.wav"), m = wav_shape(out / "音乐_曲.wav");
+  EXPECT_EQ(s.channels, 1);
+  EXPECT_EQ(s.rate, 44100);
+  EXPECT_EQ(s.frames, size_t(0.11 * 44100 + 0.5));
+  EXPECT_EQ(l.frames, size_t(0.5 * 44100 + 0.5));
+  EXPECT_EQ(m.channels, 2);
+  EXPECT_EQ(m.frames, size_t(2 * 44100));  // one pass of the loop: 8 beats at 240
+
+  fs::remove_all(out);
+  r = cli({"--content", content.string(), "sounds", "--render", out.string(), "--clip", "音效_长"});
+  ASSERT_EQ(r.code, kExitOk) << r.err;
+  EXPECT_TRUE(fs::exists(out / "音效_长.wav"));
+  EXPECT_FALSE(fs::exists(out / "音效_短.wav"));
+  r = cli({"--content", content.string(), "sounds", "--render", out.string(), "--clip", "音效_无"});
+  EXPECT_EQ(r.code, kExitContent);
+  EXPECT_NE(r.err.find("no clip named '音效_无'"), std::string::npos) << r.err;
+  EXPECT_EQ(cli({"--content", content.string(), "sounds"}).code, kExitUsage);
+}
+
+}  // namespace
+}  // namespace lb::app

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/content.h"
+#include "case_names.h"
 
 namespace lb {
 namespace {
@@ -262,11 +263,7 @@ TEST_P(MutatedFile, EveryMutantLoadsOrIsRejectedNamingTheFile) {
   EXPECT_EQ(scratch.load_with(rel, original), std::vector<std::string>{});
 }
 
-std::string test_name(const ::testing::TestParamInfo<std::string>& info) {
-  std::string s = std::to_string(info.index) + "_";
-  for (unsigned char c : info.param) s += std::isalnum(c) && c < 128 ? char(c) : '_';
-  return s;
-}
+std::string test_name(const ::testing::TestParamInfo<std::string>& info) { return 用例名(info.param); }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, MutatedFile, ::testing::ValuesIn(shipped_files()), test_name);
 
@@ -403,6 +400,9 @@ const std::vector<NamedFault>& named_faults() {
       {"a roster template no template has", "levels/front_yard.json",
        [](Json& j) { first(j, [](const Json& l) { return l.contains("敌人1"); })["敌人1"] = "Obj_不存在"; },
        "'敌人1': no template named 'Obj_不存在'"},
+      {"a placed unit no template has", "levels/front_yard_night.json",
+       [](Json& j) { first(j, [](const Json& l) { return l.contains("放置单位"); })["放置单位"][0]["单位"] = "Obj_不存在"; },
+       "'放置单位[0].单位': no template named 'Obj_不存在'"},
       {"a demo clicking a widget no scene has", "demos/demo.json",
        [](Json& j) { j["steps"][0] = {{"frame", 1}, {"click", "Canvas/没有这个按钮"}}; }, "'click': no widget at"},
       {"a demo naming an unknown level", "demos/demo.json", [](Json& j) { j["level"] = "99"; },
@@ -435,10 +435,7 @@ TEST_P(NamedFaultTest, IsRejectedNamingFileAndKey) {
 
 INSTANTIATE_TEST_SUITE_P(ContentMutants, NamedFaultTest, ::testing::Range<size_t>(0, named_faults().size()),
                          [](const ::testing::TestParamInfo<size_t>& info) {
-                           std::string s = std::to_string(info.index) + "_";
-                           for (unsigned char ch : std::string(named_faults()[info.param].what))
-                             s += std::isalnum(ch) && ch < 128 ? char(ch) : '_';
-                           return s;
+                           return 用例名(named_faults()[info.param].what);
                          });
 
 // Every fault of a file is listed, not only the first.

@@ -13,6 +13,7 @@
 #include "app/sim.h"
 #include "app/view.h"
 #include "platform/content.h"
+#include "platform/content_check.h"
 
 namespace lb::app {
 namespace {
@@ -67,6 +68,35 @@ TEST(Script, BadStepsNameFileStepAndKey) {
       EXPECT_NE(std::string(e.what()).find(k.expect), std::string::npos) << e.what();
     }
   }
+}
+
+// The JSON reader stops at a NUL byte; a file with one and more after it is refused whole,
+// a demo script as much as a content file, naming the file.
+TEST(Script, NothingMayFollowTheDocument) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("lb_trailing_" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  for (const char* name : {"script.json", "pictures.json"}) {
+    const std::filesystem::path f = dir / name;
+    {
+      std::ofstream out(f, std::ios::binary);
+      const std::string doc = R"({"steps": []})";
+      out.write(doc.data(), static_cast<std::streamsize>(doc.size()));
+      out.put('\0');
+      out << "garbage{";
+    }
+    try {
+      if (std::string(name) == "script.json") {
+        load_script(f);
+      } else {
+        read_content_file(f);
+      }
+      ADD_FAILURE() << name << " was accepted";
+    } catch (const ContentError& e) {
+      EXPECT_NE(std::string(e.what()).find(f.string()), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("NUL byte at byte 13"), std::string::npos) << e.what();
+    }
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST(Sim, HeadlessRunsReadAndRasteriseNoPicture) {

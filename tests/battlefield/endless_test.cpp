@@ -18,6 +18,7 @@
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "sqlite_killer.h"
+#include "units/plants_close/blast_plants.h"
 #include "units/plants_ranged/lobbers.h"
 
 namespace lb {
@@ -65,11 +66,19 @@ Json 测试模板() {
                 "生命值_上限值": 900, "生命值_当前值": 900}}},
     "Obj_鬼": {"tag": "单位", "components": {"Data_单位主属性": {"标签": "鬼", "判断_阵营": 2, "特性_非实体单位": true,
                 "生命值_上限值": 50, "生命值_当前值": 50}}},
+    "测试_割草机": {"tag": "割草机", "components": {"BoxCollider": {"size": [1, 1]}}},
+    "测试_出怪点": {"components": {"Data_出怪点": {"行": 2}}},
     "测试_无名单位": {"tag": "单位", "components": {"Data_单位主属性": {"标签": "没有模板的单位", "生命值_当前值": 10}}},
     "Obj_西瓜迫击炮": {"tag": "单位", "components": {"Data_单位主属性": {"标签": "西瓜迫击炮", "判断_阵营": 1,
                 "生命值_上限值": 300, "生命值_当前值": 300, "攻击_伤害值": 1}, "AI_西瓜迫击炮ai": {"图标": "图标"}},
                 "children": [{"name": "图标", "components": {"SpriteRenderer": {}}},
                              {"name": "Arm", "components": {"Armature": {"armature": "骨骼_测试迫击炮"}}}]},
+    "Obj_小种子": {"tag": "单位", "components": {"Data_单位主属性": {"标签": "小种子", "判断_阵营": 1,
+                "生命值_上限值": 300, "生命值_当前值": 300, "攻击_间隔上限": 20}, "AI_小种子ai": {}},
+                "children": [{"name": "Arm", "components": {"Armature": {"armature": "骨骼_测试种子"}}}]},
+    "Obj_燃爆椰子树": {"tag": "单位", "components": {"Data_单位主属性": {"标签": "燃爆椰子树", "判断_阵营": 1,
+                "生命值_上限值": 300, "生命值_当前值": 300}, "AI_燃爆椰子树ai": {}},
+                "children": [{"name": "Arm", "components": {"Armature": {"armature": "骨骼_测试椰子树"}}}]},
     "Obj_西瓜投手": {"components": {"Data_单位主属性": {"标签": "西瓜投手", "攻击_伤害值": 40}}},
     "Obj_榴莲投手": {"components": {"Data_单位主属性": {"标签": "榴莲投手", "攻击_伤害值": 55}}},
     "BT_子弹_西瓜投手": {"components": {"Data_子弹主属性": {"图标": "图_西瓜"}}},
@@ -89,6 +98,13 @@ class 无尽测试 : public 战场夹具 {
         {"name": "stand0", "duration": 1, "play_count": 0},
         {"name": "attack0", "duration": 1, "play_count": 1,
          "events": [{"name": "ATTACK", "time": 0.5}, {"name": "ATTACK_END", "time": 1}]}]})"));
+    // The clips the seed and the coconut tree wait for, and nothing to draw.
+    资源->add_armature_json("a1.json", Json::parse(R"({"name": "骨骼_测试种子", "slots": [], "clips": [
+      {"name": "stand0", "duration": 1, "play_count": 0}, {"name": "attack0", "duration": 1, "play_count": 1,
+       "events": [{"name": "ATTACK", "time": 0.5}, {"name": "ATTACK_END", "time": 1}]}]})"));
+    资源->add_armature_json("a2.json", Json::parse(R"({"name": "骨骼_测试椰子树", "slots": [], "clips": [
+      {"name": "stand0", "duration": 1, "play_count": 0}, {"name": "death0", "duration": 1, "play_count": 1,
+       "events": [{"name": "DEATH_ATTACK", "time": 0.5}, {"name": "DEATH", "time": 1}]}]})"));
     资源->add_level_json("l.json", "刷怪器_无尽_一阶段1", Json::parse(R"({"最大波数": 2, "敌人1": "Obj_僵尸",
       "数量1": [5, 10], "每波时间": [20], "一大波攻势": [false, false], "最后一波": [false, false]})"));
     资源->add_level_json("l.json", "刷怪器_无尽_三阶段2", Json::parse(R"({"最大波数": 2, "敌人1": "Obj_僵尸",
@@ -303,6 +319,66 @@ TEST_F(无尽测试, TheSaveLeavesOutTheDeadTheBodilessAndKindsThatCannotBeLoade
   EXPECT_EQ(种类(4), "Obj_僵尸");
 }
 
+// Eaten, dug up or blown away in the very frame of the win: gone for the next stage too.
+TEST_F(无尽测试, TheSaveLeavesOutAUnitRemovedInTheFrameOfTheVictory) {
+  开场();
+  放("Obj_豌豆", {-6.3f, 1.5f});
+  Data_单位主属性* 僵尸 = 放("Obj_僵尸", {3, 1.5f});
+  w->step();
+  w->destroy(&僵尸->object());
+  胜利();
+  ASSERT_EQ(存储->get_int(无尽键::单位数), 2);
+  EXPECT_EQ(种类(0), "Obj_豌豆");
+  EXPECT_EQ(种类(1), "");
+}
+
+// A damaged store may name any template: only unit templates (tagged and recorded as units)
+// are made, so a mower, a spawn point or a bare object named there leaves nothing behind.
+TEST_F(无尽测试, TheRestoreMakesOnlyUnitsOfTheNamedTemplates) {
+  const size_t 场景物体 = [&] {
+    开场();
+    return w->find_all_with_tag("单位").size() + w->find_components<Data_出怪点>().size();
+  }();
+  存储->set_int(无尽键::当前波数, 3);
+  存储->set_int(无尽键::存档, 1);
+  const char* kinds[] = {"测试_割草机", "测试_出怪点", "测试_卡牌框", "Obj_豌豆"};
+  存储->set_int(无尽键::单位数, 4);
+  for (int i = 0; i < 4; ++i) 存储->set_string("无尽存档_单位种类" + std::to_string(i), kinds[i]);
+  开场();
+  EXPECT_EQ(w->find_all_with_tag("割草机").size(), 0u);
+  EXPECT_EQ(单位("豌豆").size(), 1u);
+  EXPECT_EQ(w->find_all_with_tag("单位").size() + w->find_components<Data_出怪点>().size(), 场景物体 + 1);
+}
+
+// The count is read from the store like any value; a damaged one far above the entries
+// written stops at the first index without a kind, so the set-up ends at once.
+TEST_F(无尽测试, ACountAboveTheStoredEntriesReadsOnlyTheEntriesThere) {
+  存储->set_int(无尽键::当前波数, 3);
+  存储->set_int(无尽键::存档, 1);
+  存储->set_int(无尽键::单位数, std::numeric_limits<int>::max());
+  存储->set_string("无尽存档_单位种类0", "Obj_豌豆");
+  存储->set_string("无尽存档_单位种类1", "");
+  存储->set_string("无尽存档_单位种类2", "Obj_僵尸");
+  开场();
+  EXPECT_EQ(单位("豌豆").size(), 1u);
+  EXPECT_EQ(单位("僵尸").size(), 1u);
+}
+
+// The counter at the top of int: the win stores it again instead of wrapping to a
+// negative wave, and the stage's counts stay whole numbers of the stage.
+TEST_F(无尽测试, TheCounterAtTheTopOfIntSaturatesAndScalesTheCountsWithoutOverflow) {
+  constexpr int 最大 = std::numeric_limits<int>::max();
+  存储->set_int(无尽键::当前波数, 最大);
+  存储->set_int(无尽键::最大波数, 最大);
+  存储->set_string(无尽键::关卡, "无尽_一阶段1");
+  开场();
+  EXPECT_EQ(w->find_component<Data_刷怪器>()->数量1, (std::vector<int>{Data_刷怪器::无尽数量上限, Data_刷怪器::无尽数量上限}));
+  胜利();
+  EXPECT_EQ(存储->get_int(无尽键::当前波数), 最大);
+  EXPECT_EQ(存储->get_int(无尽键::存档波数), 最大);
+  EXPECT_EQ(存储->get_int(无尽键::最大波数), 最大);
+}
+
 TEST_F(无尽测试, TheRestoreSkipsAKindNoTemplateHasAndLoadsTheRest) {
   存储->set_int(无尽键::当前波数, 3);
   存储->set_int(无尽键::存档, 1);
@@ -401,6 +477,33 @@ TEST_F(无尽测试, ARestoredMortarFiresTheSavedAmmunitionWithItsLobbersDamage)
   }
 }
 
+// What one kind alone keeps comes back with it: how far a little seed has grown and the
+// coconuts a blast coconut tree holds. Other kinds keep no such key.
+TEST_F(无尽测试, ARestoredSeedGrowsOnFromWhereItWasAndACoconutTreeKeepsItsCoconuts) {
+  开场();
+  Data_单位主属性* 种 = 放("Obj_小种子", {-6.3f, 1.5f});
+  Data_单位主属性* 树 = 放("Obj_燃爆椰子树", {-4.2f, 1.5f});
+  放("Obj_豌豆", {-2.1f, 1.5f});
+  w->step();
+  种->攻击_间隔 = 12.5f;
+  树->object().get<AI_燃爆椰子树ai>()->椰子 = 2;
+  存储->set_int(无尽键::当前波数, 2);
+  胜利();
+  EXPECT_FLOAT_EQ(存储->get_float("无尽存档_小种子计时0"), 12.5f);
+  EXPECT_FLOAT_EQ(存储->get_float("无尽存档_椰子1"), 2);
+  EXPECT_FALSE(存储->has_key("无尽存档_小种子计时2"));
+  EXPECT_FALSE(存储->has_key("无尽存档_椰子2"));
+  管理器()->无尽下一波();
+  走一帧();
+  w->step();
+  auto 种们 = 单位("小种子");
+  auto 树们 = 单位("燃爆椰子树");
+  ASSERT_EQ(种们.size(), 1u);
+  ASSERT_EQ(树们.size(), 1u);
+  EXPECT_FLOAT_EQ(种们[0]->攻击_间隔, 12.5f) << "the stage stands still at its start";
+  EXPECT_EQ(树们[0]->object().get<AI_燃爆椰子树ai>()->椰子, 2);
+}
+
 TEST_F(无尽测试, ADefeatEndsTheRunSoTheMenusNextWaveAndJumpsBringNoBoardBack) {
   存储->set_int(无尽键::当前波数, 2);
   开场();
@@ -439,7 +542,7 @@ std::map<std::string, std::string> 无尽快照(const Settings& s) {
   for (int i = 0; i < 8; ++i)
     for (const char* k : {"单位种类", "单位阵营", "单位x", "单位y", "单位初始x", "单位初始y", "单位方向", "单位生命值",
                           "单位防具值", "单位宇宙能量", "状态_豌豆教父BUFF", "状态_贪食茄贡品", "状态_蛇草头",
-                          "特性_使用咖啡豆", "状态_无法移动"})
+                          "特性_使用咖啡豆", "状态_无法移动", "小种子计时", "椰子"})
       keys.push_back(std::string("无尽存档_") + k + std::to_string(i));
   std::map<std::string, std::string> out;
   for (const std::string& k : keys)

@@ -23,7 +23,8 @@
 #include "platform/settings.h"
 #include "platform/ui.h"
 #include "platform/world.h"
-#include "units/plants_close/standins.h"
+#include "units/plants_close/beard_vine.h"
+#include "units/plants_close/counting_plants.h"
 #include "shipped_content.h"
 
 namespace lb {
@@ -269,7 +270,8 @@ TEST_F(HUD测试, 结束咒语的点击放开美须藤守护的盟友) {
   other->状态_美须藤守护 = 5;
   w->step();
   vine->状态机_状态 = "spell";
-  w->step();  // the vine shows its spell
+  // The bare unit here has no armature to show its spell on: it is shown by hand.
+  vine->object().get<AI_美须藤ai>()->状态机_当前动画 = "spell";
 
   点({0, 0.8f});
   EXPECT_EQ(vine->状态机_状态, "stand");

@@ -78,6 +78,36 @@ TEST(刷怪器校验, AcceptsAWholeLevelAndRejectsWhatWouldStallItNamingTheKey) 
   EXPECT_EQ(拒绝原因(frames), "(accepted)") << "a level may ask for its own number of card frames";
 }
 
+// The units a level stands on the field and the camp its player plays.
+TEST(刷怪器校验, PlacedUnitsAndThePlayersCampAreCheckedNamingTheEntry) {
+  Json ok = 好关卡();
+  ok["玩家阵营"] = 2;
+  ok["放置单位"] = Json::parse(R"([{"单位": "Obj_墓碑", "列": 7, "行": 2},
+                                  {"单位": "Obj_豌豆射手", "列": 1, "行": 6, "阵营": 1, "方向": -1}])");
+  EXPECT_EQ(拒绝原因(ok), "(accepted)");
+  struct Case {
+    const char* what;
+    const char* patch;
+    const char* key;
+  } cases[] = {
+      {"a camp that is neither", R"({"玩家阵营": 3})", "玩家阵营"},
+      {"units that are no list", R"({"放置单位": {"单位": "Obj_墓碑"}})", "放置单位"},
+      {"an entry that is no object", R"({"放置单位": ["Obj_墓碑"]})", "放置单位[0]"},
+      {"an unknown key", R"({"放置单位": [{"单位": "Obj_墓碑", "列": 1, "行": 1, "朝向": 1}]})", "放置单位[0].朝向"},
+      {"no template", R"({"放置单位": [{"列": 1, "行": 1}]})", "放置单位[0].单位"},
+      {"no column", R"({"放置单位": [{"单位": "Obj_墓碑", "行": 1}]})", "放置单位[0].列"},
+      {"a column off the field", R"({"放置单位": [{"单位": "Obj_墓碑", "列": 10, "行": 1}]})", "放置单位[0].列"},
+      {"a row off the field", R"({"放置单位": [{"单位": "Obj_墓碑", "列": 1, "行": 0}]})", "放置单位[0].行"},
+      {"a third camp", R"({"放置单位": [{"单位": "Obj_墓碑", "列": 1, "行": 1, "阵营": 3}]})", "放置单位[0].阵营"},
+      {"no heading", R"({"放置单位": [{"单位": "Obj_墓碑", "列": 1, "行": 1, "方向": 0}]})", "放置单位[0].方向"},
+  };
+  for (auto& c : cases) {
+    Json j = 好关卡();
+    j.merge_patch(Json::parse(c.patch));
+    EXPECT_EQ(拒绝原因(j), c.key) << c.what;
+  }
+}
+
 TEST(刷怪器校验, RunsWhenLevelDataIsAddedToContent) {
   auto content = Content::empty();
   Json bad = 好关卡();

@@ -1,10 +1,13 @@
-// The SDL_mixer backend (on SDL's dummy audio driver under CTest) and its stand-in tones.
+// The SDL_mixer backend (on SDL's dummy audio driver under CTest): effects on channels, music
+// through the music hook.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <chrono>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -14,40 +17,12 @@
 #include <unistd.h>
 
 #include "app/desktop/audio_sdl.h"
+#include "platform/audio_recipe.h"
+#include "platform/audio_score.h"
 #include "platform/content.h"
 
 namespace lb::desktop {
 namespace {
-
-// Upward zero crossings per second: the fundamental of every stand-in waveform.
-double pitch_of(const std::vector<int16_t>& s, int rate) {
-  int crossings = 0;
-  for (size_t i = 1; i < s.size(); ++i) crossings += s[i - 1] < 0 && s[i] >= 0;
-  return crossings / (double(s.size()) / rate);
-}
-
-TEST(Tone, MadeFromTheNameWithinTheRangeAndWithoutClicks) {
-  std::set<std::vector<int16_t>> distinct;
-  for (const char* name : {"音效_点击", "音效_种植", "音效_爆炸", "音效_啃食", "音效_豌豆"}) {
-    SCOPED_TRACE(name);
-    std::vector<int16_t> s = SdlAudio::synthesize(name, 0.3f, 44100);
-    ASSERT_EQ(s.size(), size_t(0.3 * 44100));
-    EXPECT_EQ(s, SdlAudio::synthesize(name, 0.3f, 44100));  // the same every time
-    distinct.insert(s);
-    double f = pitch_of(s, 44100);
-    EXPECT_GE(f, 290);
-    EXPECT_LE(f, 910);
-    int peak = 0;
-    for (int16_t v : s) peak = std::max(peak, std::abs(int(v)));
-    EXPECT_GT(peak, 3000);
-    // Soft edges: the first and last milliseconds are near silence.
-    for (size_t i = 0; i < 20; ++i) EXPECT_LT(std::abs(int(s[i])), peak / 4) << i;
-    EXPECT_LT(std::abs(int(s.back())), 200);
-  }
-  EXPECT_EQ(distinct.size(), 5u);
-  EXPECT_TRUE(SdlAudio::synthesize("x", 0, 44100).empty());
-  EXPECT_EQ(SdlAudio::synthesize("音乐_主题", 4.0f, 22050).size(), size_t(4 * 22050));
-}
 
 // A tiny 16-bit mono WAV, so a clip with a file loads it instead of making a tone.
 std::filesystem::path write_wav(const std::filesystem::path& dir, const std::string& name) {
@@ -111,7 +86,7 @@ TEST(SdlAudio, PlaysManyVoicesAndStaleVoicesTouchNothing) {
   EXPECT_FALSE(audio.is_playing(again));
 }
 
-TEST(SdlAudio, ClipsWithFilesLoadThemAndMissingFilesFallBackToATone) {
+TEST(SdlAudio, ClipsWithFilesLoadThemAndMissingFilesFallBackToTheirRecipe) {
   std::filesystem::path dir = std::filesystem::temp_directory_path() / ("lb_desktop_sounds_" + std::to_string(getpid()));
   write_wav(dir, "点击.wav");
   setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -120,6 +95,59 @@ TEST(SdlAudio, ClipsWithFilesLoadThemAndMissingFilesFallBackToATone) {
   EXPECT_GE(audio.play(ClipInfo{"音效_文件", 0.5f, "点击.wav"}, 1.0f, false), 0);
   EXPECT_GE(audio.play(ClipInfo{"音效_缺失", 0.5f, "没有.wav"}, 1.0f, false), 0);
   std::filesystem::remove_all(dir);
+}
+
+// Waits (on the clock: the worker renders in real time) until the playing piece is whole.
+bool wait_rendered(const SdlAudio& audio) {
+  for (int i = 0; i < 600 && !audio.music_rendered(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  return audio.music_rendered();
+}
+
+// Peak of one buffer of the music as the audio thread would mix it (the device's format).
+int music_peak(SdlAudio& audio) {
+  std::vector<int16_t> buf(2048, 0);
+  audio.mix_music(reinterpret_cast<uint8_t*>(buf.data()), int(buf.size() * sizeof(int16_t)));
+  int peak = 0;
+  for (int16_t v : buf) peak = std::max(peak, std::abs(int(v)));
+  return peak;
+}
+
+TEST(SdlAudio, EffectsPlayTheirRecipeAndMusicStreamsFromItsScore) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  SdlAudio audio(std::filesystem::temp_directory_path());
+  ASSERT_TRUE(audio.ok());
+  auto pop = std::make_shared<SoundRecipe>();
+  ClipInfo effect{"音效_配方", 0.2f, "", pop, 2, nullptr};
+  EXPECT_GE(audio.play(effect, 1.0f, false), 0);
+
+  std::vector<ContentError> found;
+  auto score = read_score(Json::parse(R"({"tempo": 240, "key": "c major", "tracks": [
+      {"name": "keys", "program": 0, "notes": "c4+e4+g4:4 | c4+f4+a4:4 |"}]})"), "tune.json", "tune", Problems(&found));
+  ASSERT_TRUE(score);
+  ClipInfo piece{"音乐_测试", float(score->seconds()), "", nullptr, 0, score};
+  int music = audio.play(piece, 1.0f, true);
+  ASSERT_GE(music, 0);
+  EXPECT_TRUE(SdlAudio::is_music_voice(music));
+  EXPECT_EQ(audio.channel_of(music), -1);
+  EXPECT_TRUE(audio.is_playing(music));
+  ASSERT_TRUE(wait_rendered(audio));
+  EXPECT_GT(music_peak(audio), 300);
+  audio.pause(music, true);
+  EXPECT_EQ(music_peak(audio), 0);
+  audio.pause(music, false);
+  audio.set_volume(music, 0);
+  EXPECT_EQ(music_peak(audio), 0);
+  audio.set_volume(music, 1);
+  // A second piece takes the first one's place; the stale voice touches nothing.
+  int next = audio.play(piece, 1.0f, true);
+  EXPECT_FALSE(audio.is_playing(music));
+  audio.stop(music);
+  EXPECT_TRUE(audio.is_playing(next));
+  ASSERT_TRUE(wait_rendered(audio));  // kept from the first play
+  EXPECT_GT(music_peak(audio), 300);
+  audio.stop(next);
+  EXPECT_FALSE(audio.is_playing(next));
+  EXPECT_EQ(music_peak(audio), 0);
 }
 
 TEST(SdlAudio, WithoutADeviceItStaysSilent) {

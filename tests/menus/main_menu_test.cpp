@@ -13,17 +13,11 @@
 #include "platform/settings.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "menu_content.h"
 #include "shipped_content.h"
 
 namespace lb {
 namespace {
-
-// Stand-ins for the scenes the menus lead to: only their names matter here.
-Json 空场景(const std::string& name) {
-  Json j = Json::parse(R"({"objects": [{"name": "占位"}]})");
-  j["name"] = name;
-  return j;
-}
 
 class 主界面测试 : public ::testing::Test {
  protected:
@@ -33,21 +27,14 @@ class 主界面测试 : public ::testing::Test {
 
   void SetUp() override {
     auto c = Content::empty();
-    c->add_layers_json("layers.json", 读内容("layers.json"));
-    c->add_pictures_json("pictures/almanac.json", 读内容("pictures/almanac.json"));
-    c->add_pictures_json("pictures/menus.json", 读内容("pictures/menus.json"));
-    c->add_sounds_json("sounds/music.json", 读内容("sounds/music.json"));
-    c->add_templates_json("templates/almanac.json", 读内容("templates/almanac.json"));
-    c->add_templates_json("templates/menus.json", 读内容("templates/menus.json"));
-    c->add_scene_json("scenes/main_menu.json", 读内容("scenes/main_menu.json"));
-    c->add_scene_json("scenes/level_select.json", 读内容("scenes/level_select.json"));
+    加载菜单内容(*c);
     c->add_scene_json("scenes/unlock.json", 读内容("scenes/unlock.json"));
-    c->add_scene_json("scenes/level.json", 空场景("场景_关卡_前院白天"));
-    c->add_scene_json("scenes/back_yard_day.json", 空场景("场景_关卡_后院白天"));
-    c->add_scene_json("scenes/almanac.json", 空场景("场景_图鉴"));
     c->add_scene_json("scenes/endless_menu.json", 读内容("scenes/endless_menu.json"));
-    for (const char* mode : {"场景_无尽_前院白天", "场景_沙盒", "场景_沙盒_后院", "场景_PVP_前院白天"})
-      c->add_scene_json(std::string("scenes/") + mode + ".json", 空场景(mode));
+    // Only the names of the scenes the menus lead to matter here.
+    加载空场景(*c, {"场景_关卡_前院白天", "场景_关卡_后院白天", "场景_图鉴", "场景_无尽_前院白天", "场景_沙盒", "场景_沙盒_后院",
+                   "场景_PVP_前院白天", "场景_挑战_黄金时间"});
+    // The level buttons are made from the levels the content has.
+    加载空关卡(*c, {"1", "2", "3", "4", "5", "后院1", "黄金时间1"});
     c->set_scene_list({"场景_主界面", "场景_关卡_前院白天", "场景_图鉴", "场景_测试关卡选择", "场景_解锁界面"});
     c->finish();
     WorldOptions opts;
@@ -81,6 +68,8 @@ TEST_F(主界面测试, 场景按钮先请求插屏广告再切换场景) {
   };
   const 用例 表[] = {
       {"场景_主界面", "Canvas/开始冒险", "场景_测试关卡选择"},
+      {"场景_主界面", "Canvas/挑战模式", "场景_挑战关卡选择"},
+      {"场景_挑战关卡选择", "Canvas/返回", "场景_主界面"},
       {"场景_主界面", "Canvas/图鉴", "场景_图鉴"},
       {"场景_主界面", "Canvas/解锁", "场景_解锁界面"},
       {"场景_测试关卡选择", "Canvas/返回", "场景_主界面"},
@@ -124,11 +113,11 @@ TEST_F(主界面测试, 关卡按钮保存关卡号并加载关卡场景且无�
     const char* 名;
     const char* 关卡;
     const char* 场景;
-  } 表[] = {{"第1关", "1", "场景_关卡_前院白天"},
-            {"第2关", "2", "场景_关卡_前院白天"},
-            {"第3关", "3", "场景_关卡_前院白天"},
-            {"第5关", "5", "场景_关卡_前院白天"},
-            {"后院第1关", "后院1", "场景_关卡_后院白天"}};
+  } 表[] = {{"前院/第1关", "1", "场景_关卡_前院白天"},
+            {"前院/第2关", "2", "场景_关卡_前院白天"},
+            {"前院/第3关", "3", "场景_关卡_前院白天"},
+            {"前院/第5关", "5", "场景_关卡_前院白天"},
+            {"后院/第1关", "后院1", "场景_关卡_后院白天"}};
   for (const 按钮& b : 表) {
     SCOPED_TRACE(b.名);
     进入("场景_测试关卡选择");
@@ -142,7 +131,7 @@ TEST_F(主界面测试, 关卡按钮保存关卡号并加载关卡场景且无�
 }
 
 TEST_F(主界面测试, 菜单场景打开时清除关卡号) {
-  for (const char* scene : {"场景_主界面", "场景_测试关卡选择", "场景_解锁界面"}) {
+  for (const char* scene : {"场景_主界面", "场景_测试关卡选择", "场景_挑战关卡选择", "场景_解锁界面"}) {
     SCOPED_TRACE(scene);
     settings->set_string("关卡", "2");
     进入(scene);
@@ -150,7 +139,7 @@ TEST_F(主界面测试, 菜单场景打开时清除关卡号) {
   }
   // A battle entered straight from a menu has no level id, until a level button sets it.
   进入("场景_测试关卡选择");
-  点击("Canvas/关卡/第3关");
+  点击("Canvas/关卡/前院/第3关");
   EXPECT_EQ(settings->get_string("关卡"), "3");
 }
 
@@ -274,7 +263,7 @@ TEST_F(主界面测试, 提示框按钮关闭提示框) {
   点击("Canvas/提示框/关闭");
   EXPECT_EQ(w->find("Canvas/提示框"), nullptr);
   // The rest of the menu stays.
-  EXPECT_NE(w->find("Canvas/关卡/第1关"), nullptr);
+  EXPECT_NE(w->find("Canvas/关卡/前院/第1关"), nullptr);
 }
 
 // Menus without the endless widgets skip them instead of failing.

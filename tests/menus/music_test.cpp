@@ -2,6 +2,7 @@
 // loads, the track by scene name, silence on a victory, the boss theme, the volume.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -34,6 +35,11 @@ class 音乐测试 : public ::testing::Test {
     auto c = Content::empty();
     c->add_layers_json("layers.json", 读内容("layers.json"));
     c->add_pictures_json("pictures/almanac.json", 读内容("pictures/almanac.json"));
+    // The pieces last as their scores do.
+    for (auto& e : std::filesystem::directory_iterator(std::filesystem::path(LB_TEST_DIR) / ".." / "content" / "sounds" / "scores")) {
+      const std::string f = e.path().filename().string();
+      c->add_score_json("sounds/scores/" + f, e.path().stem().string(), 读内容("sounds/scores/" + f));
+    }
     c->add_sounds_json("sounds/music.json", 读内容("sounds/music.json"));
     c->add_templates_json("templates/almanac.json", 读内容("templates/almanac.json"));
     std::vector<std::string> list;

@@ -4,6 +4,7 @@
 // and enemies built in code, both registered in their row lists directly.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -134,6 +135,14 @@ class 场上夹具 : public ::testing::Test {
     return all;
   }
   int 秒(float s) const { return static_cast<int>(s / dt + 0.5f); }
+  // Runs frames until the condition holds, at most for the seconds given; whether it held.
+  bool 直到(const std::function<bool()>& 成立, float 秒数) {
+    for (int i = 0; i < 秒(秒数); ++i) {
+      if (成立()) return true;
+      w->step();
+    }
+    return 成立();
+  }
 
  private:
   std::vector<Ref<Data_阳光>> 已见_;

@@ -117,19 +117,18 @@ TEST(AudioSourceNull, TracksPlayingTimeAndEnds) {
   EXPECT_EQ(f.w.audio().playing_count("音效_测试"), 0);
 }
 
-TEST(HostBridge, DesktopCompletesVideosAfterDelayOnlyWhenAsked) {
+// No advertisement exists on the desktop: a video is watched at once, delivered at the next
+// tick rather than inside the request.
+TEST(HostBridge, DesktopCompletesVideosAtTheNextTick) {
   DesktopHostBridge host;
   host.log = false;
   int done = 0;
-  host.show_rewarded_video([&] { ++done; });
   host.tick(10);
-  EXPECT_EQ(done, 0);
-  host.videos_complete = true;
-  host.tick(20);
   host.show_rewarded_video([&] { ++done; });
-  host.tick(20.5);
   EXPECT_EQ(done, 0);
-  host.tick(21.1);
+  host.tick(10);
+  EXPECT_EQ(done, 1);
+  host.tick(11);
   EXPECT_EQ(done, 1);
   RecordingHostBridge rec;
   rec.show_interstitial();

@@ -7,6 +7,7 @@
 
 #include "app/sim.h"
 #include "battlefield/cards.h"
+#include "platform/ui.h"
 #include "battlefield/spawner.h"
 #include "core/world_objects.h"
 #include "scenario_fixture.h"
@@ -39,23 +40,93 @@ TEST_F(整局测试, ThePoolFillsRowsThreeAndFourFromTheThirdColumnToTheFieldsEn
   }
 }
 
-TEST_F(整局测试, APeashooterGrowsOnTheDeckButNotOnThePool) {
+// The level's two cards: a land plant grows on the deck, and on the pool only on a lily
+// pad, which itself takes only the water.
+TEST_F(整局测试, OnThePoolALandPlantGrowsOnlyOnALilyPad) {
   settings->set_string("关卡", "后院1");
   开场(后院);
+  点击("Canvas/选卡面板/选择卡牌框/卡槽_豌豆射手");
+  点击("Canvas/选卡面板/选择卡牌框/卡槽_睡莲");
+  点击("Canvas/选卡面板/开始按钮");
+  运行秒(2);
+  ui()->资源_阳光 = 1000;
+  ASSERT_EQ(ui()->UI_卡牌框集.size(), 2u);
+  Data_卡槽* 豌豆 = ui()->UI_卡牌框集[0].get();
+  Data_卡槽* 睡莲 = ui()->UI_卡牌框集[1].get();
+  ASSERT_EQ(豌豆->卡标签(), "豌豆射手");
+  ASSERT_EQ(睡莲->卡标签(), "睡莲");
+  auto 选 = [&](Data_卡槽* k) {
+    ASSERT_TRUE(运行直到([&] { return k->已充能(); }, 20));
+    if (!k->选中) {
+      w->ui().click(*w, *k->object().get<Widget>());
+      w->run_frames(3);
+    }
+    ASSERT_TRUE(k->选中);
+  };
+  auto 数 = [&](const char* tag) { return 单位(tag).size(); };
+  选(豌豆);
+  点世界(格子点(4, 3));
+  // Refused: nothing grows, nothing is paid, and the card stays in hand.
+  EXPECT_EQ(数("豌豆射手"), 0u);
+  EXPECT_EQ(ui()->资源_阳光, 1000);
+  EXPECT_TRUE(ui()->全局_当前选择卡槽);
+  点世界(格子点(2, 3));
+  ASSERT_EQ(数("豌豆射手"), 1u);
+  EXPECT_FALSE(单位("豌豆射手")[0]->判断_在水中);
+  选(睡莲);
+  点世界(格子点(2, 4));
+  EXPECT_EQ(数("睡莲"), 0u) << "a lily pad takes no deck";
+  点世界(格子点(4, 4));
+  ASSERT_EQ(数("睡莲"), 1u);
+  选(豌豆);
+  点世界(格子点(4, 4));
+  ASSERT_EQ(数("豌豆射手"), 2u);
+  Data_单位主属性* 上 = nullptr;
+  for (Data_单位主属性* d : 单位("豌豆射手"))
+    if (d->判断_行 == 4) 上 = d;
+  ASSERT_TRUE(上);
+  运行秒(1);
+  EXPECT_TRUE(上->判断_在水中);
+  EXPECT_FALSE(上->object().destroy_pending()) << "carried, it stands on the water";
+  EXPECT_FLOAT_EQ(上->判断_高度, 单位("睡莲")[0]->判断_身高);
+  EXPECT_EQ(单位("睡莲")[0]->状态机_状态, "cz");
+}
+
+// A peashooter on a lily pad out on the pool shoots a swimmer coming down its row, and
+// sinks when its pad is gone.
+TEST_F(整局测试, APeashooterOnALilyPadShootsASwimmerAndSinksWithItsPad) {
+  settings->set_string("关卡", "后院1");
+  开场(后院);
+  点击("Canvas/选卡面板/选择卡牌框/卡槽_睡莲");
   点击("Canvas/选卡面板/选择卡牌框/卡槽_豌豆射手");
   点击("Canvas/选卡面板/开始按钮");
   运行秒(2);
   ui()->资源_阳光 = 1000;
-  ASSERT_TRUE(运行直到([&] { return ui()->UI_卡牌框集[0]->已充能(); }, 20));
-  点击("Canvas/卡牌框/卡牌框");
-  点世界(格子点(4, 3));
-  // Refused: nothing grows, nothing is paid, and the card stays in hand.
-  EXPECT_TRUE(阵营单位(1).empty());
-  EXPECT_EQ(ui()->资源_阳光, 1000);
-  EXPECT_TRUE(ui()->全局_当前选择卡槽);
-  点世界(格子点(2, 3));
-  ASSERT_EQ(阵营单位(1).size(), 1u);
-  EXPECT_FALSE(阵营单位(1)[0]->判断_在水中);
+  for (int k : {0, 1}) {
+    Data_卡槽* 卡 = ui()->UI_卡牌框集[static_cast<size_t>(k)].get();
+    ASSERT_TRUE(运行直到([&] { return 卡->已充能(); }, 20));
+    w->ui().click(*w, *卡->object().get<Widget>());
+    w->run_frames(3);
+    点世界(格子点(4, 4));
+  }
+  ASSERT_EQ(单位("睡莲").size(), 1u);
+  ASSERT_EQ(单位("豌豆射手").size(), 1u);
+  Ref<Data_单位主属性> 垫(单位("睡莲")[0]), 豌豆(单位("豌豆射手")[0]);
+  Object* zo = w->instantiate("Obj_救生圈普通僵尸", Vec3(11, 地面点(9, 4).y, 0));
+  ASSERT_TRUE(zo);
+  Ref<Data_单位主属性> z(zo->get<Data_单位主属性>());
+  const float 满 = z->生命值_当前值;
+  float 游时生命 = 满;
+  运行直到([&] {
+    if (z && z->判断_在水中) 游时生命 = z->生命值_当前值;
+    return !z || z->transform().position().x < 地面点(4, 4).x + 1;
+  }, 40);
+  EXPECT_LT(游时生命, 满 - 100) << "hit while it swam";
+  ASSERT_TRUE(豌豆);
+  垫->生命值_当前值 = 0;
+  运行秒(0.2f);
+  EXPECT_FALSE(垫);
+  EXPECT_FALSE(豌豆) << "in the water without its pad, it sank";
 }
 
 // The demo's waves send the swimmers and the fish through the pool; the deck's

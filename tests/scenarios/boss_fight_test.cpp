@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -121,6 +122,8 @@ TEST(Boss战, TheMechFightIsWonFromAScriptWithTheBossMusicFlagSetAndCleared) {
       debris |= sr && sr->picture.name.rfind("图_根除者_碎片", 0) == 0;
     }
   }
+  // The end state's hash pins the fight: a refactoring that keeps behaviour keeps it.
+  std::printf("boss fight: end state %016llx\n", static_cast<unsigned long long>(w.state_hash()));
   ASSERT_TRUE(sp->已胜利()) << "wave " << sp->波数 << ", boss out " << sp->Boss出现;
   EXPECT_TRUE(mech_seen);
   EXPECT_FALSE(mech) << "the mech outlived the victory";

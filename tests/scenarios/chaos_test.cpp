@@ -18,6 +18,7 @@
 #include "core/row_trigger.h"
 #include "platform/random.h"
 #include "scenario_fixture.h"
+#include "case_names.h"
 
 namespace lb {
 namespace {
@@ -47,9 +48,7 @@ std::vector<战斗场景> 战斗场景表() {
   for (const std::string& name : c.scene_list()) {
     const SceneDef* s = c.find_scene(name);
     if (!s || !含游戏管理器(s->objects)) continue;
-    std::string stem;
-    for (unsigned char ch : std::filesystem::path(s->file).stem().string()) stem += std::isalnum(ch) && ch < 128 ? char(ch) : '_';
-    out.push_back({name, stem});
+    out.push_back({name, 用例名(std::filesystem::path(s->file).stem().string())});
   }
   return out;
 }
@@ -324,9 +323,10 @@ TEST_P(混战, RunsToTheEndWithTheWorldSound) {
   }
 
   for (size_t k = 0; k < units.size(); ++k) EXPECT_GT(spawned[k], 0) << units[k]->name << " never joined the battle";
-  std::printf("%s: %d frames, %d in the battle scene (%d running), %d units placed, %d removed, %d clicks, %d taps, %d scene switches\n",
+  // The end state's hash pins the whole run: a refactoring that keeps behaviour keeps it.
+  std::printf("%s: %d frames, %d in the battle scene (%d running), %d units placed, %d removed, %d clicks, %d taps, %d scene switches, end state %016llx\n",
               scene.名称.c_str(), kFrames, tally.in_battle, tally.running, tally.spawns, tally.removals, tally.clicks,
-              tally.taps, tally.switches);
+              tally.taps, tally.switches, static_cast<unsigned long long>(w->state_hash()));
 }
 
 INSTANTIATE_TEST_SUITE_P(每个战斗场景, 混战, ::testing::ValuesIn(战斗场景表()),

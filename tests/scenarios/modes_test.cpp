@@ -35,8 +35,17 @@ TEST_F(整局测试, AnEndlessRoundTripCarriesTheBoardIntoTheNextStage) {
   EXPECT_EQ(找("Canvas/无尽波数")->get<Text>()->text, "第 1 波");
   EXPECT_TRUE(阵营单位(1).empty()) << "a new game brings nothing back";
 
-  s.到(*w, 300);
-  ASSERT_EQ(单位("豌豆射手").size(), 1u);
+  // The chooser cards taken at the start, by their places in the chooser.
+  std::vector<int> 选中位置;
+  ASSERT_TRUE(s.直到(*w, [&] { return ui()->开始战斗; }, 600));
+  {
+    const auto& kids = ui()->UI_选择卡牌框->children();
+    for (size_t i = 0; i < kids.size(); ++i)
+      if (auto* c = kids[i]->get<Data_卡槽>(); c && c->选中) 选中位置.push_back(static_cast<int>(i));
+  }
+  ASSERT_EQ(选中位置.size(), ui()->UI_卡牌框集.size()) << "the bar is full";
+  s.到(*w, 900);
+  ASSERT_FALSE(阵营单位(1).empty());
   const int 余额 = ui()->资源_阳光;
 
   // The stage is won when its last wave would begin.
@@ -52,8 +61,10 @@ TEST_F(整局测试, AnEndlessRoundTripCarriesTheBoardIntoTheNextStage) {
   EXPECT_EQ(settings->get_int(无尽键::最大波数), 2);
   EXPECT_EQ(settings->get_int(无尽键::阳光), ui()->资源_阳光);
   EXPECT_NE(ui()->资源_阳光, 余额);
-  EXPECT_EQ(settings->get_int(无尽键::卡槽(1), -2), 0) << "the chosen card is saved by its place in the chooser";
-  EXPECT_EQ(settings->get_int(无尽键::卡槽(2), -2), -1);
+  // The chosen cards are saved by their places in the chooser, in its order; the other slots are free.
+  for (int k = 0; k < 无尽键::卡槽数; ++k)
+    EXPECT_EQ(settings->get_int(无尽键::卡槽(k + 1), -2), k < static_cast<int>(选中位置.size()) ? 选中位置[k] : -1)
+        << "slot " << k + 1;
   // Every unit standing at the victory, of both camps, with its place and HP.
   auto 局面 = [&] {
     std::vector<std::tuple<std::string, float, float, float>> out;
@@ -64,7 +75,7 @@ TEST_F(整局测试, AnEndlessRoundTripCarriesTheBoardIntoTheNextStage) {
     return out;
   };
   const auto 胜利时 = 局面();
-  ASSERT_GE(单位("豌豆射手").size(), 2u);
+  ASSERT_GE(阵营单位(1).size(), 2u);
 
   s.到(*w, s.script().frames);
   ASSERT_EQ(w->scene_name(), 无尽场景);
@@ -83,6 +94,24 @@ TEST(整局剧本, TheEndlessRoundTripReplaysToTheSameState) {
   app::SimResult a = 模拟("endless.json"), b = 模拟("endless.json");
   EXPECT_EQ(a.scene, 无尽场景);
   EXPECT_EQ(a.hash, b.hash);
+}
+
+// `sim -v` tells each stage of an endless run as it begins, with its waves and its end.
+TEST(整局剧本, AVerboseRunReportsEveryEndlessStage) {
+  app::SimOptions o;
+  o.content = 发行内容();
+  o.script = 剧本文件("endless.json");
+  o.verbose = true;
+  ::testing::internal::CaptureStdout();
+  app::run_sim(o);
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  const size_t 第一关 = out.find("无尽 第1波 无尽_一阶段1"), 胜利 = out.find("胜利"),
+               第二关 = out.find("无尽 第2波 无尽_二阶段1");
+  ASSERT_NE(第一关, std::string::npos) << out;
+  ASSERT_NE(胜利, std::string::npos) << out;
+  ASSERT_NE(第二关, std::string::npos) << out;
+  EXPECT_LT(第一关, 胜利);
+  EXPECT_LT(胜利, 第二关);
 }
 
 // ---- versus ----
@@ -140,6 +169,35 @@ TEST_F(整局测试, AVersusGameIsPlayedOnTheKeyboardToTheFlagsOfOneCamp) {
   }
   // Camp 2's insurance paid for each of its flags.
   EXPECT_GE(ui()->资源_阳光2, 3 * 300);
+}
+
+// Each camp fills its bar from a roster of its own units, more than the bar holds, with a
+// maker of its money among them, beside the perks both share.
+TEST_F(整局测试, EachVersusCampChoosesItsBarFromARosterOfItsOwnUnits) {
+  开场("场景_PVP_前院白天");
+  const struct {
+    const char* 选卡;
+    int 阵营;
+    const char* 生产者;
+  } 阵营表[] = {{"Canvas/选卡面板1/选择卡牌框", 1, "向日葵"}, {"Canvas/选卡面板2/选择卡牌框", 2, "脑子商贩"}};
+  for (const auto& c : 阵营表) {
+    SCOPED_TRACE(c.选卡);
+    Object* box = 找(c.选卡);
+    ASSERT_NE(box, nullptr);
+    int 单位卡 = 0;
+    bool 有生产者 = false;
+    for (Object* o : box->children()) {
+      auto* card = o->get<Data_卡槽>();
+      const Template* t = card ? card->资源_单位.get() : nullptr;
+      const auto* r = t ? t->prototype<Data_单位主属性>() : nullptr;
+      const bool 特权 = r && (r->标签 == "大锅" || r->标签 == "Z科技保险公司" || r->标签 == "准备充分");
+      if (!r || 特权 || r->判断_阵营 != c.阵营) continue;
+      ++单位卡;
+      有生产者 |= r->标签 == c.生产者;
+    }
+    EXPECT_GE(单位卡, 2 * ui()->卡牌框数);
+    EXPECT_TRUE(有生产者);
+  }
 }
 
 TEST(整局剧本, TheVersusGameReplaysToTheSameResultAndState) {
@@ -201,6 +259,25 @@ TEST_F(整局测试, ASandboxSessionPlacesEditedUnitsOfBothCampsForFree) {
     if (std::fabs(d->transform().position().x + 4.2f) < 1e-3f && std::fabs(d->transform().position().y + 1.0f) < 1e-3f)
       ++同格;
   EXPECT_EQ(同格, 2) << "stacking put a second plant on the taken cell";
+}
+
+// In the backyard sandbox a swimmer goes onto a pool cell as onto land, stacking off.
+TEST_F(整局测试, TheBackyardSandboxPutsASwimmerOnAPoolCellWithoutStacking) {
+  开场("场景_沙盒_后院");
+  运行秒(0.5f);
+  选满({"卡槽_救生圈普通僵尸"});
+  点击("Canvas/选卡面板/开始按钮");
+  运行秒(2);
+  ASSERT_EQ(速度(), 1);
+  ASSERT_FALSE(ui()->沙盒数据_植物叠加);
+  Data_卡槽* 泳者卡 = ui()->UI_卡牌框集.at(0).get();
+  ASSERT_EQ(泳者卡->卡标签(), "救生圈普通僵尸");
+  ASSERT_TRUE(运行直到([&] { return 泳者卡->已充能(); }, 60));
+  点击("Canvas/卡牌框/卡牌框");
+  点世界({-4.2f, -0.5f});
+  auto 泳者 = 单位("救生圈普通僵尸");
+  ASSERT_EQ(泳者.size(), 1u);
+  EXPECT_NEAR(泳者[0]->transform().position().y, -1.0f, 0.31f);
 }
 
 TEST(整局剧本, TheSandboxSessionReplaysToTheSameState) {

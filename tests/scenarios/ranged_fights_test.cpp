@@ -15,6 +15,7 @@
 #include "core/unit_record.h"
 #include "platform/content.h"
 #include "platform/world.h"
+#include "case_names.h"
 
 namespace lb {
 namespace {
@@ -45,6 +46,7 @@ const std::shared_ptr<const Content>& 内容() {
 }
 
 struct 远程战例 {
+  const char* 名;  // the case's name
   const char* 标签;
   float 每击;              // HP one hit takes off a basic zombie, as a multiple of the plant's damage
   const char* 底座 = nullptr;  // an upgrade card goes onto this plant, placed first from its own card
@@ -121,8 +123,10 @@ TEST_P(远程对战, PlacedFromItsCardItKillsABasicZombieWalkingAtIt) {
 INSTANTIATE_TEST_SUITE_P(
     远程植物, 远程对战,
     // The stegosaurus' thorns leave the zombie taking 1.5 × piercing damage.
-    ::testing::Values(远程战例{"裂荚豌豆", 1}, 远程战例{"机枪豌豆", 1}, 远程战例{"魔法闪耀根", 1}, 远程战例{"荆棘剑龙", 1.5f}, 远程战例{"狙击豌豆", 1, "豌豆射手"}),
-    [](const ::testing::TestParamInfo<远程战例>& i) { return std::to_string(i.index); });
+    ::testing::Values(远程战例{"SplitPea", "裂荚豌豆", 1}, 远程战例{"GatlingPea", "机枪豌豆", 1},
+                      远程战例{"MagicShineRoot", "魔法闪耀根", 1}, 远程战例{"ThornStegosaurus", "荆棘剑龙", 1.5f},
+                      远程战例{"SniperPea", "狙击豌豆", 1, "豌豆射手"}),
+    [](const ::testing::TestParamInfo<远程战例>& i) { return 用例名(i.param.名); });
 
 }  // namespace
 }  // namespace lb

@@ -14,6 +14,7 @@
 #include "core/unit_record.h"
 #include "platform/content.h"
 #include "platform/world.h"
+#include "case_names.h"
 
 namespace lb {
 namespace {
@@ -35,6 +36,7 @@ class 测试_受击记录 : public Component {
 LB_REGISTER(测试_受击记录)
 
 struct 战例 {
+  const char* 名;      // the case's name
   const char* 卡;      // the card template
   int 列;              // the plant's column; the zombie starts in column 9
   float 每击伤害;      // what one hit takes, as a share of the plant's damage
@@ -88,12 +90,9 @@ TEST_P(远程植物对战, PlacedFromItsCardItKillsAWalkingZombieInTheHitsItsDam
 
 INSTANTIATE_TEST_SUITE_P(
     每个家族, 远程植物对战,
-    ::testing::Values(战例{"卡槽_胆小菇", 1, 1}, 战例{"卡槽_西瓜投手", 1, 1},
-                      战例{"卡槽_冰花", 1, 1}, 战例{"卡槽_鼓风草", 1, 1}),
-    [](const ::testing::TestParamInfo<战例>& i) {
-      std::string n = i.param.卡;
-      return "case" + std::to_string(i.index);
-    });
+    ::testing::Values(战例{"ScaredyShroom", "卡槽_胆小菇", 1, 1}, 战例{"MelonPult", "卡槽_西瓜投手", 1, 1},
+                      战例{"IceFlower", "卡槽_冰花", 1, 1}, 战例{"BlowerGrass", "卡槽_鼓风草", 1, 1}),
+    [](const ::testing::TestParamInfo<战例>& i) { return 用例名(i.param.名); });
 
 }  // namespace
 }  // namespace lb

@@ -9,6 +9,7 @@
 
 #include "app/script.h"
 #include "battlefield/battle_ui.h"
+#include "battlefield/cards.h"
 #include "core/game_manager.h"
 #include "core/unit_record.h"
 #include "platform/content.h"
@@ -31,6 +32,8 @@ class 整局测试 : public ::testing::Test {
   static constexpr float kDt = 1.0f / 60.0f;
   std::unique_ptr<Settings> settings = Settings::in_memory();
   RecordingHostBridge host;
+  // Runs on the desktop's own host instead of the recording one (set before 开场).
+  bool 桌面宿主 = false;
   std::unique_ptr<World> w;
 
   void TearDown() override { w.reset(); }
@@ -44,7 +47,7 @@ class 整局测试 : public ::testing::Test {
     o.frame_dt = kDt;
     o.seed = seed;
     o.settings = settings.get();
-    o.host = &host;
+    o.host = 桌面宿主 ? nullptr : &host;
     w = std::make_unique<World>(o);
     w->load_scene_now(scene);
     if (走一帧) w->step();
@@ -74,6 +77,30 @@ class 整局测试 : public ::testing::Test {
     ASSERT_NE(wd, nullptr) << path;
     w->ui().click(*w, *wd);
     w->run_frames(3);
+  }
+  // The chooser's cards clicked as a player fills the bar: `first` in that order, then the
+  // chooser's own order until every frame holds a card (a card on another page is turned to).
+  void 选满(const std::vector<std::string>& first = {}) {
+    Object* box = ui()->UI_选择卡牌框.get();
+    ASSERT_NE(box, nullptr);
+    auto 满 = [&] {
+      for (auto& r : ui()->UI_卡牌框集)
+        if (Data_卡槽* c = r.get(); c && !c->资源_单位) return false;
+      return true;
+    };
+    std::vector<Object*> order;
+    for (const std::string& n : first) order.push_back(box->find_child(n));
+    for (Object* c : box->children()) order.push_back(c);
+    for (Object* c : order) {
+      auto* slot = c ? c->get<Data_卡槽>() : nullptr;
+      if (!slot || slot->选中 || 满()) continue;
+      if (!c->active()) w->send(box, "reveal", ObjectRef(c));
+      auto* wd = c->get<Widget>();
+      ASSERT_NE(wd, nullptr);
+      w->ui().click(*w, *wd);
+      w->run_frames(3);
+    }
+    ASSERT_TRUE(满());
   }
   // A key pressed for one frame and released on the next.
   void 按键(const std::string& key) {

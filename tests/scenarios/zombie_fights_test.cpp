@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "core/unit_record.h"
 #include "platform/content.h"
 #include "platform/world.h"
+#include "case_names.h"
 
 namespace lb {
 namespace {
@@ -46,6 +48,7 @@ const std::shared_ptr<const Content>& 内容() {
 }
 
 struct 战例 {
+  const char* 名;   // the case's name
   const char* 模板;
   float 起点;       // x of the zombie; the front plant stands at x = 0
   bool 走 = true;   // walks up to the front plant
@@ -147,6 +150,8 @@ TEST_P(对战, WalksEatsLosesItsPartsInOrderAndFallsOnTime) {
       t_death = w.time();
     }
   }
+  // The end state's hash pins the fight: a refactoring that keeps behaviour keeps it.
+  std::printf("%s: end state %016llx\n", c.模板, static_cast<unsigned long long>(w.state_hash()));
   ASSERT_FALSE(self) << "outlived four minutes of peas";
   ASSERT_TRUE(died);
   if (c.走) EXPECT_LT(min_x, c.起点 - 0.3f);
@@ -177,18 +182,18 @@ TEST_P(对战, WalksEatsLosesItsPartsInOrderAndFallsOnTime) {
 
 INSTANTIATE_TEST_SUITE_P(
     每个僵尸, 对战,
-    ::testing::Values(战例{"Obj_路障僵尸", 1.8f}, 战例{"Obj_铁桶僵尸", 1.8f}, 战例{"Obj_橄榄球僵尸", 2.5f},
-                      战例{"Obj_读报僵尸", 1.8f}, 战例{"Obj_周刊僵尸", 1.8f, true, true, 1, 30, 5},
-                      战例{"Obj_铁栅门僵尸", 1.8f}, 战例{"Obj_玻璃门僵尸", 1.8f}, 战例{"Obj_海盗小鬼盾僵尸", 1.8f},
-                      战例{"Obj_垃圾桶僵尸", 2.5f}, 战例{"Obj_乌龟骑手僵尸", 2.2f, true, true, 1, 30, 0, 0, true},
-                      战例{"Obj_史莱姆僵尸", 1.8f, true, true, 1, 0, 0, 2}, 战例{"Obj_胖墩僵尸", 1.8f, true, true, 1, 60},
-                      战例{"Obj_搏击手僵尸", 1.8f, true, true, 1, 60}, 战例{"Obj_普通巨尸", 3.5f, true, true, 1, 60},
-                      战例{"Obj_橄榄球巨尸", 3.5f, true, true, 1, 60}, 战例{"Obj_深海巨尸", 3.5f, true, true, 1, 60},
-                      战例{"Obj_黑暗骑士僵尸", 1.8f, true, true, 0.5f, 60},
-                      战例{"Obj_法老王僵尸", 2.5f, false, false, 1, 0}, 战例{"Obj_脑子商贩", 2.5f, false, false, 1, 0, 0, 0, false, true},
-                      战例{"Obj_潜行小鬼", 1.8f}, 战例{"Obj_忍者僵尸", 2.5f}, 战例{"Obj_热狗小鬼", 1.8f},
-                      战例{"Obj_Z射线僵尸", 4.5f}, 战例{"Obj_火龙小鬼", 2.5f}, 战例{"Obj_超新星僵尸", 1.8f}),
-    [](const ::testing::TestParamInfo<战例>& i) { return "case" + std::to_string(i.index); });
+    ::testing::Values(战例{"ConeZombie", "Obj_路障僵尸", 1.8f}, 战例{"BucketZombie", "Obj_铁桶僵尸", 1.8f}, 战例{"FootballZombie", "Obj_橄榄球僵尸", 2.5f},
+                      战例{"NewspaperZombie", "Obj_读报僵尸", 1.8f}, 战例{"MagazineZombie", "Obj_周刊僵尸", 1.8f, true, true, 1, 30, 5},
+                      战例{"IronGateZombie", "Obj_铁栅门僵尸", 1.8f}, 战例{"GlassDoorZombie", "Obj_玻璃门僵尸", 1.8f}, 战例{"PirateShieldZombie", "Obj_海盗小鬼盾僵尸", 1.8f},
+                      战例{"TrashCanZombie", "Obj_垃圾桶僵尸", 2.5f}, 战例{"TurtleRider", "Obj_乌龟骑手僵尸", 2.2f, true, true, 1, 30, 0, 0, true},
+                      战例{"SlimeZombie", "Obj_史莱姆僵尸", 1.8f, true, true, 1, 0, 0, 2}, 战例{"ChubbyZombie", "Obj_胖墩僵尸", 1.8f, true, true, 1, 60},
+                      战例{"BoxerZombie", "Obj_搏击手僵尸", 1.8f, true, true, 1, 60}, 战例{"Giant", "Obj_普通巨尸", 3.5f, true, true, 1, 60},
+                      战例{"FootballGiant", "Obj_橄榄球巨尸", 3.5f, true, true, 1, 60}, 战例{"DeepSeaGiant", "Obj_深海巨尸", 3.5f, true, true, 1, 60},
+                      战例{"DarkKnight", "Obj_黑暗骑士僵尸", 1.8f, true, true, 0.5f, 60},
+                      战例{"Pharaoh", "Obj_法老王僵尸", 2.5f, false, false, 1, 0}, 战例{"BrainVendor", "Obj_脑子商贩", 2.5f, false, false, 1, 0, 0, 0, false, true},
+                      战例{"SneakingImp", "Obj_潜行小鬼", 1.8f}, 战例{"NinjaZombie", "Obj_忍者僵尸", 2.5f}, 战例{"HotdogImp", "Obj_热狗小鬼", 1.8f},
+                      战例{"ZRayZombie", "Obj_Z射线僵尸", 4.5f}, 战例{"FireDragonImp", "Obj_火龙小鬼", 2.5f}, 战例{"SupernovaZombie", "Obj_超新星僵尸", 1.8f}),
+    [](const ::testing::TestParamInfo<战例>& i) { return 用例名(i.param.名); });
 
 }  // namespace
 }  // namespace lb

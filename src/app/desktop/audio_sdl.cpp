@@ -5,34 +5,17 @@
 #include <cstdio>
 
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include "platform/audio_music.h"
+#include "platform/audio_recipe.h"
 #include "platform/content.h"
 
 namespace lb::desktop {
 
 namespace {
-
-uint64_t fnv1a(const std::string& s) {
-  uint64_t h = 1469598103934665603ull;
-  for (unsigned char c : s) {
-    h ^= c;
-    h *= 1099511628211ull;
-  }
-  return h;
-}
-
-constexpr double kTwoPi = 6.283185307179586;
-
-// One period of a waveform at phase t in [0, 1).
-double wave(int kind, double t) {
-  switch (kind) {
-    case 0: return std::sin(kTwoPi * t);
-    case 1: return 1.0 - 4.0 * std::fabs(t - 0.5);  // triangle
-    case 2: return std::sin(kTwoPi * t) * 0.7 + std::sin(2 * kTwoPi * t) * 0.3;  // warm, with an octave
-    default: return std::tanh(3.0 * std::sin(kTwoPi * t)) * 0.8;  // soft square
-  }
-}
 
 // The sound libraries print screens of their own complaints when there is no sound
 // card; while the device opens they are hushed, and our one line says what matters.
@@ -60,34 +43,6 @@ class QuietStderr {
 
 }  // namespace
 
-std::vector<int16_t> SdlAudio::synthesize(const std::string& name, float length, int rate) {
-  size_t n = static_cast<size_t>(std::max(0.0, double(length)) * rate);
-  std::vector<int16_t> out(n);
-  if (n == 0) return out;
-  uint64_t h = fnv1a(name);
-  double base = 300.0 + double(h % 601);  // 300..900 Hz
-  int kind = int((h >> 16) % 4);
-  // Long clips (music, loops) become a slow phrase of notes so they don't drone on one pitch.
-  static const double steps[] = {1.0, 9.0 / 8, 5.0 / 4, 3.0 / 2, 5.0 / 3, 2.0};
-  bool phrase = length > 1.0f;
-  double note_len = phrase ? 0.32 : length;
-  double volume = phrase ? 0.12 : 0.3;
-  double attack = std::min(0.01, note_len * 0.2);
-  double phase = 0;
-  for (size_t i = 0; i < n; ++i) {
-    double t = double(i) / rate;
-    int note = int(t / note_len);
-    double start = note * note_len, end = std::min(start + note_len, double(length));
-    double f = phrase ? base * 0.5 * steps[(h >> (8 + (note % 8) * 3)) % 6] : base;
-    phase += f / rate;
-    phase -= std::floor(phase);
-    // A soft attack, then a decay to silence at the note's end, so nothing clicks.
-    double env = std::min(1.0, (t - start) / attack) * std::pow(std::clamp((end - t) / (end - start), 0.0, 1.0), 1.5);
-    out[i] = static_cast<int16_t>(std::lround(std::clamp(wave(kind, phase) * env * volume, -1.0, 1.0) * 32767));
-  }
-  return out;
-}
-
 SdlAudio::SdlAudio(std::filesystem::path sounds_dir) : dir_(std::move(sounds_dir)) {
   std::string failure;
   {
@@ -96,7 +51,7 @@ SdlAudio::SdlAudio(std::filesystem::path sounds_dir) : dir_(std::move(sounds_dir
       if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) own_subsystem_ = true;
       else failure = std::string("no audio device (") + SDL_GetError() + ")";
     }
-    // No format changes allowed: synthesised tones are written in exactly this format.
+    // No format changes allowed: rendered sounds are written in exactly this format.
     if (failure.empty() && Mix_OpenAudioDevice(kRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0)
       failure = std::string("cannot open the audio device (") + Mix_GetError() + ")";
   }
@@ -115,7 +70,16 @@ SdlAudio::SdlAudio(std::filesystem::path sounds_dir) : dir_(std::move(sounds_dir
 }
 
 SdlAudio::~SdlAudio() {
+  {
+    std::lock_guard<std::mutex> lock(jobs_mu_);
+    quitting_ = true;
+    for (auto& j : jobs_) j.cancel->store(true);
+    for (auto& [name, p] : pieces_) p.cancel->store(true);
+  }
+  jobs_cv_.notify_all();
+  if (worker_.joinable()) worker_.join();
   if (!open_) return;
+  if (hooked_) Mix_HookMusic(nullptr, nullptr);
   Mix_HaltChannel(-1);
   for (auto& [name, s] : sounds_)
     if (s.chunk) Mix_FreeChunk(s.chunk);
@@ -131,15 +95,18 @@ Mix_Chunk* SdlAudio::chunk_for(const ClipInfo& clip) {
     std::error_code ec;
     if (std::filesystem::exists(path, ec)) {
       s.chunk = Mix_LoadWAV(path.string().c_str());
-      if (!s.chunk) std::fprintf(stderr, "audio: cannot load %s (%s); playing a tone\n", path.string().c_str(), Mix_GetError());
+      if (!s.chunk) std::fprintf(stderr, "audio: cannot load %s (%s); playing its recipe\n", path.string().c_str(), Mix_GetError());
     }
   }
   if (!s.chunk) {
-    std::vector<int16_t> mono = synthesize(clip.name, clip.length);
+    // Rendered once, on the clip's first play: a few milliseconds, so start-up waits for none.
+    std::vector<float> mono = render_sound(clip.recipe ? *clip.recipe : default_sound_recipe(), clip.length, clip.pitch, kRate);
     s.samples.resize(mono.size() * size_t(out_channels_) * sizeof(int16_t));
     auto* dst = reinterpret_cast<int16_t*>(s.samples.data());
-    for (size_t i = 0; i < mono.size(); ++i)
-      for (int c = 0; c < out_channels_; ++c) dst[i * size_t(out_channels_) + size_t(c)] = mono[i];
+    for (size_t i = 0; i < mono.size(); ++i) {
+      auto v = int16_t(std::lround(std::clamp(mono[i], -1.0f, 1.0f) * 32767.0f));
+      for (int c = 0; c < out_channels_; ++c) dst[i * size_t(out_channels_) + size_t(c)] = v;
+    }
     if (!s.samples.empty()) s.chunk = Mix_QuickLoad_RAW(s.samples.data(), Uint32(s.samples.size()));
   }
   Mix_Chunk* c = s.chunk;
@@ -150,24 +117,29 @@ Mix_Chunk* SdlAudio::chunk_for(const ClipInfo& clip) {
 
 uint32_t SdlAudio::bump(int ch) {
   uint32_t& g = generation_[size_t(ch)];
-  g = (g + 1) & 0x7FFFFF;  // keeps voices positive ints
+  g = (g + 1) & 0x3FFFFF;  // keeps voices positive ints below the music's bit
   return g;
 }
 
 int SdlAudio::channel_of(int voice) const {
-  if (!open_ || voice < 0) return -1;
+  if (!open_ || voice < 0 || is_music_voice(voice)) return -1;
   int ch = voice & 0xFF;
   if (ch >= int(generation_.size()) || generation_[size_t(ch)] != (uint32_t(voice) >> 8)) return -1;
   return ch;
 }
 
 bool SdlAudio::is_playing(int voice) const {
+  if (is_music_voice(voice)) {
+    std::lock_guard<std::mutex> lock(music_mu_);
+    return music_ && uint32_t(voice & ~kMusicBit) == music_generation_;
+  }
   int ch = channel_of(voice);
   return ch >= 0 && Mix_Playing(ch);
 }
 
 int SdlAudio::play(const ClipInfo& clip, float volume, bool loop) {
   if (!open_) return -1;
+  if (clip.score) return play_music(clip, volume, loop);
   Mix_Chunk* c = chunk_for(clip);
   if (!c) return -1;
   // The volume goes on before the sound starts, so its first samples are not too loud.
@@ -179,6 +151,11 @@ int SdlAudio::play(const ClipInfo& clip, float volume, bool loop) {
 }
 
 void SdlAudio::stop(int voice) {
+  if (is_music_voice(voice)) {
+    std::lock_guard<std::mutex> lock(music_mu_);
+    if (uint32_t(voice & ~kMusicBit) == music_generation_) music_.reset();
+    return;
+  }
   int ch = channel_of(voice);
   if (ch < 0) return;
   Mix_HaltChannel(ch);
@@ -186,6 +163,11 @@ void SdlAudio::stop(int voice) {
 }
 
 void SdlAudio::pause(int voice, bool paused) {
+  if (is_music_voice(voice)) {
+    std::lock_guard<std::mutex> lock(music_mu_);
+    if (uint32_t(voice & ~kMusicBit) == music_generation_) music_paused_ = paused;
+    return;
+  }
   int ch = channel_of(voice);
   if (ch < 0) return;
   if (paused) Mix_Pause(ch);
@@ -193,8 +175,120 @@ void SdlAudio::pause(int voice, bool paused) {
 }
 
 void SdlAudio::set_volume(int voice, float volume) {
+  if (is_music_voice(voice)) {
+    std::lock_guard<std::mutex> lock(music_mu_);
+    if (uint32_t(voice & ~kMusicBit) == music_generation_) music_volume_ = std::clamp(volume, 0.0f, 1.0f);
+    return;
+  }
   int ch = channel_of(voice);
   if (ch >= 0) Mix_Volume(ch, int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+}
+
+// ---- music ----
+
+std::shared_ptr<MusicPcm> SdlAudio::piece_for(const ClipInfo& clip) {
+  for (auto it = pieces_.begin(); it != pieces_.end(); ++it)
+    if (it->first == clip.name) {
+      pieces_.splice(pieces_.end(), pieces_, it);  // the newest now
+      return it->second.pcm;
+    }
+  Piece p{std::make_shared<MusicPcm>(), std::make_shared<std::atomic<bool>>(false)};
+  {
+    std::lock_guard<std::mutex> lock(jobs_mu_);
+    jobs_.push_back(Job{clip.score, p.pcm, p.cancel});
+    // The oldest pieces go; one still rendering stops, unless it is playing.
+    while (pieces_.size() >= kPiecesKept) {
+      pieces_.front().second.cancel->store(true);
+      pieces_.pop_front();
+    }
+  }
+  pieces_.emplace_back(clip.name, p);
+  jobs_cv_.notify_one();
+  if (!worker_.joinable()) worker_ = std::thread([this] { render_loop(); });
+  return p.pcm;
+}
+
+void SdlAudio::render_loop() {
+  // Rendering runs ahead of the playing far faster than it is heard, so it may yield the
+  // processor to the game's own frames (Linux gives each thread its own niceness).
+  setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 10);
+  // The synthesiser lives on this thread: loading the SoundFont keeps the game waiting for nothing.
+  MusicSynth synth;
+  for (;;) {
+    Job job;
+    {
+      std::unique_lock<std::mutex> lock(jobs_mu_);
+      jobs_cv_.wait(lock, [&] { return quitting_ || !jobs_.empty(); });
+      if (quitting_) return;
+      job = std::move(jobs_.front());
+      jobs_.pop_front();
+    }
+    if (job.cancel->load()) continue;
+    synth.render(*job.score, *job.pcm, kRate, job.cancel.get());
+  }
+}
+
+int SdlAudio::play_music(const ClipInfo& clip, float volume, bool loop) {
+  std::shared_ptr<MusicPcm> pcm = piece_for(clip);
+  uint32_t gen;
+  {
+    std::lock_guard<std::mutex> lock(music_mu_);
+    // One piece at a time: a new one takes the place of the last.
+    music_ = pcm;
+    music_pos_ = 0;
+    music_later_pass_ = false;
+    music_paused_ = false;
+    music_loop_ = loop;
+    music_volume_ = std::clamp(volume, 0.0f, 1.0f);
+    music_generation_ = (music_generation_ + 1) & 0x3FFFFFFF;
+    gen = music_generation_;
+  }
+  if (!hooked_) {
+    Mix_HookMusic([](void* self, Uint8* stream, int len) { static_cast<SdlAudio*>(self)->mix_music(stream, len); }, this);
+    hooked_ = true;
+  }
+  return int(uint32_t(kMusicBit) | gen);
+}
+
+void SdlAudio::mix_music(uint8_t* stream, int len) {
+  auto* out = reinterpret_cast<int16_t*>(stream);
+  const size_t frames = size_t(len) / sizeof(int16_t) / size_t(out_channels_);
+  std::lock_guard<std::mutex> lock(music_mu_);
+  if (!music_ || music_paused_) return;
+  const MusicPcm& pcm = *music_;
+  const int gain = int(std::lround(music_volume_ * 256));
+  for (size_t f = 0; f < frames; ++f) {
+    // Frames still being rendered are waited for in silence.
+    if (music_pos_ >= pcm.ready.load(std::memory_order_acquire)) break;
+    int16_t l, r;
+    pcm.frame(music_pos_, music_later_pass_, l, r);
+    int16_t* dst = out + f * size_t(out_channels_);
+    auto mixed = [&](int16_t into, int16_t v) { return int16_t(std::clamp(int(into) + v * gain / 256, -32768, 32767)); };
+    if (out_channels_ == 1) {
+      dst[0] = mixed(dst[0], int16_t((int(l) + int(r)) / 2));
+    } else {
+      dst[0] = mixed(dst[0], l);
+      dst[1] = mixed(dst[1], r);
+    }
+    if (++music_pos_ >= pcm.frames) {
+      if (!music_loop_) {
+        music_.reset();
+        return;
+      }
+      music_pos_ = 0;
+      music_later_pass_ = true;
+    }
+  }
+}
+
+size_t SdlAudio::music_frames_ready() const {
+  std::lock_guard<std::mutex> lock(music_mu_);
+  return music_ ? music_->ready.load() : 0;
+}
+
+bool SdlAudio::music_rendered() const {
+  std::lock_guard<std::mutex> lock(music_mu_);
+  return music_ && music_->done.load();
 }
 
 }  // namespace lb::desktop

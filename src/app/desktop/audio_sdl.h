@@ -1,17 +1,32 @@
 #pragma once
-// The desktop audio backend over SDL2_mixer. Clips with a file under content/sounds/
-// play that file; the others play a short tone made from the clip's name, so every
-// sound is heard before real sounds exist. Without an audio device it stays silent.
+// The desktop audio backend over SDL2_mixer. Effects play on mixer channels: a clip's file
+// under content/sounds/ when it has one, else its recipe, rendered the first time the clip
+// plays and kept. Music (a clip with a score) streams through the mixer's music hook:
+// a worker thread renders the piece (FluidSynth, or the game's own synthesiser without the
+// SoundFont) while it starts to play, and every later pass carries the tail of the one
+// before, so the loop has no gap. Without an audio device it stays silent.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
+#include <list>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/audio.h"
+
+namespace lb {
+struct MusicPcm;
+struct Score;
+}  // namespace lb
 
 namespace lb::desktop {
 
@@ -20,6 +35,8 @@ class SdlAudio : public AudioBackend {
   // Enough for the game's cap of 8 copies of one clip with several clips at once.
   static constexpr int kChannels = 48;
   static constexpr int kRate = 44100;
+  // Rendered pieces kept for when their scene comes back (the newest ones).
+  static constexpr size_t kPiecesKept = 3;
 
   // Opens the default device; on failure prints one line on stderr and plays nothing.
   explicit SdlAudio(std::filesystem::path sounds_dir);
@@ -35,21 +52,38 @@ class SdlAudio : public AudioBackend {
   void set_volume(int voice, float volume) override;
 
   // Whether a voice this backend returned is still sounding (false once its channel
-  // finished or was taken by a later sound).
+  // finished or was taken by a later sound, or its music was stopped or replaced).
   bool is_playing(int voice) const;
-  int channel_of(int voice) const;  // -1 when the voice is over
+  int channel_of(int voice) const;  // -1 when the voice is over or is the music
+  static bool is_music_voice(int voice) { return voice >= 0 && (voice & kMusicBit) != 0; }
 
-  // The stand-in tone for a clip without a file: mono samples at `rate`, `length`
-  // seconds long; pitch and timbre come from a hash of the name.
-  static std::vector<int16_t> synthesize(const std::string& name, float length, int rate = kRate);
+  // Fills `len` bytes of the device's format with the music: what the mixer's music hook
+  // calls on the audio thread (the frames of a piece still rendering wait, silent).
+  void mix_music(uint8_t* stream, int len);
+  // Frames of the playing piece rendered so far, and whether it is whole (for tests).
+  size_t music_frames_ready() const;
+  bool music_rendered() const;
 
  private:
+  static constexpr int kMusicBit = 1 << 30;
   struct Sound {
     Mix_Chunk* chunk = nullptr;
-    std::vector<uint8_t> samples;  // backs chunks made from synthesised tones
+    std::vector<uint8_t> samples;  // backs chunks made from recipes
+  };
+  struct Job {
+    std::shared_ptr<const Score> score;
+    std::shared_ptr<MusicPcm> pcm;
+    std::shared_ptr<std::atomic<bool>> cancel;
+  };
+  struct Piece {
+    std::shared_ptr<MusicPcm> pcm;
+    std::shared_ptr<std::atomic<bool>> cancel;
   };
   Mix_Chunk* chunk_for(const ClipInfo& clip);
   uint32_t bump(int channel);  // a new generation for the channel
+  int play_music(const ClipInfo& clip, float volume, bool loop);
+  std::shared_ptr<MusicPcm> piece_for(const ClipInfo& clip);  // cached, or queued for rendering
+  void render_loop();
 
   std::filesystem::path dir_;
   bool open_ = false;
@@ -59,6 +93,23 @@ class SdlAudio : public AudioBackend {
   // A voice is (generation << 8 | channel): a stale voice never stops the sound
   // that took its channel later.
   std::vector<uint32_t> generation_;
+
+  // The music: what the audio thread plays, under music_mu_.
+  mutable std::mutex music_mu_;
+  std::shared_ptr<MusicPcm> music_;
+  size_t music_pos_ = 0;
+  bool music_later_pass_ = false, music_paused_ = false, music_loop_ = true;
+  float music_volume_ = 1;
+  uint32_t music_generation_ = 0;
+  bool hooked_ = false;
+
+  // Pieces by clip name, newest last; and the worker that renders them.
+  std::list<std::pair<std::string, Piece>> pieces_;
+  std::mutex jobs_mu_;
+  std::condition_variable jobs_cv_;
+  std::deque<Job> jobs_;
+  bool quitting_ = false;
+  std::thread worker_;
 };
 
 }  // namespace lb::desktop

@@ -51,7 +51,6 @@ int run_loop(const app::SimOptions& o, SDL_Renderer* sdl, const std::shared_ptr<
              const std::string& scene, Settings& settings) {
   SdlAudio audio(content->dir() / "sounds");  // outlives the world: sources stop their voices as they go
   DesktopHostBridge host;
-  host.videos_complete = o.videos_complete;
   WorldOptions wo;
   wo.content = content;
   wo.seed = o.seed;

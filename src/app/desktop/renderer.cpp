@@ -33,6 +33,26 @@ int quantize_px(float px) {
   return std::min(kMaxTexturePx, static_cast<int>(std::lround(q)));
 }
 
+// SVG pictures are rasterised at the size they land, rounded up to steps of about 12%:
+// a part that an animation scales by a few percent keeps one texture, drawn a little
+// smaller, instead of a new rasterisation at each size it passes through.
+int art_px(float px) {
+  if (!(px > 0)) return 0;
+  if (px <= 16) return std::max(1, static_cast<int>(std::ceil(px)));
+  const float step = std::log(1.12f);
+  float q = std::exp(std::ceil(std::log(px) / step - 1e-4f) * step);
+  return std::min(kMaxTexturePx, static_cast<int>(std::ceil(q)));
+}
+
+// Shapes by number, for texture keys.
+int shape_number(const std::string& shape) {
+  if (shape == "ellipse") return 1;
+  if (shape == "triangle") return 2;
+  if (shape == "diamond") return 3;
+  return 0;
+}
+const char* const kShapeKeys[4] = {"rect", "ellipse", "triangle", "diamond"};
+
 float luminance(Color c) { return 0.299f * clamp01(c.r) + 0.587f * clamp01(c.g) + 0.114f * clamp01(c.b); }
 
 // Dark text on light boxes and light text on dark ones.
@@ -102,12 +122,6 @@ float canvas_ppu(const World& w, const Widget& widget) {
   return w.screen_height() / 720.0f;
 }
 
-struct SortItem {
-  int order, inner;
-  size_t seq;
-  Component* c;
-};
-
 ArtCounters g_art;
 
 // The SVG with its root element asking for exactly w x h pixels, stretched to them:
@@ -148,6 +162,8 @@ ArtCounters art_counters() { return g_art; }
 
 Renderer::Renderer(SDL_Renderer* sdl, std::string font_path) : sdl_(sdl), text_(sdl, std::move(font_path)) {
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+  SDL_RendererInfo info{};
+  software_ = SDL_GetRendererInfo(sdl_, &info) == 0 && info.name && std::string(info.name) == "software";
 }
 
 Renderer::~Renderer() {
@@ -157,20 +173,23 @@ Renderer::~Renderer() {
 
 // ---- textures ----
 
-SDL_Texture* Renderer::TextureCache::find(const std::string& key) {
+SDL_Texture* Renderer::TextureCache::find(const TexKey& key) {
   auto it = index.find(key);
   if (it == index.end()) return nullptr;
-  list.splice(list.begin(), list, it->second);
+  if (it->second != list.begin()) list.splice(list.begin(), list, it->second);
   return it->second->texture;
 }
 
-void Renderer::TextureCache::put(const std::string& key, SDL_Texture* t) {
-  while (list.size() >= capacity) {
+void Renderer::TextureCache::put(const TexKey& key, SDL_Texture* t, int w, int h) {
+  size_t b = size_t(w) * size_t(h) * 4;
+  while (!list.empty() && bytes + b > budget) {
     SDL_DestroyTexture(list.back().texture);
+    bytes -= list.back().bytes;
     index.erase(list.back().key);
     list.pop_back();
   }
-  list.push_front({key, t});
+  list.push_front({key, t, b});
+  bytes += b;
   index[key] = list.begin();
 }
 
@@ -186,11 +205,12 @@ const PictureInfo* Renderer::picture_of(const World& w, const PictureRef& ref) c
 
 SDL_Texture* Renderer::shape_texture(const std::string& shape, int w, int h, bool rim) {
   if (w <= 0 || h <= 0) return nullptr;
-  std::string key = shape + ':' + std::to_string(w) + 'x' + std::to_string(h) + (rim ? "r" : "");
+  const int n = shape_number(shape);
+  const TexKey key{kShapeKeys[n], w, h, rim ? 1 : 0};
   if (SDL_Texture* t = shapes_.find(key)) return t;
   // White shapes with a grey rim, anti-aliased over one pixel: colour comes from
   // the texture's colour modulation, so one texture serves every picture of a shape.
-  ShapeField field(shape, float(w), float(h));
+  ShapeField field(kShapeKeys[n], float(w), float(h));
   float rim_px = rim && std::min(w, h) >= 8 ? std::clamp(std::round(std::min(w, h) * 0.06f), 1.0f, 4.0f) : 0.0f;
   const float rim_grey = 0.6f;
   std::vector<Uint32> px(size_t(w) * size_t(h));
@@ -207,7 +227,7 @@ SDL_Texture* Renderer::shape_texture(const std::string& shape, int w, int h, boo
   SDL_UpdateTexture(t, nullptr, px.data(), w * 4);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-  shapes_.put(key, t);
+  shapes_.put(key, t, w, h);
   return t;
 }
 
@@ -249,9 +269,9 @@ SDL_Texture* Renderer::file_texture(const World& w, const PictureInfo& p, float 
   if (!f.ok) return nullptr;
   if (!f.svg) return f.bitmap;
   // Rasterised at the size it lands on screen, in the same steps as the placeholders.
-  int qw = quantize_px(w_px), qh = quantize_px(h_px);
+  int qw = plain_ ? quantize_px(w_px) : art_px(w_px), qh = plain_ ? quantize_px(h_px) : art_px(h_px);
   if (qw <= 0 || qh <= 0) return nullptr;
-  std::string key = p.name + ':' + std::to_string(qw) + 'x' + std::to_string(qh);
+  const TexKey key{&p, qw, qh, 0};
   if (SDL_Texture* t = art_.find(key)) return t;
   std::string sized = svg_at_size(f.bytes, qw, qh);
   SDL_RWops* rw = SDL_RWFromConstMem(sized.data(), int(sized.size()));
@@ -264,7 +284,7 @@ SDL_Texture* Renderer::file_texture(const World& w, const PictureInfo& p, float 
   if (!t) return nullptr;
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-  art_.put(key, t);
+  art_.put(key, t, qw, qh);
   return t;
 }
 
@@ -279,19 +299,49 @@ Renderer::PictureTexture Renderer::picture_texture(const World& w, const Picture
 void Renderer::blit(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst, double angle, const SDL_FPoint* center,
                     SDL_RendererFlip flip, Color c) {
   if (!t || c.a <= 0 || dst.w <= 0 || dst.h <= 0) return;
-  auto copy = [&] {
-    // The software renderer rotates even at 0 degrees when asked to: keep plain copies plain.
-    if (angle == 0 && flip == SDL_FLIP_NONE) SDL_RenderCopyF(sdl_, t, src, &dst);
-    else SDL_RenderCopyExF(sdl_, t, src, &dst, angle, center, flip);
+  // The software renderer rotates (and mirrors) by making a turned copy of the texture at
+  // every call; there a turned picture is drawn as two textured triangles instead.
+  const bool geometry = software_ && !plain_ && (angle != 0 || flip != SDL_FLIP_NONE);
+  auto copy = [&](Color k) {
+    if (!geometry) {
+      SDL_SetTextureAlphaMod(t, to_byte(k.a));
+      SDL_SetTextureColorMod(t, to_byte(k.r), to_byte(k.g), to_byte(k.b));
+      // The software renderer rotates even at 0 degrees when asked to: keep plain copies plain.
+      if (angle == 0 && flip == SDL_FLIP_NONE) SDL_RenderCopyF(sdl_, t, src, &dst);
+      else SDL_RenderCopyExF(sdl_, t, src, &dst, angle, center, flip);
+      return;
+    }
+    int tw = 0, th = 0;
+    SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+    if (tw <= 0 || th <= 0) return;
+    SDL_Rect whole{0, 0, tw, th};
+    const SDL_Rect& r = src ? *src : whole;
+    float u0 = float(r.x) / float(tw), u1 = float(r.x + r.w) / float(tw);
+    float v0 = float(r.y) / float(th), v1 = float(r.y + r.h) / float(th);
+    if (flip & SDL_FLIP_HORIZONTAL) std::swap(u0, u1);
+    if (flip & SDL_FLIP_VERTICAL) std::swap(v0, v1);
+    SDL_FPoint pivot = center ? SDL_FPoint{dst.x + center->x, dst.y + center->y}
+                              : SDL_FPoint{dst.x + dst.w * 0.5f, dst.y + dst.h * 0.5f};
+    float rad = float(angle * M_PI / 180.0), cs = std::cos(rad), sn = std::sin(rad);
+    auto corner = [&](float x, float y) {
+      float dx = x - pivot.x, dy = y - pivot.y;
+      return SDL_FPoint{pivot.x + dx * cs - dy * sn, pivot.y + dx * sn + dy * cs};
+    };
+    SDL_Color col{to_byte(k.r), to_byte(k.g), to_byte(k.b), to_byte(k.a)};
+    SDL_Vertex v[4] = {{corner(dst.x, dst.y), col, {u0, v0}},
+                       {corner(dst.x + dst.w, dst.y), col, {u1, v0}},
+                       {corner(dst.x + dst.w, dst.y + dst.h), col, {u1, v1}},
+                       {corner(dst.x, dst.y + dst.h), col, {u0, v1}}};
+    static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetTextureAlphaMod(t, 255);
+    SDL_SetTextureColorMod(t, 255, 255, 255);
+    SDL_RenderGeometry(sdl_, t, v, 4, kQuad, 6);
   };
-  SDL_SetTextureAlphaMod(t, to_byte(c.a));
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureColorMod(t, to_byte(c.r), to_byte(c.g), to_byte(c.b));
-  copy();
+  copy(c);
   if (c.r > 1 || c.g > 1 || c.b > 1) {
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_ADD);
-    SDL_SetTextureColorMod(t, to_byte(c.r - 1), to_byte(c.g - 1), to_byte(c.b - 1));
-    copy();
+    copy(Color{c.r - 1, c.g - 1, c.b - 1, c.a});
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   }
 }
@@ -446,30 +496,34 @@ void Renderer::draw_world(World& w) {
   float ppu = cam->pixels_per_unit(sh);
 
   // Sorting order first (a group's order for everything under it, then each one's own
-  // order inside the group), ties in creation order.
-  std::vector<SortItem> items;
-  size_t seq = 0;
-  for (Object* o : w.objects()) {
-    if (!o || !o->active()) continue;
-    for (auto& comp : o->components()) {
-      Component* c = comp.get();
-      if (!c->enabled) continue;
-      if (auto* s = dynamic_cast<SpriteRenderer*>(c)) {
-        bool grouped = o->get_in_parent<SortingGroup>() != nullptr;
-        items.push_back({s->effective_order(), grouped ? s->sorting_order : 0, seq++, c});
-      } else if (auto* t = dynamic_cast<TextRenderer*>(c)) {
-        auto* g = o->get_in_parent<SortingGroup>();
-        items.push_back({g ? g->sorting_order : t->sorting_order, g ? t->sorting_order : 0, seq++, c});
-      } else if (dynamic_cast<Armature*>(c)) {
-        auto* g = o->get_in_parent<SortingGroup>();
-        items.push_back({g ? g->sorting_order : 0, 0, seq++, c});
-      }
-    }
+  // order inside the group), ties in creation order: the world keeps each kind of renderer
+  // in that order, so nothing here walks every component of the world.
+  std::vector<SortItem>& items = items_;
+  items.clear();
+  auto group_of = [](Object& o) { return o.get_in_parent<SortingGroup>(); };
+  for (SpriteRenderer* s : w.components_of<SpriteRenderer>()) {
+    Object& o = s->object();
+    if (!s->enabled || !o.active()) continue;
+    SortingGroup* g = group_of(o);
+    items.push_back({g ? g->sorting_order : s->sorting_order, g ? s->sorting_order : 0, o.serial(), 0, s, 0});
+  }
+  for (TextRenderer* t : w.components_of<TextRenderer>()) {
+    Object& o = t->object();
+    if (!t->enabled || !o.active()) continue;
+    SortingGroup* g = group_of(o);
+    items.push_back({g ? g->sorting_order : t->sorting_order, g ? t->sorting_order : 0, o.serial(), 1, t, 1});
+  }
+  for (Armature* a : w.components_of<Armature>()) {
+    Object& o = a->object();
+    if (!a->enabled || !o.active()) continue;
+    SortingGroup* g = group_of(o);
+    items.push_back({g ? g->sorting_order : 0, 0, o.serial(), 2, a, 2});
   }
   std::sort(items.begin(), items.end(), [](const SortItem& a, const SortItem& b) {
     if (a.order != b.order) return a.order < b.order;
     if (a.inner != b.inner) return a.inner < b.inner;
-    return a.seq < b.seq;
+    if (a.object_serial != b.object_serial) return a.object_serial < b.object_serial;
+    return a.serial < b.serial;
   });
 
   auto place = [&](const Transform& tr, Vec3 pos, Vec2 size, float sx, float sy, bool flip_x) {
@@ -485,12 +539,14 @@ void Renderer::draw_world(World& w) {
 
   for (const SortItem& it : items) {
     Transform& tr = it.c->transform();
-    if (auto* s = dynamic_cast<SpriteRenderer*>(it.c)) {
+    if (it.kind == 0) {
+      auto* s = static_cast<SpriteRenderer*>(it.c);
       const PictureInfo* p = picture_of(w, s->picture);
       if (!p) continue;
       Vec3 sc = tr.scale();
       draw_picture(w, *p, place(tr, tr.position(), p->size, sc.x, sc.y, s->flip_x), s->color * s->tint);
-    } else if (auto* t = dynamic_cast<TextRenderer*>(it.c)) {
+    } else if (it.kind == 1) {
+      auto* t = static_cast<TextRenderer*>(it.c);
       Vec3 sc = tr.scale();
       int px = static_cast<int>(std::lround(t->size * std::fabs(sc.y) * ppu));
       if (t->text.empty() || px < 4) continue;
@@ -500,10 +556,24 @@ void Renderer::draw_world(World& w) {
       Vec2 at = cam->world_to_screen(tr.position().xy(), sw, sh);
       SDL_FRect dst{std::round(at.x - tex->w * 0.5f), std::round(at.y - tex->h * 0.5f), float(tex->w), float(tex->h)};
       blit(tex->texture, nullptr, dst, 0, nullptr, SDL_FLIP_NONE, t->color);
-    } else if (auto* a = dynamic_cast<Armature*>(it.c)) {
-      draw_armature(w, *a, ppu);
+    } else {
+      draw_armature(w, *static_cast<Armature*>(it.c), ppu);
     }
   }
+}
+
+const Renderer::ArmaturePictures& Renderer::armature_pictures(const World& w, const ArmatureDef& def) {
+  auto [it, fresh] = armature_pictures_.try_emplace(&def);
+  ArmaturePictures& a = it->second;
+  if (!fresh) return a;
+  for (int i = 0; i < int(def.slots.size()); ++i) a.order.push_back(i);
+  std::stable_sort(a.order.begin(), a.order.end(),
+                   [&](int x, int y) { return def.slots[size_t(x)].order < def.slots[size_t(y)].order; });
+  for (const SlotDef& s : def.slots) {
+    a.displays.emplace_back();
+    for (const std::string& name : s.displays) a.displays.back().push_back(w.content().find_picture(name));
+  }
+  return a;
 }
 
 // Slots posed by the playing clip's tracks: the only place tracks are evaluated.
@@ -513,11 +583,11 @@ void Renderer::draw_armature(World& w, const Armature& a, float ppu) {
   if (!pl || !def || !w.has_content()) return;
   const Camera* cam = Camera::main_camera(w);
   int sw = w.screen_width(), sh = w.screen_height();
-  std::vector<int> slots;
-  for (int i = 0; i < pl->slot_count() && i < int(def->slots.size()); ++i)
-    if (pl->display_index(i) >= 0) slots.push_back(i);
-  std::stable_sort(slots.begin(), slots.end(),
-                   [&](int x, int y) { return def->slots[size_t(x)].order < def->slots[size_t(y)].order; });
+  const ArmaturePictures& pics = armature_pictures(w, *def);
+  std::vector<int>& slots = slots_;
+  slots.clear();
+  for (int i : pics.order)
+    if (i < pl->slot_count() && pl->display_index(i) >= 0) slots.push_back(i);
   pose_armature(*def, *pl, poses_);
   const Transform& tr = a.transform();
   Vec3 sc = tr.scale();
@@ -526,7 +596,9 @@ void Renderer::draw_armature(World& w, const Armature& a, float ppu) {
   float turn = (sc.x < 0) != (sc.y < 0) ? -1.0f : 1.0f;
   for (int i : slots) {
     const SlotPose& pose = poses_[size_t(i)];
-    const PictureInfo* p = w.content().find_picture(pl->display_name(i));
+    const auto& shown = pics.displays[size_t(i)];
+    const int d = pl->display_index(i);
+    const PictureInfo* p = d < int(shown.size()) ? shown[size_t(d)] : nullptr;
     if (!p) continue;
     float sx = sc.x * pose.sx, sy = sc.y * pose.sy;
     Placement at;

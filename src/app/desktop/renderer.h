@@ -9,11 +9,14 @@
 // bars on the sides that are left over (fit_view).
 #include <SDL.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <list>
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "app/desktop/text.h"
 #include "app/view.h"
@@ -27,7 +30,9 @@ class Dropdown;
 class Text;
 class Object;
 class Armature;
+class Component;
 struct PictureInfo;
+struct ArmatureDef;
 struct PictureRef;
 struct Rect;
 }  // namespace lb
@@ -65,27 +70,51 @@ class Renderer {
   // the rest of the target cleared to the bars' colour.
   void draw(World& w, const View& view);
 
+  // Draws the plain way, for comparing looks: every SVG rasterised at the size it lands
+  // (steps of 4%, nearest) and turned pictures copied by SDL itself, as the renderer did
+  // before it kept one texture per step of 12% and drew turns as geometry.
+  void set_plain_drawing(bool on) { plain_ = on; }
+
   TextCache& text() { return text_; }
   SDL_Renderer* sdl() const { return sdl_; }
   size_t shape_textures() const { return shapes_.size(); }
   size_t art_textures() const { return art_.size(); }
 
  private:
-  struct Shape {
-    std::string key;
-    SDL_Texture* texture;
+  // A texture's identity: what it shows (a picture, or a shape's number) and its size.
+  struct TexKey {
+    const void* what;
+    int w, h, extra;
+    bool operator==(const TexKey& o) const { return what == o.what && w == o.w && h == o.h && extra == o.extra; }
   };
-  // Textures kept by key, the most recently used first, at most `capacity`.
+  struct TexKeyHash {
+    size_t operator()(const TexKey& k) const {
+      size_t h = std::hash<const void*>{}(k.what);
+      h ^= (size_t(uint32_t(k.w)) * 0x9E3779B1u) + (size_t(uint32_t(k.h)) << 20) + size_t(k.extra) + (h << 6) + (h >> 2);
+      return h;
+    }
+  };
+  struct Shape {
+    TexKey key;
+    SDL_Texture* texture;
+    size_t bytes;
+  };
+  // Textures kept by key, the most recently used first, within `budget` bytes of pixels.
   struct TextureCache {
-    explicit TextureCache(size_t cap) : capacity(cap) {}
+    explicit TextureCache(size_t budget_bytes) : budget(budget_bytes) {}
     TextureCache(const TextureCache&) = delete;
-    size_t capacity;
+    size_t budget, bytes = 0;
     std::list<Shape> list;
-    std::unordered_map<std::string, std::list<Shape>::iterator> index;
-    SDL_Texture* find(const std::string& key);
-    void put(const std::string& key, SDL_Texture* t);
+    std::unordered_map<TexKey, std::list<Shape>::iterator, TexKeyHash> index;
+    SDL_Texture* find(const TexKey& key);
+    void put(const TexKey& key, SDL_Texture* t, int w, int h);
     size_t size() const { return list.size(); }
     ~TextureCache();
+  };
+  // An armature's slots in drawing order, and the picture of each display, found once.
+  struct ArmaturePictures {
+    std::vector<int> order;
+    std::vector<std::vector<const PictureInfo*>> displays;
   };
   // A picture's file as read once: SVG text to rasterise at each size, or a bitmap.
   struct ArtFile {
@@ -108,6 +137,7 @@ class Renderer {
 
   const PictureInfo* picture_of(const World& w, const PictureRef& ref) const;
   SDL_Texture* shape_texture(const std::string& shape, int w, int h, bool rim);
+  const ArmaturePictures& armature_pictures(const World& w, const ArmatureDef& def);
   const ArtFile& art_file(const World& w, const PictureInfo& p);
   SDL_Texture* file_texture(const World& w, const PictureInfo& p, float w_px, float h_px);
   PictureTexture picture_texture(const World& w, const PictureInfo& p, float w_px, float h_px, bool rim);
@@ -137,10 +167,21 @@ class Renderer {
 
   SDL_Renderer* sdl_;
   TextCache text_;
-  TextureCache shapes_{384};
-  TextureCache art_{512};                 // rasterised SVGs by picture name and size
+  TextureCache shapes_{16u << 20};
+  TextureCache art_{64u << 20};           // rasterised SVGs by picture and size
   std::map<std::string, ArtFile> files_;  // by picture name
+  std::unordered_map<const ArmatureDef*, ArmaturePictures> armature_pictures_;
   std::vector<SlotPose> poses_;           // scratch for armatures
+  std::vector<int> slots_;                // scratch for armatures
+  struct SortItem {
+    int order, inner;
+    uint64_t object_serial, serial;
+    Component* c;
+    int kind;  // 0 sprite, 1 world text, 2 armature
+  };
+  std::vector<SortItem> items_;           // draw_world's scratch
+  bool software_ = false;                 // SDL's software renderer: rotations drawn as geometry
+  bool plain_ = false;
   View view_;                             // the view being drawn, in the target's pixels
 };
 

@@ -221,10 +221,13 @@ const TextTexture* TextCache::get(const std::string& text, int px, int wrap_px, 
   px = std::clamp(px, kMinPx, kMaxPx);
   wrap_px = std::max(wrap_px, 0);
   outline_px = std::clamp(outline_px, 0, 8);
-  std::string key = text;
+  // The key is built in a kept buffer: a text drawn every frame makes no string.
+  std::string& key = key_;
+  key.assign(text);
   key += '\0';
-  key += std::to_string(px) + ',' + std::to_string(wrap_px) + ',' + std::to_string(int(align)) + ',' +
-         std::to_string(outline_px);
+  char tail[48];
+  std::snprintf(tail, sizeof tail, "%d,%d,%d,%d", px, wrap_px, int(align), outline_px);
+  key += tail;
   if (auto it = index_.find(key); it != index_.end()) {
     entries_.splice(entries_.begin(), entries_, it->second);
     return it->second->tex.texture ? &it->second->tex : nullptr;

@@ -71,6 +71,7 @@ class TextCache {
   std::list<Entry> entries_;  // most recently used first
   std::unordered_map<std::string, std::list<Entry>::iterator> index_;
   std::map<int, TTF_Font*> fonts_;
+  std::string key_;  // get's key, built in place
 };
 
 // Initialises SDL_ttf once per process (TTF_Init is reference counted; we keep one).

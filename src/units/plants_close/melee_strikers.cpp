@@ -13,7 +13,7 @@ LB_REGISTER(AI_无赖花ai)
 
 namespace {
 
-constexpr 伤害三元 k钝击{伤害_攻击类型::钝伤, 伤害_属性类型::物理, 伤害_弹药类型::常规近战};
+constexpr 伤害三元组 k钝击{伤害_攻击类型::钝伤, 伤害_属性类型::物理, 伤害_弹药类型::常规近战};
 
 }  // namespace
 

@@ -14,7 +14,7 @@ LB_REGISTER(AI_狙击豌豆ai)
 
 namespace {
 
-constexpr 伤害三元 k穿刺{伤害_攻击类型::刺穿, 伤害_属性类型::物理, 伤害_弹药类型::直线弹药};
+constexpr 伤害三元组 k穿刺{伤害_攻击类型::刺穿, 伤害_属性类型::物理, 伤害_弹药类型::直线弹药};
 
 // Live enemies above their critical HP ahead of it.
 目标判定 活敌判定() {
@@ -116,8 +116,8 @@ void AI_山竹花ai::行动_射击() {
 }
 
 void AI_山竹花ai::双击(Data_单位主属性& u, float 份) {
-  输出::输出_伤害(&object(), &u.object(), 份, k穿刺.攻击, k穿刺.属性, k穿刺.弹药, false);
-  输出::输出_伤害(&object(), &u.object(), 份, k穿刺.攻击, k穿刺.属性, k穿刺.弹药, true);
+  输出::输出_伤害(&object(), &u.object(), 份, k穿刺.攻击类型, k穿刺.属性类型, k穿刺.弹药类型, false);
+  输出::输出_伤害(&object(), &u.object(), 份, k穿刺.攻击类型, k穿刺.属性类型, k穿刺.弹药类型, true);
   输出::输出_状态(&u.object(), "受伤", 0.1f);
 }
 

@@ -27,16 +27,21 @@ const 僵尸设置& AI_气球僵尸ai::僵尸参数() const {
   static const 僵尸设置 s = [] {
     僵尸设置 z = 特殊僵尸设置(步态表::一二, 0.6f, 2.0f);
     using K = 僵尸状态类;
-    z.肢体 = 肢体形式::无;
-    z.啃食阶段上限 = 2;  // hat and arm lost, it still bites
+    // Its hat goes first, then the arm (its stump shown by whatever clip plays), then
+    // the head; hat and arm lost, it still bites.
+    z.肢体 = 肢体形式::帽臂头;
+    z.帽子槽位 = {{"帽子", -1, "null"}};
+    z.断臂比例 = 0.33f;
+    z.断臂槽位 = {{"右手", 1, std::nullopt}};
+    z.断头槽位 = {{"头部", -1, "null"}, {"嘴", -1, "null"}};
+    z.啃食阶段上限 = 2;
     z.状态表 = {僵尸设置::状态("stand", K::站立),       僵尸设置::状态("walk", K::行走),
                 僵尸设置::状态("stand_jp", K::站立),    僵尸设置::状态("walk_jp", K::行走),
                 僵尸设置::状态("attack_jp", K::攻击),   僵尸设置::状态("death", K::死亡),
                 僵尸设置::状态("death_jp", K::死亡)};
     // The rise and the fall keep the pace of a death.
     for (const char* p : {"sq", "jp"}) {
-      僵尸状态 s = 僵尸设置::状态(p, K::其他);
-      s.缩放 = 时间缩放规则::死亡;
+      僵尸状态 s = 僵尸设置::自有状态(p, 时间缩放规则::死亡);
       z.状态表.push_back(s);
     }
     return z;
@@ -52,6 +57,16 @@ void AI_气球僵尸ai::事件响应_伤害(float 伤害值, 伤害_攻击类型
 void AI_气球僵尸ai::掉落块(const TemplateRef& 模板, float a, float b, float c) {
   if (气球生命值 > 0) 掉落(模板, b, 朝向() * a);
   else 掉落(模板, c);
+}
+
+void AI_气球僵尸ai::掉落帽子() { 掉落块(掉落物_帽子, 1.6f, 1.8f, 2.4f); }
+void AI_气球僵尸ai::掉落断臂() { 掉落块(掉落物_胳膊, 0.8f, 0.5f, 0.6f); }
+void AI_气球僵尸ai::掉落头部() { 掉落块(掉落物_头部, 1.2f, 1.4f, 2.0f); }
+
+std::string AI_气球僵尸ai::死亡状态选择() const { return 气球生命值 > 0 ? "death" : "death_jp"; }
+
+void AI_气球僵尸ai::行动_倒下() {
+  if (气球生命值 > 0) 播放音效(音效_气球爆炸);
 }
 
 void AI_气球僵尸ai::行动_下落() {
@@ -81,41 +96,8 @@ void AI_气球僵尸ai::行动_生命值检测() {
     if (++气球临界状态 == 3) d->状态机_状态 = "jp";
   }
 
-  const 僵尸设置& z = 僵尸参数();
-  const float M = d->生命值_上限值, C = d->生命值_临界值;
-  auto t = [&](float f) { return C + (M - C) * f; };
-  if (d->生命值_临界状态 == 0 && d->生命值_当前值 <= t(0.66f)) {
-    隐藏槽位({"帽子"});
-    d->生命值_临界状态 = 1;
-    播放音效(音效_断肢);
-    if (!d->无尽创建) 掉落块(掉落物_帽子, 1.6f, 1.8f, 2.4f);
-  }
-  if (d->生命值_临界状态 == 1 && d->生命值_当前值 <= t(0.33f)) {
-    if (Armature* arm = 骨架()) arm->set_display_index("右手", 1);
-    d->生命值_临界状态 = 2;
-    播放音效(音效_断肢);
-    if (!d->无尽创建) 掉落块(掉落物_胳膊, 0.8f, 0.5f, 0.6f);
-  }
-  if (d->生命值_临界状态 == 2 && d->生命值_当前值 <= C) {
-    隐藏槽位({"头部", "嘴"});
-    d->生命值_临界状态 = 3;
-    播放音效(音效_断肢);
-    if (!d->无尽创建) 掉落块(掉落物_头部, 1.2f, 1.4f, 2.0f);
-  }
-  if (d->生命值_临界状态 == 3) d->生命值_当前值 -= z.流血速度 * 游戏帧时间();
-
+  AI_特殊僵尸行为::行动_生命值检测();
   if (气球生命值 <= 0 || d->生命值_当前值 <= 0) 行动_下落();
-
-  if (d->生命值_当前值 <= 0) {
-    if (气球生命值 > 0 && d->状态机_状态 != "death") {
-      播放音效(音效_气球爆炸);
-      d->状态机_状态 = "death";
-      d->生命值_临界状态 = 4;
-    } else if (气球生命值 <= 0 && d->状态机_状态 != "death_jp") {
-      d->状态机_状态 = "death_jp";
-      d->生命值_临界状态 = 4;
-    }
-  }
 }
 
 void AI_气球僵尸ai::状态改变_攻击() {

@@ -31,8 +31,15 @@ class AI_气球僵尸ai : public AI_特殊僵尸行为 {
   static constexpr float 下落加速度 = 0.15f * 60;
   static constexpr float 下落初速 = 0.15f / 2;
   void 行动_下落();
-
+  // The balloons, then the pattern's hat, arm and head, then the fall.
   void 行动_生命值检测() override;
+  // A piece dropped off the side while afloat, from the middle once on foot.
+  void 掉落帽子() override;
+  void 掉落断臂() override;
+  void 掉落头部() override;
+  // Afloat, its death bursts the balloons left ("death"); on foot it is "death_jp".
+  std::string 死亡状态选择() const override;
+  void 行动_倒下() override;
   // Only a step on foot starts a meal; "stand" leads only to a walk, and only without a target.
   void 状态改变_攻击() override;
   void 状态改变_移动() override;
@@ -48,7 +55,6 @@ class AI_气球僵尸ai : public AI_特殊僵尸行为 {
 
  private:
   void 漂浮();
-  // A piece dropped off the side while afloat, from the middle once on foot.
   void 掉落块(const TemplateRef& 模板, float a, float b, float c);
 };
 

@@ -10,18 +10,19 @@ LB_REGISTER(AI_大篷车僵尸ai)
 
 void AI_大篷车僵尸ai::reflect(TypeBuilder& b) {
   using Z = AI_大篷车僵尸ai;
-  // A vehicle: no limbs, no bite sounds, no gait.
-  b.field("Data_主属性", &AI_单位行为::Data_主属性)
-      .field("掉落物_碎片1", &Z::掉落物_碎片1)
-      .field("掉落物_碎片2", &Z::掉落物_碎片2)
-      .field("掉落物_碎片3", &Z::掉落物_碎片3)
-      .field("音效_死亡", &Z::音效_死亡)
-      .field("音效_碾碎", &Z::音效_碾碎)
-      .field("音效_爆胎", &Z::音效_爆胎)
-      .field("音效_铁桶", &Z::音效_铁桶)
-      .field("状态机_当前动画", &AI_单位行为::状态机_当前动画);
-  b.method("行动_目标集判断", &AI_单位行为::行动_目标集判断);
-  b.method("响应_事件响应", &AI_单位行为::响应_事件响应_按名);
+  // A vehicle: no limbs, no bite or fall sounds, no gait.
+  反射_僵尸字段(
+      b,
+      [](TypeBuilder& t) {
+        t.field("掉落物_碎片1", &Z::掉落物_碎片1).field("掉落物_碎片2", &Z::掉落物_碎片2).field("掉落物_碎片3", &Z::掉落物_碎片3);
+      },
+      [](TypeBuilder& t) {
+        t.field("音效_死亡", &Z::音效_死亡)
+            .field("音效_碾碎", &Z::音效_碾碎)
+            .field("音效_爆胎", &Z::音效_爆胎)
+            .field("音效_铁桶", &Z::音效_铁桶);
+      },
+      {.移动速率 = false, .肢体 = false, .啃食音效 = false, .倒地音效 = false});
   反射_防具受击(b);
 }
 
@@ -36,12 +37,13 @@ const 僵尸设置& AI_大篷车僵尸ai::僵尸参数() const {
     z.啃食攻击类型 = 伤害_攻击类型::钝伤;
     z.啃食弹药类型 = 伤害_弹药类型::常规近战;
     z.啃食受伤闪烁 = true;
+    // The body is all metal: no armour to wear through first.
+    z.受击不论防具 = true;
     z.状态表 = {僵尸设置::状态("stand", K::站立), 僵尸设置::状态("walk", K::行走),
                 僵尸设置::状态("walk_death", K::行走), 僵尸设置::状态("death", K::死亡)};
     // The burst and the stop after it keep the pace of a stand.
     for (const char* n : {"bt", "stand_bt"}) {
-      僵尸状态 r = 僵尸设置::状态(n, K::其他);
-      r.缩放 = 时间缩放规则::站立;
+      僵尸状态 r = 僵尸设置::自有状态(n, 时间缩放规则::站立);
       z.状态表.push_back(r);
     }
     return z;
@@ -90,12 +92,8 @@ void AI_大篷车僵尸ai::行动_生命值检测() {
     if (n != 4) {
       播放音效(音效_死亡);
       if (!d->无尽创建) {
-        World& w = world();
-        for (const TemplateRef* t : {&掉落物_碎片1, &掉落物_碎片2, &掉落物_碎片3}) {
-          const float x = w.random().range(-1.5f, 1.5f);
-          const float 高 = w.random().range(1.0f, 2.0f);
-          掉落(*t, 高, x);
-        }
+        const 碎片值 x = 碎片值::区间(-1.5f, 1.5f), 高 = 碎片值::区间(1.0f, 2.0f);
+        单位掉落碎片(*this, {{&掉落物_碎片1, x, 高}, {&掉落物_碎片2, x, 高}, {&掉落物_碎片3, x, 高}});
       }
       n = 4;
     }
@@ -166,11 +164,6 @@ void AI_大篷车僵尸ai::响应_事件响应(const AnimEvent& e) {
   if (e.name == "DEATH") AI_单位行为::响应_事件响应(e);
   // A wreck keeps its death.
   else if (e.name == "BT_END" && d->状态机_状态 != "death") d->状态机_状态 = "stand_bt";
-}
-
-void AI_大篷车僵尸ai::事件响应_伤害(float, 伤害_攻击类型, 伤害_属性类型, 伤害_弹药类型 弹药类型, bool, ObjectRef) {
-  // The body is all metal: no armour to wear through first.
-  if (弹药可闻(弹药类型)) 播放音效(音效_铁桶);
 }
 
 std::vector<动画要求> AI_大篷车僵尸ai::动画需求() const {

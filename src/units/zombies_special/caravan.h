@@ -37,8 +37,7 @@ class AI_大篷车僵尸ai : public AI_特殊僵尸行为 {
   // The pattern's, and the burst tyre when the clip of "bt" starts.
   void 行动_动画更新() override;
   void 响应_事件响应(const AnimEvent& e) override;
-  void 事件响应_伤害(float 伤害值, 伤害_攻击类型 攻击类型, 伤害_属性类型 属性类型, 伤害_弹药类型 弹药类型,
-                      bool 穿透防具, ObjectRef 攻击者) override;
+  const std::vector<ClipRef>* 防具受击音效() const override { return &音效_铁桶; }
   const std::vector<ClipRef>& 啃食击杀音效() const override { return 音效_碾碎; }
   std::vector<动画要求> 动画需求() const override;
 

@@ -14,13 +14,6 @@ LB_REGISTER(AI_Z科技传送僵尸ai)
 
 namespace {
 
-// A state the pattern does not act on, with the time-scale rule of its group.
-僵尸状态 自有状态(const char* 名, 时间缩放规则 规则) {
-  僵尸状态 s = 僵尸设置::状态(名, 僵尸状态类::其他);
-  s.缩放 = 规则;
-  return s;
-}
-
 void 要事件(std::vector<动画要求>& out, const std::string& 动画, std::vector<std::string> 事件, 动画要求::播放 次数) {
   for (动画要求& r : out)
     if (r.动画 == 动画) {
@@ -43,8 +36,8 @@ const 僵尸设置& AI_矿工僵尸ai::僵尸参数() const {
   static const 僵尸设置 s = [] {
     僵尸设置 z = 特殊僵尸设置(步态表::一二, 0.6f, 2.0f);
     z.断头槽位 = {{"头部", -1, "null"}, {"嘴", -1, "null"}, {"头盔", -1, "null"}};
-    z.状态表.push_back(自有状态("wj", 时间缩放规则::行走));
-    z.状态表.push_back(自有状态("ct", 时间缩放规则::站立));
+    z.状态表.push_back(僵尸设置::自有状态("wj", 时间缩放规则::行走));
+    z.状态表.push_back(僵尸设置::自有状态("ct", 时间缩放规则::站立));
     return z;
   }();
   return s;
@@ -133,7 +126,7 @@ const 僵尸设置& AI_军图僵尸ai::僵尸参数() const {
     z.状态表.push_back(僵尸设置::状态("stand_fn", K::站立));
     z.状态表.push_back(僵尸设置::状态("walk_fn", K::行走, 6, "stand_fn"));
     z.状态表.push_back(僵尸设置::状态("attack_fn", K::攻击, 1, "stand_fn"));
-    z.状态表.push_back(自有状态("fn", 时间缩放规则::行走));
+    z.状态表.push_back(僵尸设置::自有状态("fn", 时间缩放规则::行走));
     // The map's two worn looks, then its loss: no piece falls, the rage begins.
     z.防具阶段表 = 僵尸设置::三段防具("报纸");
     z.防具阶段表.back().断肢声 = false;
@@ -199,8 +192,7 @@ void AI_军图僵尸ai::防具_阶段到达(int 阶段, const 防具阶段&) {
   if (阶段 != 3) return;
   d->状态机_状态 = "fn";
   播放音效(音效_报纸);
-  if (!d->无尽创建 && 特效_报纸)
-    if (Object* fx = world().instantiate(特效_报纸.get(), transform().position())) fx->transform().set_local_rotation(0);
+  if (!d->无尽创建) 创建特效(特效_报纸);
 }
 
 void AI_军图僵尸ai::行动_断臂() {

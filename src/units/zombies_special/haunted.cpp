@@ -13,7 +13,7 @@ LB_REGISTER(AI_闹鬼幽灵ai)
 
 void AI_闹鬼僵尸ai::reflect(TypeBuilder& b) {
   反射_僵尸字段(
-      b, [](TypeBuilder& t) { t.field("单位_幽灵", &AI_闹鬼僵尸ai::单位_幽灵); }, {}, true, false);
+      b, [](TypeBuilder& t) { t.field("单位_幽灵", &AI_闹鬼僵尸ai::单位_幽灵); }, {}, {.肢体 = false});
 }
 
 const 僵尸设置& AI_闹鬼僵尸ai::僵尸参数() const {

@@ -19,6 +19,9 @@ const 僵尸设置& AI_热狗小鬼ai::僵尸参数() const {
     z.肢体 = 肢体形式::仅断头;
     z.断头槽位 = {{"头部", -1, "null"}, {"嘴", -1, "null"}};
     z.啃食阶段上限 = 0;  // headless, it strikes nothing
+    // A blunt blow per swing, its sound first; the swing runs to its end.
+    z.挥击攻击(僵尸设置::打击音效::先, {伤害_攻击类型::钝伤, 伤害_属性类型::物理, 伤害_弹药类型::常规近战}, 动画要求::单次);
+    z.因子状态 = "attack";
     return z;
   }();
   return s;
@@ -36,26 +39,11 @@ bool AI_热狗小鬼ai::判断_目标判断_范围(Data_单位主属性* D) {
   return D->判断_行 == S->判断_行;
 }
 
-void AI_热狗小鬼ai::行动_状态机() {
+void AI_热狗小鬼ai::状态_攻击(const 僵尸状态& s) {
+  // The swing: a lost target does not end it; its "ATTACK_END" does.
+  AI_特殊僵尸行为::状态_攻击(s);
   Data_单位主属性* d = 记录();
-  // A dash lives only in the swing that launched it.
-  if (d && d->状态机_状态 != "attack") 速度 = 0;
-  AI_特殊僵尸行为::行动_状态机();
-}
-
-void AI_热狗小鬼ai::状态改变_攻击() {
-  Data_单位主属性* d = 记录();
-  if (d && d->判断_当前目标 && d->状态机_状态 != "attack") 切换状态("attack", true);
-}
-
-void AI_热狗小鬼ai::状态_攻击(const 僵尸状态&) {
-  Data_单位主属性* d = 记录();
-  if (d->特征_无法攻击) {
-    d->状态机_状态 = "stand";
-    return;
-  }
-  // A lost target does not end the swing; its "ATTACK_END" does.
-  if (速度 <= 0) return;
+  if (d->特征_无法攻击 || 速度 <= 0) return;
   速度 = std::max(0.0f, 速度 - 冲刺减速 * d->属性修正_移动速度 * d->属性修正_全局速度 * 游戏帧时间());
   Data_单位主属性* t = d->判断_当前目标.get();
   const bool 阻挡 = t && t->特性_跨越阻挡;
@@ -68,36 +56,24 @@ void AI_热狗小鬼ai::状态_攻击(const 僵尸状态&) {
 void AI_热狗小鬼ai::冲撞() {
   Data_单位主属性* d = 记录();
   速度 = 冲刺初速;
-  Data_单位主属性* t = d->判断_当前目标.get();
-  if (!t || !有头()) return;
-  const float 伤害 = d->攻击_伤害值 * d->属性修正_伤害值;
-  auto 击中 = [&](Data_单位主属性& u) {
-    输出::输出_伤害(&object(), &u.object(), 伤害, 伤害_攻击类型::钝伤, 伤害_属性类型::物理, 伤害_弹药类型::常规近战,
-                    false);
-    输出::输出_状态(&u.object(), "受伤", 0.1f);
-  };
-  播放音效(音效_攻击);
-  击中(*t);
+  if (!行动_打击()) return;
   // Read again after the strike: the blow may have sent the target away. A blocker
   // takes the blow alone.
-  t = d->判断_当前目标.get();
+  Data_单位主属性* t = d->判断_当前目标.get();
   if (!t || t->特性_跨越阻挡) return;
-  for (Data_单位主属性* u : 本行收集([this](Data_单位主属性* c) { return 判断_目标判断_范围(c); })) 击中(*u);
+  const float 伤害 = d->攻击_伤害值 * d->属性修正_伤害值;
+  const 伤害三元组& k = 僵尸参数().打击三元组;
+  for (Data_单位主属性* u : 本行收集([this](Data_单位主属性* c) { return 判断_目标判断_范围(c); })) {
+    输出::输出_伤害(&object(), &u->object(), 伤害, k.攻击类型, k.属性类型, k.弹药类型, false);
+    输出::输出_状态(&u->object(), "受伤", 0.1f);
+  }
 }
 
 void AI_热狗小鬼ai::响应_事件响应(const AnimEvent& e) {
   Data_单位主属性* d = 记录();
   if (!d) return;
   if (e.name == "ATTACK") 冲撞();
-  else if (e.name == "ATTACK_END") d->状态机_状态 = "stand";
-  else AI_特殊僵尸行为::响应_事件响应(e);
-}
-
-std::vector<动画要求> AI_热狗小鬼ai::动画需求() const {
-  std::vector<动画要求> out = AI_特殊僵尸行为::动画需求();
-  for (动画要求& r : out)
-    if (r.动画 == "attack0") r = {"attack0", {"ATTACK", "ATTACK_END"}, 动画要求::单次};
-  return out;
+  else AI_特殊僵尸行为::响应_事件响应(e);  // the swing's end, the gait and the death
 }
 
 }  // namespace lb

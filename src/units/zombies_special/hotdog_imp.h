@@ -21,11 +21,10 @@ class AI_热狗小鬼ai : public AI_特殊僵尸行为 {
   // The splash: every other enemy of the row ahead within 攻击_范围 + 3 × size.
   bool 判断_目标判断_范围(Data_单位主属性* data);
 
-  void 行动_状态机() override;
-  void 状态改变_攻击() override;
+  // The dash lives only in the swing that launched it.
+  float* 状态因子() override { return &速度; }
   void 状态_攻击(const 僵尸状态& s) override;
   void 响应_事件响应(const AnimEvent& e) override;
-  std::vector<动画要求> 动画需求() const override;
 
  private:
   void 冲撞();

@@ -24,35 +24,31 @@ const 僵尸设置& AI_忍者僵尸ai::僵尸参数() const {
     z.断头槽位 = {{"头部", -1, "null"}};
     using K = 僵尸状态类;
     // The run counts as a walk (it may turn to a strike), at four times the speed.
-    僵尸状态 jump = 僵尸设置::状态("jump", K::其他, 8);  // the leap at eight times the walk
-    jump.缩放 = 时间缩放规则::行走;
+    僵尸状态 jump = 僵尸设置::自有状态("jump", 时间缩放规则::行走);
+    jump.倍率 = 8;  // the leap at eight times the walk
     z.状态表 = {僵尸设置::状态("stand", K::站立), 僵尸设置::状态("walk", K::行走),
                 僵尸设置::状态("run", K::行走, 4),   jump,
                 僵尸设置::状态("attack", K::攻击),  僵尸设置::状态("death", K::死亡)};
+    // One cut per swing, its sound after the blow.
+    z.挥击攻击(僵尸设置::打击音效::后, {伤害_攻击类型::切割, 伤害_属性类型::物理, 伤害_弹药类型::常规近战}, 动画要求::单次);
+    // The leap's factor lasts only while it leaps.
+    z.因子状态 = "jump";
     return z;
   }();
   return s;
-}
-
-void AI_忍者僵尸ai::行动_状态机() {
-  Data_单位主属性* d = 记录();
-  // The leap's factor lasts only while it leaps.
-  if (d && d->状态机_状态 != "jump") 跳跃速率 = 0;
-  AI_特殊僵尸行为::行动_状态机();
 }
 
 void AI_忍者僵尸ai::状态改变_攻击() {
   Data_单位主属性* d = 记录();
   Data_单位主属性* t = d ? d->判断_当前目标.get() : nullptr;
   if (!t) return;
-  if (!t->判断_障碍物 || 无法跳跃) {
-    if (d->状态机_状态 == "attack") return;
-    切换状态("attack", true);
-    // Striking shows it: the stealth ends for good.
-    if (d->状态_忍者隐身 > 0) d->状态_忍者隐身 = 0;
-  } else if (d->状态机_状态 != "jump") {
-    切换状态("jump", true);
-  }
+  if (!t->判断_障碍物 || 无法跳跃) AI_特殊僵尸行为::状态改变_攻击();
+  else if (d->状态机_状态 != "jump") 切换状态("jump", true);
+}
+
+void AI_忍者僵尸ai::行动_挥击开始() {
+  Data_单位主属性* d = 记录();
+  if (d->状态_忍者隐身 > 0) d->状态_忍者隐身 = 0;
 }
 
 void AI_忍者僵尸ai::状态_行走(const 僵尸状态& s) {
@@ -64,12 +60,6 @@ void AI_忍者僵尸ai::状态_行走(const 僵尸状态& s) {
   }
   if (d->特征_无法移动 || (d->特征_无法攻击 && d->判断_当前目标)) d->状态机_状态 = "stand";
   else 沿行移动(1, s.倍率);  // no gait: a sprint
-}
-
-void AI_忍者僵尸ai::状态_攻击(const 僵尸状态&) {
-  // It strikes on its events; only being unable to attack ends the swing early.
-  Data_单位主属性* d = 记录();
-  if (d->特征_无法攻击) d->状态机_状态 = "stand";
 }
 
 void AI_忍者僵尸ai::行动_其他状态(const std::string& 状态) {
@@ -97,15 +87,7 @@ void AI_忍者僵尸ai::结束动作() {
 void AI_忍者僵尸ai::响应_事件响应(const AnimEvent& e) {
   Data_单位主属性* d = 记录();
   if (!d) return;
-  if (e.name == "ATTACK") {
-    Data_单位主属性* t = d->判断_当前目标.get();
-    if (!t || !有头()) return;
-    // One blow per swing, not scaled by the frame time.
-    输出::输出_伤害(&object(), &t->object(), d->攻击_伤害值 * d->属性修正_伤害值, 伤害_攻击类型::切割,
-                    伤害_属性类型::物理, 伤害_弹药类型::常规近战, false);
-    播放音效(音效_攻击);
-    输出::输出_状态(&t->object(), "受伤", 0.1f);
-  } else if (e.name == "ATTACK_END" || e.name == "JUMP_END") {
+  if (e.name == "ATTACK_END" || e.name == "JUMP_END") {
     结束动作();
   } else if (e.name == "JUMP1") {
     跳跃速率 = 1;
@@ -125,10 +107,7 @@ void AI_忍者僵尸ai::事件响应_伤害(float, 伤害_攻击类型, 伤害_�
   d->状态_忍者隐身 = 1;
   d->状态_免疫伤害 = false;
   播放音效(音效_烟雾);
-  if (物体_特效) {
-    Object* fx = world().instantiate(物体_特效.get(), transform().position());
-    if (fx) fx->transform().set_local_rotation(0);
-  }
+  创建特效(物体_特效);
   d->状态机_状态 = "run";
 }
 
@@ -137,7 +116,6 @@ std::vector<动画要求> AI_忍者僵尸ai::动画需求() const {
   for (动画要求& r : out) {
     if (r.动画 == "run0") r.事件.clear();  // a sprint with no gait
     if (r.动画 == "jump0") r = {"jump0", {"JUMP1", "JUMP0", "JUMP", "JUMP_END"}, 动画要求::单次};
-    if (r.动画 == "attack0") r = {"attack0", {"ATTACK", "ATTACK_END"}, 动画要求::单次};
   }
   return out;
 }

@@ -19,10 +19,12 @@ class AI_忍者僵尸ai : public AI_特殊僵尸行为 {
   static void reflect(TypeBuilder& b);
   const 僵尸设置& 僵尸参数() const override;
 
-  void 行动_状态机() override;
+  // A swing at a target it cannot leap, else a leap.
   void 状态改变_攻击() override;
+  // Striking shows it: the stealth ends for good.
+  void 行动_挥击开始() override;
+  float* 状态因子() override { return &跳跃速率; }
   void 状态_行走(const 僵尸状态& s) override;
-  void 状态_攻击(const 僵尸状态& s) override;
   void 行动_其他状态(const std::string& 状态) override;
   void 响应_事件响应(const AnimEvent& e) override;
   // The smoke bomb, on any hit while it has no target.

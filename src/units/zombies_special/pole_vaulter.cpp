@@ -29,8 +29,8 @@ const 僵尸设置& AI_撑杆僵尸ai::僵尸参数() const {
   static const 僵尸设置 s = [] {
     僵尸设置 z = 特殊僵尸设置(步态表::无四, 1.05f, 2.8f);
     using K = 僵尸状态类;
-    僵尸状态 ty = 僵尸设置::状态("ty", K::其他, 10);  // the vault at ten times the walk
-    ty.缩放 = 时间缩放规则::行走;
+    僵尸状态 ty = 僵尸设置::自有状态("ty", 时间缩放规则::行走);
+    ty.倍率 = 10;  // the vault at ten times the walk
     ty.保留步态 = true;  // the run's stride carries into the vault
     z.状态表 = {僵尸设置::状态("stand", K::站立),
                 僵尸设置::状态("walk", K::行走, 3),  // the run

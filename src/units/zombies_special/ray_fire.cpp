@@ -54,46 +54,13 @@ const 僵尸设置& AI_火龙小鬼ai::僵尸参数() const {
     z.断臂掉落不论恢复 = true;
     // The flame goes with the head that breathes it.
     z.断头槽位 = {{"头部", -1, "null"}, {"帽子", -1, "null"}, {"嘴", -1, "null"}, {"火焰", -1, "null"}};
+    // One blow of fire per swing, its sound first; a swing once started runs to its end.
+    z.挥击攻击(僵尸设置::打击音效::先, {伤害_攻击类型::元素, 伤害_属性类型::火焰, 伤害_弹药类型::特殊弹药}, 动画要求::单次);
     return z;
   }();
   return s;
 }
 
-void AI_火龙小鬼ai::状态改变_攻击() {
-  Data_单位主属性* d = 记录();
-  if (d && d->判断_当前目标 && d->状态机_状态 != "attack") 切换状态("attack", true);
-}
-
-void AI_火龙小鬼ai::状态_攻击(const 僵尸状态& s) {
-  Data_单位主属性* d = 记录();
-  if (d->特征_无法攻击) d->状态机_状态 = s.回落;
-}
-
 void AI_火龙小鬼ai::行动_行走(float 倍率) { 沿行移动(1, 倍率); }
-
-void AI_火龙小鬼ai::响应_事件响应(const AnimEvent& e) {
-  Data_单位主属性* d = 记录();
-  if (!d) return;
-  if (e.name == "ATTACK") {
-    Data_单位主属性* t = d->判断_当前目标.get();
-    if (!t || !有头()) return;
-    // One blow of fire per swing, not scaled by the frame time.
-    播放音效(音效_攻击);
-    输出::输出_伤害(&object(), &t->object(), d->攻击_伤害值 * d->属性修正_伤害值, 伤害_攻击类型::元素,
-                    伤害_属性类型::火焰, 伤害_弹药类型::特殊弹药, false);
-    输出::输出_状态(&t->object(), "受伤", 0.1f);
-  } else if (e.name == "ATTACK_END") {
-    d->状态机_状态 = "stand";
-  } else {
-    AI_特殊僵尸行为::响应_事件响应(e);
-  }
-}
-
-std::vector<动画要求> AI_火龙小鬼ai::动画需求() const {
-  std::vector<动画要求> out = AI_特殊僵尸行为::动画需求();
-  for (动画要求& r : out)
-    if (r.动画 == "attack0") r = {"attack0", {"ATTACK", "ATTACK_END"}, 动画要求::单次};
-  return out;
-}
 
 }  // namespace lb

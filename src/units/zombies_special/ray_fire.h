@@ -29,17 +29,11 @@ class AI_Z射线僵尸ai : public AI_特殊僵尸行为 {
 class AI_火龙小鬼ai : public AI_特殊僵尸行为 {
   LB_COMPONENT(AI_火龙小鬼ai)
  public:
-  static void reflect(TypeBuilder& b) { 反射_僵尸字段(b, {}, {}, false); }
+  static void reflect(TypeBuilder& b) { 反射_僵尸字段(b, {}, {}, {.移动速率 = false}); }
   const 僵尸设置& 僵尸参数() const override;
 
-  // A new swing fades its clip in anew.
-  void 状态改变_攻击() override;
-  // Only being unable to attack ends a swing early; a lost target does not.
-  void 状态_攻击(const 僵尸状态& s) override;
   // Full speed, no gait factor.
   void 行动_行走(float 倍率) override;
-  void 响应_事件响应(const AnimEvent& e) override;
-  std::vector<动画要求> 动画需求() const override;
 };
 
 }  // namespace lb

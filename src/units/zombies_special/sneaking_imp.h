@@ -8,7 +8,7 @@ namespace lb {
 class AI_潜行小鬼ai : public AI_特殊僵尸行为 {
   LB_COMPONENT(AI_潜行小鬼ai)
  public:
-  static void reflect(TypeBuilder& b) { 反射_僵尸字段(b, {}, {}, false); }
+  static void reflect(TypeBuilder& b) { 反射_僵尸字段(b, {}, {}, {.移动速率 = false}); }
   const 僵尸设置& 僵尸参数() const override;
   // Visible again each frame until it takes a step.
   void 行动_每帧() override;

@@ -1,5 +1,7 @@
 #include "units/zombies_special/special_kit.h"
 
+#include <algorithm>
+
 #include "core/discrete_move.h"
 #include "core/game_manager.h"
 #include "core/unit_record.h"
@@ -85,7 +87,9 @@ std::vector<动画要求> AI_特殊僵尸行为::动画需求() const {
     const std::string 名 = r.动画.substr(0, r.动画.size() - 1);
     switch (状态类别(名)) {
       case 僵尸状态类::死亡: r.事件 = {"DEATH_SOUND", "DEATH"}; break;
-      case 僵尸状态类::攻击: r.事件.push_back("ATTACK"); break;
+      case 僵尸状态类::攻击:
+        if (std::find(r.事件.begin(), r.事件.end(), "ATTACK") == r.事件.end()) r.事件.push_back("ATTACK");
+        break;
       // Without a gait event the walk never moves.
       case 僵尸状态类::行走:
         if (!步.empty()) r.事件.push_back(步);

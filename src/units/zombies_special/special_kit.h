@@ -14,7 +14,13 @@
 //  - the walk: 行动_行走 is the hook, 沿行移动(系数) the move every walk, run and leap
 //    makes;
 //  - its own states: rows of the state table (class 其他 for states the pattern does
-//    not know, acted on in 行动_其他状态), time-scale groups by each row's rule.
+//    not know, acted on in 行动_其他状态), time-scale groups by each row's rule;
+//  - an attack of swings instead of a bite: the pattern's swing settings (挥击开始, the
+//    rows marked 挥击, 挥击结束) with their strike (打击, 打击三元组);
+//  - a hat over the head lost before the arm: the form 肢体形式::帽臂头;
+//  - a factor of its own that lives only in one state (a leap's stride, a dash's
+//    speed): 因子状态 with 状态因子();
+//  - its effects: 创建特效, at the unit and unrotated.
 #include <initializer_list>
 #include <string>
 #include <vector>

@@ -38,8 +38,7 @@ void AI_游泳僵尸::反射_游泳字段(TypeBuilder& b, const std::function<vo
               僵尸设置::状态("death_xs", K::死亡)};
   // The passages stand still and breathe at the stand's pace.
   for (const char* p : {"xs", "ql"}) {
-    僵尸状态 s = 僵尸设置::状态(p, K::其他);
-    s.缩放 = 时间缩放规则::站立;
+    僵尸状态 s = 僵尸设置::自有状态(p, 时间缩放规则::站立);
     z.状态表.push_back(s);
   }
   z.孪生状态 = {{"death", "death_xs"}};
@@ -85,7 +84,7 @@ void AI_游泳僵尸::状态_行走(const 僵尸状态& s) {
 
 void AI_游泳僵尸::状态_攻击(const 僵尸状态& s) {
   Data_单位主属性* d = 记录();
-  if (s.名 == "attack_xs" && !d->特征_无法攻击) {
+  if (s.名 == "attack_xs" && !s.挥击 && !d->特征_无法攻击) {
     Data_单位主属性* t = d->判断_当前目标.get();
     if (t && !判断_目标判断(t)) {
       // Dropped, but it stays in its pose for this frame.
@@ -160,53 +159,23 @@ void AI_电鱼僵尸ai::reflect(TypeBuilder& b) {
 const 僵尸设置& AI_电鱼僵尸ai::僵尸参数() const {
   static const 僵尸设置 s = [] {
     僵尸设置 z = 游泳设置(0.6f, 2.0f);
-    z.肢体 = 肢体形式::无;
-    // Hat and arm lost, it still bites: only the head's loss stops it.
+    // Hat, arm, head, in that order; hat and arm lost, it still bites: only the head's
+    // loss stops it. It counts its death as the head's stage.
+    z.肢体 = 肢体形式::帽臂头;
+    z.帽子比例 = 0.8f;
+    z.断臂比例 = 0.4f;
+    z.帽子槽位 = {{"盆", 1, "null"}};
+    z.帽子高度 = 2.3f;
+    z.断头卸甲 = true;
+    z.死亡阶段 = 3;
     z.啃食阶段上限 = 2;
+    // In the water it never bites: the discharge comes from its clip, whose
+    // "ATTACK_END" closes the cycle; a stun breaks it off.
+    for (僵尸状态& st : z.状态表)
+      if (st.名 == "attack_xs") st.挥击 = true;
     return z;
   }();
   return s;
-}
-
-void AI_电鱼僵尸ai::行动_生命值检测() {
-  Data_单位主属性* d = 记录();
-  if (!d) return;
-  const 僵尸设置& z = 僵尸参数();
-  const float M = d->生命值_上限值, C = d->生命值_临界值;
-  // One after the other, so a single heavy hit passes several stages in one frame.
-  if (d->生命值_临界状态 == 0 && d->生命值_当前值 <= C + (M - C) * 0.8f) {
-    切换槽位({{"盆", 1, "null"}});
-    d->生命值_临界状态 = 1;
-    播放音效(音效_断肢);
-    if (!d->无尽创建) 掉落(掉落物_帽子, 2.3f);
-  }
-  if (d->生命值_临界状态 == 1 && d->生命值_当前值 <= C + (M - C) * 0.4f) {
-    切换槽位(z.断臂槽位);
-    d->生命值_临界状态 = 2;
-    播放音效(音效_断肢);
-    if (!d->无尽创建) 掉落(掉落物_胳膊, z.手臂高度);
-  }
-  if (d->生命值_临界状态 == 2 && d->生命值_当前值 <= C) {
-    AI_游泳僵尸::行动_断头();
-    d->生命值_临界状态 = 3;
-    d->防具_当前值 = 0;
-  }
-  if (d->生命值_临界状态 == 3) d->生命值_当前值 -= z.流血速度 * 游戏帧时间();
-  // The twin of the medium replaces "death" before its clip starts.
-  if (d->生命值_当前值 <= 0) {
-    d->状态机_状态 = "death";
-    d->生命值_临界状态 = 3;
-  }
-}
-
-void AI_电鱼僵尸ai::状态_攻击(const 僵尸状态& s) {
-  if (s.名 != "attack_xs") {
-    AI_游泳僵尸::状态_攻击(s);
-    return;
-  }
-  Data_单位主属性* d = 记录();
-  // The clip's "ATTACK_END" closes the cycle; a stun breaks it off.
-  if (d->特征_无法攻击) d->状态机_状态 = "stand_xs";
 }
 
 void AI_电鱼僵尸ai::响应_事件响应(const AnimEvent& e) {
@@ -223,12 +192,9 @@ void AI_电鱼僵尸ai::响应_事件响应(const AnimEvent& e) {
 }
 
 bool AI_电鱼僵尸ai::判断_目标判断_范围(Data_单位主属性* t) {
-  const Data_单位主属性* d = 记录();
-  if (!d || !t || !(t->生命值_当前值 > 0) || t->判断_阵营 == d->判断_阵营 || t->特性_无法被单位检测) return false;
-  if (!t->判断_在水中) return false;
-  if (t->判断_碰撞类型 != 单位_碰撞类型::地面 && t->判断_碰撞类型 != 单位_碰撞类型::低矮) return false;
-  const float dx = std::fabs(t->transform().position().x - transform().position().x);
-  return dx - t->判断_厚度 <= d->属性修正_尺寸 * 4;
+  constexpr uint32_t 水中 = 碰撞类型位(单位_碰撞类型::地面) | 碰撞类型位(单位_碰撞类型::低矮);
+  if (!判断_共同条件(t, 水中) || !t->判断_在水中) return false;
+  return 横向距离(transform().position().x, *t) <= 记录()->属性修正_尺寸 * 4;
 }
 
 void AI_电鱼僵尸ai::放电() {
@@ -236,23 +202,14 @@ void AI_电鱼僵尸ai::放电() {
   auto* m = Mannger_游戏管理器::get();
   if (!d || !m) return;
   播放音效(音效_电流);
-  const Vec3 p = transform().position();
   const float dir = d->判断_当前方向;
-  if (特效_电流)
-    if (Object* fx = world().instantiate(特效_电流.get(), Vec3(p.x + dir * 0.75f, p.y, p.z))) {
-      fx->transform().set_local_rotation(0);
-      fx->transform().set_local_scale(Vec3(dir == 0 ? 1.0f : dir, 1, 1));
-    }
+  if (Object* fx = 创建特效(特效_电流, Vec3(dir * 0.75f, 0, 0))) fx->transform().set_local_scale(Vec3(dir == 0 ? 1.0f : dir, 1, 1));
   const int r = d->判断_行;
   const float 伤害 = d->攻击_伤害值 * 5 * d->属性修正_伤害值;
+  constexpr 伤害三元组 电{伤害_攻击类型::元素, 伤害_属性类型::闪电, 伤害_弹药类型::范围伤害};
   for (Data_单位主属性* t : m->单位集_收集({r, r + 1, r - 1}, [this](Data_单位主属性* u) { return 判断_目标判断_范围(u); })) {
-    bool 穿透 = false;
     // Armour that guards only the front is struck through: first the armour, then the body.
-    if (t->防具_特性_仅前端保护) {
-      输出::输出_防具伤害(&object(), &t->object(), 伤害, 伤害_攻击类型::元素, 伤害_属性类型::闪电, 伤害_弹药类型::范围伤害);
-      穿透 = true;
-    }
-    输出::输出_伤害(&object(), &t->object(), 伤害, 伤害_攻击类型::元素, 伤害_属性类型::闪电, 伤害_弹药类型::范围伤害, 穿透);
+    输出_防具优先伤害(&object(), &t->object(), 伤害, 电, t->防具_特性_仅前端保护);
     输出::输出_状态(&t->object(), "受伤", 0.1f);
   }
 }

@@ -30,7 +30,7 @@ class AI_游泳僵尸 : public AI_特殊僵尸行为 {
   // The water step runs before the facing and the clip: it overrides any state.
   void 行动_动画更新() override;
   void 状态_行走(const 僵尸状态& s) override;
-  // "attack_xs" tests its target once more before each bite.
+  // "attack_xs" tests its target once more before each bite (a swing does not bite).
   void 状态_攻击(const 僵尸状态& s) override;
   void 响应_事件响应(const AnimEvent& e) override;
   // The stump is handed back to every clip once the head is gone.
@@ -69,11 +69,7 @@ class AI_电鱼僵尸ai : public AI_游泳僵尸 {
   std::vector<ClipRef> 音效_电流;
   static void reflect(TypeBuilder& b);
   const 僵尸设置& 僵尸参数() const override;
-
-  // Hat, arm, head, in that order; the head's loss is also the last stage that bites.
-  void 行动_生命值检测() override;
-  // In the water the fish never bites: its discharge comes from the clip.
-  void 状态_攻击(const 僵尸状态& s) override;
+  const TemplateRef* 帽子掉落物() const override { return &掉落物_帽子; }
   void 响应_事件响应(const AnimEvent& e) override;
   // Who the discharge strikes: an enemy in the water, on the ground, within 4 × size
   // (plus its thickness) on either side.

@@ -66,12 +66,9 @@ void AI_垃圾桶僵尸ai::防具_阶段到达(int 阶段, const 防具阶段&) 
   if (阶段 != 3) return;
   Data_单位主属性* d = 记录();
   if (!d->无尽创建) {
-    World& w = world();
-    for (const TemplateRef* t : {&掉落物_碎片1, &掉落物_碎片2, &掉落物_碎片3, &掉落物_碎片4, &掉落物_碎片5}) {
-      float x = w.random().range(-1.5f, 1.5f);
-      float r = w.random().range(1.0f, 2.0f);
-      掉落(*t, r, x);
-    }
+    const 碎片值 x = 碎片值::区间(-1.5f, 1.5f), r = 碎片值::区间(1.0f, 2.0f);
+    单位掉落碎片(*this, {{&掉落物_碎片1, x, r}, {&掉落物_碎片2, x, r}, {&掉落物_碎片3, x, r}, {&掉落物_碎片4, x, r},
+                        {&掉落物_碎片5, x, r}});
   }
   // Without its can the zombie is a thin, small body whose armour no longer shields.
   d->判断_厚度 = 0;
@@ -124,21 +121,22 @@ void AI_乌龟骑手僵尸ai::reflect(TypeBuilder& b) {
       .field("音效_断肢", &Z::音效_断肢)
       .field("状态机_当前动画", &AI_单位行为::状态机_当前动画)
       .field("移动速率", &Z::移动速率);
-  b.method("行动_目标集判断", &AI_单位行为::行动_目标集判断);
-  b.method("响应_事件响应", &AI_单位行为::响应_事件响应_按名);
+  反射_调用(b);
 }
 
 const 僵尸设置& AI_乌龟骑手僵尸ai::僵尸参数() const {
   static const 僵尸设置 s = [] {
     僵尸设置 z;
-    僵尸状态 wg = 僵尸设置::状态("death_wg", 僵尸状态类::其他);
-    wg.缩放 = 时间缩放规则::死亡;
+    僵尸状态 wg = 僵尸设置::自有状态("death_wg", 时间缩放规则::死亡);
     z.状态表.push_back(wg);
+    // It strikes its row on each swing, and the swing lasts to its end.
+    z.挥击攻击();
     // The turtle's three looks on its head; its fall is the turtle's death, silent.
     z.防具阶段表 = 僵尸设置::三段防具("龟头部");
     z.防具阶段表.back().断肢声 = false;
     z.防具阶段表.back().掉落 = false;
     z.断臂声不论恢复 = true;
+    z.断臂槽位 = {{"帽子", 1, "null"}};  // its hat goes where an arm would
     z.断头槽位 = {{"头部", -1, "null"}, {"胡子", -1, "null"}};
     return z;
   }();
@@ -150,57 +148,23 @@ void AI_乌龟骑手僵尸ai::防具_阶段到达(int 阶段, const 防具阶段
   if (阶段 == 3 && d->状态机_状态 != "death" && d->状态机_状态 != "death_wg") d->状态机_状态 = "death_wg";
 }
 
-void AI_乌龟骑手僵尸ai::行动_生命值检测() {
-  Data_单位主属性* d = 记录();
-  if (!d) return;
-  行动_防具检测();
-  const float M = d->生命值_上限值, C = d->生命值_临界值;
-  if (d->生命值_临界状态 == 0 && d->生命值_当前值 <= C + (M - C) * 0.5f) 行动_断臂();
-  if (d->生命值_临界状态 == 1 && d->生命值_当前值 <= C) 行动_断头();
-  if (d->生命值_临界状态 == 2) d->生命值_当前值 -= 30 * 游戏帧时间();
-  if (d->生命值_当前值 <= 0) {
-    // The turtle's death keeps its own clip to the end.
-    if (d->状态机_状态 != "death" && d->状态机_状态 != "death_wg") d->状态机_状态 = "death";
-    d->生命值_临界状态 = 3;
-  }
+std::string AI_乌龟骑手僵尸ai::死亡状态选择() const {
+  return 记录()->状态机_状态 == "death_wg" ? "death_wg" : 僵尸参数().死亡状态;
 }
 
-void AI_乌龟骑手僵尸ai::行动_断臂() {
-  Data_单位主属性* d = 记录();
-  切换槽位({{"帽子", 1, "null"}});
-  d->生命值_临界状态 = 1;
-  播放音效(音效_断肢);
-  if (!d->无尽创建) 掉落(掉落物_帽子, 2.6f, d->判断_前进方向 * -0.75f);
-}
+void AI_乌龟骑手僵尸ai::掉落断臂() { 掉落(掉落物_帽子, 2.6f, 记录()->判断_前进方向 * -0.75f); }
 
-void AI_乌龟骑手僵尸ai::行动_断头() {
-  Data_单位主属性* d = 记录();
-  切换槽位(僵尸参数().断头槽位);
-  d->生命值_临界状态 = 2;
-  播放音效(音效_断肢);
-  // The turtle keeps its armour: the rider alone has lost its head.
-  if (!d->无尽创建) 掉落(掉落物_头部, 2.4f, d->判断_前进方向 * -0.75f);
-}
-
-void AI_乌龟骑手僵尸ai::状态改变_攻击() {
-  Data_单位主属性* d = 记录();
-  if (!d || !d->判断_当前目标 || d->状态机_状态 == "attack") return;
-  // A new strike starts its clip from the beginning, also right after the last one.
-  切换状态("attack", true);
-}
-
-void AI_乌龟骑手僵尸ai::状态_攻击(const 僵尸状态&) {
-  Data_单位主属性* d = 记录();
-  if (d->特征_无法攻击) d->状态机_状态 = "stand";
-}
+// The turtle keeps its armour: the rider alone has lost its head.
+void AI_乌龟骑手僵尸ai::掉落头部() { 掉落(掉落物_头部, 2.4f, 记录()->判断_前进方向 * -0.75f); }
 
 bool AI_乌龟骑手僵尸ai::判断_目标判断_范围(Data_单位主属性* u) {
-  if (!判断_共同条件(u)) return false;
-  const Data_单位主属性* S = 记录();
-  float sx = transform().position().x, ux = u->transform().position().x;
-  bool ahead = S->判断_当前方向 > 0 ? ux >= sx - u->判断_厚度 : ux <= sx + u->判断_厚度;
-  if (!ahead || u->判断_行 != S->判断_行) return false;
-  return 距离(u) - u->判断_厚度 <= S->攻击_范围 * 1.25f * S->属性修正_尺寸;
+  static const 僵尸目标选项 打击范围 = [] {
+    僵尸目标选项 o;
+    o.最近规则 = false;
+    o.范围倍率 = 1.25f;
+    return o;
+  }();
+  return 判断_僵尸目标(u, 打击范围);
 }
 
 void AI_乌龟骑手僵尸ai::响应_事件响应(const AnimEvent& e) {
@@ -213,28 +177,22 @@ void AI_乌龟骑手僵尸ai::响应_事件响应(const AnimEvent& e) {
     auto* gm = Mannger_游戏管理器::get();
     if (!gm) return;
     // Gathered before the first hit: a unit the hits add to the row is not struck.
+    constexpr 伤害三元组 t{伤害_攻击类型::刺穿, 伤害_属性类型::物理, 伤害_弹药类型::常规近战};
     for (Data_单位主属性* u : gm->单位集_收集({d->判断_行})) {
       if (!判断_目标判断_范围(u)) continue;
       // Front-only armour takes the blow first; then the strike pierces to the body.
-      const bool 穿透 = u->防具_特性_仅前端保护;
-      if (穿透)
-        输出::输出_防具伤害(&object(), &u->object(), 伤害, 伤害_攻击类型::刺穿, 伤害_属性类型::物理,
-                            伤害_弹药类型::常规近战);
-      输出::输出_伤害(&object(), &u->object(), 伤害, 伤害_攻击类型::刺穿, 伤害_属性类型::物理,
-                      伤害_弹药类型::常规近战, 穿透);
+      输出_防具优先伤害(&object(), &u->object(), 伤害, t, u->防具_特性_仅前端保护);
       输出::输出_状态(&u->object(), "受伤", 0.1f);
     }
     return;
   }
-  if (e.name == "ATTACK_END") d->状态机_状态 = "stand";
-  else if (e.name == "DEATH_QS") d->生命值_当前值 = 0;
-  else AI_僵尸行为::响应_事件响应(e);
+  if (e.name == "DEATH_QS") d->生命值_当前值 = 0;
+  else AI_僵尸行为::响应_事件响应(e);  // the swing's end, the gait and the death
 }
 
 std::vector<动画要求> AI_乌龟骑手僵尸ai::动画需求() const {
   auto out = AI_僵尸行为::动画需求();
   for (auto& r : out) {
-    if (r.动画 == "attack0") r.事件 = {"ATTACK", "ATTACK_END"};
     if (r.动画 == "death_wg0") {
       r.事件 = {"DEATH_QS", "DEATH"};
       r.次数 = 动画要求::单次;

@@ -38,11 +38,11 @@ class AI_乌龟骑手僵尸ai : public AI_僵尸行为 {
 
   static void reflect(TypeBuilder& b);
   const 僵尸设置& 僵尸参数() const override;
-  void 行动_生命值检测() override;
-  void 行动_断臂() override;
-  void 行动_断头() override;
-  void 状态改变_攻击() override;
-  void 状态_攻击(const 僵尸状态& s) override;
+  // The hat in place of the arm, and the head, both thrown back off the turtle.
+  void 掉落断臂() override;
+  void 掉落头部() override;
+  // The turtle's death, once begun, keeps its own clip to the end.
+  std::string 死亡状态选择() const override;
   void 防具_阶段到达(int 阶段, const 防具阶段& s) override;
   void 响应_事件响应(const AnimEvent& e) override;
   // Caught by a strike: the zombie test without the nearest rule, 1.25 times the reach.

@@ -51,45 +51,31 @@ void AI_根除者僵尸机甲ai::reflect(TypeBuilder& b) {
 
 const 僵尸设置& AI_根除者僵尸机甲ai::僵尸参数() const {
   static const 僵尸设置 s = [] {
-    using K = 僵尸状态类;
     僵尸设置 z;
     z.骨架.形式 = 目标判断形式::无;  // its only target is the missiles' pick
     z.骨架.可攻击碰撞类型 = 常规可攻击碰撞类型 | 碰撞类型位(单位_碰撞类型::伏地) | 碰撞类型位(单位_碰撞类型::飞行);
     z.状态表 = 僵尸设置::基础状态();
     for (const char* n : {"attack_zh", "attack_qp", "attack_dd", "attack_jz"}) {
-      僵尸状态 a = 僵尸设置::状态(n, K::其他);
-      a.缩放 = 时间缩放规则::攻击;
+      僵尸状态 a = 僵尸设置::自有状态(n, 时间缩放规则::攻击);
       a.随机下 = 1.3f;
       a.随机上 = 1.4f;
       z.状态表.push_back(a);
     }
     z.肢体 = 肢体形式::无;
     z.步态 = {{"WALK0", 0.2f}, {"WALK1", 1}};
+    // All metal: blows and shots ring on it, its proxies' hits too (they come back to it
+    // as new messages).
+    z.受击不论防具 = true;
     return z;
   }();
   return s;
 }
 
-void AI_根除者僵尸机甲ai::震动(float a) {
-  if (auto* cam = Mannger_镜头管理器::get()) cam->震动(a);
-}
-
 // ---- start-up ----
 
-void AI_根除者僵尸机甲ai::on_start() {
-  if (!Data_主属性)
-    if (auto* d = object().get<Data_单位主属性>()) Data_主属性 = Ref<Data_单位主属性>(d);
-  Data_单位主属性* d = 记录();
-  if (!d) return;
-  // No repeating search and no share of the search stagger: the boss picks on its own.
-  d->状态机_状态 = "stand";
-  放置代理();
-  if (Armature* arm = 骨架(); arm && !已订阅_) {
-    已订阅_ = true;
-    arm->add_listener(this, [this](const AnimEvent& e) { 响应_动画事件(e); });
-  }
-  行动_帧步骤();
-}
+// No repeating search and no share of the search stagger (its table has no search): the
+// boss picks on its own.
+void AI_根除者僵尸机甲ai::创建附加() { 放置代理(); }
 
 void AI_根除者僵尸机甲ai::放置代理() {
   Data_单位主属性* d = 记录();
@@ -182,14 +168,13 @@ bool AI_根除者僵尸机甲ai::判断_目标判断(Data_单位主属性* u) {
 }
 
 bool AI_根除者僵尸机甲ai::判断_目标判断_近战范围(Data_单位主属性* u) {
+  constexpr uint32_t 地上 =
+      碰撞类型位(单位_碰撞类型::地面) | 碰撞类型位(单位_碰撞类型::低矮) | 碰撞类型位(单位_碰撞类型::伏地);
   const Data_单位主属性* S = 记录();
-  if (!u || u == S->判断_当前目标.get()) return false;
-  if (!(u->生命值_当前值 > 0) || u->判断_阵营 == S->判断_阵营 || u->特性_无法被单位检测) return false;
+  if (!u || u == S->判断_当前目标.get() || !判断_共同条件(u, 地上)) return false;
   const float x = transform().position().x, ux = u->transform().position().x;
   if (!(S->判断_当前方向 > 0 ? ux >= x : ux <= x)) return false;
-  const auto c = u->判断_碰撞类型;
-  if (c != 单位_碰撞类型::地面 && c != 单位_碰撞类型::低矮 && c != 单位_碰撞类型::伏地) return false;
-  return std::abs(ux - x) - u->判断_厚度 <= 10 * S->属性修正_尺寸;
+  return 横向距离(x, *u) <= 10 * S->属性修正_尺寸;
 }
 
 std::vector<Data_单位主属性*> AI_根除者僵尸机甲ai::全场目标() {
@@ -330,24 +315,21 @@ void AI_根除者僵尸机甲ai::踩踏(float 倍率) {
   }
 }
 
-void AI_根除者僵尸机甲ai::残骸(const TemplateRef& t, float x, float r) { 掉落(t, r, x); }
-
 // ---- frame events ----
 
 void AI_根除者僵尸机甲ai::响应_事件响应(const AnimEvent& e) {
   Data_单位主属性* d = 记录();
   if (!d) return;
   const std::string& n = e.name;
-  World& w = world();
   if (n == "ATTACK_ZH") 召唤();
   else if (n == "ATTACK_QP") 枪炮射击();
   else if (n == "ATTACK_DD") 导弹发射();
   else if (n == "ATTACK_JZ") {
     播放音效(音效_近战攻击);
-    震动(0.15f);
+    Mannger_镜头管理器::震动当前(0.15f);
     踩踏(3);
   } else if (n == "B") {
-    震动(0.125f);
+    Mannger_镜头管理器::震动当前(0.125f);
     播放音效(音效_脚步);
     踩踏(1);
   } else if (n == "ATTACK_QP_END" || n == "ATTACK_DD_END" || n == "ATTACK_JZ_END") {
@@ -356,19 +338,17 @@ void AI_根除者僵尸机甲ai::响应_事件响应(const AnimEvent& e) {
   } else if (n == "ATTACK_ZH_END" || n == "ATTACK_END") {
     d->状态机_状态 = "stand";
   } else if (n == "DEATH_SOUND") {
-    震动(0.075f);
+    Mannger_镜头管理器::震动当前(0.075f);
     播放音效(音效_死亡);
-    残骸(掉落物_碎片1, w.random().range(-8.0f, 8.0f), w.random().range(5.0f, 8.0f));
-    for (const TemplateRef* t : {&掉落物_碎片2, &掉落物_碎片3, &掉落物_碎片2, &掉落物_碎片3}) {
-      const float x = w.random().range(-5.0f, 5.0f);
-      残骸(*t, x, w.random().range(5.0f, 8.0f));
-    }
+    // The wreck scatters wide, the plates high.
+    const 碎片值 远 = 碎片值::区间(-8, 8), 近 = 碎片值::区间(-5, 5), 高 = 碎片值::区间(5, 8);
+    单位掉落碎片(*this, {{&掉落物_碎片1, 远, 高}, {&掉落物_碎片2, 近, 高}, {&掉落物_碎片3, 近, 高},
+                        {&掉落物_碎片2, 近, 高}, {&掉落物_碎片3, 近, 高}});
   } else if (n == "DEATH_BIG") {
-    震动(0.075f);
+    Mannger_镜头管理器::震动当前(0.075f);
     播放音效(音效_死亡);
-    const std::pair<const TemplateRef*, float> big[] = {
-        {&掉落物_碎片4, 4}, {&掉落物_碎片6, -4}, {&掉落物_碎片5, 2}, {&掉落物_碎片7, -6}};
-    for (const auto& [t, x] : big) 残骸(*t, x, w.random().range(3.0f, 5.0f));
+    const 碎片值 高 = 碎片值::区间(3, 5);
+    单位掉落碎片(*this, {{&掉落物_碎片4, 4, 高}, {&掉落物_碎片6, -4, 高}, {&掉落物_碎片5, 2, 高}, {&掉落物_碎片7, -6, 高}});
   } else if (n == "JJ") {
     战斗接口::当前().游戏失败();
   } else if (n == "JJ_SOUND") {
@@ -376,11 +356,6 @@ void AI_根除者僵尸机甲ai::响应_事件响应(const AnimEvent& e) {
   } else {
     AI_僵尸行为::响应_事件响应(e);  // gait and "DEATH"
   }
-}
-
-void AI_根除者僵尸机甲ai::事件响应_伤害(float, 伤害_攻击类型, 伤害_属性类型, 伤害_弹药类型 弹药类型, bool, ObjectRef) {
-  // Hits on its proxies come back to it as new messages, so they ring too.
-  if (弹药可闻(弹药类型)) 播放音效(音效_铁桶);
 }
 
 std::vector<动画要求> AI_根除者僵尸机甲ai::动画需求() const {

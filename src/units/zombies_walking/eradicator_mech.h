@@ -28,7 +28,8 @@ class AI_根除者僵尸机甲ai : public AI_僵尸行为 {
 
   static void reflect(TypeBuilder& b);
   const 僵尸设置& 僵尸参数() const override;
-  void on_start() override;
+  // The hit proxies of the rows above, placed as it starts.
+  void 创建附加() override;
   void 行动_生命值检测() override;
   void 行动_状态机() override;
   void 行动_动画更新() override;
@@ -39,8 +40,7 @@ class AI_根除者僵尸机甲ai : public AI_僵尸行为 {
   void 状态改变_攻击() override;
   void 导弹判定();
   void 响应_事件响应(const AnimEvent& e) override;
-  void 事件响应_伤害(float 伤害值, 伤害_攻击类型 攻击类型, 伤害_属性类型 属性类型, 伤害_弹药类型 弹药类型,
-                      bool 穿透防具, ObjectRef 攻击者) override;
+  const std::vector<ClipRef>* 防具受击音效() const override { return &音效_铁桶; }
   std::vector<动画要求> 动画需求() const override;
 
  private:
@@ -54,9 +54,6 @@ class AI_根除者僵尸机甲ai : public AI_僵尸行为 {
   void 踩踏(float 倍率);
   // Fills a gun shot or missile aimed at a point at a height.
   void 发射(const TemplateRef& 模板, float dx, float 伤害倍率, float 速度, float 高度, Vec3 目标点, float 目标高度);
-  void 残骸(const TemplateRef& t, float x, float r);
-  void 震动(float a);
-  bool 已订阅_ = false;
 };
 
 }  // namespace lb

@@ -29,8 +29,7 @@ void AI_普通巨尸ai::反射_巨尸字段(TypeBuilder& b, const std::function<
   b.field("音效_断肢", &Z::音效_断肢).field("音效_倒地", &Z::音效_倒地).field("音效_脚步", &Z::音效_脚步);
   if (脚步后) 脚步后(b);
   b.field("状态机_当前动画", &AI_单位行为::状态机_当前动画).field("移动速率", &Z::移动速率);
-  b.method("行动_目标集判断", &AI_单位行为::行动_目标集判断);
-  b.method("响应_事件响应", &AI_单位行为::响应_事件响应_按名);
+  反射_调用(b);
 }
 
 void AI_普通巨尸ai::reflect(TypeBuilder& b) { 反射_巨尸字段(b); }
@@ -45,6 +44,8 @@ void AI_普通巨尸ai::reflect(TypeBuilder& b) { 反射_巨尸字段(b); }
   z.流血速度 = 60;
   z.啃食阶段上限 = 2;
   z.步态 = {{"WALK0", 0}, {"WALK1", 1}, {"WALK2", 0.5f}};
+  // No bite: a smash on each swing, which lasts to its end even when the target is gone.
+  z.挥击攻击();
   return z;
 }
 
@@ -53,18 +54,7 @@ const 僵尸设置& AI_普通巨尸ai::僵尸参数() const {
   return s;
 }
 
-void AI_普通巨尸ai::状态改变_攻击() {
-  Data_单位主属性* d = 记录();
-  if (!d || !d->判断_当前目标 || d->状态机_状态 == "attack") return;
-  切换状态("attack", true);
-  播放音效(音效_咆哮);
-}
-
-void AI_普通巨尸ai::状态_攻击(const 僵尸状态&) {
-  // The swing lasts until its end event, even when the target is gone.
-  Data_单位主属性* d = 记录();
-  if (d->特征_无法攻击) d->状态机_状态 = "stand";
-}
+void AI_普通巨尸ai::行动_挥击开始() { 播放音效(音效_咆哮); }
 
 bool AI_普通巨尸ai::免碾压(const Data_单位主属性& u) const {
   return u.特性_免疫碾压秒杀 || u.状态_免疫碾压秒杀;
@@ -74,31 +64,24 @@ bool AI_普通巨尸ai::判断_目标判断_范围(Data_单位主属性* u) {
   const Data_单位主属性* S = 记录();
   const Data_单位主属性* T = S->判断_当前目标.get();
   if (!T || !u || u == T) return false;
-  if (!(u->生命值_当前值 > 0) || u->判断_阵营 == S->判断_阵营 || u->特性_无法被单位检测) return false;
-  if (!u->判断_占据格子) return false;
-  int32_t cls = static_cast<int32_t>(u->判断_碰撞类型);
-  if (cls < 0 || cls >= 32 || !(巨尸可攻击碰撞类型 & (1u << cls))) return false;
+  if (!判断_共同条件(u) || !u->判断_占据格子) return false;
   float reach = distance2d(T->transform().position(), u->transform().position()) - u->判断_厚度;
   if (reach > S->攻击_范围 * 0.5f * S->属性修正_尺寸) return false;
   return u->判断_行 == S->判断_行;
 }
 
-void AI_普通巨尸ai::震动(float a) {
-  if (auto* cam = Mannger_镜头管理器::get()) cam->震动(a);
-}
-
 void AI_普通巨尸ai::砸地() {
-  震动(0.2f);
+  Mannger_镜头管理器::震动当前(0.2f);
   播放音效(音效_攻击);
 }
 
 void AI_普通巨尸ai::脚步() {
-  震动(0.075f);
+  Mannger_镜头管理器::震动当前(0.075f);
   播放音效(音效_脚步);
 }
 
 void AI_普通巨尸ai::倒地() {
-  震动(0.2f);
+  Mannger_镜头管理器::震动当前(0.2f);
   播放音效(音效_倒地);
 }
 
@@ -138,8 +121,6 @@ void AI_普通巨尸ai::响应_事件响应(const AnimEvent& e) {
   if (!d) return;
   if (e.name == "ATTACK") {
     if (有头()) 砸击();
-  } else if (e.name == "ATTACK_END") {
-    d->状态机_状态 = "stand";
   } else if (e.name == "B") {
     脚步();
   } else if (e.name == "DEATH_SOUND") {
@@ -147,15 +128,8 @@ void AI_普通巨尸ai::响应_事件响应(const AnimEvent& e) {
   } else if (e.name == "DEATH") {
     AI_单位行为::响应_事件响应(e);
   } else {
-    AI_僵尸行为::响应_事件响应(e);  // the gait events
+    AI_僵尸行为::响应_事件响应(e);  // the swing's end and the gait events
   }
-}
-
-std::vector<动画要求> AI_普通巨尸ai::动画需求() const {
-  auto out = AI_僵尸行为::动画需求();
-  for (auto& r : out)
-    if (r.动画 == "attack0") r.事件 = {"ATTACK", "ATTACK_END"};
-  return out;
 }
 
 // ---- football giant ----

@@ -18,12 +18,11 @@ class AI_普通巨尸ai : public AI_僵尸行为 {
 
   static void reflect(TypeBuilder& b);
   const 僵尸设置& 僵尸参数() const override;
-  void 状态改变_攻击() override;
-  void 状态_攻击(const 僵尸状态& s) override;
+  // It roars as each swing starts.
+  void 行动_挥击开始() override;
   void 响应_事件响应(const AnimEvent& e) override;
   // Caught by the smash around the target: measured from the target, own row only.
   bool 判断_目标判断_范围(Data_单位主属性* u);
-  std::vector<动画要求> 动画需求() const override;
 
  protected:
   static 僵尸设置 巨尸设置();
@@ -35,7 +34,6 @@ class AI_普通巨尸ai : public AI_僵尸行为 {
   virtual void 脚步();
   virtual void 倒地();
   void 砸击();
-  void 震动(float a);
   // The field order: a member inserts its debris after the head and its sounds
   // after the crush sounds or after the footsteps.
   static void 反射_巨尸字段(TypeBuilder& b, const std::function<void(TypeBuilder&)>& 前置 = {},

@@ -25,8 +25,7 @@ void AI_读报僵尸ai::reflect(TypeBuilder& b) {
   using K = 僵尸状态类;
   僵尸设置 z;
   z.状态表 = 僵尸设置::基础状态();
-  僵尸状态 fn = 僵尸设置::状态("fn", K::其他);
-  fn.缩放 = 时间缩放规则::行走;
+  僵尸状态 fn = 僵尸设置::自有状态("fn", 时间缩放规则::行走);
   z.状态表.push_back(fn);
   z.状态表.push_back(僵尸设置::状态("stand_fn", K::站立));
   z.状态表.push_back(僵尸设置::状态("walk_fn", K::行走, 行走倍率, "stand_fn"));
@@ -70,7 +69,7 @@ void AI_读报僵尸ai::防具_阶段到达(int 阶段, const 防具阶段&) {
   播放音效(音效_报纸);
   if (d->无尽创建) return;
   if (float t = 狂暴时间(); t > 0) d->状态_周刊僵尸狂暴 = t;
-  if (特效_报纸) world().instantiate(特效_报纸.get(), transform().position());
+  创建特效(特效_报纸);
 }
 
 void AI_读报僵尸ai::行动_断头() {

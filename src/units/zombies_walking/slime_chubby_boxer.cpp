@@ -12,11 +12,6 @@ LB_REGISTER(AI_搏击手僵尸ai)
 
 namespace {
 
-void 反射_调用(TypeBuilder& b) {
-  b.method("行动_目标集判断", &AI_单位行为::行动_目标集判断);
-  b.method("响应_事件响应", &AI_单位行为::响应_事件响应_按名);
-}
-
 void 设为(std::vector<动画要求>& out, const std::string& 动画, std::vector<std::string> 事件,
           动画要求::播放 次数 = 动画要求::任意) {
   for (auto& r : out)
@@ -48,10 +43,8 @@ void AI_史莱姆僵尸ai::reflect(TypeBuilder& b) {
 const 僵尸设置& AI_史莱姆僵尸ai::僵尸参数() const {
   static const 僵尸设置 s = [] {
     僵尸设置 z;
-    僵尸状态 fake = 僵尸设置::状态("death_fh", 僵尸状态类::其他);
-    fake.缩放 = 时间缩放规则::死亡;
-    僵尸状态 rise = 僵尸设置::状态("fh", 僵尸状态类::其他);
-    rise.缩放 = 时间缩放规则::站立;
+    僵尸状态 fake = 僵尸设置::自有状态("death_fh", 时间缩放规则::死亡);
+    僵尸状态 rise = 僵尸设置::自有状态("fh", 时间缩放规则::站立);
     z.状态表.push_back(fake);
     z.状态表.push_back(rise);
     z.肢体 = 肢体形式::无;
@@ -146,8 +139,7 @@ void AI_胖墩僵尸ai::reflect(TypeBuilder& b) {
 const 僵尸设置& AI_胖墩僵尸ai::僵尸参数() const {
   static const 僵尸设置 s = [] {
     僵尸设置 z;
-    僵尸状态 ts = 僵尸设置::状态("ts", 僵尸状态类::其他);
-    ts.缩放 = 时间缩放规则::攻击;
+    僵尸状态 ts = 僵尸设置::自有状态("ts", 时间缩放规则::攻击);
     z.状态表.push_back(ts);
     z.肢体 = 肢体形式::血段头部;
     z.头部高度 = 2.2f;
@@ -194,10 +186,7 @@ void AI_胖墩僵尸ai::吞噬() {
   播放音效(音效_吞噬);
   播放音效(音效_治疗);
   if (d->生命值_当前值 > d->生命值_上限值) d->生命值_当前值 = d->生命值_上限值;
-  if (特效_治疗) {
-    Vec3 p = transform().position();
-    world().instantiate(特效_治疗.get(), Vec3(p.x, p.y + d->判断_高度, p.z));
-  }
+  创建特效(特效_治疗, Vec3(0, d->判断_高度, 0));
 }
 
 void AI_胖墩僵尸ai::响应_事件响应(const AnimEvent& e) {
@@ -238,28 +227,25 @@ const 僵尸设置& AI_搏击手僵尸ai::僵尸参数() const {
     // It squares up only to what stands on the ground or floats low.
     z.骨架.可攻击碰撞类型 = 碰撞类型位(单位_碰撞类型::地面) | 碰撞类型位(单位_碰撞类型::低空);
     for (const char* n : {"attack_redy", "stand_redy"}) {
-      僵尸状态 g = 僵尸设置::状态(n, 僵尸状态类::其他);
-      g.缩放 = 时间缩放规则::攻击;
+      僵尸状态 g = 僵尸设置::自有状态(n, 时间缩放规则::攻击);
       z.状态表.push_back(g);
     }
     z.肢体 = 肢体形式::血段头部;
     z.头部高度 = 2.4f;
     z.流血速度 = 60;
     z.啃食阶段上限 = 2;
+    // No bite: it raises its guard, then punches once per loop of its attack clip while
+    // a target is held, and lowers its guard once none is.
+    z.挥击攻击(僵尸设置::打击音效::先, {伤害_攻击类型::钝伤, 伤害_属性类型::物理, 伤害_弹药类型::常规近战},
+               动画要求::循环);  // the punches loop
+    z.挥击开始 = "attack_redy";
+    z.挥击结束 = "stand_redy";
+    z.挥击续打 = true;
+    for (僵尸状态& st : z.状态表)
+      if (st.名 == "attack") st.回落 = "stand_redy";
     return z;
   }();
   return s;
-}
-
-void AI_搏击手僵尸ai::状态改变_攻击() {
-  Data_单位主属性* d = 记录();
-  if (d && d->判断_当前目标) 切换状态("attack_redy", true);
-}
-
-void AI_搏击手僵尸ai::状态_攻击(const 僵尸状态&) {
-  // No bite: the punches come from the looping clip's events.
-  Data_单位主属性* d = 记录();
-  if (d->特征_无法攻击) d->状态机_状态 = "stand_redy";
 }
 
 void AI_搏击手僵尸ai::响应_事件响应(const AnimEvent& e) {
@@ -267,16 +253,6 @@ void AI_搏击手僵尸ai::响应_事件响应(const AnimEvent& e) {
   if (!d) return;
   if (e.name == "REDY_END") {
     d->状态机_状态 = "attack";
-  } else if (e.name == "ATTACK") {
-    Data_单位主属性* t = d->判断_当前目标.get();
-    if (!t || !有头()) return;
-    播放音效(音效_攻击);
-    输出::输出_伤害(&object(), &t->object(), d->攻击_伤害值 * d->属性修正_伤害值, 伤害_攻击类型::钝伤,
-                    伤害_属性类型::物理, 伤害_弹药类型::常规近战, false);
-    输出::输出_状态(&t->object(), "受伤", 0.1f);
-  } else if (e.name == "ATTACK_END") {
-    // With a target the loop goes on, and the next punch comes with it.
-    if (!d->判断_当前目标) d->状态机_状态 = "stand_redy";
   } else if (e.name == "STAND_REDY_END") {
     d->状态机_状态 = "stand";
   } else {
@@ -286,7 +262,6 @@ void AI_搏击手僵尸ai::响应_事件响应(const AnimEvent& e) {
 
 std::vector<动画要求> AI_搏击手僵尸ai::动画需求() const {
   auto out = AI_僵尸行为::动画需求();
-  设为(out, "attack0", {"ATTACK", "ATTACK_END"}, 动画要求::循环);
   设为(out, "attack_redy0", {"REDY_END"}, 动画要求::单次);
   设为(out, "stand_redy0", {"STAND_REDY_END"}, 动画要求::单次);
   return out;

@@ -49,8 +49,6 @@ class AI_搏击手僵尸ai : public AI_僵尸行为 {
  public:
   static void reflect(TypeBuilder& b);
   const 僵尸设置& 僵尸参数() const override;
-  void 状态改变_攻击() override;
-  void 状态_攻击(const 僵尸状态& s) override;
   void 响应_事件响应(const AnimEvent& e) override;
   std::vector<动画要求> 动画需求() const override;
 };

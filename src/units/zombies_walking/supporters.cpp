@@ -4,6 +4,7 @@
 #include "battlefield/pickups.h"
 #include "core/unit_record.h"
 #include "core/world_objects.h"
+#include "effects/status_visual.h"
 #include "platform/armature.h"
 #include "platform/world.h"
 
@@ -13,24 +14,16 @@ LB_REGISTER(AI_黑暗骑士僵尸ai)
 LB_REGISTER(AI_法老王僵尸ai)
 LB_REGISTER(AI_脑子商贩ai)
 
-void 附着状态特效(World& w, const TemplateRef& 特效, Data_单位主属性* 单位, float 高度) {
-  if (!特效 || !单位) return;
-  if (Object* fx = w.instantiate(特效.get(), 单位->transform().position())) 状态特效_设置跟随(fx, *单位, 高度);
-}
-
 namespace {
 
-// The band looks of a slot while the stage is 0 to 2; returns whether it changed.
-void 跟随血段(AI_单位行为& u, const std::string& 槽) {
-  Data_单位主属性* d = u.记录();
-  if (d->生命值_临界状态 > 2) return;
-  int band = 血段(*d);
-  if (band == d->生命值_临界状态) return;
-  d->生命值_临界状态 = band;
-  if (Armature* arm = u.骨架()) arm->set_display_index(槽, band);
-}
-
 std::vector<动画要求> 要求(std::initializer_list<动画要求> l) { return std::vector<动画要求>(l); }
+
+// A stand, an attack and a death; the rest is the member's own.
+std::vector<僵尸状态> 站立攻击状态(bool 含死亡) {
+  std::vector<僵尸状态> out{僵尸设置::状态("stand", 僵尸状态类::站立), 僵尸设置::状态("attack", 僵尸状态类::攻击)};
+  if (含死亡) out.push_back(僵尸设置::状态("death", 僵尸状态类::死亡));
+  return out;
+}
 
 }  // namespace
 
@@ -52,8 +45,7 @@ void AI_黑暗骑士僵尸ai::reflect(TypeBuilder& b) {
       .field("间隔", &Z::间隔)
       .field("状态机_当前动画", &AI_单位行为::状态机_当前动画)
       .field("移动速率", &Z::移动速率);
-  b.method("行动_目标集判断", &AI_单位行为::行动_目标集判断);
-  b.method("响应_事件响应", &AI_单位行为::响应_事件响应_按名);
+  反射_调用(b);
 }
 
 const 僵尸设置& AI_黑暗骑士僵尸ai::僵尸参数() const {
@@ -63,6 +55,8 @@ const 僵尸设置& AI_黑暗骑士僵尸ai::僵尸参数() const {
     z.流血速度 = 60;
     z.啃食阶段上限 = 2;
     z.步态 = {{"WALK1", 1}, {"WALK2", 0}};
+    // One cut per swing, its sound whether or not a target is held; the swing lasts to its end.
+    z.挥击攻击(僵尸设置::打击音效::有头即响);
     return z;
   }();
   return s;
@@ -73,16 +67,6 @@ void AI_黑暗骑士僵尸ai::行动_每帧() {
   if (间隔 > 0) 间隔 -= 游戏帧时间() * d->属性修正_全局速度 * d->属性修正_攻击速度;
 }
 
-void AI_黑暗骑士僵尸ai::状态改变_攻击() {
-  Data_单位主属性* d = 记录();
-  if (d && d->判断_当前目标 && d->状态机_状态 != "attack") 切换状态("attack", true);
-}
-
-void AI_黑暗骑士僵尸ai::状态_攻击(const 僵尸状态&) {
-  Data_单位主属性* d = 记录();
-  if (d->特征_无法攻击) d->状态机_状态 = "stand";
-}
-
 void AI_黑暗骑士僵尸ai::行动_断头() {
   Data_单位主属性* d = 记录();
   // Hidden for good: no later clip may show the lost head again.
@@ -90,12 +74,11 @@ void AI_黑暗骑士僵尸ai::行动_断头() {
   d->生命值_临界状态 = 3;
   播放音效(音效_断肢);
   if (d->无尽创建) return;
-  const float s = d->属性修正_尺寸, dir = 朝向();
-  const std::pair<const TemplateRef*, std::pair<float, float>> 碎片[] = {
-      {&掉落物_碎片1, {0.75f, 2.6f}}, {&掉落物_碎片2, {-0.75f, 3.2f}}, {&掉落物_碎片3, {-0.75f, 2.6f}},
-      {&掉落物_碎片4, {0.75f, 3.2f}}, {&掉落物_身体, {0, 2.5f}},      {&掉落物_头部, {0, 2.9f}},
-  };
-  for (const auto& [t, ab] : 碎片) 掉落(*t, ab.second, s * dir * ab.first);
+  // The armour breaks up around the body: x on the body times size and facing.
+  单位掉落碎片(*this,
+               {{&掉落物_碎片1, 0.75f, 2.6f}, {&掉落物_碎片2, -0.75f, 3.2f}, {&掉落物_碎片3, -0.75f, 2.6f},
+                {&掉落物_碎片4, 0.75f, 3.2f}, {&掉落物_身体, 0, 2.5f}, {&掉落物_头部, 0, 2.9f}},
+               d->属性修正_尺寸 * 朝向());
 }
 
 bool AI_黑暗骑士僵尸ai::判断_目标判断_范围(Data_单位主属性* u) {
@@ -116,35 +99,13 @@ void AI_黑暗骑士僵尸ai::行动_目标集判断() {
   if (!gm) return;
   for (Data_单位主属性* u : gm->单位集_收集({r, r + 1, r - 1})) {
     if (!判断_目标判断_范围(u)) continue;
-    if (u->状态_黑暗骑士守护 <= 0) 附着状态特效(world(), 物体_BUFF, u, u->判断_身高 * u->属性修正_尺寸 * 0.25f);
-    输出::输出_状态(&u->object(), "黑暗骑士守护", 2);
+    状态特效_附加(world(), 物体_BUFF, *u, "黑暗骑士守护", 2, 状态特效_头顶高度(*u) * 0.25f);
   }
 }
 
 void AI_黑暗骑士僵尸ai::响应_事件响应(const AnimEvent& e) {
-  Data_单位主属性* d = 记录();
-  if (!d) return;
-  if (e.name == "ATTACK") {
-    if (!有头()) return;
-    播放音效(音效_攻击);
-    if (Data_单位主属性* t = d->判断_当前目标.get()) {
-      输出::输出_伤害(&object(), &t->object(), d->攻击_伤害值 * d->属性修正_伤害值, 伤害_攻击类型::切割,
-                      伤害_属性类型::物理, 伤害_弹药类型::常规近战, false);
-      输出::输出_状态(&t->object(), "受伤", 0.1f);
-    }
-  } else if (e.name == "ATTACK_END") {
-    d->状态机_状态 = "stand";
-  } else if (e.name != "DEATH_SOUND") {
-    // Its fall sounds are in the list but no event plays them.
-    AI_僵尸行为::响应_事件响应(e);
-  }
-}
-
-std::vector<动画要求> AI_黑暗骑士僵尸ai::动画需求() const {
-  auto out = AI_僵尸行为::动画需求();
-  for (auto& r : out)
-    if (r.动画 == "attack0") r.事件 = {"ATTACK", "ATTACK_END"};
-  return out;
+  // Its fall sounds are in the list but no event plays them.
+  if (e.name != "DEATH_SOUND") AI_僵尸行为::响应_事件响应(e);
 }
 
 // ---- pharaoh ----
@@ -164,19 +125,21 @@ void AI_法老王僵尸ai::reflect(TypeBuilder& b) {
       .field("音效_落地", &Z::音效_落地)
       .field("音效_死亡", &Z::音效_死亡)
       .field("状态机_当前动画", &AI_单位行为::状态机_当前动画);
-  b.method("行动_目标集判断", &AI_单位行为::行动_目标集判断);
-  b.method("响应_事件响应", &AI_单位行为::响应_事件响应_按名);
-  b.receiver("事件响应_伤害", &Z::事件响应_伤害);
+  反射_调用(b);
+  反射_防具受击(b);
 }
 
-const 单位行为设置& AI_法老王僵尸ai::设置() const {
-  static const 单位行为设置 s = [] {
-    单位行为设置 k = 单位行为设置::僵尸();
-    k.时间缩放 = {{"redy", 时间缩放规则::站立},
-                  {"stand", 时间缩放规则::站立},
-                  {"attack", 时间缩放规则::攻击},
-                  {"death", 时间缩放规则::死亡}};
-    return k;
+const 僵尸设置& AI_法老王僵尸ai::僵尸参数() const {
+  static const 僵尸设置 s = [] {
+    僵尸设置 z;
+    // It rises ("redy", at the stand's pace), stands and buffs; it never walks.
+    僵尸状态 redy = 僵尸设置::自有状态("redy", 时间缩放规则::站立);
+    z.状态表 = 站立攻击状态(true);
+    z.状态表.insert(z.状态表.begin(), redy);
+    z.肢体 = 肢体形式::无;
+    z.血段槽 = "棺材盖1";
+    z.受击不论防具 = true;  // the coffin rings, armour or not
+    return z;
   }();
   return s;
 }
@@ -184,7 +147,7 @@ const 单位行为设置& AI_法老王僵尸ai::设置() const {
 void AI_法老王僵尸ai::on_start() {
   if (Data_单位主属性* d = Data_主属性.get() ? Data_主属性.get() : object().get<Data_单位主属性>())
     恢复创建_ = d->无尽创建;
-  AI_单位行为::on_start();
+  AI_僵尸行为::on_start();
 }
 
 bool AI_法老王僵尸ai::判断_目标判断(Data_单位主属性* u) {
@@ -203,18 +166,15 @@ bool AI_法老王僵尸ai::判断_目标判断(Data_单位主属性* u) {
 void AI_法老王僵尸ai::行动_生命值检测() {
   Data_单位主属性* d = 记录();
   if (!d) return;
-  跟随血段(*this, "棺材盖1");
+  行动_血段外观();
   if (d->生命值_当前值 > 0) return;
   d->状态机_状态 = "death";
   if (d->生命值_临界状态 > 2) return;
   d->生命值_临界状态 = 3;
   if (恢复创建_) return;
-  const float dir = d->判断_当前方向;
-  const std::pair<const TemplateRef*, std::pair<float, float>> 碎片[] = {
-      {&掉落物_碎片1, {0, 1.1f}},     {&掉落物_碎片2, {0.25f, 0.8f}}, {&掉落物_碎片3, {-0.25f, 0.8f}},
-      {&掉落物_碎片4, {0.25f, 1.4f}}, {&掉落物_碎片5, {-0.25f, 1.4f}}, {&掉落物_碎片6, {0, 0.6f}},
-  };
-  for (const auto& [t, ab] : 碎片) 单位掉落(*this, *t, ab.second, dir * ab.first);
+  // The coffin breaks up: x on the body times the facing, not the size.
+  单位掉落碎块(*this, {&掉落物_碎片1, &掉落物_碎片2, &掉落物_碎片3, &掉落物_碎片4, &掉落物_碎片5, &掉落物_碎片6},
+               d->判断_当前方向);
 }
 
 void AI_法老王僵尸ai::行动_状态机() {
@@ -248,8 +208,7 @@ void AI_法老王僵尸ai::响应_事件响应(const AnimEvent& e) {
     int n = 0;
     for (Data_单位主属性* u : gm->单位集_收集({d->判断_行})) {
       if (!判断_目标判断(u)) continue;
-      if (u->状态_法老王BUFF <= 0) 附着状态特效(world(), 物体_BUFF, u, u->判断_身高 * u->属性修正_尺寸);
-      输出::输出_状态(&u->object(), "法老王BUFF", 8);
+      状态特效_附加(world(), 物体_BUFF, *u, "法老王BUFF", 8, 状态特效_头顶高度(*u));
       if (++n == 3) break;
     }
   } else if (e.name == "DEATH_SOUND") {
@@ -257,10 +216,6 @@ void AI_法老王僵尸ai::响应_事件响应(const AnimEvent& e) {
   } else {
     AI_单位行为::响应_事件响应(e);
   }
-}
-
-void AI_法老王僵尸ai::事件响应_伤害(float, 伤害_攻击类型, 伤害_属性类型, 伤害_弹药类型 弹药类型, bool, ObjectRef) {
-  if (弹药可闻(弹药类型)) 播放音效(音效_受伤);
 }
 
 std::vector<动画要求> AI_法老王僵尸ai::动画需求() const {
@@ -285,13 +240,20 @@ void AI_脑子商贩ai::reflect(TypeBuilder& b) {
       .field("音效_攻击", &Z::音效_攻击)
       .field("状态机_当前动画", &AI_单位行为::状态机_当前动画);
   b.method("响应_事件响应", &AI_单位行为::响应_事件响应_按名);
-  b.receiver("事件响应_伤害", &Z::事件响应_伤害);
+  反射_防具受击(b);
 }
 
-const 单位行为设置& AI_脑子商贩ai::设置() const {
-  static const 单位行为设置 s{目标判断形式::无, false,
-                              {{"stand", 时间缩放规则::站立}, {"attack", 时间缩放规则::攻击}},
-                              常规可攻击碰撞类型, 0};
+const 僵尸设置& AI_脑子商贩ai::僵尸参数() const {
+  static const 僵尸设置 s = [] {
+    僵尸设置 z;
+    // No search, and it faces its march in its own state machine.
+    z.骨架 = 单位行为设置::被动();
+    z.状态表 = 站立攻击状态(false);
+    z.肢体 = 肢体形式::无;
+    z.血段槽 = "商店";
+    z.受击不论防具 = true;  // the stall rings, armour or not
+    return z;
+  }();
   return s;
 }
 
@@ -317,16 +279,12 @@ void AI_脑子商贩ai::状态改变_攻击() {
 void AI_脑子商贩ai::行动_生命值检测() {
   Data_单位主属性* d = 记录();
   if (!d) return;
-  跟随血段(*this, "商店");
+  行动_血段外观();
   if (d->生命值_当前值 > 0) return;
   if (!d->无尽创建 && d->生命值_临界状态 <= 2) {
     播放音效(音效_死亡);
     d->生命值_临界状态 = 3;
-    const float dir = d->判断_当前方向;
-    单位掉落(*this, 掉落物_碎片1, 1.1f, 0);
-    单位掉落(*this, 掉落物_碎片2, 0.8f, 0.25f * dir);
-    单位掉落(*this, 掉落物_碎片3, 0.8f, -0.25f * dir);
-    单位掉落(*this, 掉落物_碎片4, 1.4f, 0.25f * dir);
+    单位掉落碎块(*this, {&掉落物_碎片1, &掉落物_碎片2, &掉落物_碎片3, &掉落物_碎片4}, d->判断_当前方向);
   }
   // No death clip: the stall is gone in this very frame.
   if (!object().destroy_pending()) world().destroy(&object());
@@ -354,10 +312,6 @@ void AI_脑子商贩ai::响应_事件响应(const AnimEvent& e) {
   } else {
     AI_单位行为::响应_事件响应(e);
   }
-}
-
-void AI_脑子商贩ai::事件响应_伤害(float, 伤害_攻击类型, 伤害_属性类型, 伤害_弹药类型 弹药类型, bool, ObjectRef) {
-  if (弹药可闻(弹药类型)) 播放音效(音效_受伤);
 }
 
 std::vector<动画要求> AI_脑子商贩ai::动画需求() const {

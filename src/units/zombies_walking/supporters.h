@@ -7,9 +7,6 @@
 
 namespace lb {
 
-// Creates a status visual for a unit and tells it whom to follow, and how high.
-void 附着状态特效(World& w, const TemplateRef& 特效, Data_单位主属性* 单位, float 高度);
-
 class AI_黑暗骑士僵尸ai : public AI_僵尸行为 {
   LB_COMPONENT(AI_黑暗骑士僵尸ai)
  public:
@@ -21,25 +18,24 @@ class AI_黑暗骑士僵尸ai : public AI_僵尸行为 {
   static void reflect(TypeBuilder& b);
   const 僵尸设置& 僵尸参数() const override;
   void 行动_目标集判断() override;
-  void 状态改变_攻击() override;
-  void 状态_攻击(const 僵尸状态& s) override;
   void 行动_每帧() override;
   void 行动_断头() override;
   void 响应_事件响应(const AnimEvent& e) override;
   // An ally the guard reaches, itself included.
   bool 判断_目标判断_范围(Data_单位主属性* u);
-  std::vector<动画要求> 动画需求() const override;
 };
 
-class AI_法老王僵尸ai : public AI_单位行为, public 骨架需求 {
+// A member of the pattern that neither walks nor eats: it rises, buffs and rings as a
+// coffin, its lid showing the HP band.
+class AI_法老王僵尸ai : public AI_僵尸行为 {
   LB_COMPONENT(AI_法老王僵尸ai)
  public:
   TemplateRef 物体_BUFF;
   TemplateRef 掉落物_碎片1, 掉落物_碎片2, 掉落物_碎片3, 掉落物_碎片4, 掉落物_碎片5, 掉落物_碎片6;
-  std::vector<ClipRef> 音效_攻击, 音效_受伤, 音效_落地, 音效_死亡;
+  std::vector<ClipRef> 音效_受伤, 音效_落地, 音效_死亡;
 
   static void reflect(TypeBuilder& b);
-  const 单位行为设置& 设置() const override;
+  const 僵尸设置& 僵尸参数() const override;
   std::string 初始状态() override { return "redy"; }
   void on_start() override;
   void 行动_生命值检测() override;
@@ -49,8 +45,7 @@ class AI_法老王僵尸ai : public AI_单位行为, public 骨架需求 {
   bool 目标限敌方存活() const override { return false; }  // it buffs its own side
   void 状态改变_攻击() override;
   void 响应_事件响应(const AnimEvent& e) override;
-  void 事件响应_伤害(float 伤害值, 伤害_攻击类型 攻击类型, 伤害_属性类型 属性类型, 伤害_弹药类型 弹药类型,
-                      bool 穿透防具, ObjectRef 攻击者);
+  const std::vector<ClipRef>* 防具受击音效() const override { return &音效_受伤; }
   std::vector<动画要求> 动画需求() const override;
 
  private:
@@ -59,21 +54,22 @@ class AI_法老王僵尸ai : public AI_单位行为, public 骨架需求 {
   bool 恢复创建_ = false;
 };
 
-class AI_脑子商贩ai : public AI_单位行为, public 骨架需求 {
+// A member of the pattern that is a stall: it never searches, walks or eats; its shop
+// shows the HP band and it rings when hit.
+class AI_脑子商贩ai : public AI_僵尸行为 {
   LB_COMPONENT(AI_脑子商贩ai)
  public:
   TemplateRef 物体_子弹;  // the brains pickup
   TemplateRef 掉落物_碎片1, 掉落物_碎片2, 掉落物_碎片3, 掉落物_碎片4;
-  std::vector<ClipRef> 音效_死亡, 音效_受伤, 音效_攻击;
+  std::vector<ClipRef> 音效_死亡, 音效_受伤;
 
   static void reflect(TypeBuilder& b);
-  const 单位行为设置& 设置() const override;
+  const 僵尸设置& 僵尸参数() const override;
   void 行动_生命值检测() override;
   void 行动_状态机() override;
   void 状态改变_攻击() override;
   void 响应_事件响应(const AnimEvent& e) override;
-  void 事件响应_伤害(float 伤害值, 伤害_攻击类型 攻击类型, 伤害_属性类型 属性类型, 伤害_弹药类型 弹药类型,
-                      bool 穿透防具, ObjectRef 攻击者);
+  const std::vector<ClipRef>* 防具受击音效() const override { return &音效_受伤; }
   std::vector<动画要求> 动画需求() const override;
 };
 

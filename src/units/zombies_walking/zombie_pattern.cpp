@@ -37,6 +37,21 @@ std::vector<防具阶段> 僵尸设置::三段防具(const std::string& 槽) {
   return s;
 }
 
+僵尸状态 僵尸设置::自有状态(const std::string& 名, 时间缩放规则 缩放) {
+  僵尸状态 s = 状态(名, 僵尸状态类::其他);
+  s.缩放 = 缩放;
+  return s;
+}
+
+void 僵尸设置::挥击攻击(打击音效 音效, 伤害三元组 三元组, 动画要求::播放 播放) {
+  挥击开始 = "attack";
+  for (僵尸状态& s : 状态表)
+    if (s.名 == "attack") s.挥击 = true;
+  打击 = 音效;
+  打击三元组 = 三元组;
+  挥击播放 = 播放;
+}
+
 std::vector<僵尸状态> 僵尸设置::基础状态() {
   return {状态("stand", 僵尸状态类::站立), 状态("walk", 僵尸状态类::行走), 状态("attack", 僵尸状态类::攻击),
           状态("death", 僵尸状态类::死亡)};
@@ -46,44 +61,27 @@ std::vector<僵尸状态> 僵尸设置::基础状态() {
 
 void 碾压(Data_单位主属性& 目标) { 目标.生命值_当前值 = 0; }
 
-Data_掉落物主属性* 单位掉落(AI_单位行为& u, const TemplateRef& 模板, float 高度, float x) {
-  Data_单位主属性* d = u.记录();
-  if (!d || !模板) return nullptr;
-  Vec3 p = u.transform().position();
-  Object* o = u.world().instantiate(模板.get(), p);
-  if (!o) return nullptr;
-  o->transform().set_local_rotation(0);
-  auto* drop = o->get<Data_掉落物主属性>();
-  if (!drop) return nullptr;
-  const float s = d->属性修正_尺寸;
-  // A facing left at 0 would flatten the drop; it faces forward like the body.
-  const float dir = d->判断_当前方向 == 0 ? 1.0f : d->判断_当前方向;
-  if (Object* pic = drop->图像.get()) {
-    pic->transform().set_local_scale(Vec3(s * dir, s, s));
-    pic->transform().set_local_position(Vec3(x, d->判断_高度 + s * 高度, 0));
-  }
-  drop->Y落点 = p.y;
-  drop->尺寸 = s;
-  return drop;
-}
-
 // ---- reflection ----
 
 void AI_僵尸行为::reflect(TypeBuilder& b) { 反射_僵尸字段(b); }
 
 void AI_僵尸行为::反射_僵尸字段(TypeBuilder& b, const std::function<void(TypeBuilder&)>& 附加掉落物,
-                                 const std::function<void(TypeBuilder&)>& 附加音效, bool 含移动速率, bool 含肢体) {
+                                 const std::function<void(TypeBuilder&)>& 附加音效, 僵尸字段选项 含) {
   using Z = AI_僵尸行为;
   b.field("Data_主属性", &AI_单位行为::Data_主属性);
-  if (含肢体) b.field("掉落物_胳膊", &Z::掉落物_胳膊).field("掉落物_头部", &Z::掉落物_头部);
+  if (含.肢体) b.field("掉落物_胳膊", &Z::掉落物_胳膊).field("掉落物_头部", &Z::掉落物_头部);
   if (附加掉落物) 附加掉落物(b);
-  b.field("音效_攻击", &Z::音效_攻击).field("音效_攻击障碍", &Z::音效_攻击障碍).field("音效_吞噬", &Z::音效_吞噬);
-  if (含肢体) b.field("音效_断肢", &Z::音效_断肢);
-  b.field("音效_倒地", &Z::音效_倒地);
+  if (含.啃食音效)
+    b.field("音效_攻击", &Z::音效_攻击).field("音效_攻击障碍", &Z::音效_攻击障碍).field("音效_吞噬", &Z::音效_吞噬);
+  if (含.肢体) b.field("音效_断肢", &Z::音效_断肢);
+  if (含.倒地音效) b.field("音效_倒地", &Z::音效_倒地);
   if (附加音效) 附加音效(b);
   b.field("状态机_当前动画", &AI_单位行为::状态机_当前动画);
-  if (含移动速率) b.field("移动速率", &Z::移动速率);
-  // Called by name: the repeating search and the scene's animation bindings.
+  if (含.移动速率) b.field("移动速率", &Z::移动速率);
+  反射_调用(b);
+}
+
+void AI_僵尸行为::反射_调用(TypeBuilder& b) {
   b.method("行动_目标集判断", &AI_单位行为::行动_目标集判断);
   b.method("响应_事件响应", &AI_单位行为::响应_事件响应_按名);
 }
@@ -135,6 +133,8 @@ std::optional<float> AI_僵尸行为::状态时间缩放值(const std::string& �
 void AI_僵尸行为::行动_状态机() {
   Data_单位主属性* d = 记录();
   if (!d) return;
+  // A factor of the member's own lives only in its state.
+  if (float* f = 状态因子(); f && d->状态机_状态 != 僵尸参数().因子状态) *f = 0;
   状态机_目标检查();
 
   const 僵尸状态* e0 = 查状态(d->状态机_状态);
@@ -166,6 +166,11 @@ void AI_僵尸行为::状态_行走(const 僵尸状态& s) {
 
 void AI_僵尸行为::状态_攻击(const 僵尸状态& s) {
   Data_单位主属性* d = 记录();
+  if (s.挥击) {
+    // The swing lasts until its end event, even when the target is gone.
+    if (d->特征_无法攻击) d->状态机_状态 = s.回落;
+    return;
+  }
   if (d->特征_无法攻击 || !d->判断_当前目标) d->状态机_状态 = s.回落;
   // Headless, it keeps its target and its pose but its bite does nothing.
   else if (有头()) 行动_啃食(s.倍率);
@@ -205,11 +210,58 @@ void AI_僵尸行为::行动_动画更新() {
   AI_单位行为::行动_动画更新();
 }
 
+Object* AI_僵尸行为::创建特效(const TemplateRef& 模板, Vec3 偏移) {
+  if (!模板) return nullptr;
+  const Vec3 p = transform().position();
+  Object* fx = world().instantiate(模板.get(), 偏移 == Vec3{} ? p : p + 偏移);
+  if (fx) fx->transform().set_local_rotation(0);
+  return fx;
+}
+
+// ---- swings ----
+
+void AI_僵尸行为::状态改变_攻击() {
+  const std::string& 开始 = 僵尸参数().挥击开始;
+  if (开始.empty()) return AI_单位行为::状态改变_攻击();
+  Data_单位主属性* d = 记录();
+  if (!d || !d->判断_当前目标 || d->状态机_状态 == 开始) return;
+  // A new swing starts its clip from the beginning, also right after the last one.
+  切换状态(开始, true);
+  行动_挥击开始();
+}
+
+bool AI_僵尸行为::行动_打击() {
+  using 音 = 僵尸设置::打击音效;
+  Data_单位主属性* d = 记录();
+  const 僵尸设置& z = 僵尸参数();
+  if (!有头()) return false;
+  if (z.打击 == 音::有头即响) 播放音效(音效_攻击);
+  Data_单位主属性* t = d->判断_当前目标.get();
+  if (!t) return false;
+  if (z.打击 == 音::先) 播放音效(音效_攻击);
+  // One blow per swing, not scaled by the frame time.
+  const 伤害三元组& k = z.打击三元组;
+  输出::输出_伤害(&object(), &t->object(), d->攻击_伤害值 * d->属性修正_伤害值, k.攻击类型, k.属性类型, k.弹药类型,
+                  false);
+  if (z.打击 == 音::后) 播放音效(音效_攻击);
+  输出::输出_状态(&t->object(), "受伤", 0.1f);
+  return true;
+}
+
 // ---- frame events ----
 
 void AI_僵尸行为::响应_事件响应(const AnimEvent& e) {
   Data_单位主属性* d = 记录();
   if (!d) return;
+  const 僵尸设置& z = 僵尸参数();
+  if (e.name == "ATTACK" && z.打击 != 僵尸设置::打击音效::无打击) {
+    行动_打击();
+    return;
+  }
+  if (e.name == "ATTACK_END" && !z.挥击开始.empty()) {
+    if (!(z.挥击续打 && d->判断_当前目标)) d->状态机_状态 = z.挥击结束;
+    return;
+  }
   if (e.name == "ATTACK") {
     // The bite's damage is continuous; the event only sounds and flashes the target.
     Data_单位主属性* t = d->判断_当前目标.get();
@@ -226,7 +278,7 @@ void AI_僵尸行为::响应_事件响应(const AnimEvent& e) {
     AI_单位行为::响应_事件响应(e);
     return;
   }
-  for (const 步态事件& g : 僵尸参数().步态)
+  for (const 步态事件& g : z.步态)
     if (e.name == g.事件) {
       移动速率 = g.速率;
       return;
@@ -250,6 +302,15 @@ void AI_僵尸行为::行动_生命值检测() {
     if (d->生命值_当前值 <= 0) 进入死亡(1);
     return;
   }
+  if (z.肢体 == 肢体形式::帽臂头) {
+    const float M = d->生命值_上限值, C = d->生命值_临界值;
+    if (d->生命值_临界状态 == 0 && d->生命值_当前值 <= C + (M - C) * z.帽子比例) 行动_掉帽();
+    if (d->生命值_临界状态 == 1 && d->生命值_当前值 <= C + (M - C) * z.断臂比例) 行动_断臂();
+    if (d->生命值_临界状态 == 2 && d->生命值_当前值 <= C) 行动_断头();
+    if (d->生命值_临界状态 == 3) d->生命值_当前值 -= z.流血速度 * 游戏帧时间();
+    if (d->生命值_当前值 <= 0) 进入死亡(z.死亡阶段.value_or(4));
+    return;
+  }
   if (z.肢体 == 肢体形式::仅断头) {
     if (d->生命值_临界状态 == 0 && d->生命值_当前值 <= d->生命值_临界值) 行动_断头();
     if (d->生命值_临界状态 == 1) d->生命值_当前值 -= z.流血速度 * 游戏帧时间();
@@ -268,19 +329,25 @@ void AI_僵尸行为::进入死亡(int 阶段) {
   Data_单位主属性* d = 记录();
   if (d->生命值_临界状态 < 阶段) 行动_倒下();
   // Repeated every frame, so no other step can leave the death state.
-  d->状态机_状态 = 僵尸参数().死亡状态;
+  d->状态机_状态 = 死亡状态选择();
   d->生命值_临界状态 = 阶段;
+}
+
+void AI_僵尸行为::行动_血段外观() {
+  Data_单位主属性* d = 记录();
+  const 僵尸设置& z = 僵尸参数();
+  if (d->生命值_临界状态 > 2) return;
+  int band = 血段(*d, z.血段阈值1, z.血段阈值2);
+  if (band == d->生命值_临界状态) return;
+  d->生命值_临界状态 = band;
+  if (Armature* arm = 骨架()) arm->set_display_index(z.血段槽, band);
 }
 
 void AI_僵尸行为::行动_血段检测() {
   Data_单位主属性* d = 记录();
   const 僵尸设置& z = 僵尸参数();
   if (d->生命值_临界状态 <= 2) {
-    int band = 血段(*d, z.血段阈值1, z.血段阈值2);
-    if (band != d->生命值_临界状态) {
-      d->生命值_临界状态 = band;
-      if (Armature* arm = 骨架()) arm->set_display_index(z.血段槽, band);
-    }
+    行动_血段外观();
     if (d->生命值_当前值 <= d->生命值_临界值) 行动_断头();
   }
   if (d->生命值_临界状态 == 3) d->生命值_当前值 -= z.流血速度 * 游戏帧时间();
@@ -291,22 +358,41 @@ void AI_僵尸行为::行动_断臂() {
   Data_单位主属性* d = 记录();
   const 僵尸设置& z = 僵尸参数();
   切换槽位(z.断臂槽位);
-  d->生命值_临界状态 = 1;
+  d->生命值_临界状态 = z.肢体 == 肢体形式::帽臂头 ? 2 : 1;
   // A restored unit takes its stage silently and sheds nothing, unless the member
   // sounds it anyway.
   if (!d->无尽创建 || z.断臂声不论恢复) 播放音效(音效_断肢);
-  if (!d->无尽创建 || z.断臂掉落不论恢复) 掉落(掉落物_胳膊, z.手臂高度);
+  if (!d->无尽创建 || z.断臂掉落不论恢复) 掉落断臂();
+}
+
+void AI_僵尸行为::行动_掉帽() {
+  Data_单位主属性* d = 记录();
+  切换槽位(僵尸参数().帽子槽位);
+  d->生命值_临界状态 = 1;
+  播放音效(音效_断肢);
+  if (!d->无尽创建) 掉落帽子();
+}
+
+void AI_僵尸行为::掉落帽子() {
+  if (const TemplateRef* t = 帽子掉落物()) 掉落(*t, 僵尸参数().帽子高度);
+}
+
+void AI_僵尸行为::掉落断臂() { 掉落(掉落物_胳膊, 僵尸参数().手臂高度); }
+
+void AI_僵尸行为::掉落头部() {
+  const 僵尸设置& z = 僵尸参数();
+  掉落(掉落物_头部, z.头部高度, z.头部X * 记录()->属性修正_尺寸 * 朝向());
 }
 
 void AI_僵尸行为::行动_断头() {
   Data_单位主属性* d = 记录();
   const 僵尸设置& z = 僵尸参数();
   切换槽位(z.断头槽位);
-  d->生命值_临界状态 = z.肢体 == 肢体形式::血段头部 ? 3 : z.肢体 == 肢体形式::仅断头 ? 1 : 2;
+  d->生命值_临界状态 = z.肢体 == 肢体形式::血段头部 || z.肢体 == 肢体形式::帽臂头 ? 3 : z.肢体 == 肢体形式::仅断头 ? 1 : 2;
   播放音效(音效_断肢);
   // The armour falls with the head, in the next frame's armour stage.
   if (z.断头卸甲) d->防具_当前值 = 0;
-  if (!d->无尽创建) 掉落(掉落物_头部, z.头部高度, z.头部X * d->属性修正_尺寸 * 朝向());
+  if (!d->无尽创建) 掉落头部();
 }
 
 void AI_僵尸行为::行动_防具检测() {
@@ -341,18 +427,24 @@ void AI_僵尸行为::事件响应_伤害(float, 伤害_攻击类型, 伤害_属
   const std::vector<ClipRef>* 声音 = 防具受击音效();
   if (!d || !声音) return;
   // The record receives first, so this reads the armour after the hit.
-  if (d->防具_当前值 > 0 && 受击可闻(弹药类型, 攻击者.get())) 播放音效(*声音);
+  if ((僵尸参数().受击不论防具 || d->防具_当前值 > 0) && 受击可闻(弹药类型, 攻击者.get())) 播放音效(*声音);
 }
 
 // ---- what the armature must carry ----
 
 std::vector<动画要求> AI_僵尸行为::动画需求() const {
   std::vector<动画要求> out;
-  for (const 僵尸状态& s : 僵尸参数().状态表) {
+  const 僵尸设置& z = 僵尸参数();
+  for (const 僵尸状态& s : z.状态表) {
     动画要求 r{s.名 + "0", {}, 动画要求::任意};
     if (s.名 == "death") {
       r.事件 = {"DEATH"};
       r.次数 = 动画要求::单次;
+    }
+    // A swing strikes on its clip and ends with it.
+    if (s.挥击 && !z.挥击开始.empty()) {
+      r.事件 = {"ATTACK", "ATTACK_END"};
+      r.次数 = z.挥击播放;
     }
     out.push_back(r);
   }

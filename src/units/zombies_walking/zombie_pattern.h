@@ -20,6 +20,8 @@
 //    hook for what a stage does beyond its slots, sound and drop.
 //  - Three separate armour rules: 断臂声不论恢复 (the arm's sound plays for a restored
 //    unit too), 断头卸甲 (the head's loss sets the armour to 0) and the stages above.
+//  - Swings (挥击开始, the rows marked 挥击, 挥击结束, 打击): an attack that strikes on its
+//    clip's events instead of biting every frame.
 //
 // Hooks a member may override, each documented below: the walk and the bite
 // (状态_行走, 状态_攻击, 行动_行走, 行动_啃食), states the table marks 其他
@@ -33,7 +35,9 @@
 #include <vector>
 
 #include "core/behaviour.h"
+#include "core/debris_drop.h"
 #include "core/game_manager.h"
+#include "core/hit_forms.h"
 #include "platform/resource_refs.h"
 
 namespace lb {
@@ -60,6 +64,9 @@ struct 僵尸状态 {
   // A state outside the walks that keeps the gait factor of the walk before it (a
   // leap that carries the run's stride on); walks always keep it.
   bool 保留步态 = false;
+  // A swing (an attack state): no bite, and a lost target does not end it; only being
+  // unable to attack ends it early, to 回落. Its clip's "ATTACK_END" ends it.
+  bool 挥击 = false;
 };
 
 // An armour stage, taken when 防具_当前值 ≤ 防具_上限值 × 阈值 and the stage before
@@ -75,6 +82,7 @@ enum class 肢体形式 {
   断臂断头,  // 0 whole, 1 arm lost, 2 head lost (bleeding), 3 dead
   血段头部,  // 0, 1, 2 head looks by HP band, 3 head lost (bleeding), 4 dead
   仅断头,    // 0 whole, 1 head lost (bleeding), 2 dead: no arm stage
+  帽臂头,    // 0 whole, 1 hat lost, 2 arm lost, 3 head lost (bleeding), 4 dead
   仅死亡,    // 0 alive, 1 dead: no limb is lost and nothing bleeds
   无,        // the member keeps its own HP step
 };
@@ -99,8 +107,16 @@ struct 僵尸设置 {
   float 血段阈值1 = 0.66f, 血段阈值2 = 0.33f;
   // The highest limb stage that still bites and sounds its "ATTACK".
   int 啃食阶段上限 = 1;
-  // The state an empty HP puts the unit in, for good.
+  // The state an empty HP puts the unit in, for good (死亡状态选择 may choose another at
+  // the time), and the dead stage, when it is not the form's own.
   std::string 死亡状态 = "death";
+  std::optional<int> 死亡阶段;
+  // 帽臂头: a hat over the head goes first, at 帽子比例 of the span from the critical
+  // value to the maximum (the arm then at 断臂比例), with its slots and its piece at
+  // 帽子高度 on the body.
+  float 帽子比例 = 0.66f;
+  std::vector<槽位显示> 帽子槽位;
+  float 帽子高度 = 0;
   // What the continuous bite deals. A member that crushes instead of biting has no
   // "ATTACK" event to flash its target, so its bite flashes it hurt in every frame.
   伤害_攻击类型 啃食攻击类型 = 伤害_攻击类型::切割;
@@ -108,6 +124,32 @@ struct 僵尸设置 {
   bool 啃食受伤闪烁 = false;
 
   std::vector<步态事件> 步态{{"WALK1", 1}, {"WALK2", 0.2f}};
+
+  // ---- swings: attacks that strike on their clip's events ----
+  // 挥击开始: the state a target turns "stand" or "walk" into, its clip started anew even
+  // right after the last swing (empty: the plain "attack", not restarted). "ATTACK_END"
+  // ends a swing for 挥击结束; with 挥击续打 only once no target is held, so the looping
+  // clip swings on at a held target.
+  std::string 挥击开始;
+  std::string 挥击结束 = "stand";
+  bool 挥击续打 = false;
+  // How a swing's clip must play (once, or looping for 挥击续打), for the content check.
+  动画要求::播放 挥击播放 = 动画要求::任意;
+  // The swing's hit on "ATTACK", while the head is on and a target is held: 攻击_伤害值 ×
+  // 属性修正_伤害值 to it with 打击三元组, then its hurt flash; the strike sound before the
+  // hit (先), after it (后), or first and whether or not a target is held (有头即响).
+  enum class 打击音效 { 无打击, 先, 后, 有头即响 };
+  打击音效 打击 = 打击音效::无打击;
+  伤害三元组 打击三元组{伤害_攻击类型::切割, 伤害_属性类型::物理, 伤害_弹药类型::常规近战};
+
+  // 因子状态: the state a member's own factor (状态因子) lives in; in any other state the
+  // state machine puts it back to 0 first (a leap's stride, a dash's speed).
+  std::string 因子状态;
+
+  // ---- the hit sound ----
+  // The member's hit sound rings on a blow, a shot or a lob while its armour holds; a
+  // body that is all armour (a machine, a stall, a coffin) rings whatever the armour.
+  bool 受击不论防具 = false;
 
   // Armour.
   std::vector<防具阶段> 防具阶段表;
@@ -120,18 +162,28 @@ struct 僵尸设置 {
   // with a limb-loss sound and the drop.
   static std::vector<防具阶段> 三段防具(const std::string& 槽);
   static std::vector<僵尸状态> 基础状态();
+  // An attack of swings from "attack" (its row marked 挥击, each target starting it anew)
+  // with its strike, its triple and how its clip plays.
+  void 挥击攻击(打击音效 音效 = 打击音效::无打击,
+               伤害三元组 三元组 = {伤害_攻击类型::切割, 伤害_属性类型::物理, 伤害_弹药类型::常规近战},
+               动画要求::播放 播放 = 动画要求::任意);
   // The base row of a state class, for members that add twins.
   static 僵尸状态 状态(const std::string& 名, 僵尸状态类 类, float 倍率 = 1, const std::string& 回落 = "stand");
+  // A state of the member's own (class 其他), paced by a rule of the base states.
+  static 僵尸状态 自有状态(const std::string& 名, 时间缩放规则 缩放);
 };
 
 // The crush: the target's HP becomes 0 directly, past invincibility, guards and
 // forwarding (no message), so a crushed unit dies whatever protects it from damage.
 void 碾压(Data_单位主属性& 目标);
 
-// Debris of any unit: created at the unit's position with no rotation, its picture
-// scaled by the unit's size and facing and raised to (x, 判断_高度 + size × 高度), landing
-// on the unit's y.
-Data_掉落物主属性* 单位掉落(AI_单位行为& 单位, const TemplateRef& 模板, float 高度, float x);
+// Which of the pattern's fields a member reflects.
+struct 僵尸字段选项 {
+  bool 移动速率 = true;
+  bool 肢体 = true;
+  bool 啃食音效 = true;
+  bool 倒地音效 = true;
+};
 
 class AI_僵尸行为 : public AI_单位行为, public 骨架需求 {
   LB_COMPONENT(AI_僵尸行为)
@@ -150,11 +202,13 @@ class AI_僵尸行为 : public AI_单位行为, public 骨架需求 {
   // own debris templates after the head and its own sound lists after the fall sounds.
   // A member without a gait factor leaves 移动速率 out of its fields; one that loses no
   // limb leaves out the arm and head pieces and the limb-loss sounds.
+  // A vehicle leaves out the bite's and the fall's sounds too (僵尸字段选项).
   static void 反射_僵尸字段(TypeBuilder& b, const std::function<void(TypeBuilder&)>& 附加掉落物 = {},
-                             const std::function<void(TypeBuilder&)>& 附加音效 = {}, bool 含移动速率 = true,
-                             bool 含肢体 = true);
+                             const std::function<void(TypeBuilder&)>& 附加音效 = {}, 僵尸字段选项 含 = {});
   // Members with an on-hit hook register it with this.
   static void 反射_防具受击(TypeBuilder& b);
+  // What is called by name: the repeating search and the scene's animation bindings.
+  static void 反射_调用(TypeBuilder& b);
 
   // The member's table; the default is the basic zombie's.
   virtual const 僵尸设置& 僵尸参数() const;
@@ -166,6 +220,8 @@ class AI_僵尸行为 : public AI_单位行为, public 骨架需求 {
   void 行动_状态机() override;
   // Twins replace their base states here, before the clip of the state starts.
   void 行动_动画更新() override;
+  // A swing's start, when the table has one; else the plain "attack".
+  void 状态改变_攻击() override;
   void 响应_事件响应(const AnimEvent& e) override;
   std::optional<float> 状态时间缩放值(const std::string& 状态) override;
 
@@ -197,21 +253,48 @@ class AI_僵尸行为 : public AI_单位行为, public 骨架需求 {
   // Whether the limb stage still lets the zombie bite and sound its "ATTACK".
   bool 有头() const;
 
+  // The member's own factor that lives only in 因子状态 (none by default).
+  virtual float* 状态因子() { return nullptr; }
+
+  // A one-shot effect made at the unit's position (plus 偏移), unrotated; null without
+  // a template.
+  Object* 创建特效(const TemplateRef& 模板, Vec3 偏移 = {});
+
+  // ---- swings ----
+  // A swing has just started (a roar, a stealth that ends).
+  virtual void 行动_挥击开始() {}
+  // The table's strike; whether it hit a target.
+  bool 行动_打击();
+
   // ---- limb and armour stages ----
   virtual void 行动_防具检测();
   // Stage i of 防具阶段表 (counted from 1) has just been taken; after its slots.
   virtual void 防具_阶段到达(int 阶段, const 防具阶段& s);
+  virtual void 行动_掉帽();
   virtual void 行动_断臂();
   virtual void 行动_断头();
+  // The pieces the arm's and the head's losses drop (never for a restored unit, unless
+  // the table says so for the arm).
+  virtual void 掉落帽子();
+  virtual void 掉落断臂();
+  virtual void 掉落头部();
+  // The hat's piece (none by default).
+  virtual const TemplateRef* 帽子掉落物() const { return nullptr; }
+  // The death an empty HP puts the unit in now: 死亡状态 by default.
+  virtual std::string 死亡状态选择() const { return 僵尸参数().死亡状态; }
   // The first frame of an empty HP, before the death state is set: what a member
   // leaves behind when it falls.
   virtual void 行动_倒下() {}
   // 血段头部: the band looks, then the head's loss.
   void 行动_血段检测();
+  // The band looks alone (while the stage is 0 to 2): the stage and 血段槽 follow the HP
+  // band both ways.
+  void 行动_血段外观();
   // An empty HP: the fall's hook the first time, then the death state and the dead
   // stage 阶段 in every frame.
   void 进入死亡(int 阶段);
-  // The member's armour debris and hit sounds (none for the basic zombie).
+  // The member's armour debris and hit sounds (none for the basic zombie); the sounds
+  // ring while the armour holds, or always with 受击不论防具.
   virtual const TemplateRef* 防具掉落物() const { return nullptr; }
   virtual const std::vector<ClipRef>* 防具受击音效() const { return nullptr; }
   // Whether a hit of this ammunition from this attacker sounds on the armour.

@@ -1,0 +1,144 @@
+// Cost of drawing the mixed battle (mixed_battle.h) with its HUD, the front yard's level
+// screen at 1920 x 1080, with the desktop renderer:
+//   BM_DrawSteady/gl:G/zombies:N   one frame drawn by a renderer that has drawn the battle
+//                                  before (its pictures rasterised), the world stepping one
+//                                  frame between draws outside the timing
+//   BM_DrawFirst/gl:G/zombies:N    a new renderer's first frame of the battle
+// gl:1 draws with SDL's OpenGL renderer in a hidden window (it needs a display, such as
+// Xvfb; without one the benchmark is skipped), gl:0 with the software renderer that writes
+// screenshots. Timed is the CPU side: building the frame and queueing SDL's commands, and
+// for the software renderer its drawing of the pixels too (see draw_frame). Counters: `per frame` CPU
+// time, `allocs` heap allocations per drawn frame, `rss MB` the process's resident memory
+// after the run, `textures` the renderer keeps.
+#include "alloc_counter.h"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <map>
+#include <fstream>
+
+#include "app/desktop/renderer.h"
+#include "mixed_battle.h"
+
+namespace {
+
+constexpr int kW = 1920, kH = 1080;
+constexpr int kWarmUpFrames = 60, kWarmUpDraws = 60;
+
+double rss_mb() {
+  std::ifstream f("/proc/self/statm");
+  long pages = 0, resident = 0;
+  f >> pages >> resident;
+  return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// A target to draw on: a hidden GL window or a software surface.
+struct Target {
+  SDL_Window* win = nullptr;
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* sdl = nullptr;
+
+  explicit Target(bool gl) {
+    if (gl) {
+      if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+      SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+      // Asking for a driver turns SDL's batching off unless it is asked for too; the game
+      // asks for none and so batches.
+      SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+      win = SDL_CreateWindow("draw_bench", 0, 0, kW, kH, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+      if (win) sdl = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED);
+      SDL_RendererInfo info{};
+      if (sdl && (SDL_GetRendererInfo(sdl, &info) != 0 || std::string(info.name) != "opengl")) {
+        SDL_DestroyRenderer(sdl);
+        sdl = nullptr;
+      }
+    } else {
+      surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+      if (surface) sdl = SDL_CreateSoftwareRenderer(surface);
+    }
+  }
+  ~Target() {
+    if (sdl) SDL_DestroyRenderer(sdl);
+    if (win) SDL_DestroyWindow(win);
+    if (surface) SDL_FreeSurface(surface);
+  }
+};
+
+bench::MixedBattle& battle(int zombies) {
+  static std::map<int, std::unique_ptr<bench::MixedBattle>> made;
+  auto& b = made[zombies];
+  if (!b) {
+    b = std::make_unique<bench::MixedBattle>(zombies, true, kW, kH);
+    for (int i = 0; i < kWarmUpFrames; ++i) b->frame();
+  }
+  return *b;
+}
+
+// The software renderer draws its pixels when its commands are flushed, so that is timed
+// with it; SDL's GL renderer hands its commands to the driver there, whose rasterising
+// (the GPU's work, or Mesa's threads without one) stays out of the CPU side measured.
+[[gnu::noinline]] void draw_frame(lb::desktop::Renderer& r, lb::World& w, SDL_Renderer* sdl, bool gl) {
+  r.draw(w, lb::desktop::View{0, 0, kW, kH});
+  if (!gl) SDL_RenderFlush(sdl);
+}
+
+void BM_DrawSteady(benchmark::State& state) {
+  const bool gl = state.range(0) != 0;
+  Target t(gl);
+  if (!t.sdl) {
+    state.SkipWithError("no OpenGL renderer here (no display?)");
+    return;
+  }
+  bench::MixedBattle& b = battle(static_cast<int>(state.range(1)));
+  lb::desktop::Renderer r(t.sdl);
+  // A second of play drawn first: the pictures at the sizes this battle draws them.
+  for (int i = 0; i < kWarmUpDraws; ++i) {
+    b.frame();
+    draw_frame(r, *b.w, t.sdl, gl);
+    SDL_RenderPresent(t.sdl);
+  }
+  long allocs = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    b.frame();
+    long a0 = bench::allocations();
+    state.ResumeTiming();
+    draw_frame(r, *b.w, t.sdl, gl);
+    state.PauseTiming();
+    allocs += bench::allocations() - a0;
+    SDL_RenderPresent(t.sdl);
+    state.ResumeTiming();
+  }
+  state.counters["per frame"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["allocs"] = double(allocs) / double(state.iterations());
+  state.counters["rss MB"] = rss_mb();
+  state.counters["textures"] = double(r.art_textures() + r.shape_textures());
+  state.counters["units"] = b.units();
+}
+
+void BM_DrawFirst(benchmark::State& state) {
+  const bool gl = state.range(0) != 0;
+  Target t(gl);
+  if (!t.sdl) {
+    state.SkipWithError("no OpenGL renderer here (no display?)");
+    return;
+  }
+  bench::MixedBattle& b = battle(static_cast<int>(state.range(1)));
+  for (auto _ : state) {
+    lb::desktop::Renderer r(t.sdl);
+    draw_frame(r, *b.w, t.sdl, gl);
+    state.PauseTiming();
+    SDL_RenderPresent(t.sdl);
+    state.ResumeTiming();
+  }
+  state.counters["rss MB"] = rss_mb();
+}
+
+BENCHMARK(BM_DrawSteady)->ArgNames({"gl", "zombies"})->ArgsProduct({{1, 0}, {300, 1000}})->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK(BM_DrawFirst)->ArgNames({"gl", "zombies"})->ArgsProduct({{1, 0}, {300}})->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

@@ -1,0 +1,127 @@
+// The renderer's quick ways of drawing (SVGs kept in steps of 12%, turned pictures drawn
+// as textured triangles by the software renderer) must not change what a player sees: a
+// crowded battle with its HUD, drawn both ways, differs by no more than a person can tell.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/desktop/renderer.h"
+#include "app/script.h"
+#include "core/unit_record.h"
+#include "platform/content.h"
+#include "platform/settings.h"
+#include "platform/world.h"
+
+namespace lb::desktop {
+namespace {
+
+constexpr int kW = 1280, kH = 720;
+
+// The front yard's battle screen, started as a player starts it, with a crowd of plants
+// and zombies whose limbs swing and turn.
+struct Crowd {
+  std::unique_ptr<Settings> settings = Settings::in_memory();
+  std::unique_ptr<World> w;
+
+  Crowd() {
+    static std::shared_ptr<const Content> content = Content::load(Content::default_dir());
+    WorldOptions o;
+    o.content = content;
+    o.seed = 11;
+    o.screen_w = kW;
+    o.screen_h = kH;
+    o.settings = settings.get();
+    w = std::make_unique<World>(o);
+    settings->set_string("关卡", "1");
+    w->load_scene_now("场景_关卡_前院白天");
+    app::Script s;
+    s.steps.push_back({10, 0, app::ScriptStep::Click, {}, "Canvas/选卡面板/选择卡牌框/卡槽_豌豆射手"});
+    s.steps.push_back({20, 0, app::ScriptStep::Click, {}, "Canvas/选卡面板/开始按钮"});
+    app::ScriptPlayer player(s);
+    for (int f = 0; f < 150; ++f) {
+      player.apply(*w, f);
+      w->step();
+    }
+    const char* plants[] = {"Obj_豌豆射手", "Obj_向日葵", "Obj_坚果墙", "Obj_高坚果", "Obj_大锤菇", "Obj_南瓜罩"};
+    const char* zombies[] = {"Obj_普通僵尸", "Obj_路障僵尸", "Obj_铁桶僵尸", "Obj_普通小鬼"};
+    for (int r = 0; r < 5; ++r) {
+      float y = 4.0f - 2.5f * float(r);
+      for (int c = 0; c < 6; ++c) tough(w->instantiate(plants[(r + c) % 6], Vec3(-8.4f + 2.1f * float(c), y, 0)));
+      for (int k = 0; k < 12; ++k) tough(w->instantiate(zombies[(r + k) % 4], Vec3(3.0f + 0.6f * float(k), y, 0)));
+    }
+    for (int f = 0; f < 90; ++f) w->step();
+  }
+  static void tough(Object* o) {
+    if (auto* d = o ? o->get<Data_单位主属性>() : nullptr) d->生命值_当前值 = d->生命值_上限值 = 1e9f;
+  }
+};
+
+struct Picture {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+  ~Picture() { SDL_FreeSurface(s); }
+  Uint32 at(int x, int y) const { return static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x]; }
+};
+
+void draw(World& w, Picture& p, bool plain) {
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(p.s);
+  ASSERT_NE(sdl, nullptr);
+  {
+    Renderer r(sdl);
+    r.set_plain_drawing(plain);
+    r.draw(w);
+    SDL_RenderPresent(sdl);
+  }
+  SDL_DestroyRenderer(sdl);
+}
+
+TEST(CrowdLook, QuickDrawingLooksLikeThePlainDrawing) {
+  Crowd crowd;
+  Picture plain, quick;
+  draw(*crowd.w, plain, true);
+  draw(*crowd.w, quick, false);
+  // LB_LOOK_DIR=folder keeps both pictures, for a person to compare.
+  if (const char* dir = std::getenv("LB_LOOK_DIR")) {
+    IMG_SavePNG(plain.s, (std::string(dir) + "/crowd_plain.png").c_str());
+    IMG_SavePNG(quick.s, (std::string(dir) + "/crowd_quick.png").c_str());
+  }
+  // Per pixel, the largest difference of a channel from the closest of the other picture's
+  // pixels around it (a line drawn a pixel over is the same line to the eye); the picture's
+  // mean of it, and how many pixels stand out (a part misplaced, mirrored or missing shows
+  // as a block of these).
+  auto channel_diff = [](Uint32 a, Uint32 b) {
+    int d = 0;
+    for (int sh : {0, 8, 16}) d = std::max(d, std::abs(int((a >> sh) & 255) - int((b >> sh) & 255)));
+    return d;
+  };
+  double sum = 0;
+  long standing_out = 0, drawn = 0;
+  const Uint32 bg = plain.at(0, 0);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      Uint32 a = plain.at(x, y);
+      int d = 255;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          int nx = std::clamp(x + dx, 0, kW - 1), ny = std::clamp(y + dy, 0, kH - 1);
+          d = std::min(d, channel_diff(a, quick.at(nx, ny)));
+        }
+      sum += d;
+      standing_out += d > 64;
+      drawn += a != bg;
+    }
+  const double pixels = double(kW) * kH;
+  EXPECT_GT(drawn, pixels / 4) << "the crowd and the lawn cover the screen";
+  EXPECT_LT(sum / pixels, 3.0) << "mean difference of the strongest channel, out of 255";
+  EXPECT_LT(double(standing_out) / pixels, 0.005) << standing_out << " pixels differ by more than a quarter";
+}
+
+}  // namespace
+}  // namespace lb::desktop

@@ -1,0 +1,85 @@
+// Content files are parsed quickly when they are sound and carefully when they are not: a sound
+// text gives the very document the careful reader gives, and every fault names the file.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/content_check.h"
+
+namespace lb {
+namespace {
+
+struct Sound {
+  const char* name;
+  std::string text;
+};
+
+class SoundText : public ::testing::TestWithParam<Sound> {};
+
+// The document, down to each number's kind (a whole number without a sign is unsigned) and the
+// order of keys, is the one nlohmann builds from the same text.
+TEST_P(SoundText, GivesTheCarefulReadersDocument) {
+  const std::string& text = GetParam().text;
+  Json got = parse_content_text(text, "t.json");
+  Json want = Json::parse(text);
+  EXPECT_EQ(got, want);
+  EXPECT_EQ(got.dump(), want.dump());
+  std::function<void(const Json&, const Json&)> same_kinds = [&](const Json& a, const Json& b) {
+    ASSERT_EQ(a.type(), b.type()) << a.dump();
+    if (a.is_structured())
+      for (auto ia = a.begin(), ib = b.begin(); ia != a.end(); ++ia, ++ib) same_kinds(*ia, *ib);
+  };
+  same_kinds(got, want);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, SoundText,
+    ::testing::Values(Sound{"Numbers", R"({"a": 1, "b": -2, "c": 2.5, "d": 1e3, "e": 18446744073709551615, "f": -0.0})"},
+                      Sound{"KeysInWrittenOrder", R"({"z": true, "a": null, "m": [1, "二", {"k": []}]})"},
+                      Sound{"EscapesAndCjk", R"({"名": "\u8c4c\u8c46\n\"q\"", "空": ""})"},
+                      Sound{"TopLevelList", R"([1, [2, [3, {}]], "x"])"},
+                      Sound{"ManyKeys", [] {
+                              std::string s = "{";
+                              for (int i = 0; i < 80; ++i) s += (i ? ", \"k" : "\"k") + std::to_string(i) + "\": " + std::to_string(i);
+                              return s + "}";
+                            }()}),
+    [](const ::testing::TestParamInfo<Sound>& i) { return std::string(i.param.name); });
+
+struct Faulty {
+  const char* name;
+  std::string text;
+  const char* says;  // words the error carries besides the file
+};
+
+class FaultyText : public ::testing::TestWithParam<Faulty> {};
+
+TEST_P(FaultyText, IsRefusedNamingTheFile) {
+  try {
+    parse_content_text(GetParam().text, "dir/bad.json");
+    FAIL() << "accepted";
+  } catch (const ContentError& e) {
+    std::string what = e.what();
+    EXPECT_EQ(e.file(), "dir/bad.json");
+    EXPECT_NE(what.find(GetParam().says), std::string::npos) << what;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, FaultyText,
+    ::testing::Values(Faulty{"TextAfterTheDocument", "{} garbage", "not valid JSON"},
+                      Faulty{"NulThenText", std::string("{}\0garbage", 10), "NUL byte at byte 2"},
+                      Faulty{"NulAtTheEnd", std::string("{\"a\": 1}\0", 9), "NUL byte"},
+                      Faulty{"KeyWrittenTwice", R"({"a": {"b": 1, "b": 2}})", "'b': written twice in one object"},
+                      Faulty{"KeyTwiceInALargeObject", [] {
+                               std::string s = "{";
+                               for (int i = 0; i < 40; ++i) s += "\"k" + std::to_string(i) + "\": 0, ";
+                               return s + "\"k3\": 1}";
+                             }(), "'k3': written twice"},
+                      Faulty{"NestedTooDeep", std::string(70, '[') + std::string(70, ']'), "nest deeper than 64"},
+                      Faulty{"NumberBeyondADouble", R"({"a": 1e400})", "not valid JSON"},
+                      Faulty{"Unfinished", R"({"a": [1, 2)", "not valid JSON"},
+                      Faulty{"NotUtf8", "{\"a\": \"\xff\"}", "not valid JSON"}),
+    [](const ::testing::TestParamInfo<Faulty>& i) { return std::string(i.param.name); });
+
+}  // namespace
+}  // namespace lb
