@@ -321,6 +321,10 @@ bool 宇宙能量_可接收(const Data_单位主属性& d);
 // Rows gathered by a search or a strike, each unit once.
 std::vector<Data_单位主属性*> 植物行集(int 行, 搜索行集 集);
 
+// An ally test: the own camp, any body class, no facing; by 距离 within the reach and
+// |Δ row| < 行差.
+目标判定 友方判定(距离度量 距离 = 距离度量::平面距离, int 行差 = 1);
+
 // A test part: a held target gives way only to a strictly larger 判断_体型.
 bool 大者优先(const AI_单位行为& 自身, const Data_单位主属性& 单位);
 

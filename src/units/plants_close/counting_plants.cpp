@@ -23,13 +23,8 @@ constexpr float 无限 = std::numeric_limits<float>::infinity();
 // Allies of the count: alive, of its camp, not itself, not hidden, any body, no facing,
 // the x gap within 范围 and the row difference below 行差.
 目标判定 计数判定(float 范围, int 行差) {
-  目标判定 t;
-  t.友方 = true;
-  t.碰撞类型 = 碰撞_任意;
-  t.前方 = 前方判定::无;
-  t.距离 = 距离度量::X间隙;
+  目标判定 t = 友方判定(距离度量::X间隙, 行差);
   t.固定范围 = 范围;
-  t.行差 = 行差;
   return t;
 }
 

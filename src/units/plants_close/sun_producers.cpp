@@ -83,14 +83,12 @@ namespace {
 
 // The sunflower-race allies it quickens, anywhere on the field.
 const 目标判定& 双子判定() {
-  static const 目标判定 t{
-      .友方 = true,
-      .碰撞类型 = 碰撞_任意,
-      .前方 = 前方判定::无,
-      .限距离 = false,
-      .行差 = 任意行,
-      .附加 = [](const AI_单位行为&, const Data_单位主属性& u) { return u.种族_向日葵; },
-  };
+  static const 目标判定 t = [] {
+    目标判定 r = 友方判定(距离度量::平面距离, 任意行);
+    r.限距离 = false;
+    r.附加 = [](const AI_单位行为&, const Data_单位主属性& u) { return u.种族_向日葵; };
+    return r;
+  }();
   return t;
 }
 

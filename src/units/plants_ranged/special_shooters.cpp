@@ -91,17 +91,15 @@ namespace {
 
 // The allies it turns: still, normally planted and no cone yet, within its reach.
 const 目标判定& 变形判定() {
-  static const 目标判定 t{
-      .友方 = true,
-      .碰撞类型 = 碰撞_任意,
-      .前方 = 前方判定::无,
-      .尺寸范围 = 松果变形范围,
-      .单精度 = true,
-      .行差 = 任意行,
-      .附加 = [](const AI_单位行为&, const Data_单位主属性& u) {
+  static const 目标判定 t = [] {
+    目标判定 r = 友方判定(距离度量::平面距离, 任意行);
+    r.尺寸范围 = 松果变形范围;
+    r.单精度 = true;
+    r.附加 = [](const AI_单位行为&, const Data_单位主属性& u) {
       return u.种植判断_普通 && u.移动_移动速度 == 0 && u.标签 != "复制松果";
-    },
-  };
+    };
+    return r;
+  }();
   return t;
 }
 
