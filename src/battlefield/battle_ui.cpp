@@ -10,11 +10,11 @@
 #include "battlefield/preview.h"
 #include "battlefield/spawner.h"
 #include "core/game_manager.h"
+#include "core/music_link.h"
 #include "core/row_trigger.h"
 #include "core/sound_player.h"
 #include "core/unit_record.h"
 #include "platform/content.h"
-#include "menus/music_player.h"
 #include "platform/host_bridge.h"
 #include "platform/settings.h"
 #include "platform/ui.h"
@@ -257,7 +257,7 @@ void 设置游戏速度(float v) {
 void Mannger_UI管理器::初始化() {
   World& w = world();
   Settings& s = w.settings();
-  Data_音乐播放器::设置胜利(false);
+  音乐接口::设置胜利(false);
 
   // A run lost in a defeat is over: its board is not brought back, even by the menu's
   // next-wave and jump buttons.

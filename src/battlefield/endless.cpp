@@ -11,7 +11,6 @@
 #include "platform/settings.h"
 #include "platform/ui.h"
 #include "platform/world.h"
-#include "units/plants_ranged/lobbers.h"
 
 namespace lb {
 
@@ -104,14 +103,16 @@ constexpr 开关项 开关表[] = {{"特性_使用咖啡豆", &R::特性_使用�
 constexpr const char* 迫击炮 = "西瓜迫击炮";
 
 // What one kind alone keeps, by the name of a field of its record or its behaviour, so
-// the board reaches it without the behaviour's header: the little seed's growth and the
-// coconuts a blast coconut tree holds.
+// the board reaches it without the behaviour's header: the little seed's growth, the
+// coconuts a blast coconut tree holds (the mortar's loaded ammunition is read the same way,
+// by its field's name as the editor shows it).
 struct 种类项 {
   const char* 标签;
   const char* 名;
   const char* 字段;
 };
 constexpr 种类项 种类表[] = {{"小种子", "小种子计时", "攻击_间隔"}, {"燃爆椰子树", "椰子", "椰子"}};
+constexpr const char* 迫击炮弹药字段 = "子弹名字";
 
 // The first component of the unit with a field of that name, and the field.
 std::pair<Component*, const FieldInfo*> 种类字段(Object& o, const char* 字段) {
@@ -166,7 +167,10 @@ void Mannger_UI管理器::无尽保存数据() {
     for (const 整数项& e : 整数表) s.set_int(键(e.名, i), d->*e.字段);
     for (const 开关项& e : 开关表) s.set_int(键(e.名, i), d->*e.字段 ? 1 : 0);
     if (d->标签 == 迫击炮)
-      if (auto* ai = units[k]->get<AI_西瓜迫击炮ai>()) s.set_string(键("西瓜迫击炮子弹", i), ai->子弹名字);
+      if (auto [c, f] = 种类字段(*units[k], 迫击炮弹药字段); c) {
+        const Value 值 = f->get(*c);
+        if (const std::string* 弹药 = std::get_if<std::string>(&值)) s.set_string(键("西瓜迫击炮子弹", i), *弹药);
+      }
     for (const 种类项& e : 种类表)
       if (d->标签 == e.标签)
         if (auto [c, f] = 种类字段(*units[k], e.字段); c) s.set_float(键(e.名, i), value_as<float>(f->get(*c)));
@@ -215,13 +219,12 @@ void Mannger_UI管理器::无尽读取数据() {
       if (d->标签 == e.标签)
         if (auto [c, f] = 种类字段(*o, e.字段); c) f->set(*c, Value(s.get_float(键(e.名, i))));
 
-    if (d->标签 == 迫击炮)
-      if (auto* ai = o->get<AI_西瓜迫击炮ai>()) {
-        const std::string ammo = s.get_string(键("西瓜迫击炮子弹", i), "西瓜投手");
-        装填迫击炮(w, *ai, ammo);
-        const Template* lobber = w.content().find_template("Obj_" + ammo);
-        if (const auto* r = lobber ? lobber->prototype<Data_单位主属性>() : nullptr) d->攻击_伤害值 = r->攻击_伤害值;
-      }
+    if (d->标签 == 迫击炮 && 种类字段(*o, 迫击炮弹药字段).first) {
+      const std::string ammo = s.get_string(键("西瓜迫击炮子弹", i), "西瓜投手");
+      w.send(o, "装填", ammo);
+      const Template* lobber = w.content().find_template("Obj_" + ammo);
+      if (const auto* r = lobber ? lobber->prototype<Data_单位主属性>() : nullptr) d->攻击_伤害值 = r->攻击_伤害值;
+    }
     // Keeps the restored start position and drops nothing at its start.
     d->无尽创建 = true;
   }

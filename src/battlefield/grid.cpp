@@ -16,11 +16,6 @@
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "platform/world.h"
-#include "projectiles/projectile_record.h"
-#include "units/plants_close/blast_plants.h"
-#include "units/plants_close/snake_grass.h"
-#include "units/plants_ranged/lobbers.h"
-#include "units/plants_ranged/pea_family.h"
 
 namespace lb {
 
@@ -232,7 +227,7 @@ bool Data_地图格子::条件判断(Data_卡槽* data) {
     if (卡标签 == "蛇草" && u->标签 == "蛇草" && u->状态_蛇草头 < 3) {
       不种植实体 = true;
       u->状态_蛇草头 += 1;
-      if (auto* ai = u->object().get<AI_蛇草ai>()) ai->头改变();
+      world().send(&u->object(), "头改变");
       return true;
     }
     if (记录 && 记录->种族_动物 && u->标签 == "贪食茄贡品") {
@@ -253,10 +248,7 @@ bool Data_地图格子::条件判断(Data_卡槽* data) {
       return true;
     }
     if (卡.绿卡 && 记录 && 记录->种族_燃爆 && u->标签 == "燃爆椰子树") {
-      if (auto* ai = u->object().get<AI_燃爆椰子树ai>()) {
-        if (ai->椰子 > 0) ai->椰子爆炸();
-        if (ai->椰子 <= 2) ai->椰子 += 1;
-      }
+      world().send(&u->object(), "椰子装填");
       不种植实体 = true;
       return true;
     }
@@ -293,7 +285,8 @@ void Data_地图格子::种植(Data_卡槽& 卡, Mannger_UI管理器& ui) {
       if (d->判断_移动型单位) o->transform().translate(Vec3(0, -0.3f, 0));
       d->特性_使用咖啡豆 = 咖啡豆_;
       if (d->标签 == "西瓜迫击炮" && !标签.empty()) {
-        if (auto* 炮 = o->get<AI_西瓜迫击炮ai>()) 装填迫击炮(w, *炮, 标签);
+        // The mortar takes the ammunition of the lobber it replaced.
+        w.send(o, "装填", 标签);
         d->攻击_伤害值 = 攻击力;
         标签.clear();
       }
@@ -322,7 +315,7 @@ void Data_地图格子::种植(Data_卡槽& 卡, Mannger_UI管理器& ui) {
             if (g->标签 != "豌豆教父") return true;
             Vec2 gp = 位置(g);
             if (std::fabs(gp.x - q.x) > 4 || std::fabs(gp.y - q.y) > 4) return true;
-            if (auto* ai = g->object().get<AI_豌豆教父ai>()) ai->Buff(d);
+            w.send(&g->object(), "Buff", d->object().ref());
             找到 = true;
             return false;
           });
@@ -336,17 +329,6 @@ void Data_地图格子::种植(Data_卡槽& 卡, Mannger_UI管理器& ui) {
     ui.资源(卡.阵营) -= 卡.资源_价格;
     卡.冷却_当前值 = 0;
     卡.选中 = false;
-  }
-}
-
-void 装填迫击炮(World& w, AI_西瓜迫击炮ai& 炮, const std::string& 名) {
-  炮.子弹名字 = 名;
-  炮.物体_子弹 = TemplateRef{};
-  炮.物体_子弹.name = "BT_子弹_" + 名;
-  炮.物体_子弹.tpl = w.has_content() ? w.content().find_template(炮.物体_子弹.name) : nullptr;
-  if (SpriteRenderer* 图标 = 炮.图标.get()) {
-    const Data_子弹主属性* 弹 = 炮.物体_子弹.tpl ? 炮.物体_子弹.tpl->prototype<Data_子弹主属性>() : nullptr;
-    图标->picture = 弹 ? 弹->图标 : PictureRef{};
   }
 }
 

@@ -60,12 +60,6 @@ class Data_地图格子 : public Component {
   bool 咖啡豆_ = false;  // the coffee flag an upgrade carries over to the new unit
 };
 
-class AI_西瓜迫击炮ai;
-class World;
-// Loads a melon mortar with the ammunition of the lobber tagged 名: its projectile
-// template "BT_子弹_" + 名 and that projectile's icon.
-void 装填迫击炮(World& w, AI_西瓜迫击炮ai& 炮, const std::string& 名);
-
 // The shovel's visual: plays its animation and goes when it ends.
 class BAI_铲子ai : public Component {
   LB_COMPONENT(BAI_铲子ai)

@@ -8,9 +8,9 @@
 #include "battlefield/endless.h"
 #include "battlefield/level_data.h"
 #include "core/game_manager.h"
+#include "core/music_link.h"
 #include "core/sound_player.h"
 #include "core/unit_record.h"
-#include "menus/music_player.h"
 #include "platform/content.h"
 #include "platform/host_bridge.h"
 #include "platform/render.h"
@@ -165,8 +165,8 @@ int Data_刷怪器::数量(const 名单& r, int w) const {
 
 void Data_刷怪器::on_start() {
   重置出怪点();
-  Data_音乐播放器::设置Boss战(false);
-  Data_音乐播放器::设置胜利(false);
+  音乐接口::设置Boss战(false);
+  音乐接口::设置胜利(false);
 }
 
 void Data_刷怪器::重置出怪点() {
@@ -317,7 +317,7 @@ void Data_刷怪器::出兵() {
 
 void Data_刷怪器::释放Boss() {
   Boss出现 = true;
-  Data_音乐播放器::设置Boss战(true);
+  音乐接口::设置Boss战(true);
   if (!Boss) return;
   World& w = world();
   Vec3 at = Boss位置 ? Boss位置->transform().position() : transform().position();
@@ -352,7 +352,7 @@ void Data_刷怪器::胜利() {
     m->游戏结束 = true;
     输出_随机音效(w, m->音效_游戏胜利);
   }
-  Data_音乐播放器::设置胜利(true);
+  音乐接口::设置胜利(true);
 }
 
 void Data_刷怪器::卡槽存档(int a) {

@@ -204,54 +204,133 @@ void AI_单位行为::行动_层更新() {
 
 // ---- targets ----
 
+目标判定 僵尸目标判定(const 僵尸目标选项& o, uint32_t 可攻击碰撞类型) {
+  目标判定 t;
+  t.碰撞类型 = o.碰撞类型 ? o.碰撞类型 : 可攻击碰撞类型;
+  t.Z射线例外 = o.Z射线例外;
+  switch (o.前方) {
+    case 僵尸目标选项::前方规则::含厚度: t.前方 = 前方判定::宽松; break;
+    case 僵尸目标选项::前方规则::无余量: t.前方 = 前方判定::严格; break;
+    case 僵尸目标选项::前方规则::不限: t.前方 = 前方判定::无; break;
+  }
+  // How far the candidate's near side is: planar, or along x only.
+  t.距离 = o.水平距离 ? 距离度量::X间隙 : 距离度量::平面间隙;
+  t.范围倍数 = o.范围倍率;
+  if (o.自有范围 > 0) t.尺寸范围 = o.自有范围;
+  t.单精度 = true;
+  if (o.最近规则) t.近者 = t.距离;
+  return t;
+}
+
+const 目标判定& 单位行为设置::僵尸判定() const {
+  if (!僵尸判定缓存.值) 僵尸判定缓存.值 = 僵尸目标判定(僵尸目标, 可攻击碰撞类型);
+  return *僵尸判定缓存.值;
+}
+
 bool AI_单位行为::判断_共同条件(const Data_单位主属性* D) const { return 判断_共同条件(D, 设置().可攻击碰撞类型); }
 
 bool AI_单位行为::判断_共同条件(const Data_单位主属性* D, uint32_t 碰撞类型, bool Z射线例外) const {
+  目标判定 t;
+  t.碰撞类型 = 碰撞类型;
+  t.Z射线例外 = Z射线例外;
+  t.前方 = 前方判定::无;
+  t.限距离 = false;
+  t.行差 = 任意行;
+  return 判断_按判定(D, t);
+}
+
+float AI_单位行为::度量(const Data_单位主属性* d, 距离度量 m) const {
+  const Vec3 a = transform().position(), b = d->transform().position();
+  switch (m) {
+    case 距离度量::X间隙: return std::fabs(a.x - b.x) - d->判断_厚度;
+    case 距离度量::平面间隙: return distance2d(a, b) - d->判断_厚度;
+    case 距离度量::平面距离: return distance2d(a, b);
+    case 距离度量::X距离: return std::fabs(a.x - b.x);
+  }
+  return 0;
+}
+
+bool AI_单位行为::判断_前方(const Data_单位主属性* D, 前方判定 f) const {
+  const Data_单位主属性* S = 记录();
+  const float sx = transform().position().x, dx = D->transform().position().x, t = D->判断_厚度;
+  const bool 右 = S->判断_当前方向 > 0;
+  switch (f) {
+    case 前方判定::严格: return 右 ? dx >= sx : dx <= sx;
+    case 前方判定::超前: return 右 ? dx > sx : dx < sx;
+    case 前方判定::宽松: return 右 ? dx >= sx - t : dx <= sx + t;
+    case 前方判定::身后: return 右 ? dx < sx - t : dx > sx + t;
+    case 前方判定::身后含界: return 右 ? dx <= sx - t : dx >= sx + t;
+    case 前方判定::无: return true;
+  }
+  return true;
+}
+
+bool AI_单位行为::判断_更近(const Data_单位主属性* D, 距离度量 m) const {
+  const Data_单位主属性* S = 记录();
+  const Data_单位主属性* T = S ? S->判断_当前目标.get() : nullptr;
+  return !T || T == D || 度量(D, m) < 度量(T, m);
+}
+
+bool AI_单位行为::判断_按判定(const Data_单位主属性* D, const 目标判定& t) const {
   const Data_单位主属性* S = 记录();
   if (!S || !D) return false;
-  if (!(D->生命值_当前值 > 0)) return false;
-  if (D->判断_阵营 == S->判断_阵营) return false;
-  if (D->特性_无法被单位检测 && !(Z射线例外 && D->状态_Z射线 > 0)) return false;
-  int32_t cls = static_cast<int32_t>(D->判断_碰撞类型);
-  if (cls < 0 || cls >= 32 || !(碰撞类型 & (1u << cls))) return false;
+  if (!t.不问生命) {
+    if (t.高于临界 ? !(D->生命值_当前值 > D->生命值_临界值) : !(D->生命值_当前值 > 0)) return false;
+    if (t.高于临界 && t.须存活 && !(D->生命值_当前值 > 0)) return false;
+  }
+  if (t.任意阵营) {
+    if (D == S && !t.含自身) return false;
+  } else if (t.友方) {
+    if ((D == S && !t.含自身) || D->判断_阵营 != S->判断_阵营) return false;
+  } else if (D->判断_阵营 == S->判断_阵营) {
+    return false;
+  }
+  if (t.需可检测 && D->特性_无法被单位检测 && !(t.Z射线例外 && D->状态_Z射线 > 0)) return false;
+  const int32_t cls = static_cast<int32_t>(D->判断_碰撞类型);
+  if (cls < 0 || cls >= 32 || !(t.碰撞类型 & (1u << cls))) return false;
+  if (!判断_前方(D, t.前方)) return false;
+  // The reach is measured once; the nearer rule reuses it when it goes by the same measure.
+  std::optional<float> 所距;
+  if (t.限距离) {
+    const float d = 度量(D, t.距离);
+    所距 = d;
+    const float 尺寸 = t.范围随尺寸 ? S->属性修正_尺寸 : 1.0f;
+    if (t.单精度) {
+      const float 范围 = t.固定范围   ? *t.固定范围
+                         : t.尺寸范围 ? *t.尺寸范围 * S->属性修正_尺寸
+                                      : S->攻击_范围 * static_cast<float>(t.范围倍数) * 尺寸;
+      if (d > 范围) return false;
+    } else {
+      const double 范围 = t.固定范围   ? static_cast<double>(*t.固定范围)
+                          : t.尺寸范围 ? static_cast<double>(*t.尺寸范围) * static_cast<double>(S->属性修正_尺寸)
+                                       : static_cast<double>(S->攻击_范围) * t.范围倍数 * static_cast<double>(尺寸);
+      if (!(static_cast<double>(d) <= 范围)) return false;
+    }
+  }
+  if (std::abs(D->判断_行 - S->判断_行) >= t.行差) return false;
+  if (t.附加 && !t.附加(*this, *D)) return false;
+  if (t.近者) {
+    const Data_单位主属性* T = S->判断_当前目标.get();
+    if (T && T != D) {
+      const float dD = 所距 && *t.近者 == t.距离 ? *所距 : 度量(D, *t.近者);
+      if (!(dD < 度量(T, *t.近者))) return false;
+    }
+  }
   return true;
 }
 
 bool AI_单位行为::判断_射手目标(Data_单位主属性* D, bool 朝前) {
-  if (!判断_共同条件(D)) return false;
-  const Data_单位主属性* S = 记录();
-  float sx = transform().position().x, dx = D->transform().position().x;
-  bool ahead = S->判断_当前方向 > 0 ? dx >= sx : dx <= sx;
-  if (朝前 && !ahead) return false;
-  if (距离(D) > S->攻击_范围 * S->属性修正_尺寸) return false;
-  return D->判断_行 == S->判断_行;
+  目标判定 t;
+  t.碰撞类型 = 设置().可攻击碰撞类型;
+  t.前方 = 朝前 ? 前方判定::严格 : 前方判定::无;
+  t.单精度 = true;
+  return 判断_按判定(D, t);
 }
 
-bool AI_单位行为::判断_僵尸目标(Data_单位主属性* D) { return 判断_僵尸目标(D, 设置().僵尸目标); }
+bool AI_单位行为::判断_僵尸目标(Data_单位主属性* D) { return 判断_按判定(D, 设置().僵尸判定()); }
 
 bool AI_单位行为::判断_僵尸目标(Data_单位主属性* D, const 僵尸目标选项& o) {
-  if (!判断_共同条件(D, o.碰撞类型 ? o.碰撞类型 : 设置().可攻击碰撞类型, o.Z射线例外)) return false;
-  const Data_单位主属性* S = 记录();
-  const float sx = transform().position().x;
-  // How far the candidate's near side is: planar, or along x only.
-  auto 远近 = [&](const Data_单位主属性* u) {
-    const float d = o.水平距离 ? std::fabs(u->transform().position().x - sx) : 距离(u);
-    return d - u->判断_厚度;
-  };
-  const float dx = D->transform().position().x;
-  const float slack = o.前方 == 僵尸目标选项::前方规则::含厚度 ? D->判断_厚度 : 0.0f;
-  if (o.前方 != 僵尸目标选项::前方规则::不限) {
-    bool ahead = S->判断_当前方向 > 0 ? dx >= sx - slack : dx <= sx + slack;
-    if (!ahead) return false;
-  }
-  const float reach = 远近(D);
-  const float 上限 = o.自有范围 > 0 ? o.自有范围 * S->属性修正_尺寸 : S->攻击_范围 * o.范围倍率 * S->属性修正_尺寸;
-  if (reach > 上限) return false;
-  if (D->判断_行 != S->判断_行) return false;
-  // Another target already held: only a strictly nearer one replaces it.
-  const Data_单位主属性* T = S->判断_当前目标.get();
-  if (o.最近规则 && T && T != D && !(reach < 远近(T))) return false;
-  return true;
+  return 判断_按判定(D, 僵尸目标判定(o, 设置().可攻击碰撞类型));
 }
 
 bool AI_单位行为::判断_目标判断(Data_单位主属性* D) {
@@ -279,8 +358,14 @@ void AI_单位行为::行内搜索(bool 首个即停) {
 void AI_单位行为::搜索目标(const std::function<bool(Data_单位主属性*)>& 判断, bool 取首个, bool 限敌方存活) {
   Data_单位主属性* S = 记录();
   if (!S || S->判断_行 == 0) return;
+  搜索目标(S->判断_行, 判断, 取首个, 限敌方存活);
+}
+
+void AI_单位行为::搜索目标(int 行, const std::function<bool(Data_单位主属性*)>& 判断, bool 取首个, bool 限敌方存活) {
+  Data_单位主属性* S = 记录();
+  if (!S) return;
   auto* m = Mannger_游戏管理器::get();
-  单位集* list = m ? m->单位集_获取(S->判断_行) : nullptr;
+  单位集* list = m ? m->单位集_获取(行) : nullptr;
   if (!list) return;
   // By index over the live list: a test that makes a unit join this row must not
   // invalidate the walk. The side and life are read as the test would read them, at

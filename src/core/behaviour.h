@@ -48,6 +48,57 @@ constexpr uint32_t 碰撞类型位(单位_碰撞类型 t) { return 1u << static_
 constexpr uint32_t 常规可攻击碰撞类型 =
     碰撞类型位(单位_碰撞类型::地面) | 碰撞类型位(单位_碰撞类型::低矮) | 碰撞类型位(单位_碰撞类型::低空);
 
+class AI_单位行为;
+
+// ---- the one target test, built from parts ----
+// Every unit's target tests (the shooters', the zombies', each plant's own) are tables of
+// these parts, judged by AI_单位行为::判断_按判定.
+
+// How far a candidate is, from this unit's object to the candidate's.
+enum class 距离度量 {
+  X间隙,     // |own x − x| − the candidate's 判断_厚度
+  平面间隙,  // plane distance − the candidate's 判断_厚度
+  平面距离,
+  X距离,  // |own x − x|
+};
+// Where along this unit's facing the candidate must stand (mirrored when it faces left).
+enum class 前方判定 {
+  严格,      // x ≥ own x
+  超前,      // x > own x
+  宽松,      // x ≥ own x − the candidate's 判断_厚度 (its body as slack)
+  身后,      // x < own x − 判断_厚度: behind it, body and all
+  身后含界,  // x ≤ own x − 判断_厚度
+  无,
+};
+// A condition of a table beyond its parts: true lets the candidate pass.
+using 目标条件 = bool (*)(const AI_单位行为& 自身, const Data_单位主属性& 单位);
+
+struct 目标判定 {
+  bool 友方 = false;     // ally tests: the own camp, never the unit itself
+  bool 任意阵营 = false;  // either camp, never the unit itself (blasts that spare no side)
+  bool 含自身 = false;    // with 友方 or 任意阵营: the unit itself may pass too
+  bool 高于临界 = false;  // alive means HP above the unit's 生命值_临界值, else above 0
+  bool 须存活 = false;    // with 高于临界: above 0 as well
+  bool 不问生命 = false;  // no HP condition at all
+  bool 需可检测 = true;   // units hidden from units (特性_无法被单位检测) fail
+  bool Z射线例外 = false;  // a hidden unit still passes while its 状态_Z射线 timer runs
+  uint32_t 碰撞类型 = 常规可攻击碰撞类型;
+  前方判定 前方 = 前方判定::严格;
+  距离度量 距离 = 距离度量::平面距离;
+  bool 限距离 = true;                // false: no reach condition
+  double 范围倍数 = 1;               // reach = 攻击_范围 × 倍数 × 属性修正_尺寸
+  bool 范围随尺寸 = true;            // false: the size leaves the reach alone
+  std::optional<float> 固定范围{};   // a fixed reach, not scaled by size, in place of the above
+  std::optional<float> 尺寸范围{};   // a fixed reach × 属性修正_尺寸, in place of the above
+  // The reach in float, as the shooters and the zombies measure it; else in double.
+  bool 单精度 = false;
+  int 行差 = 1;                      // |row difference| < 行差 (1: the same row)
+  目标条件 附加 = nullptr;
+  std::optional<距离度量> 近者{};    // the nearer rule, by this gap
+};
+// A row difference no field reaches: the rows come from the lists gathered.
+constexpr int 任意行 = 1 << 20;
+
 // The variants of the zombie target test, as settings of the one test. The default is
 // the standard form: thickness as slack ahead, planar reach, the strictly-nearer rule.
 struct 僵尸目标选项 {
@@ -92,14 +143,30 @@ struct 单位行为设置 {
   static const 单位行为设置& 射手();  // stand and attack scaled
   static const 单位行为设置& 僵尸();  // stand, walk, attack and death scaled; faces its march
   static const 单位行为设置& 被动();  // no search, no time scales
+
+  // The zombie form's test of this table, made at its first use (a copy of the table makes
+  // its own).
+  const 目标判定& 僵尸判定() const;
+  struct 判定缓存 {
+    mutable std::optional<目标判定> 值;
+    判定缓存() = default;
+    判定缓存(const 判定缓存&) {}
+    判定缓存& operator=(const 判定缓存&) {
+      值.reset();
+      return *this;
+    }
+  } 僵尸判定缓存{};
 };
+
+// The zombie form's test with these options, for units of these body classes.
+目标判定 僵尸目标判定(const 僵尸目标选项& 选项, uint32_t 可攻击碰撞类型);
 
 // One slot switch: display index (−1 hides) and the display controller that keeps any
 // other animation from switching the slot again.
 struct 槽位显示 {
   std::string 槽;
   int 显示 = -1;
-  std::optional<std::string> 控制器;
+  std::optional<std::string> 控制器{};
 };
 
 // A clip a behaviour's armature must carry: its name, the events the behaviour
@@ -171,6 +238,15 @@ class AI_单位行为 : public Component {
   bool 判断_共同条件(const Data_单位主属性* data) const;
   // The same with the body classes given as bits, and the Z-ray exception to detection.
   bool 判断_共同条件(const Data_单位主属性* data, uint32_t 碰撞类型, bool Z射线例外 = false) const;
+  // The test of a table, by this unit. The nearer rule reads the current target.
+  bool 判断_按判定(const Data_单位主属性* data, const 目标判定& t) const;
+  // How far a unit is by a measure.
+  float 度量(const Data_单位主属性* data, 距离度量 m) const;
+  // Whether a unit stands where the rule asks along this unit's facing.
+  bool 判断_前方(const Data_单位主属性* data, 前方判定 f) const;
+  // The nearer rule: true with no target held or for the held one; else only for a unit
+  // strictly nearer than the held one by the measure.
+  bool 判断_更近(const Data_单位主属性* data, 距离度量 m) const;
   // Whether 判断_目标判断 passes only live units of the other camp, as both forms do.
   // The row search then steps over the rest without asking the test, so a row crowded
   // with the unit's own side stays cheap. A test that may take its own camp or the dead
@@ -182,6 +258,8 @@ class AI_单位行为 : public Component {
   // The same with another test (a member's second test). Nothing while 判断_行 is 0.
   // 限敌方存活 says the test passes only live units of the other camp (see above).
   void 搜索目标(const std::function<bool(Data_单位主属性*)>& 判断, bool 取首个, bool 限敌方存活 = false);
+  // The same over the list of another row (rows outside 1 to 6 have none).
+  void 搜索目标(int 行, const std::function<bool(Data_单位主属性*)>& 判断, bool 取首个, bool 限敌方存活 = false);
   // First step of every state machine: clear a target that fails the test.
   void 状态机_目标检查();
 

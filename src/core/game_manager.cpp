@@ -73,9 +73,19 @@ void Mannger_游戏管理器::单位集_删除(int i, Data_单位主属性* obj,
 
 std::vector<Data_单位主属性*> Mannger_游戏管理器::单位集_收集(std::initializer_list<int> 行集,
                                                           const std::function<bool(Data_单位主属性*)>& 判断) {
+  return 收集行(行集.begin(), 行集.size(), 判断);
+}
+
+std::vector<Data_单位主属性*> Mannger_游戏管理器::单位集_收集(const std::vector<int>& 行集,
+                                                          const std::function<bool(Data_单位主属性*)>& 判断) {
+  return 收集行(行集.data(), 行集.size(), 判断);
+}
+
+std::vector<Data_单位主属性*> Mannger_游戏管理器::收集行(const int* 行集, size_t n,
+                                                    const std::function<bool(Data_单位主属性*)>& 判断) {
   std::vector<Data_单位主属性*> out;
-  if (判断) 单位集_收集到(行集, 判断, out);
-  else 单位集_收集到(行集, [](Data_单位主属性*) { return true; }, out);
+  if (判断) 单位集_收集到(行集, n, 判断, out);
+  else 单位集_收集到(行集, n, [](Data_单位主属性*) { return true; }, out);
   return out;
 }
 

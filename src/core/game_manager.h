@@ -86,7 +86,11 @@ class Mannger_游戏管理器 : public Component {
   // The same with the test called directly (a lambda needs no std::function), into `out`
   // (cleared first), so a caller that keeps its buffer gathers without allocating.
   template <class F>
-  void 单位集_收集到(std::initializer_list<int> 行集, F&& 判断, std::vector<Data_单位主属性*>& out);
+  void 单位集_收集到(std::initializer_list<int> 行集, F&& 判断, std::vector<Data_单位主属性*>& out) {
+    单位集_收集到(行集.begin(), 行集.size(), std::forward<F>(判断), out);
+  }
+  template <class F>
+  void 单位集_收集到(const int* 行集, size_t 行数, F&& 判断, std::vector<Data_单位主属性*>& out);
   template <class F, class = std::enable_if_t<std::is_invocable_r_v<bool, F&, Data_单位主属性*> &&
                                               !std::is_same_v<std::decay_t<F>, std::function<bool(Data_单位主属性*)>>>>
   std::vector<Data_单位主属性*> 单位集_收集(std::initializer_list<int> 行集, F&& 判断) {
@@ -94,6 +98,8 @@ class Mannger_游戏管理器 : public Component {
     单位集_收集到(行集, 判断, out);
     return out;
   }
+  std::vector<Data_单位主属性*> 单位集_收集(const std::vector<int>& 行集,
+                                          const std::function<bool(Data_单位主属性*)>& 判断 = {});
   bool 判断_目标判断_魔法书叶(const Data_单位主属性* data) const;
 
   // Frame time in game time: dt × game speed.
@@ -104,6 +110,7 @@ class Mannger_游戏管理器 : public Component {
 
  private:
   void 魔法书叶处理();
+  std::vector<Data_单位主属性*> 收集行(const int* 行集, size_t n, const std::function<bool(Data_单位主属性*)>& 判断);
   // Each gather marks the units it takes with its own number; a gather started from
   // inside another's test falls back to a set, so it leaves the outer marks alone.
   static inline uint64_t 收集序号_ = 0;
@@ -113,15 +120,15 @@ class Mannger_游戏管理器 : public Component {
 };
 
 template <class F>
-void Mannger_游戏管理器::单位集_收集到(std::initializer_list<int> 行集, F&& 判断, std::vector<Data_单位主属性*>& out) {
+void Mannger_游戏管理器::单位集_收集到(const int* 行集, size_t 行数, F&& 判断, std::vector<Data_单位主属性*>& out) {
   out.clear();
   const bool 嵌套 = 收集深度_ > 0;
   const uint64_t 标记 = ++收集序号_;
   // A nested gather keeps what it took in a list of its own, after the outer ones'.
   const size_t 起点 = 嵌套已取_.size();
   ++收集深度_;
-  for (int i : 行集) {
-    const 单位集* list = 单位集_获取(i);
+  for (size_t r = 0; r < 行数; ++r) {
+    const 单位集* list = 单位集_获取(行集[r]);
     if (!list) continue;
     遍历单位集(*list, [&](Data_单位主属性* d) {
       if (嵌套) {

@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "core/music_link.h"
 #include "platform/audio.h"
 #include "platform/settings.h"
 #include "platform/world.h"
@@ -31,6 +32,11 @@ void Data_音乐播放器::设置Boss战(bool on) {
 void Data_音乐播放器::设置胜利(bool on) {
   if (auto* p = get()) p->胜利 = on;
 }
+
+// The battle reaches the player through the core's link.
+namespace {
+const bool 已注册 [[maybe_unused]] = 音乐接口::注册(&Data_音乐播放器::设置Boss战, &Data_音乐播放器::设置胜利);
+}  // namespace
 
 void Data_音乐播放器::on_wake() {
   if (!Getmannger) Getmannger = Ref<Data_音乐播放器>(this);

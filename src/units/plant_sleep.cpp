@@ -10,8 +10,6 @@ bool 睡眠_白天入睡(const Data_单位主属性& d) {
   return m && m->游戏属性_白天 && !d.特性_使用咖啡豆;
 }
 
-std::string 睡眠_初始状态(const Data_单位主属性& d) { return 睡眠_白天入睡(d) ? "sj" : "stand"; }
-
 bool 睡眠_是睡眠状态(const std::string& 状态) { return 状态 == "sj" || 状态 == "xl"; }
 
 bool 睡眠_咖啡豆唤醒(Data_单位主属性& d) {

@@ -71,7 +71,8 @@ Json 测试模板() {
     "测试_无名单位": {"tag": "单位", "components": {"Data_单位主属性": {"标签": "没有模板的单位", "生命值_当前值": 10}}},
     "Obj_西瓜迫击炮": {"tag": "单位", "components": {"Data_单位主属性": {"标签": "西瓜迫击炮", "判断_阵营": 1,
                 "生命值_上限值": 300, "生命值_当前值": 300, "攻击_伤害值": 1}, "AI_西瓜迫击炮ai": {"图标": "图标"}},
-                "children": [{"name": "图标", "components": {"SpriteRenderer": {}}}]},
+                "children": [{"name": "图标", "components": {"SpriteRenderer": {}}},
+                             {"name": "Arm", "components": {"Armature": {"armature": "骨骼_测试迫击炮"}}}]},
     "Obj_小种子": {"tag": "单位", "components": {"Data_单位主属性": {"标签": "小种子", "判断_阵营": 1,
                 "生命值_上限值": 300, "生命值_当前值": 300, "攻击_间隔上限": 20}, "AI_小种子ai": {}},
                 "children": [{"name": "Arm", "components": {"Armature": {"armature": "骨骼_测试种子"}}}]},
@@ -92,6 +93,11 @@ class 无尽测试 : public 战场夹具 {
   void SetUp() override {
     资源 = 内容(测试模板(), 无尽测试场景());
     资源->add_pictures_json("p.json", Json::parse(R"({"图_西瓜": {}, "图_榴莲": {}})"));
+    // The clips a lobber plays, as every plant's armature must carry them.
+    资源->add_armature_json("a.json", Json::parse(R"({"name": "骨骼_测试迫击炮", "clips": [
+        {"name": "stand0", "duration": 1, "play_count": 0},
+        {"name": "attack0", "duration": 1, "play_count": 1,
+         "events": [{"name": "ATTACK", "time": 0.5}, {"name": "ATTACK_END", "time": 1}]}]})"));
     // The clips the seed and the coconut tree wait for, and nothing to draw.
     资源->add_armature_json("a1.json", Json::parse(R"({"name": "骨骼_测试种子", "slots": [], "clips": [
       {"name": "stand0", "duration": 1, "play_count": 0}, {"name": "attack0", "duration": 1, "play_count": 1,

@@ -91,7 +91,9 @@ std::shared_ptr<Content> 内容() {
     t["Obj_魔法闪耀根"] = 单位("魔法闪耀根", {{"种植判断_普通", true}, {"种族_魔法", true}, {"绿卡", false}});
     Json 炮 = 单位("西瓜迫击炮", {{"种植判断_普通", true}, {"攻击_伤害值", 40}, {"绿卡", false}},
                    {{"AI_西瓜迫击炮ai", {{"Data_主属性", ""}, {"图标", "图标"}, {"子弹名字", "西瓜投手"}}}});
-    炮["children"] = Json::parse(R"([{"name": "图标", "components": {"SpriteRenderer": {"picture": "图_西瓜弹"}}}])");
+    // The snake grass's armature carries the clips a lobber plays too.
+    炮["children"] = Json::parse(R"([{"name": "图标", "components": {"SpriteRenderer": {"picture": "图_西瓜弹"}}},
+        {"name": "Arm", "components": {"Armature": {"armature": "骨骼_测试蛇草"}}}])");
     t["Obj_西瓜迫击炮"] = 炮;
     t["BT_子弹_榴莲投手"] = Json::parse(R"({"components": {"Data_子弹主属性": {"图标": "图_榴莲弹"}}})");
     t["Bt_铲子"] = Json::parse(R"({"components": {"BAI_铲子ai": {"持续时间": 0.5}}})");

@@ -71,6 +71,15 @@ TEST_F(打击夹具, ThunderStrikesTheNearestEnemyEitherSideInItsRowOrTheNextFli
   }
 }
 
+TEST_F(打击夹具, ThunderOutOfItsRowStrikesNothingInTheRowsBesideRowZero) {
+  Data_单位主属性* t = 植物("Obj_雷蘑菇", {0, 0}, 2);
+  t->判断_行 = 0;  // taken out of its row, not yet back in one
+  Data_单位主属性* z = 靶({2, 0}, 1);
+  跑(1.5f);
+  EXPECT_EQ(t->判断_当前目标.get(), nullptr);
+  EXPECT_FLOAT_EQ(z->生命值_当前值, z->生命值_上限值);
+}
+
 TEST_F(打击夹具, ThunderAsleepByDayHoldsItsTargetButNeverStrikes) {
   gm->游戏属性_白天 = true;
   Data_单位主属性* t = 植物("Obj_雷蘑菇", {0, 0}, 2);

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "battlefield/grid.h"
 #include "platform/armature.h"
 #include "platform/render.h"
 #include "projectiles/lob_shot.h"
@@ -256,7 +255,7 @@ TEST_F(投手夹具, NoMortarShellFliesBehindItEvenAtATargetCloserThanItsScatter
 TEST_F(投手夹具, AMortarLoadedWithIceMelonsThrowsIceMelonsAndShowsThem) {
   Data_单位主属性* m = 植物("Obj_西瓜迫击炮", {0, 0}, 2);
   auto* ai = m->object().get<AI_西瓜迫击炮ai>();
-  装填迫击炮(*w, *ai, "冰西瓜投手");
+  w->send(&ai->object(), "装填", std::string("冰西瓜投手"));
   m->攻击_间隔上限 = 0.2f;
   靶({5, 0}, 2);
   ASSERT_TRUE(跑到([&] { return 弹数() >= 3; }, 3));

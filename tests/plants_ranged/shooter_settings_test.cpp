@@ -1,10 +1,12 @@
 // The straight shooter's settings, on a test shooter whose table each case builds: several
 // shots per firing event with their own spawn, flight and scale; the timer and gate
 // switches; either-side targets; events that only set a state; a state's own animation
-// speed; the facing copy; and a shooter without ammunition or sounds firing nothing.
+// speed; the facing rules; and a shooter without ammunition or sounds firing nothing.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -22,13 +24,13 @@
 namespace lb {
 namespace {
 
-直线射手设置 g设置;
+植物设置 g设置;
 
 class 测试设置射手ai : public AI_直线射手 {
   LB_COMPONENT(测试设置射手ai)
  public:
   static void reflect(TypeBuilder& b) { AI_直线射手::reflect(b); }
-  const 直线射手设置& 射手设置() const override { return g设置; }
+  const 植物设置& 植物参数() const override { return g设置; }
 };
 LB_REGISTER(测试设置射手ai)
 
@@ -75,7 +77,7 @@ class 射手设置夹具 : public ::testing::Test {
 
   void SetUp() override {
     static std::shared_ptr<Content> c = 内容();
-    g设置 = 直线射手设置{};
+    g设置 = 射手设置();
     WorldOptions o;
     o.content = c;
     o.seed = 5;
@@ -198,9 +200,9 @@ TEST_F(射手设置夹具, TimerGrowthAndTheGateWaitingForItAreSettings) {
        }) {
     SCOPED_TRACE(e.名);
     SetUp();
-    g设置.计时增长 = e.计时增长;
+    g设置.计时 = e.计时增长 ? 计时规则::总是 : 计时规则::无;
     g设置.门需满间隔 = e.门需满间隔;
-    g设置.搜索需满间隔 = e.搜索需满间隔;
+    g设置.门槛 = e.搜索需满间隔 ? 搜索门槛::攻击就绪 : 搜索门槛::总是;
     g设置.射击[0].重置间隔 = false;
     Data_单位主属性* d = 射手(0);
     敌人(5);
@@ -216,7 +218,7 @@ TEST_F(射手设置夹具, TheFacingTestCanBeDropped) {
   for (bool 朝前 : {true, false}) {
     SCOPED_TRACE(朝前);
     SetUp();
-    g设置.判断朝前 = 朝前;
+    g设置.目标.前方 = 朝前 ? 前方判定::严格 : 前方判定::无;
     射手(0);
     敌人(-5);
     跑(180);
@@ -225,7 +227,7 @@ TEST_F(射手设置夹具, TheFacingTestCanBeDropped) {
 }
 
 TEST_F(射手设置夹具, AStateOfItsOwnPlaysAtItsOwnRateAndAnEventEndsIt) {
-  g设置.状态事件.push_back({"SPELL_END", "stand"});
+  g设置.结束事件.push_back({"SPELL_END", "stand"});
   g设置.状态缩放 = {{"spell", 时间缩放规则::死亡, 1.5f, 1.5f, 2}};
   Data_单位主属性* d = 射手(0);
   跑(1);
@@ -240,15 +242,32 @@ TEST_F(射手设置夹具, AStateOfItsOwnPlaysAtItsOwnRateAndAnEventEndsIt) {
   EXPECT_EQ(d->状态机_状态, "stand");
 }
 
-TEST_F(射手设置夹具, TheFacingCopyIsASetting) {
-  for (bool 复制 : {true, false}) {
-    SCOPED_TRACE(复制);
+struct 朝向例 {
+  const char* 名;
+  朝向规则 规则;
+  float 敌人x;  // NaN: no enemy
+  float 之前, 之后;  // the facing before the first frame, and after a few
+};
+
+TEST_F(射手设置夹具, TheFacingFollowsItsRule) {
+  constexpr float 无 = std::numeric_limits<float>::quiet_NaN();
+  for (const 朝向例& e : std::vector<朝向例>{
+           {"the march, an enemy or not", 朝向规则::前进方向, 5, 1, -1},
+           {"toward an enemy behind the march", 朝向规则::朝目标, 5, -1, 1},
+           {"the march without a target", 朝向规则::朝目标, 无, 1, -1},
+           {"level with its target: facing right", 朝向规则::朝目标, 0, -1, 1},
+           {"level with its target: kept", 朝向规则::朝目标保持, 0, -1, -1},
+       }) {
+    SCOPED_TRACE(e.名);
     SetUp();
-    g设置.复制朝向 = 复制;
-    Data_单位主属性* d = 射手(0);
+    g设置.朝向 = e.规则;
+    g设置.目标.前方 = 前方判定::无;  // it finds the enemy on either side
+    g设置.门槛 = 搜索门槛::总是;
+    Data_单位主属性* d = 射手(0, e.之前);
     d->判断_前进方向 = -1;
-    跑(2);
-    EXPECT_FLOAT_EQ(d->判断_当前方向, 复制 ? -1 : 1);
+    if (!std::isnan(e.敌人x)) 敌人(e.敌人x);
+    跑(12);
+    EXPECT_FLOAT_EQ(d->判断_当前方向, e.之后);
   }
 }
 

@@ -22,13 +22,8 @@ class 测试睡眠射手ai : public AI_直线射手 {
   LB_COMPONENT(测试睡眠射手ai)
  public:
   static void reflect(TypeBuilder& b) { AI_直线射手::reflect(b); }
-  const 单位行为设置& 设置() const override { return 睡眠射手行为设置(); }
-  const 直线射手设置& 射手设置() const override {
-    static const 直线射手设置 s = [] {
-      直线射手设置 t;
-      t.白天睡眠 = true;
-      return t;
-    }();
+  const 植物设置& 植物参数() const override {
+    static const 植物设置 s = 睡眠射手设置();
     return s;
   }
 };

@@ -21,17 +21,12 @@ LB_REGISTER(AI_小弟芽ai)
 namespace {
 
 // Blessings reach allies whatever they stand on.
-constexpr uint32_t 任意碰撞 = ~0u;
 
 // An ally within reach along x, in the rows the caster's search gathers (|Δ row| < 行差).
 植物设置 祝福者(搜索行集 行, int 行差) {
   植物设置 t;
   t.行 = 行;
-  t.目标.友方 = true;
-  t.目标.碰撞类型 = 任意碰撞;
-  t.目标.前方 = 前方判定::无;
-  t.目标.距离 = 距离度量::X距离;
-  t.目标.行差 = 行差;
+  t.目标 = 友方判定(距离度量::X距离, 行差);
   return t;
 }
 
@@ -66,7 +61,7 @@ void AI_祝福植物::响应_攻击() {
   Data_单位主属性* S = 记录();
   if (!S) return;
   S->攻击_间隔 = world().random().range(-0.1f, 0.1f);
-  for (Data_单位主属性* u : 植物行集_上下(S->判断_行, 祝福参数().施法行差))
+  for (Data_单位主属性* u : 植物行集(S->判断_行, 搜索行集::交替上下(祝福参数().施法行差)))
     if (判断_目标判断_范围(u)) 祝福(*u);
 }
 
@@ -144,7 +139,7 @@ const 植物设置& AI_小弟芽ai::植物参数() const {
   static const 植物设置 s = [] {
     植物设置 t;
     t.目标.友方 = true;
-    t.目标.碰撞类型 = 任意碰撞;
+    t.目标.碰撞类型 = 碰撞_任意;
     t.目标.前方 = 前方判定::严格;
     t.目标.距离 = 距离度量::平面距离;
     return t;

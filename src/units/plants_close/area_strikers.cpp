@@ -12,12 +12,7 @@ namespace {
 
 // Around the plant: its row and the rows next to it, on either side of it.
 目标判定 周围判定(距离度量 m, double 倍数) {
-  目标判定 t;
-  t.前方 = 前方判定::无;
-  t.距离 = m;
-  t.范围倍数 = 倍数;
-  t.行差 = 2;
-  return t;
+  return 目标判定{.前方 = 前方判定::无, .距离 = m, .范围倍数 = 倍数, .行差 = 2};
 }
 
 const 目标判定& 吹散范围() {
@@ -49,6 +44,8 @@ void AI_蒲公英ai::reflect(TypeBuilder& b) {
 const 植物设置& AI_蒲公英ai::植物参数() const {
   static const 植物设置 s = [] {
     植物设置 t = 周围打击设置(距离度量::平面距离);
+    // Its seeds gone, it stands bare until it has regrown.
+    t.结束事件 = {{"ATTACK_END", "stand_tz"}, {"SZ_END", "stand"}};
     t.休息状态 = {"stand", "stand_tz", "sz"};
     t.附加动画 = {{"stand_tz0", {}, 动画要求::循环}, {"sz0", {"SZ_END"}, 动画要求::单次}};
     return t;
@@ -74,16 +71,6 @@ void AI_蒲公英ai::响应_攻击() {
   for (Data_单位主属性* u : 收集(吹散范围())) {
     植物打击(object(), *u, 伤害, {伤害_攻击类型::爆炸, 伤害_属性类型::物理, 伤害_弹药类型::范围伤害});
     if (!u->判断_Boss && !u->特性_免疫负面效果 && !u->判断_机械) 输出::输出_状态(&u->object(), "蒲公英花粉", 4);
-  }
-}
-
-void AI_蒲公英ai::响应_事件响应(const AnimEvent& e) {
-  if (e.name == "ATTACK_END") {
-    切换状态("stand_tz");  // its seeds are gone
-  } else if (e.name == "SZ_END") {
-    切换状态("stand");
-  } else {
-    AI_植物行为::响应_事件响应(e);
   }
 }
 

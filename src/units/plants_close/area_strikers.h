@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/resource_refs.h"
-#include "units/plants_close/plant_pattern.h"
+#include "units/plant_pattern.h"
 
 namespace lb {
 
@@ -28,7 +28,6 @@ class AI_蒲公英ai : public AI_植物行为 {
   // Bare with its timer full again: it starts to regrow.
   void 行动_计时已满() override;
   void 响应_攻击() override;
-  void 响应_事件响应(const AnimEvent& e) override;
 };
 
 class AI_忧郁菇ai : public AI_植物行为 {

@@ -28,9 +28,9 @@ const 植物设置& AI_美须藤ai::植物参数() const {
     植物设置 t;
     t.门槛 = 搜索门槛::总是;
     t.顺序 = 搜索顺序::最近;
-    t.攻击结束限攻击 = true;
+    t.结束事件 = {{"ATTACK_END", "stand", "attack"}};  // not a pose a tap set
     t.目标.距离 = 距离度量::X间隙;
-    t.目标.大者优先 = true;
+    t.目标.附加 = 大者优先;
     t.行动状态 = {"attack", "spell"};
     t.附加动画 = {{"spell0", {"SPELL"}, 动画要求::循环}};
     return t;
@@ -114,7 +114,7 @@ void AI_美须藤ai::响应_攻击() {
   }
 }
 
-void AI_美须藤ai::受击(float, 伤害_攻击类型, 伤害_属性类型, 伤害_弹药类型, bool, Object*) {
+void AI_美须藤ai::受击(float, 伤害_攻击类型, 伤害_属性类型, 伤害_弹药类型, bool, Data_单位主属性*) {
   Data_单位主属性* S = 记录();
   if (!S) return;
   护盾受伤 = 再生等待;

@@ -8,7 +8,7 @@
 
 #include "platform/render.h"
 #include "platform/resource_refs.h"
-#include "units/plants_close/plant_pattern.h"
+#include "units/plant_pattern.h"
 
 namespace lb {
 
@@ -39,7 +39,7 @@ class AI_美须藤ai : public AI_植物行为 {
   void 行动_状态机附加() override;
   void 响应_事件响应(const AnimEvent& e) override;
   void 响应_攻击() override;
-  void 受击(float, 伤害_攻击类型, 伤害_属性类型, 伤害_弹药类型, bool, Object*) override;
+  void 受击(float, 伤害_攻击类型, 伤害_属性类型, 伤害_弹药类型, bool, Data_单位主属性*) override;
   void 生命_终结() override;
   void on_destroy() override;
   std::vector<SortingGroup*> 画布() const override { return {护盾框.get()}; }

@@ -12,12 +12,6 @@ LB_REGISTER(AI_大蒜ai)
 LB_REGISTER(AI_沉默苹果ai)
 LB_REGISTER(AI_魅惑菇ai)
 
-namespace {
-
-Data_单位主属性* 攻击者记录(Object* 攻击者) { return 攻击者 ? 攻击者->get<Data_单位主属性>() : nullptr; }
-
-}  // namespace
-
 // ---- demon wall nut ----
 
 void AI_恶魔坚果墙ai::reflect(TypeBuilder& b) {
@@ -40,9 +34,8 @@ const 植物设置& AI_恶魔坚果墙ai::植物参数() const {
   return s;
 }
 
-void AI_恶魔坚果墙ai::受击(float, 伤害_攻击类型, 伤害_属性类型, 伤害_弹药类型 弹药类型, bool, Object* 攻击者) {
+void AI_恶魔坚果墙ai::受击(float, 伤害_攻击类型, 伤害_属性类型, 伤害_弹药类型 弹药类型, bool, Data_单位主属性* a) {
   if (弹药类型 != 伤害_弹药类型::啃食近战 && 弹药类型 != 伤害_弹药类型::常规近战) return;
-  Data_单位主属性* a = 攻击者记录(攻击者);
   if (!a) return;
   植物_施加状态(world(), *a, 物体_BUFF, "恶魔坚果墙诅咒", 10, !a->特性_非实体单位);
 }
@@ -68,9 +61,8 @@ const 植物设置& AI_大蒜ai::植物参数() const {
   return s;
 }
 
-void AI_大蒜ai::受击(float, 伤害_攻击类型, 伤害_属性类型, 伤害_弹药类型 弹药类型, bool, Object* 攻击者) {
+void AI_大蒜ai::受击(float, 伤害_攻击类型, 伤害_属性类型, 伤害_弹药类型 弹药类型, bool, Data_单位主属性* a) {
   if (弹药类型 != 伤害_弹药类型::啃食近战) return;
-  Data_单位主属性* a = 攻击者记录(攻击者);
   if (!a || !a->特性_可被大蒜换行 || a->状态_大蒜晕眩 > 0) return;
   // Chewing time adds up bite by bite in game time, and stays on the biter for its next garlic.
   a->状态_大蒜 += 游戏帧时间();
@@ -97,11 +89,10 @@ const 植物设置& AI_沉默苹果ai::植物参数() const {
   return s;
 }
 
-void AI_沉默苹果ai::受击(float, 伤害_攻击类型, 伤害_属性类型, 伤害_弹药类型 弹药类型, bool, Object* 攻击者) {
+void AI_沉默苹果ai::受击(float, 伤害_攻击类型, 伤害_属性类型, 伤害_弹药类型 弹药类型, bool, Data_单位主属性* a) {
   const Data_单位主属性* self = 记录();
   // Only the bite that eats it up; the record has applied it already.
   if (被吃掉 || 弹药类型 != 伤害_弹药类型::啃食近战 || !self || self->生命值_当前值 > 0) return;
-  Data_单位主属性* a = 攻击者记录(攻击者);
   if (!a || a->特性_免疫食物中毒) return;
   a->状态_沉默苹果沉默 = 1;
   被吃掉 = true;
@@ -128,10 +119,9 @@ const 植物设置& AI_魅惑菇ai::植物参数() const {
   return s;
 }
 
-void AI_魅惑菇ai::受击(float, 伤害_攻击类型, 伤害_属性类型, 伤害_弹药类型 弹药类型, bool, Object* 攻击者) {
+void AI_魅惑菇ai::受击(float, 伤害_攻击类型, 伤害_属性类型, 伤害_弹药类型 弹药类型, bool, Data_单位主属性* a) {
   const Data_单位主属性* self = 记录();
   if (!self || self->状态机_状态 != "stand" || 魅惑 || 弹药类型 != 伤害_弹药类型::啃食近战) return;
-  Data_单位主属性* a = 攻击者记录(攻击者);
   if (!a || a->特性_免疫食物中毒) return;
   播放音效(音效_攻击);
   播放音效(音效_魅惑);

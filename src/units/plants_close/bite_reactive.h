@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/resource_refs.h"
-#include "units/plants_close/plant_pattern.h"
+#include "units/plant_pattern.h"
 
 namespace lb {
 
@@ -17,7 +17,7 @@ class AI_恶魔坚果墙ai : public AI_植物行为 {
 
   static void reflect(TypeBuilder& b);
   const 植物设置& 植物参数() const override;
-  void 受击(float, 伤害_攻击类型, 伤害_属性类型, 伤害_弹药类型 弹药类型, bool, Object* 攻击者) override;
+  void 受击(float, 伤害_攻击类型, 伤害_属性类型, 伤害_弹药类型 弹药类型, bool, Data_单位主属性* 攻击者) override;
 };
 
 class AI_大蒜ai : public AI_植物行为 {
@@ -27,7 +27,7 @@ class AI_大蒜ai : public AI_植物行为 {
 
   static void reflect(TypeBuilder& b);
   const 植物设置& 植物参数() const override;
-  void 受击(float, 伤害_攻击类型, 伤害_属性类型, 伤害_弹药类型 弹药类型, bool, Object* 攻击者) override;
+  void 受击(float, 伤害_攻击类型, 伤害_属性类型, 伤害_弹药类型 弹药类型, bool, Data_单位主属性* 攻击者) override;
 };
 
 class AI_沉默苹果ai : public AI_植物行为 {
@@ -37,7 +37,7 @@ class AI_沉默苹果ai : public AI_植物行为 {
 
   static void reflect(TypeBuilder& b);
   const 植物设置& 植物参数() const override;
-  void 受击(float, 伤害_攻击类型, 伤害_属性类型, 伤害_弹药类型 弹药类型, bool, Object* 攻击者) override;
+  void 受击(float, 伤害_攻击类型, 伤害_属性类型, 伤害_弹药类型 弹药类型, bool, Data_单位主属性* 攻击者) override;
 };
 
 class AI_魅惑菇ai : public AI_植物行为 {
@@ -49,7 +49,7 @@ class AI_魅惑菇ai : public AI_植物行为 {
 
   static void reflect(TypeBuilder& b);
   const 植物设置& 植物参数() const override;
-  void 受击(float, 伤害_攻击类型, 伤害_属性类型, 伤害_弹药类型 弹药类型, bool, Object* 攻击者) override;
+  void 受击(float, 伤害_攻击类型, 伤害_属性类型, 伤害_弹药类型 弹药类型, bool, Data_单位主属性* 攻击者) override;
 };
 
 }  // namespace lb

@@ -13,22 +13,8 @@ LB_REGISTER(AI_燃爆椰子树ai)
 
 namespace {
 
-const 伤害三元 爆炸伤害{伤害_攻击类型::爆炸, 伤害_属性类型::物理, 伤害_弹药类型::范围伤害};
-
-// Blasts reach every body class but underground and none, on either side; the rows
-// come from the lists gathered.
-目标判定 爆炸判定() {
-  目标判定 t;
-  t.碰撞类型 = 碰撞_爆炸;
-  t.前方 = 前方判定::无;
-  t.距离 = 距离度量::X间隙;
-  t.行差 = 1 << 20;
-  return t;
-}
-
 目标判定 本阵营判定(std::optional<float> 固定范围) {
-  目标判定 t = 爆炸判定();
-  t.友方 = true;
+  目标判定 t = 燃爆_本阵营判定();
   t.固定范围 = 固定范围;
   return t;
 }
@@ -44,21 +30,6 @@ const 目标判定& 椰子判定() {
 }
 
 }  // namespace
-
-void 燃爆_本阵营爆炸(AI_植物行为& 植物, const 目标判定& 判定, const std::vector<ClipRef>& 音效) {
-  if (auto* cam = Mannger_镜头管理器::get()) cam->震动(0.2f);
-  植物.播放音效(音效);
-  const Data_单位主属性* S = 植物.记录();
-  if (!S) return;
-  const float 伤害 = S->攻击_伤害值 * S->属性修正_伤害值;
-  for (Data_单位主属性* u : 植物.收集(判定, 搜索行集::三行)) {
-    植物打击(植物.object(), *u, 伤害, 爆炸伤害, 打击形式::爆炸);
-    if (u->状态_冰冻 > 0) {
-      u->状态_冰冻 = 0;
-      u->状态_冻结 = 0;
-    }
-  }
-}
 
 // ---- blast sunflower ----
 
@@ -123,13 +94,13 @@ void AI_燃爆向日葵ai::响应_事件响应(const AnimEvent& e) {
     // Its last sun spent, it bursts: the next HP check starts the death clip.
     if (次数 <= 0) d->生命值_当前值 = 0;
   } else if (e.name == "DEATH_ATTACK") {
-    燃爆_本阵营爆炸(*this, 植物参数().目标, 音效_死亡);
+    燃爆_本阵营爆炸(*this, 植物参数().目标, 音效_死亡, d->攻击_伤害值 * d->属性修正_伤害值);
   } else {
     AI_向日葵ai::响应_事件响应(e);
   }
 }
 
-void AI_燃爆向日葵ai::受击(float, 伤害_攻击类型, 伤害_属性类型 属性, 伤害_弹药类型, bool, Object*) {
+void AI_燃爆向日葵ai::受击(float, 伤害_攻击类型, 伤害_属性类型 属性, 伤害_弹药类型, bool, Data_单位主属性*) {
   if (属性 != 伤害_属性类型::火焰) return;
   if (Data_单位主属性* d = 记录()) d->生命值_当前值 = 0;
 }
@@ -142,7 +113,8 @@ void AI_燃爆椰子树ai::reflect(TypeBuilder& b) {
   b.field("物体_爆炸", &A::物体_爆炸)
       .field("音效_死亡", &A::音效_死亡)
       .field("椰子", &A::椰子)
-      .method("椰子爆炸", &A::椰子爆炸);
+      .method("椰子爆炸", &A::椰子爆炸)
+      .handler("椰子装填", &A::椰子装填);
   反射_受击(b);
 }
 
@@ -190,17 +162,22 @@ void AI_燃爆椰子树ai::外观_段切换(int 段, const std::vector<槽位显
 }
 
 void AI_燃爆椰子树ai::响应_事件响应(const AnimEvent& e) {
-  if (e.name == "DEATH_ATTACK") {
-    燃爆_本阵营爆炸(*this, 植物参数().目标, 音效_死亡);
+  const Data_单位主属性* d = 记录();
+  if (e.name == "DEATH_ATTACK" && d) {
+    燃爆_本阵营爆炸(*this, 植物参数().目标, 音效_死亡, d->攻击_伤害值 * d->属性修正_伤害值);
   } else {
     AI_植物行为::响应_事件响应(e);
   }
 }
 
-void AI_燃爆椰子树ai::受击(float, 伤害_攻击类型, 伤害_属性类型, 伤害_弹药类型, bool, Object* 攻击者) {
+void AI_燃爆椰子树ai::受击(float, 伤害_攻击类型, 伤害_属性类型, 伤害_弹药类型, bool, Data_单位主属性* a) {
   const Data_单位主属性* d = 记录();
-  const Data_单位主属性* a = 攻击者 ? 攻击者->get<Data_单位主属性>() : nullptr;
   if (!d || !a || !a->种族_燃爆 || a->判断_阵营 != d->判断_阵营) return;
+  if (椰子 <= 2) 椰子 += 1;
+}
+
+void AI_燃爆椰子树ai::椰子装填() {
+  if (椰子 > 0) 椰子爆炸();
   if (椰子 <= 2) 椰子 += 1;
 }
 
@@ -218,7 +195,7 @@ void AI_燃爆椰子树ai::椰子爆炸() {
   播放音效(音效_死亡);
   for (Data_单位主属性* u : 收集(椰子判定(), 搜索行集::三行)) {
     const float f = u->判断_行 == S->判断_行 ? 0.5f : 0.25f;
-    植物打击(object(), *u, S->攻击_伤害值 * f * S->属性修正_伤害值, 爆炸伤害);
+    植物打击(object(), *u, S->攻击_伤害值 * f * S->属性修正_伤害值, 爆炸三元);
   }
   Vec3 p = transform().position();
   p.y += S->判断_高度;

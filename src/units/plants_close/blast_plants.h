@@ -3,22 +3,16 @@
 //  - the blast sunflower makes seven suns of 50, then bursts; any fire sets it off;
 //  - the blast coconut tree holds up to three coconuts; one blows up (over both camps)
 //    each time its HP falls into a lower band, and the rest one a frame as it dies.
-// Both end with the own-camp blast on their death clip's "DEATH_ATTACK": it hurts their
-// own camp in three rows and thaws it, and a coconut tree it reaches takes no harm
-// (its record sees to that) and gains a coconut instead. The grid cell reloads a tree
-// too when a blast-race card lands on it.
+// Both end with the own-camp blast of their race on their death clip's "DEATH_ATTACK"
+// (燃爆_本阵营爆炸): a coconut tree it reaches takes no harm (its record sees to that) and
+// gains a coconut instead. A blast-race card landing on a tree reloads it too.
 #include <string>
 #include <vector>
 
-#include "units/plants_close/plant_pattern.h"
+#include "units/plant_pattern.h"
 #include "units/plants_close/sun_producers.h"
 
 namespace lb {
-
-// The own-camp blast: a shake, one of the sounds, then armour damage and piercing
-// damage of the plant's 攻击_伤害值 × 属性修正_伤害值 to each unit of its row, the row
-// below and the row above that passes 判定 (each once), which is also thawed.
-void 燃爆_本阵营爆炸(AI_植物行为& 植物, const 目标判定& 判定, const std::vector<ClipRef>& 音效);
 
 class AI_燃爆向日葵ai : public AI_向日葵ai {
   LB_COMPONENT(AI_燃爆向日葵ai)
@@ -35,7 +29,8 @@ class AI_燃爆向日葵ai : public AI_向日葵ai {
   void 行动_生产() override;
   void 响应_事件响应(const AnimEvent& e) override;
   // Fire of any kind and amount, from either camp, sets it off.
-  void 受击(float 伤害, 伤害_攻击类型 攻击, 伤害_属性类型 属性, 伤害_弹药类型 弹药, bool 穿透, Object* 攻击者) override;
+  void 受击(float 伤害, 伤害_攻击类型 攻击, 伤害_属性类型 属性, 伤害_弹药类型 弹药, bool 穿透,
+            Data_单位主属性* 攻击者) override;
 };
 
 class AI_燃爆椰子树ai : public AI_植物行为 {
@@ -53,7 +48,11 @@ class AI_燃爆椰子树ai : public AI_植物行为 {
   void 外观_段切换(int 段, const std::vector<槽位显示>& 槽位) override;
   void 响应_事件响应(const AnimEvent& e) override;
   // A blast-race unit of its own camp reloads it.
-  void 受击(float 伤害, 伤害_攻击类型 攻击, 伤害_属性类型 属性, 伤害_弹药类型 弹药, bool 穿透, Object* 攻击者) override;
+  void 受击(float 伤害, 伤害_攻击类型 攻击, 伤害_属性类型 属性, 伤害_弹药类型 弹药, bool 穿透,
+            Data_单位主属性* 攻击者) override;
+  // A blast-race card lands on it: a loaded tree fires a coconut, then takes one more
+  // (three at most).
+  void 椰子装填();
 
   // One coconut blows up over its row and the rows beside it, hurting both camps: half
   // its damage in its own row, a quarter in the others.

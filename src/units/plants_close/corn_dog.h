@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/resource_refs.h"
-#include "units/plants_close/plant_pattern.h"
+#include "units/plant_pattern.h"
 
 namespace lb {
 

@@ -14,7 +14,6 @@ LB_REGISTER(AI_宇宙豆ai)
 namespace {
 
 // Every body class: charges reach allies whatever they stand on.
-constexpr uint32_t 任意碰撞 = ~0u;
 
 // What the cosmic bean gives each holder with room.
 constexpr int 宇宙豆_能量 = 3;
@@ -42,11 +41,7 @@ const 植物设置& AI_宇宙葫芦ai::植物参数() const {
     植物设置 t;
     t.计时 = 计时规则::无;  // one charge per attack, as long as it holds any
     t.行 = 搜索行集::三行;
-    t.目标.友方 = true;
-    t.目标.碰撞类型 = 任意碰撞;
-    t.目标.前方 = 前方判定::无;
-    t.目标.距离 = 距离度量::X距离;
-    t.目标.行差 = 2;
+    t.目标 = 友方判定(距离度量::X距离, 2);
     t.外观.形式 = 外观形式::能量;
     t.外观.能量槽 = {{"能量1", 0}, {"能量2", 0.25f}, {"能量3", 0.5f}, {"能量4", 0.75f}};
     t.攻击动画 = false;
@@ -63,10 +58,7 @@ bool AI_宇宙葫芦ai::判断_可充能(Data_单位主属性* d) const {
 bool AI_宇宙葫芦ai::判断_目标判断(Data_单位主属性* d) { return 判断_可充能(d) && !是宇宙能量传递者(*d); }
 
 bool AI_宇宙葫芦ai::判断_目标判断_后(Data_单位主属性* d) {
-  if (!判断_可充能(d) || !是宇宙能量传递者(*d)) return false;
-  const Data_单位主属性* S = 记录();
-  const float sx = transform().position().x, dx = d->transform().position().x;
-  return S->判断_当前方向 > 0 ? dx > sx : dx < sx;
+  return 判断_可充能(d) && 是宇宙能量传递者(*d) && 判断_前方(d, 前方判定::超前);
 }
 
 bool AI_宇宙葫芦ai::判断_目标保留(Data_单位主属性* d) { return 判断_目标判断(d) || 判断_目标判断_后(d); }
@@ -115,11 +107,12 @@ const 植物设置& AI_宇宙花ai::植物参数() const {
     植物设置 t;
     t.门槛 = 搜索门槛::自定;
     t.目标.友方 = true;
-    t.目标.碰撞类型 = 任意碰撞;
+    t.目标.碰撞类型 = 碰撞_任意;
     t.目标.前方 = 前方判定::严格;
     t.目标.距离 = 距离度量::平面距离;
     t.外观.形式 = 外观形式::能量;
     t.外观.能量槽 = {{"外光芒1", 0}};
+    t.结束事件 = {{"ATTACK_END", "stand"}, {"ATTACK_SPELL_END", "stand"}};
     return t;
   }();
   return s;
@@ -163,14 +156,6 @@ void AI_宇宙花ai::响应_攻击() {
   T->宇宙能量_当前值 = std::min(T->宇宙能量_上限值, T->宇宙能量_当前值 + 1);
 }
 
-void AI_宇宙花ai::响应_事件响应(const AnimEvent& e) {
-  if (e.name == "ATTACK_SPELL_END") {
-    切换状态("stand");
-    return;
-  }
-  AI_植物行为::响应_事件响应(e);
-}
-
 // ---- cosmic bean ----
 
 void AI_宇宙豆ai::reflect(TypeBuilder& b) {
@@ -186,11 +171,8 @@ const 植物设置& AI_宇宙豆ai::植物参数() const {
     t.休息状态 = {"stand"};
     t.行动状态 = {};
     t.层偏移 = 10;  // a ground cover
-    t.目标.友方 = true;
+    t.目标 = 友方判定(距离度量::平面间隙);
     t.目标.需可检测 = false;
-    t.目标.碰撞类型 = 任意碰撞;
-    t.目标.前方 = 前方判定::无;
-    t.目标.距离 = 距离度量::平面间隙;
     t.攻击动画 = false;
     // One play of its idle clip: the gift, then it goes.
     t.站立播放 = 动画要求::单次;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/resource_refs.h"
-#include "units/plants_close/plant_pattern.h"
+#include "units/plant_pattern.h"
 
 namespace lb {
 
@@ -60,7 +60,6 @@ class AI_宇宙花ai : public AI_植物行为 {
   void 状态改变_攻击() override;
   // The charge moves on "ATTACK".
   void 响应_攻击() override;
-  void 响应_事件响应(const AnimEvent& e) override;
 };
 
 class AI_宇宙豆ai : public AI_植物行为 {

@@ -19,18 +19,12 @@ LB_REGISTER(AI_野虎草ai)
 namespace {
 
 constexpr float 无限 = std::numeric_limits<float>::infinity();
-constexpr int 任意行 = 1 << 20;
 
 // Allies of the count: alive, of its camp, not itself, not hidden, any body, no facing,
 // the x gap within 范围 and the row difference below 行差.
 目标判定 计数判定(float 范围, int 行差) {
-  目标判定 t;
-  t.友方 = true;
-  t.碰撞类型 = ~0u;
-  t.前方 = 前方判定::无;
-  t.距离 = 距离度量::X间隙;
+  目标判定 t = 友方判定(距离度量::X间隙, 行差);
   t.固定范围 = 范围;
-  t.行差 = 行差;
   return t;
 }
 
@@ -40,7 +34,8 @@ constexpr int 任意行 = 1 << 20;
   植物设置 t;
   t.门槛 = 搜索门槛::总是;
   t.顺序 = 搜索顺序::最近;
-  t.面向目标 = true;
+  t.朝向 = 朝向规则::朝目标保持;
+  t.动画步朝向 = true;
   t.目标.高于临界 = true;
   t.目标.前方 = 前方判定::无;
   t.目标.距离 = 距离度量::平面间隙;
@@ -54,7 +49,7 @@ constexpr int 任意行 = 1 << 20;
   植物设置 t;
   t.门槛 = 搜索门槛::总是;
   t.顺序 = 搜索顺序::最近;
-  t.攻击结束限攻击 = true;
+  t.结束事件 = {{"ATTACK_END", "stand", "attack"}};  // not a pose a tap set
   t.目标.距离 = 距离度量::X间隙;
   t.目标.近者 = 距离度量::X间隙;
   t.外观.形式 = 外观形式::血段;
@@ -203,8 +198,8 @@ const 植物设置& AI_野虎草ai::植物参数() const {
     植物设置 t;
     t.门槛 = 搜索门槛::总是;
     t.行 = 搜索行集::三行;
-    t.无行不搜 = true;
-    t.面向目标 = true;
+    t.朝向 = 朝向规则::朝目标保持;
+    t.动画步朝向 = true;
     t.目标.高于临界 = true;
     t.目标.前方 = 前方判定::无;
     t.目标.距离 = 距离度量::平面间隙;

@@ -19,7 +19,7 @@
 
 #include "platform/render.h"
 #include "platform/resource_refs.h"
-#include "units/plants_close/plant_pattern.h"
+#include "units/plant_pattern.h"
 
 namespace lb {
 

@@ -14,7 +14,7 @@ LB_REGISTER(AI_幽灵辣椒ai)
 
 namespace {
 
-constexpr 伤害三元 k灵压{伤害_攻击类型::元素, 伤害_属性类型::暗影, 伤害_弹药类型::范围伤害};
+constexpr 伤害三元组 k灵压{伤害_攻击类型::元素, 伤害_属性类型::暗影, 伤害_弹药类型::范围伤害};
 
 }  // namespace
 
@@ -41,6 +41,7 @@ const 植物设置& AI_幽灵辣椒ai::植物参数() const {
     // Its whole row in reach, behind it too, and what hides from units as well.
     t.目标.前方 = 前方判定::无;
     t.目标.需可检测 = false;
+    t.朝向 = 朝向规则::朝目标;  // it turns to whatever it haunts, in front or behind
     t.终结 = 生命终结::死亡状态;
     t.铲除时立即销毁 = true;
     t.休息状态 = {"stand", "death"};
@@ -121,9 +122,6 @@ void AI_幽灵辣椒ai::行动_状态机() {
 
 void AI_幽灵辣椒ai::行动_状态机附加() {
   Data_单位主属性* d = 记录();
-  // It turns to whatever it haunts, in front or behind.
-  if (const Data_单位主属性* T = d->判断_当前目标.get())
-    d->判断_当前方向 = T->transform().position().x >= transform().position().x ? 1.0f : -1.0f;
   if (d->状态机_状态 == "attack" && !d->判断_当前目标) {
     行动_目标集判断();
     if (!d->判断_当前目标) 切换状态("redy_stand", true);

@@ -10,10 +10,7 @@ LB_REGISTER(AI_大锤菇ai)
 namespace {
 
 目标判定 锤击判定(double 倍数) {
-  目标判定 t;
-  t.碰撞类型 = 碰撞_锤击;
-  t.范围倍数 = 倍数;
-  return t;
+  return 目标判定{.碰撞类型 = 碰撞_锤击, .范围倍数 = 倍数};
 }
 
 // One smash reaches every enemy of the row within 1.2 × the reach, the target or not.

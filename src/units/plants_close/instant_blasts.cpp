@@ -14,7 +14,20 @@ LB_REGISTER(AI_毁灭菇ai)
 LB_REGISTER(AI_毒爆菇ai)
 
 namespace {
-const 伤害三元 爆炸伤害{伤害_攻击类型::爆炸, 伤害_属性类型::物理, 伤害_弹药类型::范围伤害};
+
+// The doom-shroom's close strike: every unit but the mushrooms, of either camp, within
+// four times its size.
+const 目标判定& 毁灭近身判定() {
+  static const 目标判定 t = [] {
+    目标判定 r = 爆炸判定();
+    r.任意阵营 = true;
+    r.尺寸范围 = 4.0f;
+    r.附加 = [](const AI_单位行为&, const Data_单位主属性& u) { return !u.种族_蘑菇; };
+    return r;
+  }();
+  return t;
+}
+
 }  // namespace
 
 // ---- shared ----
@@ -34,10 +47,9 @@ void AI_瞬爆植物::reflect(TypeBuilder& b) {
   t.休息状态 = {"sj", "xl"};
   t.行动状态 = {"attack"};
   t.状态层偏移 = {{"death", 1000}};
-  t.目标.碰撞类型 = 碰撞_爆炸;
-  t.目标.前方 = 前方判定::无;
-  t.目标.距离 = 距离度量::X间隙;
-  t.目标.行差 = 1 << 20;  // rows come from the lists gathered
+  // An enemy in reach of the blast.
+  t.目标 = 爆炸判定();
+  t.结束事件 = {{"ATTACK_END", "death", "", true}};
   t.附加动画 = {{"attack0", std::move(攻击事件), 动画要求::单次}};
   return t;
 }
@@ -46,29 +58,17 @@ void AI_瞬爆植物::行动_状态机() {
   if (Data_单位主属性* d = 记录()) d->判断_当前方向 = d->判断_前进方向;
 }
 
-void AI_瞬爆植物::响应_事件响应(const AnimEvent& e) {
-  if (e.name == "ATTACK_END") {
-    切换状态("death", true);
-  } else {
-    AI_植物行为::响应_事件响应(e);
-  }
-}
-
 std::optional<float> AI_瞬爆植物::状态时间缩放值(const std::string& 状态) {
   // A dying bomb hurries through its last clip.
   if (状态 == "death") return 规则时间缩放(时间缩放规则::死亡, world().random().range(1.3f, 1.4f));
   return AI_植物行为::状态时间缩放值(状态);
 }
 
-bool AI_瞬爆植物::判断_目标判断(Data_单位主属性* d) { return 判断_按判定(d, 植物参数().目标); }
-
-void AI_瞬爆植物::爆炸(std::initializer_list<int> 行集) {
+void AI_瞬爆植物::爆炸(搜索行集 行集) {
   Data_单位主属性* S = 记录();
-  auto* gm = Mannger_游戏管理器::get();
-  if (!S || !gm) return;
+  if (!S) return;
   const float 伤害 = S->攻击_伤害值 * S->属性修正_伤害值;
-  for (Data_单位主属性* u : gm->单位集_收集(行集, [this](Data_单位主属性* u) { return 判断_目标判断(u); }))
-    植物打击(object(), *u, 伤害, 爆炸伤害, 打击形式::爆炸);
+  for (Data_单位主属性* u : 收集(植物参数().目标, 行集)) 植物打击(object(), *u, 伤害, 爆炸三元, 打击形式::爆炸);
 }
 
 // ---- cherry bomb ----
@@ -85,8 +85,7 @@ void AI_樱桃炸弹ai::响应_攻击() {
   if (!S) return;
   if (auto* cam = Mannger_镜头管理器::get()) cam->震动(0.2f);
   播放音效(音效_攻击);
-  const int r = S->判断_行;
-  爆炸({r, r + 1, r - 1});
+  爆炸(搜索行集::三行);
 }
 
 // ---- doom-shroom ----
@@ -111,28 +110,16 @@ void AI_毁灭菇ai::响应_事件响应(const AnimEvent& e) {
 
 void AI_毁灭菇ai::响应_攻击() {
   Data_单位主属性* S = 记录();
-  auto* gm = Mannger_游戏管理器::get();
   if (!S) return;
   播放音效(音效_攻击);
   if (物体_光芒) world().instantiate(物体_光芒.get(), Vec3(0, 0, 0));
-  const int r = S->判断_行;
-  爆炸({r, r + 1, r + 2, r + 3, r - 1, r - 2, r - 3});
-  if (!gm) return;
+  爆炸(搜索行集::上下(3));
   // Close by, its own camp's plants are struck too: only mushrooms are spared.
   const float 伤害 = S->攻击_伤害值 * S->属性修正_伤害值;
-  for (Data_单位主属性* u :
-       gm->单位集_收集({r, r + 1, r - 1}, [this](Data_单位主属性* u) { return 判断_目标判断_小范围(u); })) {
-    输出::输出_伤害(&object(), &u->object(), 伤害, 爆炸伤害.攻击, 爆炸伤害.属性, 爆炸伤害.弹药, true);
-    输出::输出_状态(&u->object(), "受伤", 0.1f);
-  }
+  for (Data_单位主属性* u : 收集(毁灭近身判定(), 搜索行集::三行)) 植物打击(object(), *u, 伤害, 爆炸三元, 打击形式::穿透);
 }
 
-bool AI_毁灭菇ai::判断_目标判断_小范围(const Data_单位主属性* u) const {
-  const Data_单位主属性* S = 记录();
-  if (!S || !u || !(u->生命值_当前值 > 0) || u->种族_蘑菇 || u->特性_无法被单位检测) return false;
-  if (u->判断_碰撞类型 == 单位_碰撞类型::地底 || u->判断_碰撞类型 == 单位_碰撞类型::无) return false;
-  return 度量(u, 距离度量::X间隙) <= S->属性修正_尺寸 * 4;
-}
+bool AI_毁灭菇ai::判断_目标判断_小范围(const Data_单位主属性* u) const { return 判断_按判定(u, 毁灭近身判定()); }
 
 // ---- poison-blast shroom ----
 
@@ -148,18 +135,12 @@ const 植物设置& AI_毒爆菇ai::植物参数() const {
 
 void AI_毒爆菇ai::响应_攻击() {
   Data_单位主属性* S = 记录();
-  auto* gm = Mannger_游戏管理器::get();
   if (!S) return;
   播放音效(音效_攻击);
-  if (gm) {
-    const int r = S->判断_行;
-    const float 伤害 = S->攻击_伤害值 * S->属性修正_伤害值;
-    for (Data_单位主属性* u : gm->单位集_收集({r, r + 1, r - 1}, [this](Data_单位主属性* u) { return 判断_目标判断(u); })) {
-      输出::输出_伤害(&object(), &u->object(), 伤害, 伤害_攻击类型::元素, 伤害_属性类型::毒液, 伤害_弹药类型::范围伤害,
-                       true);
-      输出::输出_状态(&u->object(), "受伤", 0.1f);
-      if (u->判断_生物 && !u->特性_免疫负面效果) 植物_施加状态(world(), *u, 物体_BUFF, "毒爆菇BUFF", 20);
-    }
+  const float 伤害 = S->攻击_伤害值 * S->属性修正_伤害值;
+  for (Data_单位主属性* u : 收集(植物参数().目标, 搜索行集::三行)) {
+    植物打击(object(), *u, 伤害, {伤害_攻击类型::元素, 伤害_属性类型::毒液, 伤害_弹药类型::范围伤害}, 打击形式::穿透);
+    if (u->判断_生物 && !u->特性_免疫负面效果) 植物_施加状态(world(), *u, 物体_BUFF, "毒爆菇BUFF", 20);
   }
   切换状态("death", true);
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "units/plants_close/plant_pattern.h"
+#include "units/plant_pattern.h"
 
 namespace lb {
 
@@ -19,12 +19,9 @@ class AI_瞬爆植物 : public AI_植物行为 {
   static void reflect(TypeBuilder& b);
   // Only the facing: a bomb has no timer and no search.
   void 行动_状态机() override;
-  void 响应_事件响应(const AnimEvent& e) override;
   std::optional<float> 状态时间缩放值(const std::string& 状态) override;
-  // An enemy in reach of the blast, of any body class but underground and none.
-  bool 判断_目标判断(Data_单位主属性* d) override;
-  // The blast hit (armour, then the body piercing) on every unit of these rows that passes.
-  void 爆炸(std::initializer_list<int> 行集);
+  // The blast hit (armour, then the body piercing) on every enemy of these rows in reach.
+  void 爆炸(搜索行集 行集);
   // Table for a bomb: its creation kind and the events its attack clip carries.
   static 植物设置 炸弹设置(植物创建形式 创建, std::vector<std::string> 攻击事件);
 };

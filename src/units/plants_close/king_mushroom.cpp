@@ -33,11 +33,9 @@ const 植物设置& AI_国王菇ai::植物参数() const {
     t.创建 = 植物创建形式::睡眠搜索;
     t.计时 = 计时规则::醒着;  // its timer stands while it sleeps
     t.行 = 搜索行集::六行;
-    t.目标.友方 = true;
-    t.目标.碰撞类型 = ~0u;
-    t.目标.前方 = 前方判定::无;
-    t.目标.固定范围 = 1e30f;  // position plays no part
-    t.目标.行差 = 1 << 20;     // nor the row
+    // Any ally on the field: neither position nor row plays a part.
+    t.目标 = 友方判定(距离度量::平面距离, 任意行);
+    t.目标.限距离 = false;
     return t;
   }();
   return s;

@@ -5,7 +5,7 @@
 // stands anywhere on the field, it raises the damage of every mushroom of its camp for
 // 10 s. The guard mushroom's card goes only near a king.
 #include "platform/resource_refs.h"
-#include "units/plants_close/plant_pattern.h"
+#include "units/plant_pattern.h"
 
 namespace lb {
 

@@ -2,7 +2,6 @@
 
 #include "core/unit_record.h"
 #include "platform/world.h"
-#include "projectiles/projectile_record.h"
 
 namespace lb {
 
@@ -10,8 +9,8 @@ LB_REGISTER(AI_骑士豌豆ai)
 
 namespace {
 
-constexpr 伤害三元 k近战{伤害_攻击类型::切割, 伤害_属性类型::物理, 伤害_弹药类型::常规近战};
-constexpr 伤害三元 k盾击{伤害_攻击类型::钝伤, 伤害_属性类型::物理, 伤害_弹药类型::常规近战};
+constexpr 伤害三元组 k近战{伤害_攻击类型::切割, 伤害_属性类型::物理, 伤害_弹药类型::常规近战};
+constexpr 伤害三元组 k盾击{伤害_攻击类型::钝伤, 伤害_属性类型::物理, 伤害_弹药类型::常规近战};
 
 const 目标判定& 盾击判定() {
   static const 目标判定 t = [] {
@@ -39,12 +38,17 @@ void AI_骑士豌豆ai::reflect(TypeBuilder& b) {
 
 const 植物设置& AI_骑士豌豆ai::植物参数() const {
   static const 植物设置 s = [] {
-    植物设置 t;
-    t.顺序 = 搜索顺序::最近;
-    t.门槛 = 搜索门槛::总是;
-    t.目标.距离 = 距离度量::X间隙;
-    t.目标.近者 = 距离度量::X间隙;
-    t.休息状态 = {"stand"};
+    植物设置 t = 近战设置(距离度量::X间隙, 距离度量::X间隙, 搜索门槛::总是);
+    t.技能计时 = true;
+    // The pea it shoots at enemies out of sword's reach: its damage as it stands, larger
+    // than the plant.
+    射击事件 豌豆;
+    豌豆.事件 = "SPELL";
+    豌豆.子弹[0].速度 = 16;
+    豌豆.子弹[0].高度 = 1.5f;
+    豌豆.子弹[0].缩放 = 1.25f;
+    t.射击 = {豌豆};
+    t.结束事件 = {{"ATTACK_END", "stand", "attack"}, {"DJ_END", "stand"}, {"SPELL_END", "stand"}};
     t.行动状态 = {"attack", "dj", "spell"};
     t.外观.形式 = 外观形式::血段;
     for (int i = 0; i < 3; ++i) t.外观.血段槽[static_cast<size_t>(i)] = {{"盾牌", i}, {"头盔", i}};
@@ -60,32 +64,14 @@ std::string AI_骑士豌豆ai::选择招式(float 间隙) const {
 }
 
 void AI_骑士豌豆ai::状态改变_攻击() {
-  Data_单位主属性* d = 记录();
-  Data_单位主属性* T = d ? d->判断_当前目标.get() : nullptr;
-  if (!T || d->攻击_间隔 < d->攻击_间隔上限) return;
-  切换状态(选择招式(度量(T, 距离度量::X间隙)), true);
-}
-
-void AI_骑士豌豆ai::行动_状态机附加() {
-  Data_单位主属性* d = 记录();
-  if (技能_间隔 < 技能_间隔上限)
-    技能_间隔 += world().dt() * d->属性修正_全局速度 * d->属性修正_攻击速度 * 游戏速度();
+  if (!判断_攻击就绪()) return;
+  切换状态(选择招式(度量(记录()->判断_当前目标.get(), 距离度量::X间隙)), true);
 }
 
 void AI_骑士豌豆ai::响应_事件响应(const AnimEvent& e) {
-  Data_单位主属性* d = 记录();
-  if (!d) return;
-  if (e.name == "DJ") {
-    盾击();
-  } else if (e.name == "SPELL") {
-    射击();
-  } else if (e.name == "ATTACK_END") {
-    if (d->状态机_状态 == "attack") 切换状态("stand");
-  } else if (e.name == "DJ_END" || e.name == "SPELL_END") {
-    切换状态("stand");
-  } else {
-    AI_植物行为::响应_事件响应(e);
-  }
+  if (!记录()) return;
+  if (e.name == "DJ") 盾击();
+  else AI_植物行为::响应_事件响应(e);
 }
 
 void AI_骑士豌豆ai::响应_攻击() {
@@ -104,7 +90,7 @@ void AI_骑士豌豆ai::盾击() {
   技能_间隔 = 0;
   播放音效(音效_盾击);
   for (Data_单位主属性* u : 收集(盾击判定())) {
-    输出::输出_伤害(&object(), &u->object(), S->攻击_伤害值 * S->属性修正_伤害值, k盾击.攻击, k盾击.属性, k盾击.弹药,
+    输出::输出_伤害(&object(), &u->object(), S->攻击_伤害值 * S->属性修正_伤害值, k盾击.攻击类型, k盾击.属性类型, k盾击.弹药类型,
                      false);
     if (判断_可击退(*u)) {
       植物_击退(*u, 5, S->判断_当前方向);
@@ -114,28 +100,7 @@ void AI_骑士豌豆ai::盾击() {
   }
 }
 
-void AI_骑士豌豆ai::射击() {
-  Data_单位主属性* S = 记录();
-  S->攻击_间隔 = world().random().range(-0.1f, 0.1f);
-  播放音效(音效_攻击);
-  const float 方向 = S->判断_当前方向;
-  const Vec3 p = transform().position();
-  Data_子弹主属性* B = 子弹_创建(world(), 物体_子弹, Vec3(p.x + 方向, p.y, p.z));
-  if (!B) return;
-  // The shot carries the knight's damage as it stands: its damage modifier is not applied.
-  B->攻击_伤害值 = S->攻击_伤害值;
-  B->生命值_上限值 = B->生命值_当前值 = 1;
-  B->判断_阵营 = S->判断_阵营;
-  B->判断_行 = S->判断_行;
-  B->移动_方向 = {方向, 0};
-  B->移动_移动速度 = 16;
-  B->判断_高度 = 1.5f;
-  B->碰撞_碰撞箱上位置 = B->transform().position().x;
-  const float k = S->属性修正_尺寸 * 1.25f;
-  B->transform().set_local_scale({k * 方向, k, k});
-}
-
-void AI_骑士豌豆ai::受击(float, 伤害_攻击类型, 伤害_属性类型, 伤害_弹药类型 弹药类型, bool, Object*) {
+void AI_骑士豌豆ai::受击(float, 伤害_攻击类型, 伤害_属性类型, 伤害_弹药类型 弹药类型, bool, Data_单位主属性*) {
   if (弹药可闻(弹药类型)) 播放音效(音效_铁桶);
 }
 

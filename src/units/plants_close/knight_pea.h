@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/resource_refs.h"
-#include "units/plants_close/plant_pattern.h"
+#include "units/plant_pattern.h"
 
 namespace lb {
 
@@ -18,8 +18,6 @@ class AI_骑士豌豆ai : public AI_植物行为 {
   std::vector<ClipRef> 音效_攻击;
   std::vector<ClipRef> 音效_盾击;
   std::vector<ClipRef> 音效_铁桶;
-  float 技能_间隔 = 0;
-  float 技能_间隔上限 = 0;
 
   // The moves by the gap to the target: up to 近战距离 a cut (or, with the skill ready
   // and up to 盾击距离, the dash), beyond it the shot. The dash reaches 盾击范围.
@@ -30,16 +28,17 @@ class AI_骑士豌豆ai : public AI_植物行为 {
   static void reflect(TypeBuilder& b);
   const 植物设置& 植物参数() const override;
   void 状态改变_攻击() override;
-  void 行动_状态机附加() override;
   void 响应_事件响应(const AnimEvent& e) override;
   void 响应_攻击() override;
-  void 受击(float, 伤害_攻击类型, 伤害_属性类型, 伤害_弹药类型 弹药类型, bool, Object*) override;
+  // The pea of "SPELL".
+  const TemplateRef& 射击模板() const override { return 物体_子弹; }
+  const std::vector<ClipRef>& 射击音效(const 射击事件&) const override { return 音效_攻击; }
+  void 受击(float, 伤害_攻击类型, 伤害_属性类型, 伤害_弹药类型 弹药类型, bool, Data_单位主属性*) override;
   // The move "stand" leads to at this gap: "attack", "dj" or "spell".
   std::string 选择招式(float 间隙) const;
 
  private:
   void 盾击();
-  void 射击();
 };
 
 }  // namespace lb

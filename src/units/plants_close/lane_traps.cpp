@@ -12,7 +12,26 @@ LB_REGISTER(AI_油糊地衣ai)
 LB_REGISTER(AI_毒樟木ai)
 
 namespace {
+
 constexpr uint32_t 碰撞_地雷 = 碰撞_锤击 | 碰撞类型位(单位_碰撞类型::地底);
+
+// What sets the mine off: either side, within its reach of the unit's body.
+目标判定 地雷触发判定() {
+  return 目标判定{.高于临界 = true, .碰撞类型 = 碰撞_地雷, .前方 = 前方判定::无, .距离 = 距离度量::平面间隙};
+}
+
+// What its blast reaches: twice the trigger's reach, every unit alive.
+const 目标判定& 地雷爆炸判定() {
+  static const 目标判定 t = [] {
+    目标判定 r = 地雷触发判定();
+    r.高于临界 = false;
+    r.范围倍数 = 2;
+    r.行差 = 任意行;  // it walks its own row's list only
+    return r;
+  }();
+  return t;
+}
+
 }  // namespace
 
 // ---- potato mine ----
@@ -25,11 +44,13 @@ void AI_土豆地雷ai::reflect(TypeBuilder& b) {
 const 植物设置& AI_土豆地雷ai::植物参数() const {
   static const 植物设置 s = [] {
     植物设置 t;
-    t.门槛 = 搜索门槛::自定;
-    t.目标.高于临界 = true;
-    t.目标.碰撞类型 = 碰撞_地雷;
-    t.目标.前方 = 前方判定::无;
-    t.目标.距离 = 距离度量::平面间隙;
+    // Armed, it waits for a target; its arming time runs in every state and is never reset.
+    t.门槛 = 搜索门槛::状态;
+    t.搜索状态 = {"stand_tz"};
+    t.待机状态 = {"stand_tz"};
+    t.目标 = 地雷触发判定();
+    t.结束事件 = {{"TZ", "stand_tz"}};
+    t.醒来事件 = false;
     t.休息状态 = {"stand", "tz", "stand_tz"};
     t.状态层偏移 = {{"attack", 100}};
     t.攻击动画 = false;
@@ -39,32 +60,16 @@ const 植物设置& AI_土豆地雷ai::植物参数() const {
   return s;
 }
 
-bool AI_土豆地雷ai::判断_搜索许可() {
-  const Data_单位主属性* d = 记录();
-  return d && d->状态机_状态 == "stand_tz";
-}
-
 void AI_土豆地雷ai::生命_终结() {
   // Only a mine not yet armed, or unable to act, is lost without its blast.
   Data_单位主属性* d = 记录();
   if ((d->攻击_间隔 < d->攻击_间隔上限 || d->特征_无法攻击) && !object().destroy_pending()) world().destroy(&object());
 }
 
-void AI_土豆地雷ai::行动_状态机() {
-  Data_单位主属性* d = 记录();
-  if (!d) return;
-  const std::string s = d->状态机_状态;
-  状态机_目标检查();
-  d->判断_当前方向 = d->判断_前进方向;
-  if (!d->特征_无法攻击 && s == "stand_tz") 状态改变_攻击();
-  if (s == "stand" && d->攻击_间隔 >= d->攻击_间隔上限) {
-    切换状态("tz");
-    播放音效(音效_出土);
-  }
-  // The arming time runs in every state and is never reset.
-  if (d->攻击_间隔 < d->攻击_间隔上限)
-    d->攻击_间隔 += world().dt() * d->属性修正_全局速度 * d->属性修正_攻击速度 * 游戏速度();
-  if (d->状态机_状态 == "attack" && d->特征_无法攻击) 切换状态("stand", true);
+void AI_土豆地雷ai::行动_计时已满() {
+  if (记录()->状态机_状态 != "stand") return;
+  切换状态("tz");
+  播放音效(音效_出土);
 }
 
 void AI_土豆地雷ai::状态改变_攻击() {
@@ -74,57 +79,31 @@ void AI_土豆地雷ai::状态改变_攻击() {
   切换状态("attack");
   S->生命值_当前值 = 0;
   播放音效(音效_攻击);
-  auto* gm = Mannger_游戏管理器::get();
-  if (!gm) return;
-  // Its raw damage: the damage modifier does not reach the mine's blast.
-  for (Data_单位主属性* u :
-       gm->单位集_收集({S->判断_行}, [this](Data_单位主属性* u) { return 判断_目标判断_范围伤害(u); })) {
+  // Its raw damage: the damage modifier does not reach the mine's blast, which thaws.
+  for (Data_单位主属性* u : 收集(地雷爆炸判定(), 搜索行集::本行))
     植物打击(object(), *u, S->攻击_伤害值, {伤害_攻击类型::爆炸, 伤害_属性类型::物理, 伤害_弹药类型::范围伤害},
-             打击形式::爆炸);
-    if (u->状态_冰冻 > 0) {
-      u->状态_冰冻 = 0;
-      u->状态_冻结 = 0;
-    }
-  }
+             打击形式::爆炸, {.解冻 = true});
 }
 
-bool AI_土豆地雷ai::判断_目标判断_范围伤害(const Data_单位主属性* u) const {
-  目标判定 t = 植物参数().目标;
-  t.高于临界 = false;
-  t.范围倍数 = 2;
-  t.行差 = 1 << 20;  // it walks its own row's list only
-  return 判断_按判定(u, t);
-}
-
-void AI_土豆地雷ai::响应_事件响应(const AnimEvent& e) {
-  if (e.name == "TZ") {
-    切换状态("stand_tz");
-  } else if (e.name == "DEATH") {
-    AI_植物行为::响应_事件响应(e);
-  }
-}
+bool AI_土豆地雷ai::判断_目标判断_范围伤害(const Data_单位主属性* u) const { return 判断_按判定(u, 地雷爆炸判定()); }
 
 // ---- oil lichen ----
 
-void AI_油糊地衣ai::reflect(TypeBuilder& b) {
+void 行减益植物::reflect(TypeBuilder& b) {
   AI_植物行为::reflect(b);
-  b.field("物体_BUFF", &AI_油糊地衣ai::物体_BUFF).field("音效_攻击", &AI_油糊地衣ai::音效_攻击);
+  b.field("物体_BUFF", &行减益植物::物体_BUFF).field("音效_攻击", &行减益植物::音效_攻击);
 }
 
 const 植物设置& AI_油糊地衣ai::植物参数() const {
   static const 植物设置 s = [] {
     植物设置 t;
-    t.门槛 = 搜索门槛::自定;
+    t.门槛 = 搜索门槛::状态;
+    t.搜索状态 = {"stand"};
     t.目标.碰撞类型 = 碰撞_地面陷阱;
     t.目标.前方 = 前方判定::无;
     return t;
   }();
   return s;
-}
-
-bool AI_油糊地衣ai::判断_搜索许可() {
-  const Data_单位主属性* d = 记录();
-  return d && d->状态机_状态 == "stand";
 }
 
 void AI_油糊地衣ai::响应_攻击() {
@@ -140,11 +119,6 @@ void AI_油糊地衣ai::响应_攻击() {
 }
 
 // ---- camphor ----
-
-void AI_毒樟木ai::reflect(TypeBuilder& b) {
-  AI_植物行为::reflect(b);
-  b.field("物体_BUFF", &AI_毒樟木ai::物体_BUFF).field("音效_攻击", &AI_毒樟木ai::音效_攻击);
-}
 
 const 植物设置& AI_毒樟木ai::植物参数() const {
   static const 植物设置 s = [] {

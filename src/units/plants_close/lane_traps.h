@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "units/plants_close/plant_pattern.h"
+#include "units/plant_pattern.h"
 
 namespace lb {
 
@@ -19,33 +19,35 @@ class AI_土豆地雷ai : public AI_植物行为 {
 
   static void reflect(TypeBuilder& b);
   const 植物设置& 植物参数() const override;
-  bool 判断_搜索许可() override;
   void 生命_终结() override;
-  void 行动_状态机() override;
+  // Its arming time full, it rises.
+  void 行动_计时已满() override;
   // The blast, armed and with a target or spent HP.
   void 状态改变_攻击() override;
-  void 响应_事件响应(const AnimEvent& e) override;
   bool 判断_目标判断_范围伤害(const Data_单位主属性* d) const;
 };
 
-// The two lane debuffers: a casting renews their status on every unit in reach.
-class AI_油糊地衣ai : public AI_植物行为 {
-  LB_COMPONENT(AI_油糊地衣ai)
+// The two lane debuffers: a casting renews their status, and its visual, on every unit
+// in reach.
+class 行减益植物 : public AI_植物行为 {
  public:
   TemplateRef 物体_BUFF;
   std::vector<ClipRef> 音效_攻击;
   static void reflect(TypeBuilder& b);
+};
+
+class AI_油糊地衣ai : public 行减益植物 {
+  LB_COMPONENT(AI_油糊地衣ai)
+ public:
+  static void reflect(TypeBuilder& b) { 行减益植物::reflect(b); }
   const 植物设置& 植物参数() const override;
-  bool 判断_搜索许可() override;
   void 响应_攻击() override;
 };
 
-class AI_毒樟木ai : public AI_植物行为 {
+class AI_毒樟木ai : public 行减益植物 {
   LB_COMPONENT(AI_毒樟木ai)
  public:
-  TemplateRef 物体_BUFF;
-  std::vector<ClipRef> 音效_攻击;
-  static void reflect(TypeBuilder& b);
+  static void reflect(TypeBuilder& b) { 行减益植物::reflect(b); }
   const 植物设置& 植物参数() const override;
   void 响应_攻击() override;
 };

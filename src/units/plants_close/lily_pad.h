@@ -4,7 +4,7 @@
 // pad's height); the pad drops a unit that is gone or has moved more than 1 away, shows
 // whether it carries a small or a big load, and, when it dies, lets what it carried
 // sink unless it swims by nature.
-#include "units/plants_close/plant_pattern.h"
+#include "units/plant_pattern.h"
 
 namespace lb {
 

@@ -13,18 +13,7 @@ LB_REGISTER(AI_无赖花ai)
 
 namespace {
 
-constexpr 伤害三元 k钝击{伤害_攻击类型::钝伤, 伤害_属性类型::物理, 伤害_弹药类型::常规近战};
-
-// A fighter searching its own row for the nearest enemy ahead, by this reach.
-植物设置 近战设置(距离度量 距离, 距离度量 近者, 搜索门槛 门槛) {
-  植物设置 s;
-  s.顺序 = 搜索顺序::最近;
-  s.门槛 = 门槛;
-  s.目标.距离 = 距离;
-  s.目标.近者 = 近者;
-  s.休息状态 = {"stand"};
-  return s;
-}
+constexpr 伤害三元组 k钝击{伤害_攻击类型::钝伤, 伤害_属性类型::物理, 伤害_弹药类型::常规近战};
 
 }  // namespace
 
@@ -42,6 +31,7 @@ const 植物设置& AI_急救萝卜ai::植物参数() const {
     t.顺序 = 搜索顺序::首个近者;
     t.目标.高于临界 = true;
     t.目标.前方 = 前方判定::宽松;
+    t.结束事件 = {{"ATTACK_END", "stand"}, {"REDY_END", "stand"}};
     t.休息状态 = {"stand", "redy"};
     t.附加动画 = {{"redy0", {"REDY", "REDY_END"}, 动画要求::单次}};
     return t;
@@ -50,13 +40,8 @@ const 植物设置& AI_急救萝卜ai::植物参数() const {
 }
 
 void AI_急救萝卜ai::响应_事件响应(const AnimEvent& e) {
-  if (e.name == "REDY") {
-    播放音效(音效_落地);
-  } else if (e.name == "REDY_END") {
-    切换状态("stand");
-  } else {
-    AI_植物行为::响应_事件响应(e);
-  }
+  if (e.name == "REDY") 播放音效(音效_落地);
+  else AI_植物行为::响应_事件响应(e);
 }
 
 void AI_急救萝卜ai::响应_攻击() {
@@ -83,8 +68,11 @@ void AI_大嘴花ai::reflect(TypeBuilder& b) {
 const 植物设置& AI_大嘴花ai::植物参数() const {
   static const 植物设置 s = [] {
     植物设置 t = 近战设置(距离度量::X间隙, 距离度量::X间隙, 搜索门槛::攻击就绪);
+    // It attacks whenever it has a target; only chewing waits for the timer.
+    t.门需满间隔 = false;
     t.计时 = 计时规则::仅状态;
     t.计时状态 = "jj";
+    t.结束事件 = {{"ATTACK_END", "stand", "attack"}, {"JJ_END", "stand"}};
     t.行动状态 = {"attack", "jj", "jj_end"};
     t.附加动画 = {{"attack0", {"ATTACK_TS"}, 动画要求::单次},
                   {"jj0", {}, 动画要求::循环},
@@ -103,11 +91,6 @@ float AI_大嘴花ai::咀嚼时间(int 体型) {
   }
 }
 
-void AI_大嘴花ai::状态改变_攻击() {
-  Data_单位主属性* d = 记录();
-  if (d && d->判断_当前目标 && d->状态机_状态 != "attack") 切换状态("attack", true);
-}
-
 void AI_大嘴花ai::行动_状态机附加() {
   Data_单位主属性* d = 记录();
   if (d->状态机_状态 == "jj" && d->攻击_间隔 >= d->攻击_间隔上限) 切换状态("jj_end");
@@ -118,10 +101,6 @@ void AI_大嘴花ai::响应_事件响应(const AnimEvent& e) {
   if (!d) return;
   if (e.name == "ATTACK_TS") {
     if (d->攻击_间隔 < d->攻击_间隔上限) 切换状态("jj");
-  } else if (e.name == "ATTACK_END") {
-    if (d->状态机_状态 == "attack") 切换状态("stand");
-  } else if (e.name == "JJ_END") {
-    切换状态("stand");
   } else if (e.name == "ATTACK_SOUND") {
     播放音效(音效_攻击);
   } else if (e.name == "JJ_SOUND") {
@@ -161,11 +140,7 @@ void AI_无赖花ai::reflect(TypeBuilder& b) {
 namespace {
 
 const 目标判定& 音波判定() {
-  static const 目标判定 t = [] {
-    目标判定 r;
-    r.范围倍数 = 1.2;
-    return r;
-  }();
+  static const 目标判定 t{.范围倍数 = 1.2};
   return t;
 }
 
@@ -174,6 +149,8 @@ const 目标判定& 音波判定() {
 const 植物设置& AI_无赖花ai::植物参数() const {
   static const 植物设置 s = [] {
     植物设置 t = 近战设置(距离度量::平面距离, 距离度量::X间隙, 搜索门槛::攻击就绪);
+    t.技能计时 = true;
+    t.结束事件 = {{"ATTACK_END", "stand"}, {"SPELL_END", "stand"}};
     t.行动状态 = {"attack", "spell1", "spell2", "spell3"};
     t.附加动画 = {{"spell10", {"SPELL1", "SPELL_END"}, 动画要求::单次},
                   {"spell20", {"SPELL2", "SPELL_END"}, 动画要求::单次},
@@ -187,18 +164,11 @@ bool AI_无赖花ai::判断_目标判断_范围(const Data_单位主属性* d) c
   return d && d->判断_体型 <= 2 && 判断_按判定(d, 音波判定());
 }
 
-void AI_无赖花ai::行动_状态机附加() {
-  Data_单位主属性* d = 记录();
-  // The sprout's blessing makes the skill come back twice as fast.
-  const int 次数 = d->状态_小弟芽BUFF > 0 ? 2 : 1;
-  for (int i = 0; i < 次数; ++i)
-    if (技能_间隔 < 技能_间隔上限)
-      技能_间隔 += world().dt() * d->属性修正_全局速度 * d->属性修正_攻击速度 * 游戏速度();
-}
+int AI_无赖花ai::技能计时次数() const { return 记录()->状态_小弟芽BUFF > 0 ? 2 : 1; }
 
 void AI_无赖花ai::状态改变_攻击() {
   Data_单位主属性* d = 记录();
-  if (!d || !d->判断_当前目标 || d->攻击_间隔 < d->攻击_间隔上限 || d->状态机_状态 == "attack") return;
+  if (!判断_攻击就绪() || d->状态机_状态 == "attack") return;
   if (技能_间隔 >= 技能_间隔上限)
     切换状态("spell" + std::to_string(world().random().range(1, 4)), true);
   else
@@ -219,11 +189,7 @@ void AI_无赖花ai::响应_事件响应(const AnimEvent& e) {
   Data_单位主属性* S = 记录();
   if (!S) return;
   const bool 施法 = e.name == "SPELL1" || e.name == "SPELL2" || e.name == "SPELL3";
-  if (!施法) {
-    if (e.name == "SPELL_END") 切换状态("stand");
-    else AI_植物行为::响应_事件响应(e);
-    return;
-  }
+  if (!施法) return AI_植物行为::响应_事件响应(e);
   // A cast spends both timers, also when the target vanished before it.
   S->攻击_间隔 = 0;
   技能_间隔 = 0;

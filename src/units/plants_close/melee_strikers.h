@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/resource_refs.h"
-#include "units/plants_close/plant_pattern.h"
+#include "units/plant_pattern.h"
 
 namespace lb {
 
@@ -31,8 +31,6 @@ class AI_大嘴花ai : public AI_植物行为 {
 
   static void reflect(TypeBuilder& b);
   const 植物设置& 植物参数() const override;
-  // It attacks whenever it has a target; only chewing waits for the timer.
-  void 状态改变_攻击() override;
   void 行动_状态机附加() override;
   void 响应_事件响应(const AnimEvent& e) override;
   void 响应_攻击() override;
@@ -46,14 +44,13 @@ class AI_无赖花ai : public AI_植物行为 {
   std::vector<ClipRef> 音效_攻击;
   std::vector<ClipRef> 音效_沙子;
   std::vector<ClipRef> 音效_音波;
-  float 技能_间隔 = 0;
-  float 技能_间隔上限 = 0;
 
   static void reflect(TypeBuilder& b);
   const 植物设置& 植物参数() const override;
   // With its skill ready one of three spells at random, else a hit.
   void 状态改变_攻击() override;
-  void 行动_状态机附加() override;
+  // The sprout's blessing makes the skill come back twice as fast.
+  int 技能计时次数() const override;
   void 响应_事件响应(const AnimEvent& e) override;
   void 响应_攻击() override;
   // Whom the sound wave reaches.

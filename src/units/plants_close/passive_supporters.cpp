@@ -17,7 +17,6 @@ LB_REGISTER(AI_火炬树桩ai)
 
 namespace {
 
-constexpr uint32_t 任意碰撞 = ~0u;
 
 constexpr double 全息_周期 = 0.25;
 constexpr float 全息_秒 = 2;
@@ -38,10 +37,7 @@ const char* const 火炬_火焰槽 = "火焰1";
   t.行动状态 = {};
   t.攻击动画 = false;
   t.层偏移 = 10;  // ground covers
-  t.目标.友方 = true;
-  t.目标.碰撞类型 = 任意碰撞;
-  t.目标.前方 = 前方判定::无;
-  t.目标.距离 = 距离度量::X距离;
+  t.目标 = 友方判定(距离度量::X距离);
   return t;
 }
 

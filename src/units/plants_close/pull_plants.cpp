@@ -14,10 +14,37 @@ LB_REGISTER(AI_黑洞瓜ai)
 LB_REGISTER(AI_磁暴红莓ai)
 
 namespace {
-bool 可被拉走(const Data_单位主属性& u) {
-  return !u.特性_无法被单位检测 && u.移动_移动速度 > 0 && !u.判断_占据格子 && !u.判断_Boss &&
-         u.判断_碰撞类型 != 单位_碰撞类型::地底 && u.判断_碰撞类型 != 单位_碰撞类型::无;
+
+// What can be dragged off: a detectable enemy that moves, holds no cell and is no boss, in
+// reach along x; its body class any but underground and none.
+目标判定 拉走判定(bool 需金属) {
+  目标判定 t = 爆炸判定();
+  t.单精度 = true;
+  t.附加 = 需金属 ? [](const AI_单位行为&, const Data_单位主属性& u) {
+    const bool 金属 = u.特性_金属 || u.特性_金属绑定物 || (u.防具_当前值 > 0 && u.防具_特性_金属);
+    return 金属 && u.移动_移动速度 > 0 && !u.判断_占据格子 && !u.判断_Boss;
+  }
+                  : [](const AI_单位行为&, const Data_单位主属性& u) {
+                      return u.移动_移动速度 > 0 && !u.判断_占据格子 && !u.判断_Boss;
+                    };
+  return t;
 }
+
+// The hole takes whatever it reaches, its HP not asked; the magnet field only metal.
+const 目标判定& 黑洞判定() {
+  static const 目标判定 t = [] {
+    目标判定 r = 拉走判定(false);
+    r.不问生命 = true;
+    return r;
+  }();
+  return t;
+}
+
+const 目标判定& 磁暴判定() {
+  static const 目标判定 t = 拉走判定(true);
+  return t;
+}
+
 }  // namespace
 
 // ---- black-hole melon ----
@@ -37,6 +64,7 @@ const 植物设置& AI_黑洞瓜ai::植物参数() const {
     t.死亡状态名 = "attack_cx";
     t.行动状态 = {"attack", "attack_cx"};
     t.状态层偏移 = {{"attack_cx", -100}};
+    t.结束事件 = {{"ATTACK_END", "attack_cx"}};
     t.附加动画 = {{"attack_cx0", {}, 动画要求::循环}};
     return t;
   }();
@@ -55,18 +83,10 @@ std::vector<动画要求> AI_黑洞瓜ai::动画需求() const {
 }
 
 void AI_黑洞瓜ai::响应_事件响应(const AnimEvent& e) {
-  if (e.name == "ATTACK_END") {
-    切换状态("attack_cx");
-  } else if (e.name != "DEATH") {
-    AI_植物行为::响应_事件响应(e);
-  }
+  if (e.name != "DEATH") AI_植物行为::响应_事件响应(e);
 }
 
-bool AI_黑洞瓜ai::判断_目标判断(Data_单位主属性* u) {
-  const Data_单位主属性* S = 记录();
-  if (!S || !u || u->判断_阵营 == S->判断_阵营 || !可被拉走(*u)) return false;
-  return 度量(u, 距离度量::X间隙) <= S->攻击_范围 * S->属性修正_尺寸;
-}
+bool AI_黑洞瓜ai::判断_目标判断(Data_单位主属性* u) { return 判断_按判定(u, 黑洞判定()); }
 
 void AI_黑洞瓜ai::行动_状态机() {
   Data_单位主属性* S = 记录();
@@ -76,10 +96,8 @@ void AI_黑洞瓜ai::行动_状态机() {
   const float 步 = 8 * 游戏帧时间();
   if (存活时间 > 0) {
     存活时间 -= 游戏帧时间();
-    auto* gm = Mannger_游戏管理器::get();
-    if (!gm) return;
     const float x = transform().position().x;
-    for (Data_单位主属性* u : gm->单位集_收集({S->判断_行}, [this](Data_单位主属性* u) { return 判断_目标判断(u); })) {
+    for (Data_单位主属性* u : 收集(黑洞判定(), 搜索行集::本行)) {
       Transform& t = u->transform();
       Vec3 p = t.position();
       if (std::fabs(p.x - x) <= 步) {
@@ -109,12 +127,7 @@ const 植物设置& AI_磁暴红莓ai::植物参数() const {
   return s;
 }
 
-bool AI_磁暴红莓ai::判断_目标判断(Data_单位主属性* u) {
-  const Data_单位主属性* S = 记录();
-  if (!S || !u || !(u->生命值_当前值 > 0) || u->判断_阵营 == S->判断_阵营 || !可被拉走(*u)) return false;
-  const bool 金属 = u->特性_金属 || u->特性_金属绑定物 || (u->防具_当前值 > 0 && u->防具_特性_金属);
-  return 金属 && 度量(u, 距离度量::X间隙) <= S->攻击_范围 * S->属性修正_尺寸;
-}
+bool AI_磁暴红莓ai::判断_目标判断(Data_单位主属性* u) { return 判断_按判定(u, 磁暴判定()); }
 
 void AI_磁暴红莓ai::响应_攻击() {
   Data_单位主属性* S = 记录();

@@ -32,18 +32,16 @@ void 显示头(Armature& arm, const std::array<const char*, 5>& 部件, bool 显
 void AI_蛇草ai::reflect(TypeBuilder& b) {
   AI_植物行为::reflect(b);
   b.field("音效_攻击", &AI_蛇草ai::音效_攻击).field("音效_逃跑", &AI_蛇草ai::音效_逃跑);
-  b.method("头改变", &AI_蛇草ai::头改变);
+  b.handler("头改变", &AI_蛇草ai::头改变);
   反射_受击(b);
 }
 
 const 植物设置& AI_蛇草ai::植物参数() const {
   static const 植物设置 s = [] {
-    植物设置 t;
     // It keeps looking for the nearest enemy ahead, timer full or not.
-    t.门槛 = 搜索门槛::总是;
-    t.顺序 = 搜索顺序::最近;
-    t.目标.距离 = 距离度量::X间隙;
-    t.目标.近者 = 距离度量::X间隙;
+    植物设置 t = 近战设置(距离度量::X间隙, 距离度量::X间隙, 搜索门槛::总是);
+    // A flight cuts the bite short; its clip's end must not end the flight.
+    t.结束事件 = {{"ATTACK_END", "stand", "attack"}, {"SPELL_END", "stand"}};
     t.休息状态 = {"stand", "spell"};
     t.附加动画 = {{"spell0", {"SPELL_END"}, 动画要求::单次}};
     return t;
@@ -64,18 +62,6 @@ void AI_蛇草ai::头改变() {
 // A grass brought back by the endless restore shows the heads it was saved with.
 void AI_蛇草ai::创建附加() { 头改变(); }
 
-void AI_蛇草ai::响应_事件响应(const AnimEvent& e) {
-  Data_单位主属性* d = 记录();
-  if (e.name == "ATTACK_END") {
-    // A flight cuts the bite short; its clip's end must not end the flight.
-    if (d && d->状态机_状态 == "attack") 切换状态("stand");
-  } else if (e.name == "SPELL_END") {
-    切换状态("stand");
-  } else {
-    AI_植物行为::响应_事件响应(e);
-  }
-}
-
 void AI_蛇草ai::响应_攻击() {
   Data_单位主属性* d = 记录();
   if (!d) return;
@@ -91,7 +77,7 @@ void AI_蛇草ai::响应_攻击() {
   输出::输出_状态(t, "受伤", 0.1f);
 }
 
-void AI_蛇草ai::受击(float, 伤害_攻击类型, 伤害_属性类型, 伤害_弹药类型, bool, Object*) {
+void AI_蛇草ai::受击(float, 伤害_攻击类型, 伤害_属性类型, 伤害_弹药类型, bool, Data_单位主属性*) {
   Data_单位主属性* d = 记录();
   if (!d || d->生命值_当前值 > 0) return;
   // A grass being dug up, or already on its way out, leaves as it was told to.

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/resource_refs.h"
-#include "units/plants_close/plant_pattern.h"
+#include "units/plant_pattern.h"
 
 namespace lb {
 
@@ -28,9 +28,8 @@ class AI_蛇草ai : public AI_植物行为 {
   void 头改变();
 
   void 创建附加() override;
-  void 响应_事件响应(const AnimEvent& e) override;
   void 响应_攻击() override;
-  void 受击(float, 伤害_攻击类型, 伤害_属性类型, 伤害_弹药类型, bool, Object*) override;
+  void 受击(float, 伤害_攻击类型, 伤害_属性类型, 伤害_弹药类型, bool, Data_单位主属性*) override;
 
  private:
   // Moves it onto the free cell behind it, whole; false when there is none.

@@ -12,9 +12,7 @@ LB_REGISTER(AI_荆棘魔地刺ai)
 
 namespace {
 
-constexpr 伤害三元 地刺伤害{伤害_攻击类型::刺穿, 伤害_属性类型::物理, 伤害_弹药类型::范围伤害};
-
-Data_单位主属性* 攻击者记录(Object* 攻击者) { return 攻击者 ? 攻击者->get<Data_单位主属性>() : nullptr; }
+constexpr 伤害三元组 地刺伤害{伤害_攻击类型::刺穿, 伤害_属性类型::物理, 伤害_弹药类型::范围伤害};
 
 }  // namespace
 
@@ -23,7 +21,8 @@ Data_单位主属性* 攻击者记录(Object* 攻击者) { return 攻击者 ? �
 植物设置 AI_地刺行为::地刺设置() {
   植物设置 t;
   // The search waits for nothing but standing; entering the attack waits for the timer.
-  t.门槛 = 搜索门槛::自定;
+  t.门槛 = 搜索门槛::状态;
+  t.搜索状态 = {"stand"};
   t.目标.碰撞类型 = 碰撞_地面陷阱;
   t.目标.前方 = 前方判定::无;  // over them or just behind them alike
   t.目标.距离 = 距离度量::平面间隙;
@@ -34,11 +33,6 @@ void AI_地刺行为::reflect(TypeBuilder& b) {
   AI_植物行为::reflect(b);
   b.field("音效_攻击", &AI_地刺行为::音效_攻击);
   反射_受击(b);
-}
-
-bool AI_地刺行为::判断_搜索许可() {
-  const Data_单位主属性* d = 记录();
-  return d && d->状态机_状态 == "stand";
 }
 
 bool AI_地刺行为::判断_可爆胎(const Data_单位主属性& u, bool 履带) {
@@ -71,8 +65,7 @@ bool AI_地刺行为::刺中后(Data_单位主属性& u) {
   return false;
 }
 
-void AI_地刺行为::受击(float, 伤害_攻击类型, 伤害_属性类型, 伤害_弹药类型, bool, Object* 攻击者) {
-  Data_单位主属性* a = 攻击者记录(攻击者);
+void AI_地刺行为::受击(float, 伤害_攻击类型, 伤害_属性类型, 伤害_弹药类型, bool, Data_单位主属性* a) {
   if (!a || !判断_可爆胎(*a)) return;
   爆胎(*a);
   if (Data_单位主属性* S = 记录(); S && 受击爆胎即碎()) S->生命值_当前值 = 0;
@@ -116,8 +109,7 @@ bool AI_荆棘钢地刺ai::刺中后(Data_单位主属性& u) {
   return true;
 }
 
-void AI_荆棘钢地刺ai::受击(float, 伤害_攻击类型, 伤害_属性类型, 伤害_弹药类型 弹药类型, bool, Object* 攻击者) {
-  Data_单位主属性* a = 攻击者记录(攻击者);
+void AI_荆棘钢地刺ai::受击(float, 伤害_攻击类型, 伤害_属性类型, 伤害_弹药类型 弹药类型, bool, Data_单位主属性* a) {
   if (!a) return;
   const Data_单位主属性* S = 记录();
   // A blow struck on the steel comes back many times over; a bite does not.
@@ -136,6 +128,8 @@ void AI_荆棘魔地刺ai::reflect(TypeBuilder& b) {
 const 植物设置& AI_荆棘魔地刺ai::植物参数() const {
   static const 植物设置 s = [] {
     植物设置 t = 地刺设置();
+    // Accelerated, it searches in any state.
+    t.门槛 = 搜索门槛::自定;
     // Dormant, not dead: its clip loops with no "DEATH" in it.
     t.附加动画 = {{"death0", {}, 动画要求::循环}};
     return t;
@@ -143,7 +137,7 @@ const 植物设置& AI_荆棘魔地刺ai::植物参数() const {
   return s;
 }
 
-bool AI_荆棘魔地刺ai::判断_搜索许可() { return AI_地刺行为::判断_搜索许可() || 攻击速度 > 1; }
+bool AI_荆棘魔地刺ai::判断_搜索许可() { return 在状态(植物参数().搜索状态) || 攻击速度 > 1; }
 
 void AI_荆棘魔地刺ai::状态改变_攻击() {
   Data_单位主属性* d = 记录();

@@ -9,7 +9,7 @@
 //    dying lie dormant for 25 s and come back whole.
 #include <vector>
 
-#include "units/plants_close/plant_pattern.h"
+#include "units/plant_pattern.h"
 
 namespace lb {
 
@@ -21,11 +21,10 @@ class AI_地刺行为 : public AI_植物行为 {
   std::vector<ClipRef> 音效_攻击;
 
   static void reflect(TypeBuilder& b);
-  bool 判断_搜索许可() override;
   // The strike on "ATTACK": every enemy of the row in reach, then one sound.
   void 响应_攻击() override;
   // A vehicle hits the spikes: its tyres burst (and the spikes break, by 受击爆胎即碎).
-  void 受击(float, 伤害_攻击类型, 伤害_属性类型, 伤害_弹药类型, bool, Object* 攻击者) override;
+  void 受击(float, 伤害_攻击类型, 伤害_属性类型, 伤害_弹药类型, bool, Data_单位主属性* 攻击者) override;
 
   // A unit rolling on tyres (or, with 履带, on tracks) that has not stopped yet.
   static bool 判断_可爆胎(const Data_单位主属性& u, bool 履带 = false);
@@ -59,7 +58,7 @@ class AI_荆棘钢地刺ai : public AI_地刺行为 {
 
   static void reflect(TypeBuilder& b);
   const 植物设置& 植物参数() const override;
-  void 受击(float, 伤害_攻击类型, 伤害_属性类型, 伤害_弹药类型, bool, Object* 攻击者) override;
+  void 受击(float, 伤害_攻击类型, 伤害_属性类型, 伤害_弹药类型, bool, Data_单位主属性* 攻击者) override;
 
  protected:
   bool 刺中后(Data_单位主属性& u) override;

@@ -31,6 +31,11 @@ const 植物设置& AI_窝瓜ai::植物参数() const {
     t.目标.前方 = 前方判定::无;
     t.目标.距离 = 距离度量::平面间隙;
     t.目标.近者 = 距离度量::平面间隙;
+    t.朝向 = 朝向规则::朝目标;
+    t.门需满间隔 = false;  // it leaps at its target at once
+    t.可中断状态 = {};     // nothing stops a leap begun
+    t.结束事件 = {};
+    t.醒来事件 = false;
     t.攻击动画 = false;
     t.附加动画 = {{"attack0", {"ZB", "WALK1", "WALK0", "ATTACK", "DEATH"}, 动画要求::单次}};
     return t;
@@ -51,19 +56,10 @@ void AI_窝瓜ai::生命_终结() {
   if (d->状态机_状态 == "stand" && !object().destroy_pending()) world().destroy(&object());
 }
 
-void AI_窝瓜ai::行动_状态机() {
+void AI_窝瓜ai::行动_状态机附加() {
   Data_单位主属性* d = 记录();
-  if (!d) return;
-  状态机_目标检查();
-  const Data_单位主属性* T = d->判断_当前目标.get();
-  if (!攻击) {
-    d->判断_当前方向 = d->判断_前进方向;
-    if (T) d->判断_当前方向 = transform().position().x > T->transform().position().x ? -1.0f : 1.0f;
-  }
-  if (!d->特征_无法攻击 && d->状态机_状态 == "stand") 状态改变_攻击();
-  if (d->攻击_间隔 < d->攻击_间隔上限)
-    d->攻击_间隔 += world().dt() * d->属性修正_全局速度 * d->属性修正_攻击速度 * 游戏速度();
   if (d->状态机_状态 != "attack") return;
+  const Data_单位主属性* T = d->判断_当前目标.get();
   d->特征_无敌 = true;
   if (移动) {
     Vec3 p = transform().position();
@@ -75,19 +71,17 @@ void AI_窝瓜ai::行动_状态机() {
   if (T) 位置 = T->transform().position().xy();
 }
 
-void AI_窝瓜ai::状态改变_攻击() {
-  Data_单位主属性* d = 记录();
-  if (!d || !d->判断_当前目标 || d->状态机_状态 == "attack") return;
-  切换状态("attack", true);
+namespace {
+
+// The crush: everything of the other camp above its critical HP within twice the size.
+const 目标判定& 压扁判定() {
+  static const 目标判定 t{.高于临界 = true, .碰撞类型 = 碰撞_爆炸, .前方 = 前方判定::无, .尺寸范围 = 2.0f};
+  return t;
 }
 
-bool AI_窝瓜ai::判断_目标判断_范围(const Data_单位主属性* u) const {
-  const Data_单位主属性* S = 记录();
-  if (!S || !u || !(u->生命值_当前值 > u->生命值_临界值) || u->判断_阵营 == S->判断_阵营 || u->特性_无法被单位检测)
-    return false;
-  if (u->判断_碰撞类型 == 单位_碰撞类型::地底 || u->判断_碰撞类型 == 单位_碰撞类型::无) return false;
-  return u->判断_行 == S->判断_行 && 度量(u, 距离度量::平面距离) <= S->属性修正_尺寸 * 2;
-}
+}  // namespace
+
+bool AI_窝瓜ai::判断_目标判断_范围(const Data_单位主属性* u) const { return 判断_按判定(u, 压扁判定()); }
 
 void AI_窝瓜ai::响应_事件响应(const AnimEvent& e) {
   Data_单位主属性* d = 记录();
@@ -99,27 +93,27 @@ void AI_窝瓜ai::响应_事件响应(const AnimEvent& e) {
     移动 = 攻击 = true;
   } else if (e.name == "WALK0") {
     移动 = false;
-  } else if (e.name == "ATTACK") {
-    d->生命值_当前值 = 0;
-    if (auto* gm = Mannger_游戏管理器::get()) {
-      for (Data_单位主属性* u :
-           gm->单位集_收集({d->判断_行}, [this](Data_单位主属性* u) { return 判断_目标判断_范围(u); })) {
-        // Its raw damage: the damage modifier does not reach the crush.
-        const float 伤害 = d->攻击_伤害值 * (u->判断_体型 < 2 ? 1.5f : 1.0f);
-        输出::输出_伤害(&object(), &u->object(), 伤害, 伤害_攻击类型::钝伤, 伤害_属性类型::物理, 伤害_弹药类型::范围伤害,
-                         u->防具_特性_仅前端保护);
-        输出::输出_状态(&u->object(), "受伤", 0.1f);
-      }
-    }
-    d->判断_碰撞类型 = 单位_碰撞类型::地面;
-    if (d->判断_在水中) {
-      d->特性_可下水 = false;  // the record's drowning takes it next frame
-    } else {
-      if (auto* cam = Mannger_镜头管理器::get()) cam->震动(0.2f);
-      播放音效(音效_攻击);
-    }
-  } else if (e.name == "DEATH") {
+  } else {
     AI_植物行为::响应_事件响应(e);
+  }
+}
+
+void AI_窝瓜ai::响应_攻击() {
+  Data_单位主属性* d = 记录();
+  d->生命值_当前值 = 0;
+  for (Data_单位主属性* u : 收集(压扁判定(), 搜索行集::本行)) {
+    // Its raw damage: the damage modifier does not reach the crush.
+    const float 伤害 = d->攻击_伤害值 * (u->判断_体型 < 2 ? 1.5f : 1.0f);
+    输出::输出_伤害(&object(), &u->object(), 伤害, 伤害_攻击类型::钝伤, 伤害_属性类型::物理, 伤害_弹药类型::范围伤害,
+                     u->防具_特性_仅前端保护);
+    输出::输出_状态(&u->object(), "受伤", 0.1f);
+  }
+  d->判断_碰撞类型 = 单位_碰撞类型::地面;
+  if (d->判断_在水中) {
+    d->特性_可下水 = false;  // the record's drowning takes it next frame
+  } else {
+    if (auto* cam = Mannger_镜头管理器::get()) cam->震动(0.2f);
+    播放音效(音效_攻击);
   }
 }
 

@@ -4,7 +4,7 @@
 // within twice its size there with its raw damage, then is gone.
 #include <vector>
 
-#include "units/plants_close/plant_pattern.h"
+#include "units/plant_pattern.h"
 
 namespace lb {
 
@@ -21,8 +21,12 @@ class AI_窝瓜ai : public AI_植物行为 {
   const 植物设置& 植物参数() const override;
   void on_start() override;
   void 生命_终结() override;
-  void 行动_状态机() override;
-  void 状态改变_攻击() override;
+  // Once it has leapt its facing is fixed.
+  bool 判断_朝向固定() const override { return 攻击; }
+  // In its attack: invincible, moving onto its target and following it.
+  void 行动_状态机附加() override;
+  // The landing.
+  void 响应_攻击() override;
   void 响应_事件响应(const AnimEvent& e) override;
   int 当前层偏移() const override { return 攻击 ? 100 : 0; }
   // Whom the landing crushes.

@@ -79,6 +79,21 @@ void AI_向日葵ai::行动_生产() {
 
 // ---- twin sunflower ----
 
+namespace {
+
+// The sunflower-race allies it quickens, anywhere on the field.
+const 目标判定& 双子判定() {
+  static const 目标判定 t = [] {
+    目标判定 r = 友方判定(距离度量::平面距离, 任意行);
+    r.限距离 = false;
+    r.附加 = [](const AI_单位行为&, const Data_单位主属性& u) { return u.种族_向日葵; };
+    return r;
+  }();
+  return t;
+}
+
+}  // namespace
+
 void AI_双子向日葵ai::reflect(TypeBuilder& b) { AI_向日葵ai::reflect(b); }
 
 void AI_双子向日葵ai::行动_生产() {
@@ -90,26 +105,17 @@ void AI_双子向日葵ai::行动_生产() {
   生产阳光(*this, 物体_子弹, 25, {-0.5f * 方向, 1.2f}, 1.2f);
   播放音效(音效_攻击);
   生产阳光(*this, 物体_子弹, 25, {0.5f * 方向, 1.2f}, 1.2f);
-  auto* gm = Mannger_游戏管理器::get();
-  if (!gm) return;
-  for (Data_单位主属性* u : gm->单位集_收集({1, 2, 3, 4, 5, 6}, [this](Data_单位主属性* u) { return 判断_目标判断_范围(u); }))
-    输出::输出_状态(&u->object(), "双子向日葵BUFF", 12);
+  for (Data_单位主属性* u : 收集(双子判定(), 搜索行集::六行)) 输出::输出_状态(&u->object(), "双子向日葵BUFF", 12);
 }
 
-bool AI_双子向日葵ai::判断_目标判断_范围(const Data_单位主属性* u) const {
-  const Data_单位主属性* d = 记录();
-  return d && u && u != d && u->生命值_当前值 > 0 && u->判断_阵营 == d->判断_阵营 && u->种族_向日葵 &&
-         !u->特性_无法被单位检测;
-}
+bool AI_双子向日葵ai::判断_目标判断_范围(const Data_单位主属性* u) const { return 判断_按判定(u, 双子判定()); }
 
 // ---- sun-shroom ----
 
 void AI_阳光菇ai::reflect(TypeBuilder& b) {
   using A = AI_阳光菇ai;
-  AI_植物行为::reflect(b);
-  b.field("物体_子弹", &A::物体_子弹)
-      .field("音效_攻击", &A::音效_攻击)
-      .field("音效_长大", &A::音效_长大)
+  AI_向日葵ai::reflect(b);
+  b.field("音效_长大", &A::音效_长大)
       .field("成长层数", &A::成长层数)
       .field("成长体型", &A::成长体型)
       .field("开始成长", &A::开始成长)
@@ -137,8 +143,6 @@ void AI_阳光菇ai::on_start() {
   AI_植物行为::on_start();
 }
 
-float AI_阳光菇ai::攻击计时倍率() const { return 植物不生产阳光() ? 0.0f : 1.0f; }
-
 void AI_阳光菇ai::行动_状态机附加() {
   Data_单位主属性* d = 记录();
   if (!d) return;
@@ -154,22 +158,12 @@ void AI_阳光菇ai::行动_状态机附加() {
   }
 }
 
-void AI_阳光菇ai::状态改变_攻击() {
-  Data_单位主属性* d = 记录();
-  if (!d || d->攻击_间隔 < d->攻击_间隔上限 || 沙盒模式中()) return;
-  切换状态("attack", true);
-}
-
 int AI_阳光菇ai::阳光值() const { return 成长层数 <= 0 ? 15 : 成长层数 == 1 ? 25 : 50; }
 
 void AI_阳光菇ai::响应_事件响应(const AnimEvent& e) {
   Data_单位主属性* d = 记录();
   if (!d) return;
-  if (e.name == "ATTACK") {
-    d->攻击_间隔 = 0;
-    播放音效(音效_攻击);
-    生产阳光(*this, 物体_子弹, 阳光值(), {0, d->属性修正_尺寸 * 0.4f}, 0.75f);
-  } else if (e.name == "CZ") {
+  if (e.name == "CZ") {
     播放音效(音效_长大);
     成长时间 = 180;
     成长层数 += 1;
@@ -179,8 +173,16 @@ void AI_阳光菇ai::响应_事件响应(const AnimEvent& e) {
     切换状态("stand");
     d->判断_碰撞类型 = 单位_碰撞类型::地面;
   } else {
-    AI_植物行为::响应_事件响应(e);
+    AI_向日葵ai::响应_事件响应(e);
   }
+}
+
+void AI_阳光菇ai::行动_生产() {
+  Data_单位主属性* d = 记录();
+  if (!d) return;
+  d->攻击_间隔 = 0;
+  播放音效(音效_攻击);
+  生产阳光(*this, 物体_子弹, 阳光值(), {0, d->属性修正_尺寸 * 0.4f}, 0.75f);
 }
 
 // ---- homebody radish ----
@@ -226,11 +228,9 @@ void AI_宅宅萝卜ai::行动_生命值检测() {
   AI_植物行为::行动_生命值检测();
 }
 
-void AI_宅宅萝卜ai::受击(float, 伤害_攻击类型, 伤害_属性类型, 伤害_弹药类型 弹药, bool, Object* 攻击者) {
+void AI_宅宅萝卜ai::受击(float, 伤害_攻击类型, 伤害_属性类型, 伤害_弹药类型 弹药, bool, Data_单位主属性* 吃者) {
   Data_单位主属性* d = 记录();
-  if (!d || 被吃掉 || 弹药 != 伤害_弹药类型::啃食近战 || d->生命值_当前值 > 0) return;
-  Data_单位主属性* 吃者 = 攻击者 ? 攻击者->get<Data_单位主属性>() : nullptr;
-  if (!吃者) return;
+  if (!d || 被吃掉 || 弹药 != 伤害_弹药类型::啃食近战 || d->生命值_当前值 > 0 || !吃者) return;
   吃者->状态_吃了宅宅萝卜 = 1;
   被吃掉 = true;
   if (!object().destroy_pending()) world().destroy(&object());

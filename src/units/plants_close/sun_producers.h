@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "units/plants_close/plant_pattern.h"
+#include "units/plant_pattern.h"
 #include "platform/resource_refs.h"
 
 namespace lb {
@@ -52,11 +52,10 @@ class AI_双子向日葵ai : public AI_向日葵ai {
   bool 判断_目标判断_范围(const Data_单位主属性* data) const;
 };
 
-class AI_阳光菇ai : public AI_植物行为 {
+// The sun-shroom makes its suns on the sunflower's machine, asleep by day.
+class AI_阳光菇ai : public AI_向日葵ai {
   LB_COMPONENT(AI_阳光菇ai)
  public:
-  TemplateRef 物体_子弹;
-  std::vector<ClipRef> 音效_攻击;
   std::vector<ClipRef> 音效_长大;
   int 成长层数 = 0;
   float 成长体型 = 0;
@@ -67,8 +66,7 @@ class AI_阳光菇ai : public AI_植物行为 {
   const 植物设置& 植物参数() const override;
   void on_start() override;
   void 行动_状态机附加() override;
-  void 状态改变_攻击() override;
-  float 攻击计时倍率() const override;
+  void 行动_生产() override;
   void 响应_事件响应(const AnimEvent& e) override;
   // The value of the next sun: 15, 25, then 50 as the shroom grows.
   int 阳光值() const;
@@ -85,7 +83,8 @@ class AI_宅宅萝卜ai : public AI_植物行为 {
   void on_start() override;
   void 行动_生命值检测() override;
   // A bite that empties its HP marks the eater for good and removes the radish.
-  void 受击(float 伤害, 伤害_攻击类型 攻击, 伤害_属性类型 属性, 伤害_弹药类型 弹药, bool 穿透, Object* 攻击者) override;
+  void 受击(float 伤害, 伤害_攻击类型 攻击, 伤害_属性类型 属性, 伤害_弹药类型 弹药, bool 穿透,
+            Data_单位主属性* 攻击者) override;
 };
 
 }  // namespace lb

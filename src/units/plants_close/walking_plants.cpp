@@ -131,7 +131,6 @@ const 植物设置& AI_贪食茄巨兽ai::植物参数() const {
     t.创建 = 植物创建形式::入场搜索;
     // It stops for the first enemy its strike would reach, over the same three rows.
     t.行 = 搜索行集::三行;
-    t.无行不搜 = true;
     t.目标 = 巨型判定(2);
     t.休息状态 = {"stand", "redy"};
     t.附加动画 = {{"redy0", {"REDY", "REDY_END"}, 动画要求::单次}};

@@ -195,7 +195,7 @@ const 植物设置& AI_大盾蕨ai::植物参数() const {
   return s;
 }
 
-void AI_大盾蕨ai::受击(float, 伤害_攻击类型, 伤害_属性类型, 伤害_弹药类型 弹药类型, bool, Object*) {
+void AI_大盾蕨ai::受击(float, 伤害_攻击类型, 伤害_属性类型, 伤害_弹药类型 弹药类型, bool, Data_单位主属性*) {
   const Data_单位主属性* d = 记录();
   if (d && 弹药可闻(弹药类型) && d->防具_当前值 > 0) 播放音效(音效_铁桶);
 }

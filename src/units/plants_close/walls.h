@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/resource_refs.h"
-#include "units/plants_close/plant_pattern.h"
+#include "units/plant_pattern.h"
 
 namespace lb {
 
@@ -63,7 +63,7 @@ class AI_大盾蕨ai : public AI_植物行为 {
 
   static void reflect(TypeBuilder& b);
   const 植物设置& 植物参数() const override;
-  void 受击(float, 伤害_攻击类型, 伤害_属性类型, 伤害_弹药类型 弹药类型, bool, Object*) override;
+  void 受击(float, 伤害_攻击类型, 伤害_属性类型, 伤害_弹药类型 弹药类型, bool, Data_单位主属性*) override;
 };
 
 }  // namespace lb

@@ -1,9 +1,7 @@
 #include "units/plants_ranged/hitscan.h"
 
-#include <cmath>
 #include <string>
 
-#include "core/game_manager.h"
 #include "core/output.h"
 #include "core/unit_record.h"
 #include "effects/status_visual.h"
@@ -16,56 +14,62 @@ LB_REGISTER(AI_狙击豌豆ai)
 
 namespace {
 
-bool 前方(const Data_单位主属性& S, float sx, float dx) { return S.判断_当前方向 > 0 ? dx >= sx : dx <= sx; }
+constexpr 伤害三元组 k穿刺{伤害_攻击类型::刺穿, 伤害_属性类型::物理, 伤害_弹药类型::直线弹药};
 
-void 击中(Object* 攻击者, Data_单位主属性& u, float 伤害, bool 穿透) {
-  输出::输出_伤害(攻击者, &u.object(), 伤害, 伤害_攻击类型::刺穿, 伤害_属性类型::物理, 伤害_弹药类型::直线弹药, 穿透);
+// Live enemies above their critical HP ahead of it.
+目标判定 活敌判定() {
+  return 目标判定{.高于临界 = true, .须存活 = true, .单精度 = true};
+}
+
+// The mangosteen splashes the units close around its target, in its row.
+const 目标判定& 溅射判定() {
+  static const 目标判定 t = [] {
+    目标判定 r = 活敌判定();
+    r.限距离 = false;
+    r.附加 = [](const AI_单位行为& s, const Data_单位主属性& u) {
+      const Data_单位主属性* T = s.记录()->判断_当前目标.get();
+      return T && &u != T &&
+             distance2d(T->transform().position(), u.transform().position()) - u.判断_厚度 <=
+                 0.5f * s.记录()->属性修正_尺寸;
+    };
+    return r;
+  }();
+  return t;
 }
 
 }  // namespace
 
 // ---- mangosteen ----
 
-const 直线射手设置& AI_山竹花ai::射手设置() const {
-  static const 直线射手设置 s = [] {
-    直线射手设置 t;
+const 植物设置& AI_山竹花ai::植物参数() const {
+  static const 植物设置 s = [] {
+    植物设置 t = 射手设置();
     t.射击.clear();  // its "ATTACK" is its own
-    t.状态事件 = {{"QD", "stand_mz"}, {"SQ", "stand"}};
-    t.门状态 = {"stand", "stand_mz"};
-    t.搜索需满间隔 = false;
-    t.搜索取首个 = false;
-    t.状态缩放 = {{"stand_mz", 时间缩放规则::站立}, {"qd", 时间缩放规则::站立}, {"sq", 时间缩放规则::站立}};
+    t.结束事件 = {{"QD", "stand_mz"}, {"SQ", "stand"}};
+    t.待机状态 = {"stand", "stand_mz"};
+    // The nearest live enemy ahead in its row within range, watched whether or not it can strike.
+    t.门槛 = 搜索门槛::总是;
+    t.顺序 = 搜索顺序::最近;
+    t.目标 = 活敌判定();
+    t.目标.距离 = 距离度量::平面间隙;
+    t.目标.近者 = 距离度量::平面间隙;
+    t.休息状态 = {"stand", "stand_mz", "qd", "sq"};
+    t.附加动画 = {{"qd0", {"QD"}, 动画要求::单次}, {"stand_mz0", {}, 动画要求::循环}, {"sq0", {"SQ"}, 动画要求::单次}};
     return t;
   }();
   return s;
 }
 
-bool AI_山竹花ai::判断_目标判断(Data_单位主属性* D) {
-  if (!判断_共同条件(D) || !(D->生命值_当前值 > D->生命值_临界值)) return false;
-  const Data_单位主属性* S = 记录();
-  if (!前方(*S, transform().position().x, D->transform().position().x)) return false;
-  if (距离(D) - D->判断_厚度 > S->攻击_范围 * S->属性修正_尺寸) return false;
-  return D->判断_行 == S->判断_行 && 判断_更近(D);
-}
-
-bool AI_山竹花ai::判断_目标判断_范围(Data_单位主属性* D) {
-  const Data_单位主属性* S = 记录();
-  const Data_单位主属性* T = S ? S->判断_当前目标.get() : nullptr;
-  if (!T || D == T || !判断_共同条件(D) || !(D->生命值_当前值 > D->生命值_临界值)) return false;
-  if (!前方(*S, transform().position().x, D->transform().position().x)) return false;
-  if (distance2d(T->transform().position(), D->transform().position()) - D->判断_厚度 > 0.5f * S->属性修正_尺寸)
-    return false;
-  return D->判断_行 == S->判断_行;
-}
+bool AI_山竹花ai::判断_目标判断_范围(Data_单位主属性* D) { return 判断_按判定(D, 溅射判定()); }
 
 void AI_山竹花ai::状态改变_攻击() {
   Data_单位主属性* d = 记录();
-  if (!d || !d->判断_当前目标 || d->攻击_间隔 < d->攻击_间隔上限) return;
+  if (!判断_攻击就绪()) return;
   if (d->状态机_状态 == "stand_mz") 切换状态("attack", true);
   else if (d->状态机_状态 == "stand") 切换状态("qd");
 }
 
-void AI_山竹花ai::行动_附加状态() {
+void AI_山竹花ai::行动_状态机附加() {
   Data_单位主属性* d = 记录();
   if (!d) return;
   // It raises its weapon at once, while the interval still fills.
@@ -86,7 +90,7 @@ void AI_山竹花ai::响应_事件响应(const AnimEvent& e) {
 
 float AI_山竹花ai::距离系数(const Data_单位主属性& u) const {
   const float R = 记录()->攻击_范围;
-  const float d = std::fabs(u.transform().position().x - transform().position().x) - u.判断_厚度;
+  const float d = 度量(&u, 距离度量::X间隙);
   if (d < 0.25f * R) return 5;
   if (d < 0.5f * R) return 2.5f;
   if (d < R) return 1;
@@ -103,19 +107,18 @@ void AI_山竹花ai::行动_射击() {
   // Half of each share pierces armour.
   const float 基础 = S->攻击_伤害值 * S->属性修正_伤害值;
   const float 主 = 距离系数(*T) * 基础 * 0.5f;
-  击中(&object(), *T, 主, false);
-  击中(&object(), *T, 主, true);
-  输出::输出_状态(&T->object(), "受伤", 0.1f);
-  auto* m = Mannger_游戏管理器::get();
-  if (!m) return;
+  双击(*T, 主);
   int 溅射 = 0;
-  for (Data_单位主属性* U : m->单位集_收集({S->判断_行}, [&](Data_单位主属性* u) { return 判断_目标判断_范围(u); })) {
-    const float 份 = 距离系数(*U) * 基础 * 0.25f;
-    击中(&object(), *U, 份, false);
-    击中(&object(), *U, 份, true);
-    输出::输出_状态(&U->object(), "受伤", 0.1f);
+  for (Data_单位主属性* U : 收集(溅射判定(), 搜索行集::本行)) {
+    双击(*U, 距离系数(*U) * 基础 * 0.25f);
     if (++溅射 == 2) break;
   }
+}
+
+void AI_山竹花ai::双击(Data_单位主属性& u, float 份) {
+  输出::输出_伤害(&object(), &u.object(), 份, k穿刺.攻击类型, k穿刺.属性类型, k穿刺.弹药类型, false);
+  输出::输出_伤害(&object(), &u.object(), 份, k穿刺.攻击类型, k穿刺.属性类型, k穿刺.弹药类型, true);
+  输出::输出_状态(&u.object(), "受伤", 0.1f);
 }
 
 // ---- sniper pea ----
@@ -125,57 +128,39 @@ void AI_狙击豌豆ai::reflect(TypeBuilder& b) {
   b.field("物体_瞄准标志", &AI_狙击豌豆ai::物体_瞄准标志);
 }
 
-const 单位行为设置& AI_狙击豌豆ai::设置() const {
-  // Fliers too: it aims at anything in sight.
-  static const 单位行为设置 s = [] {
-    单位行为设置 t = 单位行为设置::射手();
-    t.可攻击碰撞类型 |= 碰撞类型位(单位_碰撞类型::飞行);
-    return t;
-  }();
-  return s;
-}
-
-const 直线射手设置& AI_狙击豌豆ai::射手设置() const {
-  static const 直线射手设置 s = [] {
-    直线射手设置 t;
+const 植物设置& AI_狙击豌豆ai::植物参数() const {
+  static const 植物设置 s = [] {
+    植物设置 t = 射手设置();
     t.射击.clear();  // its "ATTACK" is its own
-    t.状态事件.clear();
-    t.门状态 = {"stand", "redy", "redy_s", "redy_x"};
+    t.结束事件.clear();
+    t.待机状态 = {"stand", "redy", "redy_s", "redy_x"};
     t.可中断状态 = {"attack", "attack_s", "attack_x"};
-    t.搜索需满间隔 = false;
-    t.状态缩放 = {{"redy", 时间缩放规则::站立},
-                  {"redy_s", 时间缩放规则::站立},
-                  {"redy_x", 时间缩放规则::站立},
-                  {"attack_s", 时间缩放规则::攻击},
-                  {"attack_x", 时间缩放规则::攻击}};
+    t.门槛 = 搜索门槛::总是;
+    // Fliers too, in any lane, at any range: it aims at anything in sight.
+    t.目标 = 活敌判定();
+    t.目标.碰撞类型 |= 碰撞类型位(单位_碰撞类型::飞行);
+    t.目标.限距离 = false;
+    t.目标.行差 = 任意行;
+    t.目标.附加 = [](const AI_单位行为& s, const Data_单位主属性& D) {
+      const Data_单位主属性* C = s.记录()->判断_当前目标.get();
+      if (D.状态_狙击豌豆瞄准标志 > 0 || !C || C == &D) return true;
+      if (D.判断_障碍物 != C->判断_障碍物) return !D.判断_障碍物;
+      return D.生命值_当前值 + D.防具_当前值 >= C->生命值_当前值 + C->防具_当前值;
+    };
+    t.休息状态 = {"stand", "redy", "redy_s", "redy_x"};
+    t.行动状态 = {"attack", "attack_s", "attack_x"};
+    t.附加动画 = {{"redy0", {}, 动画要求::循环},       {"redy_s0", {}, 动画要求::循环},
+                  {"redy_x0", {}, 动画要求::循环},     {"attack_s0", {"ATTACK", "ATTACK_END"}},
+                  {"attack_x0", {"ATTACK", "ATTACK_END"}}};
     return t;
   }();
   return s;
-}
-
-bool AI_狙击豌豆ai::判断_目标判断(Data_单位主属性* D) {
-  if (!判断_共同条件(D) || !(D->生命值_当前值 > D->生命值_临界值)) return false;
-  const Data_单位主属性* S = 记录();
-  if (!前方(*S, transform().position().x, D->transform().position().x)) return false;
-  const Data_单位主属性* C = S->判断_当前目标.get();
-  if (D->状态_狙击豌豆瞄准标志 > 0 || !C || C == D) return true;
-  if (D->判断_障碍物 != C->判断_障碍物) return !D->判断_障碍物;
-  return D->生命值_当前值 + D->防具_当前值 >= C->生命值_当前值 + C->防具_当前值;
 }
 
 void AI_狙击豌豆ai::行动_目标集判断() {
   Data_单位主属性* S = 记录();
   if (!S || S->判断_行 == 0) return;
-  auto* m = Mannger_游戏管理器::get();
-  if (!m) return;
-  for (int r = 1; r <= 6; ++r) {
-    单位集* list = m->单位集_获取(r);
-    if (!list) continue;
-    遍历单位集(*list, [&](Data_单位主属性* d) {
-      if (判断_目标判断(d)) S->判断_当前目标 = Ref<Data_单位主属性>(d);
-      return true;
-    });
-  }
+  for (int r = 1; r <= 6; ++r) 搜索目标(r, [this](Data_单位主属性* d) { return 判断_目标判断(d); }, false);
 }
 
 namespace {
@@ -187,7 +172,7 @@ int 行比较(const Data_单位主属性& S, const Data_单位主属性& T) {
 
 void AI_狙击豌豆ai::状态改变_攻击() {
   Data_单位主属性* d = 记录();
-  if (!d || !d->判断_当前目标 || d->攻击_间隔 < d->攻击_间隔上限) return;
+  if (!判断_攻击就绪()) return;
   static const char* 攻击[] = {"attack_s", "attack", "attack_x"};
   d->状态机_状态 = 攻击[行比较(*d, *d->判断_当前目标) + 1];
 }
@@ -207,7 +192,7 @@ void AI_狙击豌豆ai::行动_标记() {
   状态特效_附加(world(), 物体_瞄准标志, *T, "狙击豌豆瞄准标志", 0.1f, T->判断_身高);
 }
 
-void AI_狙击豌豆ai::行动_附加状态() {
+void AI_狙击豌豆ai::行动_状态机附加() {
   Data_单位主属性* d = 记录();
   if (!d) return;
   const std::string s = d->状态机_状态;
@@ -269,8 +254,8 @@ void AI_狙击豌豆ai::行动_射击() {
     o->transform().set_local_scale({尺寸 * S->判断_当前方向, 尺寸, 尺寸});
     o->transform().set_local_rotation(world().random().range(0.0f, 360.0f));
   }
-  击中(&object(), *T, a * S->攻击_伤害值 * S->属性修正_伤害值, 局部);
-  输出::输出_状态(&T->object(), "受伤", 0.1f);
+  // Armour that covers only part of the body is passed by.
+  植物打击(object(), *T, a * S->攻击_伤害值 * S->属性修正_伤害值, k穿刺, 打击形式::绕过局部);
   // A target that lives on is shot again a second of interval sooner.
   if (T->生命值_当前值 > T->生命值_临界值) S->攻击_间隔 = 1;
 }

@@ -7,23 +7,15 @@
 // grass blows fire over its row both ways and thaws what it hits, and itself.
 #include <vector>
 
-#include "projectiles/hit_rules.h"
 #include "units/plants_ranged/straight_shooter.h"
 
 namespace lb {
-
-// The hit every lane strike deals: armour first for partial armour, then the flash.
-void 行打击_命中(Object* 攻击者, Data_单位主属性& 单位, float 伤害值, const 伤害三元组& 三元组);
 
 class AI_雷蘑菇ai : public AI_直线射手 {
   LB_COMPONENT(AI_雷蘑菇ai)
  public:
   static void reflect(TypeBuilder& b);
-  const 直线射手设置& 射手设置() const override;
-  const 单位行为设置& 设置() const override;
-  bool 判断_目标判断(Data_单位主属性* data) override;
-  // Its row and the rows beside it, every passing unit in turn: the nearest wins.
-  void 行动_目标集判断() override;
+  const 植物设置& 植物参数() const override;
   void 行动_射击(const 射击事件& e) override;
 };
 
@@ -33,8 +25,7 @@ class 喷射菇 : public AI_直线射手 {
   std::vector<ClipRef> 音效_发射;  // the launch; 音效_攻击 sounds for each unit hit
 
   static void reflect(TypeBuilder& b);
-  const 直线射手设置& 射手设置() const override;
-  const 单位行为设置& 设置() const override;
+  const 植物设置& 植物参数() const override;
   void 行动_射击(const 射击事件& e) override;
   void 响应_事件响应(const AnimEvent& e) override;
   // After the hit on one unit: the slime mushroom's mark.
@@ -58,10 +49,9 @@ class AI_鼓风草ai : public AI_直线射手 {
   LB_COMPONENT(AI_鼓风草ai)
  public:
   static void reflect(TypeBuilder& b) { AI_直线射手::reflect(b); }
-  const 直线射手设置& 射手设置() const override;
-  void 响应_事件响应(const AnimEvent& e) override;
-  // The blast over its row: thaws itself, then every unit its test passes.
-  void 行动_吹风();
+  const 植物设置& 植物参数() const override;
+  // "ATTACK" is the blast over its row: it thaws itself, then every unit its test passes.
+  void 响应_攻击() override;
 };
 
 }  // namespace lb

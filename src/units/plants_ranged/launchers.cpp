@@ -4,11 +4,9 @@
 #include <cmath>
 
 #include "core/battle_link.h"
-#include "core/game_manager.h"
 #include "core/output.h"
 #include "core/unit_record.h"
 #include "platform/armature.h"
-#include "platform/content.h"
 #include "platform/input.h"
 #include "platform/physics.h"
 #include "platform/world.h"
@@ -22,17 +20,11 @@ LB_REGISTER(AI_焰皇花ai)
 namespace {
 
 // Neither launcher searches: no repeating search, no place in the search stagger.
-单位行为设置 发射器行为(std::initializer_list<const char*> 站立) {
-  单位行为设置 s = 单位行为设置::被动();
-  for (const char* n : 站立) s.时间缩放.push_back({n, 时间缩放规则::站立});
-  s.时间缩放.push_back({"attack", 时间缩放规则::攻击});
+植物设置 发射器设置(std::vector<std::string> 休息) {
+  植物设置 s = 射手设置();
+  s.创建 = 植物创建形式::监听;
+  s.休息状态 = std::move(休息);
   return s;
-}
-
-// The height a shot flies at: its template's, raised by `加`.
-float 模板高度(const TemplateRef* t, float 加) {
-  const auto* r = t && t->get() ? t->get()->prototype<Data_子弹主属性>() : nullptr;
-  return (r ? r->判断_高度 : 0) + 加;
 }
 
 }  // namespace
@@ -47,23 +39,35 @@ void AI_宇宙榛子炮ai::reflect(TypeBuilder& b) {
   b.field("物体_子弹2", &AI_宇宙榛子炮ai::物体_子弹2).field("音效_攻击2", &AI_宇宙榛子炮ai::音效_攻击2);
 }
 
-const 单位行为设置& AI_宇宙榛子炮ai::设置() const {
-  static const 单位行为设置 s = 发射器行为({"stand"});
+namespace {
+
+// Its shots: the light one, and the heavy one from four charges; both fly 1.4 above their
+// template's height.
+子弹设置 榛子弹(float 速度) {
+  子弹设置 b;
+  b.速度 = 速度;
+  b.伤害形式 = 子弹伤害形式::乘修正;
+  b.高度 = 1.4f;
+  b.高度取模板 = true;
+  return b;
+}
+
+const std::vector<子弹设置>& 重榛子弹() {
+  static const std::vector<子弹设置> s{榛子弹(18)};
   return s;
 }
 
-const 直线射手设置& AI_宇宙榛子炮ai::射手设置() const {
-  static const 直线射手设置 s = [] {
-    直线射手设置 t;
+bool 重弹(const Data_单位主属性& d) { return d.宇宙能量_当前值 >= 榛子炮重弹能量; }
+
+}  // namespace
+
+const 植物设置& AI_宇宙榛子炮ai::植物参数() const {
+  static const 植物设置 s = [] {
+    植物设置 t = 发射器设置({"stand"});
     射击事件& e = t.射击.front();
     e.重置间隔 = false;
-    子弹设置 小;
-    小.速度 = 14;
-    小.伤害形式 = 子弹伤害形式::乘修正;
-    子弹设置 大 = 小;
-    大.速度 = 18;
-    e.子弹 = {小, 大};  // one of the two is fired (行动_射击)
-    t.计时增长 = false;
+    e.子弹 = {榛子弹(14)};
+    t.计时 = 计时规则::无;
     return t;
   }();
   return s;
@@ -76,21 +80,25 @@ void AI_宇宙榛子炮ai::行动_生命值检测() {
   AI_直线射手::行动_生命值检测();
 }
 
+const std::vector<ClipRef>& AI_宇宙榛子炮ai::射击音效(const 射击事件&) const {
+  return 重弹(*记录()) ? 音效_攻击2 : 音效_攻击;
+}
+
+AI_植物行为::弹药 AI_宇宙榛子炮ai::选择弹药(const 射击事件& e) {
+  if (重弹(*记录())) return {&物体_子弹2, &重榛子弹()};
+  return AI_直线射手::选择弹药(e);
+}
+
 void AI_宇宙榛子炮ai::行动_射击(const 射击事件& e) {
   Data_单位主属性* d = 记录();
-  if (!d || e.子弹.size() < 2) return;
-  能量_ = d->宇宙能量_当前值;
-  const bool 重 = 能量_ >= 榛子炮重弹能量;
-  填充模板_ = 重 ? &物体_子弹2 : &物体_子弹;
-  播放音效(重 ? 音效_攻击2 : 音效_攻击);
-  发射子弹(*填充模板_, e.子弹[重 ? 1 : 0]);
+  if (!d) return;
+  AI_直线射手::行动_射击(e);
   d->宇宙能量_当前值 = 0;
 }
 
 void AI_宇宙榛子炮ai::子弹填充(Data_子弹主属性& B, const 子弹设置&) {
   // Charges multiply the damage; fewer than none heal nobody: the shot carries 0.
-  B.攻击_伤害值 = std::max(0.0f, B.攻击_伤害值 * static_cast<float>(std::max(能量_, 0)));
-  B.判断_高度 = 模板高度(填充模板_, 1.4f);
+  B.攻击_伤害值 = std::max(0.0f, B.攻击_伤害值 * static_cast<float>(std::max(记录()->宇宙能量_当前值, 0)));
 }
 
 // ---- flame emperor flower ----
@@ -108,16 +116,11 @@ void AI_焰皇花ai::reflect(TypeBuilder& b) {
       .field("攻击间隔_上限2", &AI_焰皇花ai::攻击间隔_上限2);
 }
 
-const 单位行为设置& AI_焰皇花ai::设置() const {
-  static const 单位行为设置 s = 发射器行为({"stand", "cd", "redy"});
-  return s;
-}
-
-const 直线射手设置& AI_焰皇花ai::射手设置() const {
-  static const 直线射手设置 s = [] {
-    直线射手设置 t;
-    t.射击.clear();  // its field is laid by the release, not by a frame event
-    t.状态事件.clear();
+const 植物设置& AI_焰皇花ai::植物参数() const {
+  static const 植物设置 s = [] {
+    植物设置 t = 发射器设置({"stand", "cd", "redy"});
+    t.结束事件.clear();
+    // Its field is laid by the release, not by a frame event.
     子弹设置 场;
     场.速度 = 0.75f;
     场.生命周期 = 10;
@@ -127,7 +130,9 @@ const 直线射手设置& AI_焰皇花ai::射手设置() const {
     射击事件 e;
     e.事件 = "";  // never a frame event's name
     e.子弹 = {场};
-    t.射击.push_back(e);
+    t.射击 = {e};
+    t.攻击动画 = false;
+    t.附加动画 = {{"cd0", {}, 动画要求::循环}, {"redy0", {}, 动画要求::循环}, {"attack0", {}}};
     return t;
   }();
   return s;
@@ -142,7 +147,7 @@ void AI_焰皇花ai::显示标记(bool 显示) {
   if (Object* m = 标记.get()) m->set_active(显示);
 }
 
-void AI_焰皇花ai::行动_附加状态() {
+void AI_焰皇花ai::行动_状态机附加() {
   Data_单位主属性* d = 记录();
   if (!d) return;
   行动_瞄准();
@@ -184,7 +189,7 @@ void AI_焰皇花ai::行动_瞄准() {
   d->攻击_间隔 = 0;
   播放音效(音效_攻击);
   // The field is made where the marker was: its spawn offset reaches there.
-  子弹设置 场 = 射手设置().主子弹();
+  子弹设置 场 = 植物参数().射击.front().子弹.front();
   const Vec3 here = transform().position();
   const float 朝向 = d->判断_当前方向 == 0 ? 1.0f : d->判断_当前方向;
   场.出生偏移 = {(攻击位置.x - here.x) * 朝向, 攻击位置.y - here.y};
@@ -192,29 +197,38 @@ void AI_焰皇花ai::行动_瞄准() {
   子弹 = B ? B->object().ref() : ObjectRef{};
 }
 
-bool AI_焰皇花ai::判断_目标判断_范围伤害(Data_单位主属性* u) {
-  const Data_单位主属性* S = 记录();
-  if (!S || !u || !(u->生命值_当前值 > 0) || u->种族_火属性 || u->特性_无法被单位检测) return false;
-  using C = 单位_碰撞类型;
-  const C c = u->判断_碰撞类型;
-  if (c != C::地面 && c != C::低矮 && c != C::伏地 && c != C::低空) return false;
-  return 距离(u) - u->判断_厚度 <= S->属性修正_尺寸;
+namespace {
+
+// Whom the aura burns: anything detectable within its size of its body, of either camp and
+// itself included, but the fire race and the underground and flying.
+const 目标判定& 灼烧判定() {
+  static const 目标判定 t{
+      .任意阵营 = true,
+      .含自身 = true,
+      .碰撞类型 = 碰撞_锤击 | 碰撞类型位(单位_碰撞类型::低空),
+      .前方 = 前方判定::无,
+      .距离 = 距离度量::平面间隙,
+      .尺寸范围 = 1.0f,
+      .单精度 = true,
+      .行差 = 任意行,
+      .附加 = [](const AI_单位行为&, const Data_单位主属性& u) { return !u.种族_火属性; },
+  };
+  return t;
 }
+
+}  // namespace
+
+bool AI_焰皇花ai::判断_目标判断_范围伤害(Data_单位主属性* u) { return 判断_按判定(u, 灼烧判定()); }
 
 void AI_焰皇花ai::行动_灼烧() {
   Data_单位主属性* d = 记录();
-  const float 增 = world().dt() * d->属性修正_全局速度 * d->属性修正_攻击速度 * 游戏速度();
-  if (攻击间隔2 < 攻击间隔_上限2) 攻击间隔2 += 增;
+  if (攻击间隔2 < 攻击间隔_上限2) 攻击间隔2 += 攻击计时步长();
   if (攻击间隔2 < 攻击间隔_上限2) return;
   攻击间隔2 = 0;
-  auto* m = Mannger_游戏管理器::get();
-  if (!m || d->判断_行 == 0) return;
-  for (Data_单位主属性* u : m->单位集_收集({d->判断_行})) {
-    if (!判断_目标判断_范围伤害(u)) continue;
-    输出::输出_伤害(&object(), &u->object(), 焰皇花灼烧伤害, 伤害_攻击类型::元素, 伤害_属性类型::火焰,
-                     伤害_弹药类型::范围伤害, true);
-    输出::输出_状态(&u->object(), "受伤", 0.1f);
-  }
+  if (d->判断_行 == 0) return;
+  for (Data_单位主属性* u : 收集(灼烧判定(), 搜索行集::本行))
+    植物打击(object(), *u, 焰皇花灼烧伤害, {伤害_攻击类型::元素, 伤害_属性类型::火焰, 伤害_弹药类型::范围伤害},
+             打击形式::穿透);
 }
 
 }  // namespace lb

@@ -15,16 +15,16 @@ class AI_宇宙榛子炮ai : public AI_直线射手 {
   std::vector<ClipRef> 音效_攻击2;  // its sounds
 
   static void reflect(TypeBuilder& b);
-  const 单位行为设置& 设置() const override;
-  const 直线射手设置& 射手设置() const override;
+  const 植物设置& 植物参数() const override;
   // Shows its charges on the gauge, then the plant's HP check.
   void 行动_生命值检测() override;
+  // Four charges or more fire the heavy shot, with its sound.
+  const std::vector<ClipRef>& 射击音效(const 射击事件& e) const override;
+  弹药 选择弹药(const 射击事件& e) override;
+  // The shot spends every charge held.
   void 行动_射击(const 射击事件& e) override;
+  // The charges multiply the damage.
   void 子弹填充(Data_子弹主属性& 子弹, const 子弹设置& s) override;
-
- private:
-  int 能量_ = 0;  // the charges the shot being fired spends
-  const TemplateRef* 填充模板_ = nullptr;
 };
 
 class AI_焰皇花ai : public AI_直线射手 {
@@ -38,11 +38,10 @@ class AI_焰皇花ai : public AI_直线射手 {
   float 攻击间隔_上限2 = 1;    // its period
 
   static void reflect(TypeBuilder& b);
-  const 单位行为设置& 设置() const override;
-  const 直线射手设置& 射手设置() const override;
+  const 植物设置& 植物参数() const override;
   void on_start() override;
   // Aiming, the aura and the flower's own states.
-  void 行动_附加状态() override;
+  void 行动_状态机附加() override;
   // Whom the aura burns: no camp test, fire-race units spared.
   bool 判断_目标判断_范围伤害(Data_单位主属性* data);
 

@@ -6,6 +6,7 @@
 #include "core/game_manager.h"
 #include "core/unit_record.h"
 #include "platform/armature.h"
+#include "platform/content.h"
 #include "platform/render.h"
 #include "platform/world.h"
 #include "projectiles/lob_fill.h"
@@ -21,20 +22,6 @@ LB_REGISTER(AI_西瓜迫击炮ai)
 
 namespace {
 
-// The melon-pult's throw as a shooter table: from its own spot, times its damage
-// modifier, the timer restarting within 0.2 of 0; `n` shots an event.
-直线射手设置 投手射手(int n = 1) {
-  直线射手设置 s;
-  射击事件& e = s.射击.front();
-  e.间隔下限 = -0.2f;
-  e.间隔上限 = 0.2f;
-  子弹设置 b;
-  b.出生偏移 = {0, 0};
-  b.伤害形式 = 子弹伤害形式::乘修正;
-  e.子弹.assign(static_cast<size_t>(n), b);
-  return s;
-}
-
 // How far the throw reaches ahead when it holds no target.
 constexpr float 无目标投距 = 10;
 
@@ -47,40 +34,45 @@ const 投手设置& 投手设置::西瓜投手() {
   return s;
 }
 
-void AI_投手::reflect(TypeBuilder& b) { AI_直线射手::reflect(b); }
-
-const 直线射手设置& AI_投手::射手设置() const {
-  static const 直线射手设置 s = 投手射手();
+植物设置 投手设置表(uint32_t 碰撞类型, bool 临界值以上, int 行差, int 每次发射) {
+  植物设置 s = 射手设置();
+  // The throw from its own spot, times its damage modifier, the timer restarting within 0.2 of 0.
+  射击事件& e = s.射击.front();
+  e.间隔下限 = -0.2f;
+  e.间隔上限 = 0.2f;
+  子弹设置 b;
+  b.出生偏移 = {0, 0};
+  b.伤害形式 = 子弹伤害形式::乘修正;
+  e.子弹.assign(static_cast<size_t>(每次发射), b);
+  目标判定& t = s.目标;
+  t.碰撞类型 = 碰撞类型;
+  t.高于临界 = 临界值以上;
+  t.行差 = 行差 + 1;
+  t.附加 = [](const AI_单位行为& 自身, const Data_单位主属性& D) {
+    const Data_单位主属性* T = 自身.记录()->判断_当前目标.get();
+    return !D.判断_障碍物 && (!T || T->判断_障碍物 || 自身.判断_更近(&D, 距离度量::平面间隙));
+  };
+  if (行差 > 0) s.行 = 搜索行集::上下(行差);
   return s;
 }
 
-bool AI_投手::可投掷(const Data_单位主属性* D, float 生命下限) const {
-  const Data_单位主属性* S = 记录();
-  if (!S || !D || !(D->生命值_当前值 > 生命下限)) return false;
-  if (D->判断_阵营 == S->判断_阵营 || D->特性_无法被单位检测) return false;
-  const auto cls = static_cast<int32_t>(D->判断_碰撞类型);
-  if (cls < 0 || cls >= 32 || !(投手().可攻击碰撞类型 & (1u << cls))) return false;
-  const float sx = transform().position().x, dx = D->transform().position().x;
-  if (S->判断_当前方向 > 0 ? dx < sx : dx > sx) return false;
-  if (距离(D) > S->攻击_范围 * S->属性修正_尺寸) return false;
-  return std::abs(D->判断_行 - S->判断_行) <= 投手().行差;
+void AI_投手::reflect(TypeBuilder& b) { AI_直线射手::reflect(b); }
+
+const 植物设置& AI_投手::植物参数() const {
+  static const 植物设置 s = 投手设置表();
+  return s;
 }
 
-bool AI_投手::更近(const Data_单位主属性* D) const {
-  const Data_单位主属性* T = 记录()->判断_当前目标.get();
-  if (!T || T == D) return true;
-  return 距离(D) - D->判断_厚度 < 距离(T) - T->判断_厚度;
-}
-
-bool AI_投手::判断_目标判断_主(Data_单位主属性* D) {
-  const float 下限 = 投手().临界值以上 && D ? D->生命值_临界值 : 0;
-  if (!可投掷(D, 下限) || D->判断_障碍物) return false;
-  const Data_单位主属性* T = 记录()->判断_当前目标.get();
-  return !T || T->判断_障碍物 || 更近(D);
-}
+bool AI_投手::判断_目标判断_主(Data_单位主属性* D) { return 判断_按判定(D, 植物参数().目标); }
 
 bool AI_投手::判断_目标判断_障碍物(Data_单位主属性* D) {
-  return 可投掷(D, 0) && D->判断_障碍物 && 更近(D);
+  // The same reach and rows, alive above 0, and nearer than the one it holds.
+  目标判定 t = 植物参数().目标;
+  t.高于临界 = false;
+  t.附加 = [](const AI_单位行为& 自身, const Data_单位主属性& u) {
+    return u.判断_障碍物 && 自身.判断_更近(&u, 距离度量::平面间隙);
+  };
+  return 判断_按判定(D, t);
 }
 
 bool AI_投手::判断_目标判断(Data_单位主属性* D) { return 判断_目标判断_主(D) || 判断_目标判断_障碍物(D); }
@@ -88,18 +80,17 @@ bool AI_投手::判断_目标判断(Data_单位主属性* D) { return 判断_目
 void AI_投手::行动_目标集判断() {
   Data_单位主属性* S = 记录();
   if (!S || S->攻击_间隔 < S->攻击_间隔上限 || S->判断_行 == 0) return;
-  auto* m = Mannger_游戏管理器::get();
-  if (!m) return;
-  const int r = S->判断_行;
   auto 试 = [&](Data_单位主属性* u) {
     if (判断_目标判断_主(u)) S->判断_当前目标 = Ref<Data_单位主属性>(u);
     const Data_单位主属性* T = S->判断_当前目标.get();
     if ((!T || T->判断_障碍物) && 判断_目标判断_障碍物(u)) S->判断_当前目标 = Ref<Data_单位主属性>(u);
   };
-  if (投手().行差 == 0) {
-    if (单位集* list = m->单位集_获取(r)) 遍历单位集(*list, 试);
+  const 搜索行集 行 = 植物参数().行;
+  if (行 == 搜索行集::本行) {
+    auto* m = Mannger_游戏管理器::get();
+    if (单位集* list = m ? m->单位集_获取(S->判断_行) : nullptr) 遍历单位集(*list, 试);
   } else {
-    for (Data_单位主属性* u : m->单位集_收集({r, r + 1, r - 1})) 试(u);
+    for (Data_单位主属性* u : 植物行集(S->判断_行, 行)) 试(u);
   }
 }
 
@@ -128,52 +119,29 @@ const 投手设置& AI_宇宙西瓜ai::投手() const {
   static const 投手设置 s = [] {
     投手设置 t;
     t.高度系数 = 2.5f;
-    t.可攻击碰撞类型 = 碰撞类型位(单位_碰撞类型::地面) | 碰撞类型位(单位_碰撞类型::低矮);
-    t.临界值以上 = true;
     t.追踪 = false;  // its melon falls where it was aimed
     return t;
   }();
   return s;
 }
 
-const 直线射手设置& AI_宇宙西瓜ai::射手设置() const {
-  static const 直线射手设置 s = [] {
-    直线射手设置 t = 投手射手();
-    t.状态事件 = {{"ATTACK_END", "stand_tz"}};
+const 植物设置& AI_宇宙西瓜ai::植物参数() const {
+  static const 植物设置 s = [] {
+    植物设置 t = 投手设置表(碰撞类型位(单位_碰撞类型::地面) | 碰撞类型位(单位_碰撞类型::低矮), true);
+    t.结束事件 = {{"ATTACK_END", "stand_tz"}};
+    t.休息状态 = {"stand", "stand_tz", "tz"};
+    t.外观.能量灯 = {{"灯1", 1}, {"灯11", 2}, {"灯", 3}};
+    t.附加动画 = {{"stand_tz0", {}, 动画要求::循环}, {"tz0", {"TZ_END"}, 动画要求::单次}};
     return t;
   }();
   return s;
-}
-
-const 单位行为设置& AI_宇宙西瓜ai::设置() const {
-  static const 单位行为设置 s = [] {
-    单位行为设置 t = 单位行为设置::射手();
-    t.时间缩放 = {{"stand", 时间缩放规则::站立},
-                  {"stand_tz", 时间缩放规则::站立},
-                  {"tz", 时间缩放规则::站立},
-                  {"attack", 时间缩放规则::攻击}};
-    return t;
-  }();
-  return s;
-}
-
-void AI_宇宙西瓜ai::行动_生命值检测() {
-  const Data_单位主属性* d = 记录();
-  Armature* arm = 骨架();
-  if (d && arm && d->宇宙能量_当前值 >= 0) {
-    const int e = d->宇宙能量_当前值;
-    arm->set_display_index("灯1", e >= 1 ? 1 : 0);
-    arm->set_display_index("灯11", e >= 2 ? 1 : 0);
-    arm->set_display_index("灯", e >= 3 ? 1 : 0);
-  }
-  AI_投手::行动_生命值检测();
 }
 
 void AI_宇宙西瓜ai::状态改变_攻击() {
   if (填装状态) AI_投手::状态改变_攻击();
 }
 
-void AI_宇宙西瓜ai::行动_附加状态() {
+void AI_宇宙西瓜ai::行动_状态机附加() {
   Data_单位主属性* d = 记录();
   if (!d || d->状态机_状态 != "stand_tz" || d->宇宙能量_当前值 <= 0) return;
   d->宇宙能量_当前值 -= 1;
@@ -194,6 +162,19 @@ void AI_宇宙西瓜ai::响应_事件响应(const AnimEvent& e) {
 void AI_西瓜迫击炮ai::reflect(TypeBuilder& b) {
   AI_投手::reflect(b);
   b.field("图标", &AI_西瓜迫击炮ai::图标).field("子弹名字", &AI_西瓜迫击炮ai::子弹名字);
+  b.handler("装填", &AI_西瓜迫击炮ai::装填);
+}
+
+void AI_西瓜迫击炮ai::装填(std::string 名) {
+  World& w = world();
+  子弹名字 = 名;
+  物体_子弹 = TemplateRef{};
+  物体_子弹.name = "BT_子弹_" + 名;
+  物体_子弹.tpl = w.has_content() ? w.content().find_template(物体_子弹.name) : nullptr;
+  if (SpriteRenderer* r = 图标.get()) {
+    const Data_子弹主属性* 弹 = 物体_子弹.tpl ? 物体_子弹.tpl->prototype<Data_子弹主属性>() : nullptr;
+    r->picture = 弹 ? 弹->图标 : PictureRef{};
+  }
 }
 
 const 投手设置& AI_西瓜迫击炮ai::投手() const {
@@ -201,14 +182,13 @@ const 投手设置& AI_西瓜迫击炮ai::投手() const {
     投手设置 t;
     t.高度系数 = 2.4f;
     t.追踪 = false;  // each shell lands on whatever is where it comes down
-    t.行差 = 1;
     return t;
   }();
   return s;
 }
 
-const 直线射手设置& AI_西瓜迫击炮ai::射手设置() const {
-  static const 直线射手设置 s = 投手射手(3);
+const 植物设置& AI_西瓜迫击炮ai::植物参数() const {
+  static const 植物设置 s = 投手设置表(常规可攻击碰撞类型 | 碰撞类型位(单位_碰撞类型::飞行), false, 1, 3);
   return s;
 }
 

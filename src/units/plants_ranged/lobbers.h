@@ -15,23 +15,25 @@ namespace lb {
 
 class SpriteRenderer;
 
-// What a lobber departs from the melon-pult in.
+// What a lobber's throw departs from the melon-pult's in.
 struct 投手设置 {
   float 高度系数 = 2.2f;  // the throw's starting height, × size
-  // Body classes it throws at; obstacles are tested with the same classes.
-  uint32_t 可攻击碰撞类型 = 常规可攻击碰撞类型 | 碰撞类型位(单位_碰撞类型::飞行);
-  bool 临界值以上 = false;  // its main test takes only units above their critical HP
-  bool 追踪 = true;         // the shot is given the target to follow
-  int 行差 = 0;             // rows either side of its own that it searches and throws at
+  bool 追踪 = true;       // the shot is given the target to follow
 
   static const 投手设置& 西瓜投手();
 };
+
+// The melon-pult's table: the nearest enemy ahead in reach (fliers too) that is no
+// obstacle; an obstacle only while it holds none or an obstacle. Lobbers that take other
+// body classes, only units above their critical HP, or the rows beside theirs say so.
+植物设置 投手设置表(uint32_t 碰撞类型 = 常规可攻击碰撞类型 | 碰撞类型位(单位_碰撞类型::飞行), bool 临界值以上 = false,
+                    int 行差 = 0, int 每次发射 = 1);
 
 class AI_投手 : public AI_直线射手 {
  public:
   static void reflect(TypeBuilder& b);
   virtual const 投手设置& 投手() const { return 投手设置::西瓜投手(); }
-  const 直线射手设置& 射手设置() const override;
+  const 植物设置& 植物参数() const override;
 
   // A target held is dropped only when it fails both tests.
   bool 判断_目标判断(Data_单位主属性* data) override;
@@ -43,13 +45,6 @@ class AI_投手 : public AI_直线射手 {
   void 行动_目标集判断() override;
   // The lob: rate, height, rise, the target to follow and the ground speed to the aim.
   void 子弹填充(Data_子弹主属性& 子弹, const 子弹设置& s) override;
-
- protected:
-  // The tests both ways share: alive, an enemy, detectable, of its classes, ahead, in
-  // range and in its rows.
-  bool 可投掷(const Data_单位主属性* data, float 生命下限) const;
-  // The strict nearest rule against the held target (by distance less thickness).
-  bool 更近(const Data_单位主属性* data) const;
 };
 
 class AI_西瓜投手ai : public AI_投手 {
@@ -71,14 +66,12 @@ class AI_宇宙西瓜ai : public AI_投手 {
 
   static void reflect(TypeBuilder& b);
   const 投手设置& 投手() const override;
-  const 直线射手设置& 射手设置() const override;
-  const 单位行为设置& 设置() const override;
+  // Its energy shows on its three lights.
+  const 植物设置& 植物参数() const override;
 
-  // Shows its energy on its three lights, then the plant's HP check.
-  void 行动_生命值检测() override;
   void 状态改变_攻击() override;
   // Waiting to reload, it pays one energy to start the reload.
-  void 行动_附加状态() override;
+  void 行动_状态机附加() override;
   void 响应_事件响应(const AnimEvent& e) override;
 };
 
@@ -89,8 +82,12 @@ class AI_西瓜迫击炮ai : public AI_投手 {
   std::string 子弹名字;      // the tag of the lobber whose ammunition is loaded
 
   static void reflect(TypeBuilder& b);
+  // Loads the ammunition of the lobber tagged 名: its shot template "BT_子弹_" + 名 and
+  // that shot's icon. The grid cell sends it as the mortar replaces a lobber, and the
+  // endless restore as it brings a mortar back.
+  void 装填(std::string 名);
   const 投手设置& 投手() const override;
-  const 直线射手设置& 射手设置() const override;
+  const 植物设置& 植物参数() const override;
   void 行动_层更新() override;
   // A shell: sent to a random row of the three around its base unit (the target, or
   // the mortar), landing within 3 of it in x.

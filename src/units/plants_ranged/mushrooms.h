@@ -4,7 +4,6 @@
 // enemy walker is near), the puff mushroom (short low shots, grows twice) and the
 // revenge mushroom (fires once whenever a mushroom of its row falls). All but the
 // guard sleep by day.
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -12,35 +11,24 @@
 
 namespace lb {
 
-// The skeleton's table for a mushroom: its idle states at the stand rate, its attacks
-// at the attack rate.
-单位行为设置 蘑菇行为(std::initializer_list<const char*> 站立, std::initializer_list<const char*> 攻击);
-
 class AI_侍卫菇ai : public AI_直线射手 {
   LB_COMPONENT(AI_侍卫菇ai)
  public:
   std::vector<ClipRef> 音效_近战攻击;
 
   static void reflect(TypeBuilder& b);
-  const 单位行为设置& 设置() const override;
-  const 直线射手设置& 射手设置() const override;
-
-  bool 判断_目标判断(Data_单位主属性* data) override;
+  const 植物设置& 植物参数() const override;
   void 状态改变_攻击() override;
-  void 行动_动画更新() override;
   void 响应_事件响应(const AnimEvent& e) override;
   // The melee strike of "ATTACK_JZ".
   void 行动_近战();
-  // Distance less the unit's thickness: what every reach of the guard measures.
-  float 近身距离(const Data_单位主属性* data) const;
 };
 
 class AI_胆小菇ai : public AI_直线射手 {
   LB_COMPONENT(AI_胆小菇ai)
  public:
   static void reflect(TypeBuilder& b);
-  const 单位行为设置& 设置() const override;
-  const 直线射手设置& 射手设置() const override;
+  const 植物设置& 植物参数() const override;
 
   void 行动_目标集判断() override;
   // An enemy walker close enough ahead, in its row or next to it, to make it hide.
@@ -58,14 +46,12 @@ class AI_小喷菇ai : public AI_直线射手 {
   float 成长时间 = 0;     // seconds awake until the next growth
 
   static void reflect(TypeBuilder& b);
-  const 单位行为设置& 设置() const override;
-  const 直线射手设置& 射手设置() const override;
+  const 植物设置& 植物参数() const override;
 
   void on_start() override;
-  bool 判断_目标判断(Data_单位主属性* data) override;
-  void 行动_目标集判断() override;
-  void 行动_间隔计时() override;
-  void 行动_附加状态() override;
+  // Awake, while the attack is ready.
+  bool 判断_搜索许可() override;
+  void 行动_状态机附加() override;
   void 响应_事件响应(const AnimEvent& e) override;
 };
 
@@ -73,8 +59,7 @@ class AI_复仇菇ai : public AI_直线射手 {
   LB_COMPONENT(AI_复仇菇ai)
  public:
   static void reflect(TypeBuilder& b);
-  const 单位行为设置& 设置() const override;
-  const 直线射手设置& 射手设置() const override;
+  const 植物设置& 植物参数() const override;
 
   // Called by the record of a fallen mushroom of its row: fire once, whatever the state.
   void 复仇菇攻击();

@@ -1,9 +1,5 @@
 #include "units/plants_ranged/pea_family.h"
 
-#include <cmath>
-
-#include "core/camera_manager.h"
-#include "core/game_manager.h"
 #include "core/output.h"
 #include "core/unit_record.h"
 #include "platform/world.h"
@@ -19,21 +15,19 @@ LB_REGISTER(AI_燃爆机关豌豆ai)
 namespace {
 
 // Every member but the godfather multiplies its damage by its modifier.
-直线射手设置 乘修正射手() {
-  直线射手设置 s;
+植物设置 乘修正射手() {
+  植物设置 s = 射手设置();
   s.射击[0].子弹[0].伤害形式 = 子弹伤害形式::乘修正;
   return s;
 }
 
-bool 可被炸(单位_碰撞类型 t) {
-  switch (t) {
-    case 单位_碰撞类型::地面:
-    case 单位_碰撞类型::低矮:
-    case 单位_碰撞类型::伏地:
-    case 单位_碰撞类型::低空:
-    case 单位_碰撞类型::飞行: return true;
-    default: return false;
-  }
+// The blast peas: a death state whose clip blows up the own camp on "DEATH_ATTACK".
+植物设置 燃爆豌豆设置() {
+  植物设置 s = 乘修正射手();
+  s.终结 = 生命终结::死亡状态;
+  s.全局缩放状态 = {"death"};
+  s.附加动画 = {{"death0", {"DEATH_ATTACK"}, 动画要求::单次}};
+  return s;
 }
 
 }  // namespace
@@ -43,13 +37,19 @@ bool 可被炸(单位_碰撞类型 t) {
 void AI_豌豆教父ai::reflect(TypeBuilder& b) {
   AI_直线射手::reflect(b);
   b.field("物体_BUFF", &AI_豌豆教父ai::物体_BUFF).field("音效_BUFF", &AI_豌豆教父ai::音效_BUFF);
+  b.receiver("Buff", &AI_豌豆教父ai::Buff_单位);
 }
 
-const 直线射手设置& AI_豌豆教父ai::射手设置() const {
-  static const 直线射手设置 s = [] {
-    直线射手设置 t;
-    t.状态事件.push_back({"SPELL_END", "stand"});
+void AI_豌豆教父ai::Buff_单位(ObjectRef 豌豆) {
+  if (Object* o = 豌豆.get()) Buff(o->get<Data_单位主属性>());
+}
+
+const 植物设置& AI_豌豆教父ai::植物参数() const {
+  static const 植物设置 s = [] {
+    植物设置 t = 射手设置();
+    t.结束事件.push_back({"SPELL_END", "stand"});
     t.状态缩放 = {{"spell", 时间缩放规则::死亡}};
+    t.附加动画 = {{"spell0", {"SPELL_END"}, 动画要求::单次}};
     return t;
   }();
   return s;
@@ -72,12 +72,13 @@ void AI_豌豆教父ai::Buff(Data_单位主属性* data) {
 
 // ---- gatling pea ----
 
-const 直线射手设置& AI_机枪豌豆ai::射手设置() const {
-  static const 直线射手设置 s = [] {
-    直线射手设置 t = 乘修正射手();
-    t.计时增长 = false;
+const 植物设置& AI_机枪豌豆ai::植物参数() const {
+  static const 植物设置 s = [] {
+    植物设置 t = 乘修正射手();
+    // No interval: it fires as long as it has a target.
+    t.计时 = 计时规则::无;
     t.门需满间隔 = false;
-    t.搜索需满间隔 = false;
+    t.门槛 = 搜索门槛::总是;
     t.状态缩放 = {{"attack", 时间缩放规则::攻击, 1.5f, 1.5f}};
     return t;
   }();
@@ -86,15 +87,16 @@ const 直线射手设置& AI_机枪豌豆ai::射手设置() const {
 
 // ---- split pea ----
 
-const 直线射手设置& AI_裂荚豌豆ai::射手设置() const {
-  static const 直线射手设置 s = [] {
-    直线射手设置 t = 乘修正射手();
-    t.判断朝前 = false;
+const 植物设置& AI_裂荚豌豆ai::植物参数() const {
+  static const 植物设置 s = [] {
+    植物设置 t = 乘修正射手();
+    t.目标.前方 = 前方判定::无;
     射击事件 后 = t.射击[0];
     后.事件 = "ATTACK_H";
     后.子弹[0].出生偏移 = {-1, 0};
     后.子弹[0].方向 = {-1, 0};
     t.射击.push_back(后);
+    t.附加动画 = {{"attack0", {"ATTACK_H"}}};
     return t;
   }();
   return s;
@@ -104,18 +106,13 @@ const 直线射手设置& AI_裂荚豌豆ai::射手设置() const {
 
 void 燃爆豌豆::reflect(TypeBuilder& b) {
   AI_直线射手::reflect(b);
-  b.field("音效_死亡", &燃爆豌豆::音效_死亡).receiver("事件响应_伤害", &燃爆豌豆::事件响应_伤害);
+  b.field("音效_死亡", &燃爆豌豆::音效_死亡);
+  反射_受击(b);
 }
 
-void 燃爆豌豆::事件响应_伤害(float, 伤害_攻击类型, 伤害_属性类型 属性类型, 伤害_弹药类型, bool, ObjectRef) {
-  // Any fire ends it, whatever the record made of the damage.
+void 燃爆豌豆::受击(float, 伤害_攻击类型, 伤害_属性类型 属性类型, 伤害_弹药类型, bool, Data_单位主属性*) {
   if (属性类型 != 伤害_属性类型::火焰) return;
   if (Data_单位主属性* d = 记录()) d->生命值_当前值 = 0;
-}
-
-void 燃爆豌豆::行动_生命值检测() {
-  Data_单位主属性* d = 记录();
-  if (d && d->生命值_当前值 <= 0) d->状态机_状态 = "death";
 }
 
 void 燃爆豌豆::响应_事件响应(const AnimEvent& e) {
@@ -126,48 +123,37 @@ void 燃爆豌豆::响应_事件响应(const AnimEvent& e) {
   AI_直线射手::响应_事件响应(e);
 }
 
-bool 燃爆豌豆::判断_目标判断_范围(Data_单位主属性* u) {
-  const Data_单位主属性* S = 记录();
-  if (!S || !u) return false;
-  if (!(u->生命值_当前值 > 0) || u->判断_阵营 != S->判断_阵营 || u->特性_无法被单位检测) return false;
-  if (!可被炸(u->判断_碰撞类型)) return false;
-  return std::fabs(transform().position().x - u->transform().position().x) - u->判断_厚度 <= 4;
+namespace {
+
+// Its blast spares not even the pea itself, should it still be alive.
+const 目标判定& 燃爆豌豆判定() {
+  static const 目标判定 t = [] {
+    目标判定 r = 燃爆_本阵营判定();
+    r.含自身 = true;
+    return r;
+  }();
+  return t;
 }
+
+}  // namespace
+
+bool 燃爆豌豆::判断_目标判断_范围(Data_单位主属性* u) { return 判断_按判定(u, 燃爆豌豆判定()); }
 
 void 燃爆豌豆::行动_爆炸() {
-  Data_单位主属性* S = 记录();
-  if (!S) return;
-  if (auto* cam = Mannger_镜头管理器::get()) cam->震动(0.2f);
-  播放音效(音效_死亡);
-  auto* gm = Mannger_游戏管理器::get();
-  if (!gm) return;
-  const int 行 = S->判断_行;
-  const float 伤害 = 1000 * S->属性修正_伤害值;
-  for (Data_单位主属性* u : gm->单位集_收集({行, 行 + 1, 行 - 1}, [&](Data_单位主属性* u) { return 判断_目标判断_范围(u); })) {
-    输出::输出_防具伤害(&object(), &u->object(), 伤害, 伤害_攻击类型::爆炸, 伤害_属性类型::物理, 伤害_弹药类型::范围伤害);
-    输出::输出_伤害(&object(), &u->object(), 伤害, 伤害_攻击类型::爆炸, 伤害_属性类型::物理, 伤害_弹药类型::范围伤害, true);
-    输出::输出_状态(&u->object(), "受伤", 0.1f);
-    if (u->状态_冰冻 > 0) {
-      u->状态_冰冻 = 0;
-      u->状态_冻结 = 0;
-    }
-  }
+  if (Data_单位主属性* S = 记录()) 燃爆_本阵营爆炸(*this, 燃爆豌豆判定(), 音效_死亡, 1000 * S->属性修正_伤害值);
 }
 
-const 直线射手设置& AI_燃爆豌豆ai::射手设置() const {
-  static const 直线射手设置 s = [] {
-    直线射手设置 t = 乘修正射手();
-    t.状态缩放 = {{"death", 时间缩放规则::死亡}};
-    return t;
-  }();
+const 植物设置& AI_燃爆豌豆ai::植物参数() const {
+  static const 植物设置 s = 燃爆豌豆设置();
   return s;
 }
 
-const 直线射手设置& AI_燃爆机关豌豆ai::射手设置() const {
-  static const 直线射手设置 s = [] {
-    直线射手设置 t = 乘修正射手();
+const 植物设置& AI_燃爆机关豌豆ai::植物参数() const {
+  static const 植物设置 s = [] {
+    植物设置 t = 燃爆豌豆设置();
     t.射击[0].子弹[0].高度 = 1.45f;
-    t.状态缩放 = {{"death", 时间缩放规则::死亡}, {"attack_cw", 时间缩放规则::攻击}};
+    t.行动状态 = {"attack", "attack_cw"};
+    t.附加动画.push_back({"attack_cw0", {"ATTACK_CW_END"}, 动画要求::单次});
     return t;
   }();
   return s;

@@ -16,25 +16,26 @@ class AI_豌豆教父ai : public AI_直线射手 {
   TemplateRef 物体_BUFF;
   std::vector<ClipRef> 音效_BUFF;
   static void reflect(TypeBuilder& b);
-  const 直线射手设置& 射手设置() const override;
+  const 植物设置& 植物参数() const override;
   // Strengthens a pea just placed near it, before the pea's own start-up, so the
   // extra damage becomes part of the pea's base damage.
   void Buff(Data_单位主属性* data);
+  // The same by message "Buff", with the pea's object: the grid cell sends it.
+  void Buff_单位(ObjectRef 豌豆);
 };
 
 LB_直线射手成员(AI_机枪豌豆ai)
 
 LB_直线射手成员(AI_裂荚豌豆ai)
 
-// The blast: fire ends the pea, death is a state whose "DEATH_ATTACK" blows up its own
-// camp within 4 over its row and the rows beside it.
+// The blast: fire ends the pea, death is a state whose "DEATH_ATTACK" is its race's blast
+// on its own camp within 4 over its row and the rows beside it.
 class 燃爆豌豆 : public AI_直线射手 {
  public:
   std::vector<ClipRef> 音效_死亡;
   static void reflect(TypeBuilder& b);
-  void 事件响应_伤害(float 伤害值, 伤害_攻击类型 攻击类型, 伤害_属性类型 属性类型, 伤害_弹药类型 弹药类型,
-                      bool 穿透防具, ObjectRef 攻击者);
-  void 行动_生命值检测() override;
+  // Any fire ends it, whatever the record made of the damage.
+  void 受击(float, 伤害_攻击类型, 伤害_属性类型 属性类型, 伤害_弹药类型, bool, Data_单位主属性*) override;
   void 响应_事件响应(const AnimEvent& e) override;
   bool 判断_目标判断_范围(Data_单位主属性* data);
   void 行动_爆炸();
@@ -44,14 +45,14 @@ class AI_燃爆豌豆ai : public 燃爆豌豆 {
   LB_COMPONENT(AI_燃爆豌豆ai)
  public:
   static void reflect(TypeBuilder& b) { 燃爆豌豆::reflect(b); }
-  const 直线射手设置& 射手设置() const override;
+  const 植物设置& 植物参数() const override;
 };
 
 class AI_燃爆机关豌豆ai : public 燃爆豌豆 {
   LB_COMPONENT(AI_燃爆机关豌豆ai)
  public:
   static void reflect(TypeBuilder& b) { 燃爆豌豆::reflect(b); }
-  const 直线射手设置& 射手设置() const override;
+  const 植物设置& 植物参数() const override;
   // One shot in twenty jams: nothing fires and the timer stays full.
   void 行动_射击(const 射击事件& e) override;
   void 响应_事件响应(const AnimEvent& e) override;

@@ -8,7 +8,6 @@ class AI_豌豆射手ai : public AI_直线射手 {
   LB_COMPONENT(AI_豌豆射手ai)
  public:
   static void reflect(TypeBuilder& b) { AI_直线射手::reflect(b); }
-  const 直线射手设置& 射手设置() const override { return 直线射手设置::豌豆射手(); }
 };
 
 }  // namespace lb

@@ -24,8 +24,8 @@ struct 单发 {
 };
 
 // One shot per "ATTACK", its timer restarted in [−j, j].
-直线射手设置 单发射手(const 单发& a) {
-  直线射手设置 s;
+植物设置 单发射手(const 单发& a) {
+  植物设置 s = 射手设置();
   子弹设置& b = s.射击[0].子弹[0];
   b.伤害形式 = a.伤害;
   b.复制行 = a.复制行;
@@ -39,29 +39,29 @@ struct 单发 {
 
 }  // namespace
 
-const 直线射手设置& AI_魔法柠檬ai::射手设置() const {
-  static const 直线射手设置 s = 单发射手({.速度 = 12, .高度 = 0.5f});
+const 植物设置& AI_魔法柠檬ai::植物参数() const {
+  static const 植物设置 s = 单发射手({.速度 = 12, .高度 = 0.5f});
   return s;
 }
 
-const 直线射手设置& AI_魔法闪耀根ai::射手设置() const {
-  static const 直线射手设置 s = 单发射手({.速度 = 18, .高度 = 1.4f});
+const 植物设置& AI_魔法闪耀根ai::植物参数() const {
+  static const 植物设置 s = 单发射手({.速度 = 18, .高度 = 1.4f});
   return s;
 }
 
-const 直线射手设置& AI_火龙果炮ai::射手设置() const {
+const 植物设置& AI_火龙果炮ai::植物参数() const {
   // Its shot splashes over its row, so it carries the row.
-  static const 直线射手设置 s = 单发射手({.复制行 = true, .速度 = 20, .高度 = 0.8f, .重置 = 0.25f});
+  static const 植物设置 s = 单发射手({.复制行 = true, .速度 = 20, .高度 = 0.8f, .重置 = 0.25f});
   return s;
 }
 
-const 直线射手设置& AI_竹笋炮ai::射手设置() const {
-  static const 直线射手设置 s = 单发射手({.速度 = 15, .高度 = 0.9f, .重置 = 0.25f});
+const 植物设置& AI_竹笋炮ai::植物参数() const {
+  static const 植物设置 s = 单发射手({.速度 = 15, .高度 = 0.9f, .重置 = 0.25f});
   return s;
 }
 
-const 直线射手设置& AI_小蛙ai::射手设置() const {
-  static const 直线射手设置 s =
+const 植物设置& AI_小蛙ai::植物参数() const {
+  static const 植物设置 s =
       单发射手({.伤害 = 子弹伤害形式::原始, .复制行 = true, .速度 = 18, .高度 = 1.3f, .命中 = 5});
   return s;
 }
@@ -73,28 +73,24 @@ void AI_魔法玫瑰ai::reflect(TypeBuilder& b) {
   b.field("物体_大子弹", &AI_魔法玫瑰ai::物体_大子弹);
 }
 
-const 直线射手设置& AI_魔法玫瑰ai::射手设置() const {
-  static const 直线射手设置 s = 单发射手({.速度 = 12, .高度 = 0.9f});
+const 植物设置& AI_魔法玫瑰ai::植物参数() const {
+  static const 植物设置 s = 单发射手({.速度 = 12, .高度 = 0.9f});
   return s;
 }
 
-const 子弹设置& AI_魔法玫瑰ai::大子弹设置() {
-  static const 子弹设置 s = [] {
-    const 直线射手设置 t = 单发射手({.速度 = 12, .高度 = 0.9f});
-    子弹设置 b = t.主子弹();
+const std::vector<子弹设置>& AI_魔法玫瑰ai::大子弹设置() {
+  static const std::vector<子弹设置> s = [] {
+    子弹设置 b = 单发射手({.速度 = 12, .高度 = 0.9f}).射击[0].子弹[0];
     b.速度 = 15;
     b.伤害倍数 = 3;
-    return b;
+    return std::vector<子弹设置>{b};
   }();
   return s;
 }
 
-void AI_魔法玫瑰ai::行动_射击(const 射击事件& e) {
-  if (!记录()) return;
-  重置攻击间隔(e.间隔下限, e.间隔上限);
-  播放音效(音效_攻击);
-  if (world().random().range(0, 4) == 1) 发射子弹(物体_大子弹, 大子弹设置());
-  else 发射子弹组(物体_子弹, e);
+AI_植物行为::弹药 AI_魔法玫瑰ai::选择弹药(const 射击事件& e) {
+  if (world().random().range(0, 4) == 1) return {&物体_大子弹, &大子弹设置()};
+  return AI_直线射手::选择弹药(e);
 }
 
 // ---- lotus pod ----
@@ -104,12 +100,13 @@ void AI_魔法莲蓬ai::reflect(TypeBuilder& b) {
   b.field("填充时间", &AI_魔法莲蓬ai::填充时间).field("子弹", &AI_魔法莲蓬ai::子弹);
 }
 
-const 直线射手设置& AI_魔法莲蓬ai::射手设置() const {
-  static const 直线射手设置 s = [] {
-    直线射手设置 t = 单发射手({.复制行 = true, .速度 = 15, .高度 = 1.4f});
+const 植物设置& AI_魔法莲蓬ai::植物参数() const {
+  static const 植物设置 s = [] {
+    植物设置 t = 单发射手({.复制行 = true, .速度 = 15, .高度 = 1.4f});
     t.射击[0].子弹[0].生命周期 = 0.75f;
     t.射击[0].重置间隔 = false;  // the interval only delays its first charge
     t.状态缩放 = {{"attack_redy", 时间缩放规则::攻击}, {"attack", 时间缩放规则::攻击, 1.3f, 1.4f}};
+    t.附加动画 = {{"attack_redy0", {}, 动画要求::循环}};
     return t;
   }();
   return s;
@@ -117,17 +114,17 @@ const 直线射手设置& AI_魔法莲蓬ai::射手设置() const {
 
 void AI_魔法莲蓬ai::状态改变_攻击() {
   Data_单位主属性* d = 记录();
-  if (!d || !d->判断_当前目标 || d->攻击_间隔 < d->攻击_间隔上限 || d->状态机_状态 == "attack_redy") return;
+  if (!判断_攻击就绪() || d->状态机_状态 == "attack_redy") return;
   切换状态("attack_redy", true);
   填充时间 = 2;
   子弹 = 40;
 }
 
-void AI_魔法莲蓬ai::行动_附加状态() {
+void AI_魔法莲蓬ai::行动_状态机附加() {
   Data_单位主属性* d = 记录();
   if (!d || d->状态机_状态 != "attack_redy") return;
   // The charge runs on while it cannot attack.
-  if (填充时间 > 0) 填充时间 -= world().dt() * d->属性修正_全局速度 * d->属性修正_攻击速度 * 游戏速度();
+  if (填充时间 > 0) 填充时间 -= 攻击计时步长();
   if (填充时间 <= 0) 切换状态("attack");
 }
 
@@ -157,8 +154,8 @@ void AI_嘈杂石榴ai::reflect(TypeBuilder& b) {
   b.field("文字", &AI_嘈杂石榴ai::文字).field("字幕", &AI_嘈杂石榴ai::字幕);
 }
 
-const 直线射手设置& AI_嘈杂石榴ai::射手设置() const {
-  static const 直线射手设置 s = 单发射手({.速度 = 15, .高度 = 1.4f});
+const 植物设置& AI_嘈杂石榴ai::植物参数() const {
+  static const 植物设置 s = 单发射手({.速度 = 15, .高度 = 1.4f});
   return s;
 }
 

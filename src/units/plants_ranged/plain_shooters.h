@@ -21,10 +21,11 @@ class AI_魔法玫瑰ai : public AI_直线射手 {
  public:
   TemplateRef 物体_大子弹;
   static void reflect(TypeBuilder& b);
-  const 直线射手设置& 射手设置() const override;
+  const 植物设置& 植物参数() const override;
   // The big shot's fill (×3 damage, faster).
-  static const 子弹设置& 大子弹设置();
-  void 行动_射击(const 射击事件& e) override;
+  static const std::vector<子弹设置>& 大子弹设置();
+  // One shot in four is the big one.
+  弹药 选择弹药(const 射击事件& e) override;
 };
 
 class AI_魔法莲蓬ai : public AI_直线射手 {
@@ -33,11 +34,11 @@ class AI_魔法莲蓬ai : public AI_直线射手 {
   float 填充时间 = 0;  // charge left, seconds of scaled time
   int 子弹 = 0;        // shots left in the burst
   static void reflect(TypeBuilder& b);
-  const 直线射手设置& 射手设置() const override;
+  const 植物设置& 植物参数() const override;
   // Target held and timer full: charge for 2 s with 40 fresh shots.
   void 状态改变_攻击() override;
   // The charge counts down, then the burst starts.
-  void 行动_附加状态() override;
+  void 行动_状态机附加() override;
   void 行动_射击(const 射击事件& e) override;
   // "ATTACK_END" ends the burst only when no target is held.
   void 响应_事件响应(const AnimEvent& e) override;
@@ -49,7 +50,7 @@ class AI_嘈杂石榴ai : public AI_直线射手 {
   std::vector<std::string> 文字;  // the shouts, one drawn at random per shot
   TemplateRef 字幕;
   static void reflect(TypeBuilder& b);
-  const 直线射手设置& 射手设置() const override;
+  const 植物设置& 植物参数() const override;
   void 行动_射击(const 射击事件& e) override;
 };
 

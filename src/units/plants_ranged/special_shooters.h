@@ -25,10 +25,8 @@ class AI_复制松果ai : public AI_直线射手 {
   LB_COMPONENT(AI_复制松果ai)
  public:
   static void reflect(TypeBuilder& b);
-  const 直线射手设置& 射手设置() const override;
-  const 单位行为设置& 设置() const override;
   // "redy" as it arrives; "stand" when the endless save restores it.
-  std::string 初始状态() override;
+  const 植物设置& 植物参数() const override;
   void 响应_事件响应(const AnimEvent& e) override;
   // Turns the allies it may convert into cones.
   void 行动_变形();
@@ -41,18 +39,13 @@ class AI_宇宙苹果ai : public AI_直线射手 {
   TemplateRef 物体_子弹2;  // the spell shot
 
   static void reflect(TypeBuilder& b);
-  const 直线射手设置& 射手设置() const override;
-  const 单位行为设置& 设置() const override;
-  // Shows its energy on its three lights, then the plant's HP check.
-  void 行动_生命值检测() override;
+  // Its energy shows on its three lights; both shots fly 1.2 above their template's height.
+  const 植物设置& 植物参数() const override;
   // A spell attack while it has energy, else a normal one.
   void 状态改变_攻击() override;
+  // The spell spends one energy and fires the spell shot.
   void 行动_射击(const 射击事件& e) override;
-  // Both shots fly 1.2 above their template's height.
-  void 子弹填充(Data_子弹主属性& 子弹, const 子弹设置& s) override;
-
- private:
-  const TemplateRef* 填充模板_ = nullptr;  // the template of the shots being fired
+  弹药 选择弹药(const 射击事件& e) override;
 };
 
 }  // namespace lb

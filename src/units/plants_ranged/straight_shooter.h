@@ -1,136 +1,41 @@
 #pragma once
-// The straight shooter: a plant that holds its cell, waits for its attack interval,
-// takes the first enemy ahead in its row, plays its attack and fires its shots from its
-// template on the animation's firing events, filling each shot's record. Every shooter
-// of the plant camp derives from AI_直线射手 and gives its own settings table; what a
-// member does beyond the table it adds through the hooks below, never by copying the
-// machine:
-//   判断_目标判断 / 行动_目标集判断   the target test and the search
+// The straight shooter: the plant pattern with a shooter's table. It holds its cell, waits
+// for its attack interval, takes the first enemy ahead in its row, plays its attack and
+// fires its shots from its template on the animation's firing events, filling each shot's
+// record. Every shooter of the plant camp derives from AI_直线射手 and starts its table from
+// the peashooter's (射手设置); what a member does beyond the table it adds through the
+// pattern's hooks, never by copying the machine:
+//   判断_目标判断 / 行动_目标集判断   a test or search the table does not express
 //   状态改变_攻击                      the gate (which state an attack enters, and when)
-//   行动_附加状态                      its own states, after the common steps of each frame
+//   行动_状态机附加                    its own states, after the common steps of each frame
 //   响应_事件响应                      its own frame events (call the base for the rest)
-//   行动_射击                          what one firing event does (a jam, a choice of shot)
+//   选择弹药 / 射击音效 / 行动_射击   what one firing event fires (another template, a jam)
 //   子弹填充                           fields of a shot the table does not set (a lob's target)
-#include <string>
-#include <utility>
 #include <vector>
 
-#include "core/behaviour.h"
 #include "platform/resource_refs.h"
+#include "units/plant_pattern.h"
 
 namespace lb {
 
-class Data_子弹主属性;
+// The peashooter's table: searches its row while the attack is ready and takes the first
+// enemy ahead within reach (measured in float), fires one pea on "ATTACK", and returns to
+// "stand" on "ATTACK_END"; "stand" plays at the resting rate, "attack" at the attack rate.
+植物设置 射手设置();
+// The same for a mushroom that sleeps by day: "sj" and "xl" rest too, "XL_END" wakes it.
+植物设置 睡眠射手设置();
 
-// The shot's damage: the shooter's damage as it stands, or times its damage modifier.
-enum class 子弹伤害形式 { 原始, 乘修正 };
-
-// One shot of a firing event, as departures from the peashooter's pea.
-struct 子弹设置 {
-  float 速度 = 12;
-  float 高度 = 1.2f;
-  float 高度随机 = 0;  // the height is spread by a random value in [−a, a]
-  float 命中数 = 1;    // hits left of a new shot (and its starting hits)
-  float 生命周期 = 0;  // above 0: the shot's lifetime; else the template's stays
-  子弹伤害形式 伤害形式 = 子弹伤害形式::原始;
-  float 伤害倍数 = 1;
-  bool 复制行 = true;  // camp and row, or camp only (the row keeps the template's value)
-  // Where the shot is made, from the shooter's position: x along its facing (−1 behind
-  // it), y up. Not scaled by size.
-  Vec2 出生偏移{1, 0};
-  // Its flight: x along the facing (−1 flies backwards and mirrors the shot), y across
-  // the rows. Not normalised, so a sideways part adds drift without slowing it.
-  Vec2 方向{1, 0};
-};
-
-// A frame event that fires, and what it fires.
-struct 射击事件 {
-  std::string 事件 = "ATTACK";
-  std::vector<子弹设置> 子弹 = std::vector<子弹设置>(1);  // made in this order, one sound for all
-  bool 重置间隔 = true;                    // the timer restarts at a random value in [下限, 上限]
-  float 间隔下限 = -0.1f;
-  float 间隔上限 = 0.1f;
-};
-
-// The animation speed of a state: a skeleton rule with its own random range and a factor.
-struct 射手状态缩放 {
-  std::string 状态;
-  时间缩放规则 规则 = 时间缩放规则::攻击;
-  float 随机下限 = 0.8f;
-  float 随机上限 = 1.2f;
-  float 倍数 = 1;
-};
-
-// What a shooter is made of. The defaults are the peashooter.
-struct 直线射手设置 {
-  std::vector<射击事件> 射击 = std::vector<射击事件>(1);
-  // Frame events that only set a state.
-  std::vector<std::pair<std::string, std::string>> 状态事件{{"ATTACK_END", "stand"}};
-  std::vector<std::string> 门状态{"stand"};       // states in which the gate runs
-  std::vector<std::string> 可中断状态{"attack"};  // states that being unable to attack ends
-  std::string 攻击状态 = "attack";                // the state the gate enters
-  bool 复制朝向 = true;    // each frame the facing follows the marching direction
-  bool 计时增长 = true;    // the attack timer fills each frame (the gatling pea has none)
-  bool 门需满间隔 = true;  // the gate waits for a full timer
-  bool 搜索需满间隔 = true;  // the search waits for a full timer
-  bool 搜索取首个 = true;    // the search stops at the first passing unit; else every passing
-                              // unit becomes the target in turn (tests that keep the nearest)
-  bool 判断朝前 = true;      // targets must lie ahead; the split pea takes either side
-  bool 白天睡眠 = false;     // mushrooms: asleep by day until a coffee bean wakes them
-  // States whose animation speed is the shooter's own; the others follow the skeleton.
-  std::vector<射手状态缩放> 状态缩放;
-
-  static const 直线射手设置& 豌豆射手();
-  // The first firing event's first shot (the shooter's usual shot).
-  const 子弹设置& 主子弹() const;
-};
-
-// The skeleton's table for sleeping shooters: "sj" and "xl" play at the stand rate.
-const 单位行为设置& 睡眠射手行为设置();
-
-class AI_直线射手 : public AI_单位行为 {
+class AI_直线射手 : public AI_植物行为 {
   LB_COMPONENT(AI_直线射手)
  public:
   TemplateRef 物体_子弹;
   std::vector<ClipRef> 音效_攻击;
 
+  // The skeleton's fields and its ammunition: no shooter has the walls' bite freeze.
   static void reflect(TypeBuilder& b);
-  virtual const 直线射手设置& 射手设置() const { return 直线射手设置::豌豆射手(); }
-
-  std::string 初始状态() override;
-  // Target drop, facing copy, gate, timer growth, being unable to attack, then the
-  // member's own states.
-  void 行动_状态机() override;
-  void 状态改变_攻击() override;
-  bool 判断_目标判断(Data_单位主属性* data) override;
-  void 行动_目标集判断() override;
-  void 响应_事件响应(const AnimEvent& e) override;
-  std::optional<float> 状态时间缩放值(const std::string& 状态) override;
-
-  // The member's own states, run last in each frame's state machine.
-  virtual void 行动_附加状态() {}
-  // The attack timer's growth, run each frame when the table lets the timer grow; a
-  // member that stops it in some states, or counts more with it, overrides it.
-  virtual void 行动_间隔计时();
-  // One firing event: restart the timer, play a sound, fire its shots. Fires whatever
-  // the state or target now are.
-  virtual void 行动_射击(const 射击事件& e);
-  // Fires the shots of an event from a template (none for an empty template).
-  void 发射子弹组(const TemplateRef& 模板, const 射击事件& e);
-  // Creates the template by the shot's settings and fills its record. Returns the new
-  // shot's record (null for an empty template or one without a record).
-  Data_子弹主属性* 发射子弹(const TemplateRef& 模板, const 子弹设置& s);
-  // Called on each shot after the common fill, before its scale is set.
-  virtual void 子弹填充(Data_子弹主属性& 子弹, const 子弹设置& s) {
-    (void)子弹;
-    (void)s;
-  }
-  // The timer restart of an event.
-  void 重置攻击间隔(float 下限, float 上限);
-  bool 在状态(const std::vector<std::string>& 状态集) const;
-  // True with no target held or for the held one; else only for a unit strictly nearer
-  // than the held one, both measured as centre distance less their own thickness.
-  bool 判断_更近(const Data_单位主属性* data) const;
+  const 植物设置& 植物参数() const override;
+  const TemplateRef& 射击模板() const override { return 物体_子弹; }
+  const std::vector<ClipRef>& 射击音效(const 射击事件&) const override { return 音效_攻击; }
 };
 
 // A member that is its settings table and nothing else.
@@ -139,7 +44,7 @@ class AI_直线射手 : public AI_单位行为 {
     LB_COMPONENT(Name)                                                  \
    public:                                                              \
     static void reflect(TypeBuilder& b) { AI_直线射手::reflect(b); }    \
-    const 直线射手设置& 射手设置() const override;                      \
+    const 植物设置& 植物参数() const override;                          \
   };
 
 }  // namespace lb

@@ -18,7 +18,7 @@ class AI_荆棘剑龙ai : public AI_直线射手 {
  public:
   std::vector<ClipRef> 音效_近战;
   static void reflect(TypeBuilder& b);
-  const 直线射手设置& 射手设置() const override;
+  const 植物设置& 植物参数() const override;
   // Held while it passes the front test or the behind test.
   bool 判断_目标判断(Data_单位主属性* data) override;
   // An enemy behind within 4 × size (after its thickness), nearer than the one held.
@@ -39,9 +39,7 @@ class AI_毒蝎草ai : public AI_直线射手 {
   TemplateRef 物体_BUFF;  // the toxin visual
   std::vector<ClipRef> 音效_近战;
   static void reflect(TypeBuilder& b);
-  const 直线射手设置& 射手设置() const override;
-  // The nearest live enemy ahead in its row within range.
-  bool 判断_目标判断(Data_单位主属性* data) override;
+  const 植物设置& 植物参数() const override;
   // Whom the sting reaches: ahead within 4 × size.
   bool 判断_目标判断_范围(Data_单位主属性* data);
   // A sting below 4 (after the target's thickness), a shot at 4 or more.

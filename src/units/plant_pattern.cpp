@@ -1,14 +1,18 @@
-#include "units/plants_close/plant_pattern.h"
+#include "units/plant_pattern.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "core/camera_manager.h"
 #include "core/game_manager.h"
 #include "core/unit_record.h"
 #include "effects/status_visual.h"
 #include "platform/armature.h"
+#include "platform/content.h"
 #include "platform/render.h"
 #include "platform/world.h"
+#include "projectiles/hit_rules.h"
+#include "projectiles/projectile_record.h"
 #include "units/plant_sleep.h"
 
 namespace lb {
@@ -36,25 +40,31 @@ LB_REGISTER(AI_植物行为)
   return s;
 }
 
+植物设置 近战设置(距离度量 距离, 距离度量 近者, 搜索门槛 门槛) {
+  植物设置 s;
+  s.顺序 = 搜索顺序::最近;
+  s.门槛 = 门槛;
+  s.目标.距离 = 距离;
+  s.目标.近者 = 近者;
+  s.休息状态 = {"stand"};
+  return s;
+}
+
 // ---- hits and buffs ----
 
-void 植物打击(Object& 攻击者, Data_单位主属性& 目标, float 伤害, 伤害三元 t, 打击形式 形式, bool 含局部) {
+void 植物打击(Object& 攻击者, Data_单位主属性& 目标, float 伤害, 伤害三元组 t, 打击形式 形式, 打击选项 选项) {
   Object* o = &目标.object();
-  if (形式 == 打击形式::绕过局部) {
-    const bool 穿 = 目标.防具_特性_仅前端保护 || 目标.防具_特性_仅局部保护;
-    输出::输出_伤害(&攻击者, o, 伤害, t.攻击, t.属性, t.弹药, 穿);
-    输出::输出_状态(o, "受伤", 0.1f);
-    return;
-  }
-  bool 先护甲 = 形式 == 打击形式::爆炸 ||
-               (形式 == 打击形式::护甲优先 && (目标.防具_特性_仅前端保护 || (含局部 && 目标.防具_特性_仅局部保护)));
-  if (先护甲) {
-    输出::输出_防具伤害(&攻击者, o, 伤害, t.攻击, t.属性, t.弹药);
-    输出::输出_伤害(&攻击者, o, 伤害, t.攻击, t.属性, t.弹药, true);
+  if (形式 == 打击形式::绕过局部 || 形式 == 打击形式::穿透) {
+    const bool 穿 = 形式 == 打击形式::穿透 || 目标.防具_特性_仅前端保护 || 目标.防具_特性_仅局部保护;
+    输出::输出_伤害(&攻击者, o, 伤害, t.攻击类型, t.属性类型, t.弹药类型, 穿);
   } else {
-    输出::输出_伤害(&攻击者, o, 伤害, t.攻击, t.属性, t.弹药, false);
+    const bool 先防具 = 形式 == 打击形式::爆炸 ||
+                        (形式 == 打击形式::护甲优先 &&
+                         (目标.防具_特性_仅前端保护 || (选项.含局部 && 目标.防具_特性_仅局部保护)));
+    输出_防具优先伤害(&攻击者, o, 伤害, t, 先防具);
   }
   输出::输出_状态(o, "受伤", 0.1f);
+  if (选项.解冻) 子弹_解冻(目标);
 }
 
 void 植物_施加状态(World& w, Data_单位主属性& 目标, const TemplateRef& 物体_BUFF, const std::string& 状态, float 秒,
@@ -91,20 +101,42 @@ bool 宇宙能量_可接收(const Data_单位主属性& d) {
 std::vector<Data_单位主属性*> 植物行集(int 行, 搜索行集 集) {
   auto* m = Mannger_游戏管理器::get();
   if (!m) return {};
-  switch (集) {
-    case 搜索行集::本行: return m->单位集_收集({行});
-    case 搜索行集::三行: return m->单位集_收集({行, 行 + 1, 行 - 1});
-    case 搜索行集::六行: return m->单位集_收集({1, 2, 3, 4, 5, 6});
+  if (集.全场) return m->单位集_收集({1, 2, 3, 4, 5, 6});
+  std::vector<int> 行集{行};
+  if (集.交替) {
+    for (int k = 1; k <= 集.跨度; ++k) 行集.insert(行集.end(), {行 + k, 行 - k});
+  } else {
+    for (int k = 1; k <= 集.跨度; ++k) 行集.push_back(行 + k);
+    for (int k = 1; k <= 集.跨度; ++k) 行集.push_back(行 - k);
   }
-  return {};
+  return m->单位集_收集(行集);
 }
 
-std::vector<Data_单位主属性*> 植物行集_上下(int 行, int 差) {
-  auto* m = Mannger_游戏管理器::get();
-  if (!m) return {};
-  if (差 <= 0) return m->单位集_收集({行});
-  if (差 == 1) return m->单位集_收集({行, 行 + 1, 行 - 1});
-  return m->单位集_收集({行, 行 + 1, 行 - 1, 行 + 2, 行 - 2});
+目标判定 友方判定(距离度量 距离, int 行差) {
+  return 目标判定{.友方 = true, .碰撞类型 = 碰撞_任意, .前方 = 前方判定::无, .距离 = 距离, .行差 = 行差};
+}
+
+bool 大者优先(const AI_单位行为& 自身, const Data_单位主属性& 单位) {
+  const Data_单位主属性* T = 自身.记录()->判断_当前目标.get();
+  return !T || T == &单位 || T->判断_体型 < 单位.判断_体型;
+}
+
+目标判定 爆炸判定() {
+  return 目标判定{.碰撞类型 = 碰撞_爆炸, .前方 = 前方判定::无, .距离 = 距离度量::X间隙, .行差 = 任意行};
+}
+
+目标判定 燃爆_本阵营判定() {
+  目标判定 t = 爆炸判定();
+  t.友方 = true;
+  t.固定范围 = 4.0f;
+  return t;
+}
+
+void 燃爆_本阵营爆炸(AI_植物行为& 植物, const 目标判定& 判定, const std::vector<ClipRef>& 音效, float 伤害) {
+  if (auto* cam = Mannger_镜头管理器::get()) cam->震动(0.2f);
+  植物.播放音效(音效);
+  for (Data_单位主属性* u : 植物.收集(判定, 搜索行集::三行))
+    植物打击(植物.object(), *u, 伤害, 爆炸三元, 打击形式::爆炸, {.解冻 = true});
 }
 
 // ---- reflection ----
@@ -123,8 +155,8 @@ const 植物设置& AI_植物行为::植物参数() const {
 
 const 单位行为设置& AI_植物行为::设置() const {
   const 植物设置& s = 植物参数();
-  if (!s.骨架缓存) s.骨架缓存 = s.骨架();
-  return *s.骨架缓存;
+  if (!s.骨架缓存.值) s.骨架缓存.值 = s.骨架();
+  return *s.骨架缓存.值;
 }
 
 std::string AI_植物行为::初始状态() {
@@ -153,6 +185,9 @@ void AI_植物行为::行动_生命值检测() {
 void AI_植物行为::外观_段检测() {
   Data_单位主属性* d = 记录();
   const 段外观& L = 植物参数().外观;
+  if (!L.能量灯.empty() && d->宇宙能量_当前值 >= 0)
+    if (Armature* arm = 骨架())
+      for (const 能量指示灯& g : L.能量灯) arm->set_display_index(g.槽, d->宇宙能量_当前值 >= g.起 ? 1 : 0);
   switch (L.形式) {
     case 外观形式::无: return;
     case 外观形式::血段: {
@@ -205,6 +240,35 @@ void AI_植物行为::生命_终结() {
 
 // ---- state machine ----
 
+float AI_植物行为::攻击计时步长() const {
+  const Data_单位主属性* d = 记录();
+  return world().dt() * d->属性修正_全局速度 * d->属性修正_攻击速度 * 游戏速度();
+}
+
+bool AI_植物行为::在状态(const std::vector<std::string>& 状态集) const {
+  const Data_单位主属性* d = 记录();
+  return d && std::find(状态集.begin(), 状态集.end(), d->状态机_状态) != 状态集.end();
+}
+
+void AI_植物行为::行动_朝向() {
+  Data_单位主属性* d = 记录();
+  const 朝向规则 规则 = 植物参数().朝向;
+  if (规则 == 朝向规则::前进方向) {
+    d->判断_当前方向 = d->判断_前进方向;
+    return;
+  }
+  if (判断_朝向固定()) return;
+  const Data_单位主属性* T = d->判断_当前目标.get();
+  if (!T) {
+    d->判断_当前方向 = d->判断_前进方向;
+    return;
+  }
+  const float tx = T->transform().position().x, sx = transform().position().x;
+  if (tx > sx) d->判断_当前方向 = 1;
+  else if (tx < sx) d->判断_当前方向 = -1;
+  else if (规则 == 朝向规则::朝目标) d->判断_当前方向 = 1;
+}
+
 void AI_植物行为::行动_状态机() {
   const 植物设置& s = 植物参数();
   if (!s.有状态机) return;
@@ -213,29 +277,47 @@ void AI_植物行为::行动_状态机() {
     return;
   }
   Data_单位主属性* d = 记录();
+  // The gate and the timer go by the state the step began in.
+  const std::string 起始 = d->状态机_状态;
   bool 计时 = false;
   switch (s.计时) {
     case 计时规则::总是: 计时 = true; break;
-    case 计时规则::醒着: 计时 = d->状态机_状态 != "sj"; break;
-    case 计时规则::仅状态: 计时 = d->状态机_状态 == s.计时状态; break;
+    case 计时规则::醒着: 计时 = 起始 != "sj"; break;
+    case 计时规则::仅状态: 计时 = 起始 == s.计时状态; break;
     case 计时规则::无: break;
   }
   // A destroyed target reads as none: the stale handle goes too.
   if (!d->判断_当前目标 || !判断_目标保留(d->判断_当前目标.get())) d->判断_当前目标 = nullptr;
-  if (!s.面向目标) d->判断_当前方向 = d->判断_前进方向;
+  if (!s.动画步朝向) 行动_朝向();
   // The gate sees the timer as it stood before this frame's growth.
   const auto& 待机 = s.待机状态;
-  if ((!d->特征_无法攻击 || s.无法攻击仍入攻击) && std::find(待机.begin(), 待机.end(), d->状态机_状态) != 待机.end())
+  if ((!d->特征_无法攻击 || s.无法攻击仍入攻击) && std::find(待机.begin(), 待机.end(), 起始) != 待机.end())
     状态改变_攻击();
   if (d->攻击_间隔 < d->攻击_间隔上限) {
-    if (计时)
-      d->攻击_间隔 += world().dt() * d->属性修正_全局速度 * d->属性修正_攻击速度 * 游戏速度() * 攻击计时倍率();
+    if (计时) d->攻击_间隔 += 攻击计时步长() * 攻击计时倍率();
   } else {
     行动_计时已满();
   }
   // Only being unable to attack cuts an attack short; a stun freezes it in place.
-  if (d->状态机_状态 == "attack" && d->特征_无法攻击) 切换状态("stand", true);
+  if (d->特征_无法攻击 && 在状态(s.可中断状态)) 切换状态("stand", true);
+  if (s.技能计时)
+    for (int i = 0; i < 技能计时次数(); ++i)
+      if (技能_间隔 < 技能_间隔上限) 技能_间隔 += 攻击计时步长();
   行动_状态机附加();
+}
+
+bool AI_植物行为::判断_攻击就绪() const {
+  const Data_单位主属性* d = 记录();
+  return d && d->判断_当前目标 && !(d->攻击_间隔 < d->攻击_间隔上限);
+}
+
+void AI_植物行为::状态改变_攻击() {
+  Data_单位主属性* d = 记录();
+  const 植物设置& s = 植物参数();
+  if (!d || !d->判断_当前目标) return;
+  if (s.门需满间隔 && !判断_攻击就绪()) return;
+  if (d->状态机_状态 == s.攻击状态) return;
+  切换状态(s.攻击状态, true);
 }
 
 // ---- search and test ----
@@ -251,71 +333,40 @@ void AI_植物行为::行动_目标集判断() {
     case 搜索门槛::攻击就绪:
       if (S->攻击_间隔 < S->攻击_间隔上限) return;
       break;
+    case 搜索门槛::状态:
+      if (!在状态(s.搜索状态)) return;
+      break;
     case 搜索门槛::自定:
       if (!判断_搜索许可()) return;
       break;
   }
-  if (S->判断_行 == 0 && (s.行 == 搜索行集::本行 || s.无行不搜)) return;
-  for (Data_单位主属性* d : 植物行集(S->判断_行, s.行)) {
+  const bool 取首个 = s.顺序 != 搜索顺序::最近;
+  // Rows around a unit without a row would be rows around row 0.
+  if (!s.行.全场 && S->判断_行 == 0) return;
+  auto 判断 = [this](Data_单位主属性* d) {
     行动_搜索逐个(d);
-    if (!判断_目标判断(d)) continue;
-    S->判断_当前目标 = Ref<Data_单位主属性>(d);
-    if (s.顺序 != 搜索顺序::最近) break;
+    return 判断_目标判断(d);
+  };
+  if (s.行 == 搜索行集::本行) {
+    // Its own row is read where it lies; a unit listed twice is tested twice, which the
+    // orders of search never notice.
+    搜索目标(S->判断_行, 判断, 取首个, 目标限敌方存活());
+  } else {
+    for (Data_单位主属性* d : 植物行集(S->判断_行, s.行)) {
+      if (!判断(d)) continue;
+      S->判断_当前目标 = Ref<Data_单位主属性>(d);
+      if (取首个) break;
+    }
   }
   行动_搜索附加();
 }
 
+bool AI_植物行为::目标限敌方存活() const {
+  const 目标判定& t = 植物参数().目标;
+  return !t.友方 && !t.任意阵营 && !t.不问生命 && (!t.高于临界 || t.须存活);
+}
+
 bool AI_植物行为::判断_目标判断(Data_单位主属性* d) { return 判断_按判定(d, 植物参数().目标); }
-
-float AI_植物行为::度量(const Data_单位主属性* d, 距离度量 m) const {
-  const Vec3 a = transform().position(), b = d->transform().position();
-  switch (m) {
-    case 距离度量::X间隙: return std::fabs(a.x - b.x) - d->判断_厚度;
-    case 距离度量::平面间隙: return distance2d(a, b) - d->判断_厚度;
-    case 距离度量::平面距离: return distance2d(a, b);
-    case 距离度量::X距离: return std::fabs(a.x - b.x);
-  }
-  return 0;
-}
-
-bool AI_植物行为::判断_按判定(const Data_单位主属性* D, const 目标判定& t) const {
-  const Data_单位主属性* S = 记录();
-  if (!S || !D) return false;
-  if (t.高于临界 ? !(D->生命值_当前值 > D->生命值_临界值) : !(D->生命值_当前值 > 0)) return false;
-  if (t.任意阵营) {
-    if (D == S) return false;
-  } else if (t.友方) {
-    if (D == S || D->判断_阵营 != S->判断_阵营) return false;
-  } else if (D->判断_阵营 == S->判断_阵营) {
-    return false;
-  }
-  if (t.需可检测 && D->特性_无法被单位检测) return false;
-  const int32_t cls = static_cast<int32_t>(D->判断_碰撞类型);
-  if (cls < 0 || cls >= 32 || !(t.碰撞类型 & (1u << cls))) return false;
-  const float sx = transform().position().x, dx = D->transform().position().x;
-  switch (t.前方) {
-    case 前方判定::严格:
-      if (S->判断_当前方向 > 0 ? !(dx >= sx) : !(dx <= sx)) return false;
-      break;
-    case 前方判定::宽松:
-      if (S->判断_当前方向 > 0 ? !(dx >= sx - D->判断_厚度) : !(dx <= sx + D->判断_厚度)) return false;
-      break;
-    case 前方判定::无: break;
-  }
-  const double 范围 = t.固定范围 ? static_cast<double>(*t.固定范围)
-                                 : static_cast<double>(S->攻击_范围) * t.范围倍数 * static_cast<double>(S->属性修正_尺寸);
-  if (!(static_cast<double>(度量(D, t.距离)) <= 范围)) return false;
-  if (std::abs(D->判断_行 - S->判断_行) >= t.行差) return false;
-  if (t.近者) {
-    const Data_单位主属性* T = S->判断_当前目标.get();
-    if (T && T != D && !(度量(D, *t.近者) < 度量(T, *t.近者))) return false;
-  }
-  if (t.大者优先) {
-    const Data_单位主属性* T = S->判断_当前目标.get();
-    if (T && T != D && !(T->判断_体型 < D->判断_体型)) return false;
-  }
-  return true;
-}
 
 std::vector<Data_单位主属性*> AI_植物行为::收集(const 目标判定& t) const { return 收集(t, 植物参数().行); }
 
@@ -331,25 +382,92 @@ std::vector<Data_单位主属性*> AI_植物行为::收集(const 目标判定& t
 // ---- events ----
 
 void AI_植物行为::响应_事件响应(const AnimEvent& e) {
-  if (e.name == "ATTACK") {
-    响应_攻击();
-  } else if (e.name == "ATTACK_END") {
-    const Data_单位主属性* d = 记录();
-    if (!植物参数().攻击结束限攻击 || (d && d->状态机_状态 == "attack")) 切换状态("stand");
-  } else if (植物参数().行走.步态 && (e.name == "WALK0" || e.name == "WALK1" || e.name == "WALK2")) {
+  const 植物设置& s = 植物参数();
+  for (const 射击事件& ev : s.射击)
+    if (e.name == ev.事件) return 行动_射击(ev);
+  if (e.name == "ATTACK") return 响应_攻击();
+  for (const 事件去向& x : s.结束事件)
+    if (e.name == x.事件) {
+      const Data_单位主属性* d = 记录();
+      if (x.仅从.empty() || (d && d->状态机_状态 == x.仅从)) 切换状态(x.状态, x.重播);
+      return;
+    }
+  if (s.行走.步态 && (e.name == "WALK0" || e.name == "WALK1" || e.name == "WALK2")) {
     移动速率 = e.name == "WALK1" ? 1.0f : e.name == "WALK2" ? 0.5f : 0.0f;
-  } else if (e.name == "XL_END") {
-    切换状态(植物参数().醒后状态);
-  } else {
-    AI_单位行为::响应_事件响应(e);
+    return;
   }
+  if (e.name == "XL_END" && s.醒来事件) return 切换状态(s.醒后状态);
+  AI_单位行为::响应_事件响应(e);
 }
 
 void AI_植物行为::事件响应_伤害(float 伤害值, 伤害_攻击类型 攻击类型, 伤害_属性类型 属性类型, 伤害_弹药类型 弹药类型,
                                  bool 穿透防具, ObjectRef 攻击者) {
   const 植物设置& s = 植物参数();
   if (s.冻结弹药 & 弹药位(弹药类型)) 受伤 = s.咬合冻结;
-  受击(伤害值, 攻击类型, 属性类型, 弹药类型, 穿透防具, 攻击者.get());
+  Object* a = 攻击者.get();
+  受击(伤害值, 攻击类型, 属性类型, 弹药类型, 穿透防具, a ? a->get<Data_单位主属性>() : nullptr);
+}
+
+// ---- shots ----
+
+const TemplateRef& AI_植物行为::射击模板() const {
+  static const TemplateRef 无{};
+  return 无;
+}
+
+const std::vector<ClipRef>& AI_植物行为::射击音效(const 射击事件&) const {
+  static const std::vector<ClipRef> 无;
+  return 无;
+}
+
+AI_植物行为::弹药 AI_植物行为::选择弹药(const 射击事件& e) { return {&射击模板(), &e.子弹}; }
+
+void AI_植物行为::重置攻击间隔(float 下限, float 上限) {
+  if (Data_单位主属性* d = 记录()) d->攻击_间隔 = 下限 == 上限 ? 下限 : world().random().range(下限, 上限);
+}
+
+void AI_植物行为::行动_射击(const 射击事件& e) {
+  Data_单位主属性* d = 记录();
+  if (!d) return;
+  if (e.重置比例) d->攻击_间隔 = d->攻击_间隔上限 * *e.重置比例;
+  else if (e.重置间隔) 重置攻击间隔(e.间隔下限, e.间隔上限);
+  播放音效(射击音效(e));
+  const 弹药 a = 选择弹药(e);
+  if (a.模板 && a.子弹)
+    for (const 子弹设置& s : *a.子弹) 发射子弹(*a.模板, s);
+}
+
+Data_子弹主属性* AI_植物行为::发射子弹(const TemplateRef& 模板, const 子弹设置& s) {
+  Data_单位主属性* d = 记录();
+  if (!d || !模板) return nullptr;
+  const float 朝向 = d->判断_当前方向;
+  const Vec3 p = transform().position();
+  auto* B = 子弹_创建(world(), 模板, Vec3(p.x + 朝向 * s.出生偏移.x, p.y + s.出生偏移.y, p.z));
+  if (!B) return nullptr;
+  Object* o = &B->object();
+  float 伤害 = d->攻击_伤害值;
+  if (s.伤害形式 == 子弹伤害形式::乘修正) 伤害 *= d->属性修正_伤害值;
+  B->攻击_伤害值 = 伤害 * s.伤害倍数;
+  B->生命值_上限值 = B->生命值_当前值 = s.命中数;
+  if (s.生命周期 > 0) B->生命周期 = s.生命周期;
+  B->判断_阵营 = d->判断_阵营;
+  if (s.复制行) B->判断_行 = d->判断_行;
+  const float 飞向 = 朝向 * s.方向.x;
+  B->移动_方向 = {飞向, s.方向.y};
+  B->移动_移动速度 = s.速度;
+  if (s.高度取模板) {
+    const auto* 原 = 模板.get() ? 模板.get()->prototype<Data_子弹主属性>() : nullptr;
+    B->判断_高度 = (原 ? 原->判断_高度 : 0) + s.高度;
+  } else {
+    B->判断_高度 = s.高度;
+  }
+  if (s.高度随机 > 0) B->判断_高度 += world().random().range(-s.高度随机, s.高度随机);
+  B->碰撞_碰撞箱上位置 = o->transform().position().x;
+  子弹填充(*B, s);
+  // The shot faces where it flies.
+  const float 尺寸 = d->属性修正_尺寸 * s.缩放;
+  o->transform().set_local_scale({尺寸 * (s.方向.x < 0 ? -朝向 : 朝向), 尺寸, 尺寸});
+  return B;
 }
 
 // ---- animation and draw order ----
@@ -358,7 +476,11 @@ std::optional<float> AI_植物行为::状态时间缩放值(const std::string& �
   const 植物设置& s = 植物参数();
   std::optional<float> v;
   auto 含 = [&](const std::vector<std::string>& l) { return std::find(l.begin(), l.end(), 状态) != l.end(); };
-  if (含(s.休息状态)) {
+  auto 项 = std::find_if(s.状态缩放.begin(), s.状态缩放.end(), [&](const 状态缩放设定& e) { return e.状态 == 状态; });
+  if (项 != s.状态缩放.end()) {
+    const float r = 项->随机下限 == 项->随机上限 ? 项->随机下限 : world().random().range(项->随机下限, 项->随机上限);
+    v = 规则时间缩放(项->规则, r * 项->倍数);
+  } else if (含(s.休息状态)) {
     v = 规则时间缩放(时间缩放规则::站立, world().random().range(s.随机下, s.随机上));
   } else if (含(s.行动状态)) {
     v = 规则时间缩放(时间缩放规则::攻击, world().random().range(s.随机下, s.随机上));
@@ -436,20 +558,11 @@ void AI_植物行为::on_start() {
 }
 
 void AI_植物行为::行动_动画更新() {
-  Data_单位主属性* d = 记录();
-  if (d && 植物参数().面向目标) {
-    if (const Data_单位主属性* T = d->判断_当前目标.get()) {
-      const float x = transform().position().x, tx = T->transform().position().x;
-      if (tx > x) d->判断_当前方向 = 1;
-      else if (tx < x) d->判断_当前方向 = -1;
-    } else {
-      d->判断_当前方向 = d->判断_前进方向;
-    }
-  }
+  if (记录() && 植物参数().动画步朝向) 行动_朝向();
   AI_单位行为::行动_动画更新();
 }
 
-Data_单位主属性* AI_植物行为::打击目标(float 重置间隔, const std::vector<ClipRef>& 音效, 伤害三元 类型) {
+Data_单位主属性* AI_植物行为::打击目标(float 重置间隔, const std::vector<ClipRef>& 音效, 伤害三元组 类型) {
   Data_单位主属性* S = 记录();
   if (!S) return nullptr;
   S->攻击_间隔 = 重置间隔;
