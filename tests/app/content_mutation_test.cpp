@@ -16,6 +16,7 @@
 
 #include "platform/content.h"
 #include "case_names.h"
+#include "sanitizer_sample.h"
 
 namespace lb {
 namespace {
@@ -234,13 +235,9 @@ TEST_P(MutatedFile, EveryMutantLoadsOrIsRejectedNamingTheFile) {
   // A fixed seed per file: the same mutants every run, different ones across files.
   std::mt19937 rng(static_cast<uint32_t>(std::hash<std::string>()(rel)) ^ 0x5eed);
   // Each way of breaking a file twice, at different places. The sanitizer build is several
-  // times slower and loads everything per mutant, so there each file gets two of the ways (which,
-  // its name decides), and the files between them get all.
-#if defined(__SANITIZE_ADDRESS__)
-  const size_t per_file = 2;
-#else
-  const size_t per_file = 2 * mutations().size();
-#endif
+  // times slower and loads everything per mutant, so there each sampled file gets two of the
+  // ways (which, its name decides).
+  const size_t per_file = 消毒器构建 ? 2 : 2 * mutations().size();
   const size_t first_way = std::hash<std::string>()(rel) % mutations().size();
   int rejected = 0;
   for (size_t n = 0; n < per_file; ++n) {
@@ -265,7 +262,9 @@ TEST_P(MutatedFile, EveryMutantLoadsOrIsRejectedNamingTheFile) {
 
 std::string test_name(const ::testing::TestParamInfo<std::string>& info) { return 用例名(info.param); }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, MutatedFile, ::testing::ValuesIn(shipped_files()), test_name);
+// Every file in the release build; under the sanitizers one file in eight (each case loads the
+// whole content several times).
+INSTANTIATE_TEST_SUITE_P(Shipped, MutatedFile, ::testing::ValuesIn(消毒器抽样(shipped_files(), 8)), test_name);
 
 // ---- the mutants that once aborted or slipped through, each rejected naming file and key ----
 

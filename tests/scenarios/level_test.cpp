@@ -26,6 +26,8 @@
 #include "platform/settings.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "case_names.h"
+#include "sanitizer_sample.h"
 
 namespace lb {
 namespace {
@@ -355,30 +357,52 @@ TEST_F(前院关卡, ALevelMayAskForMoreCardFramesThanTheScene) {
   EXPECT_TRUE(开始->interactable);
 }
 
-// New levels must bring a demo that wins them; a level that can be sat out is no level.
-TEST(全部关卡, EveryShippedLevelIsWonByADemoAndLostWithoutPlants) {
+// The demos by the level they play, read once (the scripts only, nothing played).
+const std::map<std::string, std::vector<std::filesystem::path>>& 各关演示() {
+  static const auto 表 = [] {
+    std::map<std::string, std::vector<std::filesystem::path>> m;
+    for (const auto& file : 所有演示()) m[app::load_script(file).level].push_back(file);
+    return m;
+  }();
+  return 表;
+}
+
+// Every demo plays a shipped level, so none is left out of the cases below.
+TEST(全部关卡, EveryDemoNamesAShippedLevel) {
   const std::vector<std::string> 关卡 = 所有关卡();
-  ASSERT_FALSE(关卡.empty());
-  std::map<std::string, std::string> 赢下;  // level id → scene of a winning demo
-  for (const auto& file : 所有演示()) {
+  for (const auto& [id, files] : 各关演示()) {
+    SCOPED_TRACE(files.front().filename().string());
+    EXPECT_FALSE(id.empty()) << "a demo names the level it plays";
+    EXPECT_TRUE(std::binary_search(关卡.begin(), 关卡.end(), id)) << "no level '" << id << "'";
+  }
+}
+
+// New levels must bring a demo that wins them; a level that can be sat out is no level. One
+// case per level, so they play side by side and a failure names its level.
+class 每关 : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(每关, IsWonByEachOfItsDemosAndLostWithoutPlants) {
+  const std::string& id = GetParam();
+  auto it = 各关演示().find(id);
+  ASSERT_NE(it, 各关演示().end()) << "no demo in content/demos plays it";
+  std::string 场景;
+  for (const auto& file : it->second) {
     SCOPED_TRACE(file.filename().string());
-    app::Script script = app::load_script(file);
-    ASSERT_FALSE(script.level.empty()) << "a demo names the level it plays";
     app::SimOptions so;
     so.content = 内容();
     so.script = file.string();
     so.seed = 1;
     app::SimResult r = app::run_sim(so);
     EXPECT_EQ(r.outcome, "victory");
-    if (r.outcome == "victory") 赢下[script.level] = r.scene;
+    if (r.outcome == "victory") 场景 = r.scene;
   }
-  for (const std::string& id : 关卡) {
-    SCOPED_TRACE("level " + id);
-    auto it = 赢下.find(id);
-    ASSERT_NE(it, 赢下.end()) << "no demo in content/demos wins it";
-    EXPECT_EQ(不种植物(it->second, id), "defeat");
-  }
+  ASSERT_FALSE(场景.empty()) << "no demo wins it";
+  EXPECT_EQ(不种植物(场景, id), "defeat");
 }
+
+// Every level in the release build; a quarter of them under the sanitizers.
+INSTANTIATE_TEST_SUITE_P(全部关卡, 每关, ::testing::ValuesIn(消毒器抽样(所有关卡(), 4)),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return 用例名(info.param); });
 
 }  // namespace
 }  // namespace lb
