@@ -313,6 +313,36 @@ TEST_F(战场测试, TheReversedPlayerLosesWhenThePlantsTakeItsThreeFlags) {
   EXPECT_TRUE(显示中("Canvas/阵营2分数框/失去分数3"));
 }
 
+// A road cone the level stands on the lawn is the plants' roadblock: the player's zombie
+// stops at it and eats through it before it walks on towards the house.
+TEST_F(战场测试, AReversedLevelsRoadConeHoldsThePlayersZombieUntilEaten) {
+  开局("场景_关卡_郊外黑夜本末倒置", "本末倒置2");
+  Data_单位主属性* cone = 站在(地面点(6, 2), "路障");
+  ASSERT_NE(cone, nullptr);
+  EXPECT_EQ(cone->判断_阵营, 1);
+  const float 锥x = cone->transform().position().x;
+  const float 锥满 = cone->生命值_上限值;
+  选卡开始({"普通僵尸", "路障僵尸", "撑杆僵尸", "脑子商贩"});
+  放(0, 9, 2);
+  auto zombies = 单位("普通僵尸");
+  ASSERT_EQ(zombies.size(), 1u);
+  Data_单位主属性* z = zombies[0];
+  z->生命值_当前值 = z->生命值_上限值 = 1e6f;  // the row's camphor tree must not poison it down
+
+  ASSERT_TRUE(运行直到([&] { return cone->生命值_当前值 < 锥满; }, 60)) << "it bites the cone";
+  EXPECT_GT(z->transform().position().x, 锥x) << "it stopped at the cone, not past it";
+  float 最左 = z->transform().position().x;
+  ASSERT_TRUE(运行直到(
+      [&] {
+        最左 = std::min(最左, z->transform().position().x);
+        return 站在(地面点(6, 2), "路障") == nullptr;
+      },
+      60))
+      << "it eats the cone";
+  EXPECT_GT(最左, 锥x) << "it stood at the cone while the cone stood";
+  ASSERT_TRUE(运行直到([&] { return z->transform().position().x < 锥x - 1.5f; }, 30)) << "then it walks on";
+}
+
 // The final battle: after its last wave the mech comes out from the road of row 3 with the
 // boss theme, and the level is won only when it has fallen.
 TEST_F(战场测试, TheFinalBattleReleasesTheMechWithTheBossMusic) {
