@@ -370,12 +370,31 @@ void AI_单位行为::搜索目标(int 行, const std::function<bool(Data_单位
   // By index over the live list: a test that makes a unit join this row must not
   // invalidate the walk. The side and life are read as the test would read them, at
   // the candidate's turn, so skipping on them never changes what the test picks.
-  遍历单位集(*list, [&](Data_单位主属性* d) {
-    if (限敌方存活 && (d->判断_阵营 == S->判断_阵营 || !(d->生命值_当前值 > 0))) return true;
-    if (!判断(d)) return true;
+  if (!限敌方存活) {
+    遍历单位集(*list, [&](Data_单位主属性* d) {
+      if (!判断(d)) return true;
+      S->判断_当前目标 = Ref<Data_单位主属性>(d);
+      return !取首个;
+    });
+    return;
+  }
+  // The skip runs in a loop that writes nothing, so the list's bounds and the handle
+  // table stay in registers over the searcher's own crowd; only the test can change
+  // the list, the handles or the searcher's side, so they are read again after it.
+  for (size_t k = 0;; ++k) {
+    const int 阵营 = S->判断_阵营;
+    const Ref<Data_单位主属性>* 项 = list->data();
+    const size_t n = list->size();
+    Data_单位主属性* d = nullptr;
+    for (; k < n; ++k) {
+      d = 项[k].get();
+      if (d && d->判断_阵营 != 阵营 && d->生命值_当前值 > 0) break;
+    }
+    if (k >= n) return;
+    if (!判断(d)) continue;
     S->判断_当前目标 = Ref<Data_单位主属性>(d);
-    return !取首个;
-  });
+    if (取首个) return;
+  }
 }
 
 // ---- state changes ----

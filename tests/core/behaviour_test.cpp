@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <utility>
 
 #include "core/behaviour.h"
 #include "core/game_manager.h"
@@ -89,6 +90,7 @@ std::shared_ptr<Content> 内容() {
   std::string t = "{" + 单位模板("Obj_射手", "测试射手ai", 1, 1, 5) + "," + 单位模板("Obj_僵尸", "测试僵尸ai", 2, -1, 0.5f) +
                   "," + 单位模板("Obj_墙", "测试被动ai", 1, 1, 0) + "," + 单位模板("Obj_地衣", "测试地衣ai", 1, 1, 0) + "," +
                   单位模板("Obj_召唤僵尸", "召唤僵尸ai", 2, -1, 3) + "," + 单位模板("Obj_计数僵尸", "计数僵尸ai", 2, -1, 3) + "," +
+                  单位模板("Obj_倒戈僵尸", "倒戈僵尸ai", 2, -1, 3) + "," +
                   R"("Obj_靶": {"tag": "单位", "layer": "待注册单位",
                       "components": {"Data_单位主属性": {"生命值_上限值": 10, "生命值_当前值": 10},
                                      "BoxCollider": {"size": [0.5, 0.5], "body": true}}}})";
@@ -416,6 +418,39 @@ TEST(TargetSearch, WalkSurvivesAUnitJoiningTheRowDuringTheSearch) {
   z->行动_目标集判断();
   EXPECT_EQ(f.m->Obj单位集1.size(), 101u);
   EXPECT_TRUE(S->判断_当前目标 == summoned);  // the entries added mid-walk were tested too
+}
+
+// A search whose test changes the searcher's own side at the first unit it is asked
+// about (a charm taking hold mid-walk): the rest of the walk steps over the new side.
+class 倒戈僵尸ai : public 测试僵尸ai {
+  LB_COMPONENT(倒戈僵尸ai)
+ public:
+  int 新阵营 = 0;
+  static void reflect(TypeBuilder& b) { 测试僵尸ai::reflect(b); }
+  bool 判断_目标判断(Data_单位主属性* d) override {
+    if (新阵营) 记录()->判断_阵营 = std::exchange(新阵营, 0);
+    return AI_单位行为::判断_目标判断(d);
+  }
+};
+LB_REGISTER(倒戈僵尸ai)
+
+TEST(TargetSearch, ASideChangedByTheTestCountsForTheRestOfTheWalk) {
+  战场 f;
+  auto* z = f.放<倒戈僵尸ai>("Obj_倒戈僵尸", {5, 0});
+  Data_单位主属性* S = z->记录();
+  Data_单位主属性* first = f.靶({3, 0}, 1, 1);
+  Data_单位主属性* was_own = f.靶({4.5f, 0}, 2, 1);
+  Data_单位主属性* now_own = f.靶({4, 0}, 1, 1);
+  f.w.step();
+  S->判断_行 = 1;
+  ASSERT_EQ(S->判断_阵营, 2);
+  f.m->Obj单位集1.clear();
+  for (auto* d : {first, was_own, now_own}) f.m->单位集_添加(1, d);
+  z->新阵营 = 1;
+  z->行动_目标集判断();
+  // The first is asked while the side flips and is refused as its own now; the one of
+  // the old side is an enemy and nearest of the rest; the last is stepped over.
+  EXPECT_TRUE(S->判断_当前目标 == was_own);
 }
 
 // ---- animation ----
