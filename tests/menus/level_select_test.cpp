@@ -20,6 +20,7 @@
 #include "platform/ui.h"
 #include "platform/world.h"
 #include "menu_content.h"
+#include "menu_fixture.h"
 #include "shipped_content.h"
 
 namespace lb {
@@ -43,12 +44,9 @@ const char* const 战场场景[] = {"场景_关卡_前院白天",   "场景_关�
                                 "场景_关卡_郊外黑夜本末倒置", "场景_挑战_黄金时间", "场景_挑战_病毒性扩散",
                                 "场景_挑战_蘑菇派对"};
 
-class 关卡选择测试 : public ::testing::Test {
+class 关卡选择测试 : public 菜单夹具 {
  protected:
-  std::unique_ptr<Settings> settings = Settings::in_memory();
-  RecordingHostBridge host;
   std::shared_ptr<Content> c;
-  std::unique_ptr<World> w;
 
   // The menus with stand-ins for the battlefields; the levels are the given ids, each
   // with no waves (only their names matter to the menus).
@@ -59,17 +57,7 @@ class 关卡选择测试 : public ::testing::Test {
     加载空关卡(*c, 关卡);
     c->set_scene_list({"场景_主界面", "场景_测试关卡选择", "场景_挑战关卡选择"});
     c->finish();
-    WorldOptions opts;
-    opts.content = c;
-    opts.settings = settings.get();
-    opts.host = &host;
-    w = std::make_unique<World>(opts);
-  }
-  void TearDown() override { w.reset(); }
-
-  void 进入(const std::string& scene) {
-    w->load_scene_now(scene);
-    w->step();
+    开(c);
   }
   // The names of a battlefield's buttons, in the order they were laid out.
   std::vector<std::string> 按钮(const std::string& 战场) {
@@ -80,13 +68,6 @@ class 关卡选择测试 : public ::testing::Test {
     for (Object* o : row->children())
       if (o->get<Button>() && o->name().rfind("第", 0) == 0) out.push_back(o->name());
     return out;
-  }
-  void 点击(const std::string& path) {
-    Object* o = w->find(path);
-    ASSERT_NE(o, nullptr) << path;
-    ASSERT_NE(o->get<Button>(), nullptr) << path;
-    invoke_all(*w, o->get<Button>()->on_click);
-    w->step();
   }
 };
 

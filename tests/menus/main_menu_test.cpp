@@ -14,17 +14,14 @@
 #include "platform/ui.h"
 #include "platform/world.h"
 #include "menu_content.h"
+#include "menu_fixture.h"
 #include "shipped_content.h"
 
 namespace lb {
 namespace {
 
-class 主界面测试 : public ::testing::Test {
+class 主界面测试 : public 菜单夹具 {
  protected:
-  std::unique_ptr<Settings> settings = Settings::in_memory();
-  RecordingHostBridge host;
-  std::unique_ptr<World> w;
-
   void SetUp() override {
     auto c = Content::empty();
     加载菜单内容(*c);
@@ -37,26 +34,7 @@ class 主界面测试 : public ::testing::Test {
     加载空关卡(*c, {"1", "2", "3", "4", "5", "后院1", "黄金时间1"});
     c->set_scene_list({"场景_主界面", "场景_关卡_前院白天", "场景_图鉴", "场景_测试关卡选择", "场景_解锁界面"});
     c->finish();
-    WorldOptions opts;
-    opts.content = c;
-    opts.settings = settings.get();
-    opts.host = &host;
-    w = std::make_unique<World>(opts);
-  }
-  void TearDown() override { w.reset(); }
-
-  void 进入(const std::string& scene) {
-    w->load_scene_now(scene);
-    w->step();
-  }
-  // What a tap on the button does: its bindings in their order, then the frame in
-  // which a requested scene load happens.
-  void 点击(const std::string& path) {
-    Object* o = w->find(path);
-    ASSERT_NE(o, nullptr) << path;
-    ASSERT_NE(o->get<Button>(), nullptr) << path;
-    invoke_all(*w, o->get<Button>()->on_click);
-    w->step();
+    开(c);
   }
 };
 

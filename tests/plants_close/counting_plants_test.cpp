@@ -283,6 +283,7 @@ TEST_F(计数植物, TheTigerGrassAttacksFasterWhileFemalesOutnumberMales) {
       {"two males, one female", {{1, 3, true, false}, {1, 2, true, false}, {1, 4, false, true}}, false},
       {"a female on a base beneath others is no one", {{0, 3, false, true, 底座}}, false},
       {"a female past 4", {{4.2f, 3, false, true}}, false},
+      {"a female in the next row counts by x alone", {{-3.9f, 2, false, true}}, true},
       {"a female two rows off", {{0, 5, false, true}}, false},
       {"a hidden female", {{1, 3, false, true, [](Data_单位主属性& d) { d.状态_全息花圈 = 100; }}}, false},
       {"a female that is no body", {{1, 3, false, true, [](Data_单位主属性& d) { d.特性_非实体单位 = true; }}}, false},

@@ -23,9 +23,7 @@
 namespace lb {
 namespace {
 
-constexpr float dt = 1.0f / 60.0f;
-float 行y(int r) { return 4.0f - 2.5f * static_cast<float>(r - 1); }
-float 列x(int c) { return -8.4f + 2.1f * static_cast<float>(c - 1); }
+using namespace 测试场;
 
 class 新植物对战 : public ::testing::Test {
  protected:
@@ -34,13 +32,7 @@ class 新植物对战 : public ::testing::Test {
   Object* bar = nullptr;
 
   void SetUp() override {
-    static std::shared_ptr<const Content> c = Content::load(Content::default_dir());
-    WorldOptions o;
-    o.content = c;
-    o.seed = 13;
-    o.frame_dt = dt;
-    w = std::make_unique<World>(o);
-    w->load_scene_now("场景_测试战场");
+    w = 测试战场(13);
     for (int r = 1; r <= 5; ++r)
       if (Object* m = w->find("割草机_" + std::to_string(r))) w->destroy(m);
     ui = w->create("UI管理器")->add_component<Mannger_UI管理器>();

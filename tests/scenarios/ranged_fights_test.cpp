@@ -19,13 +19,12 @@
 #include "platform/content.h"
 #include "platform/world.h"
 #include "case_names.h"
+#include "field_fixture.h"
 
 namespace lb {
 namespace {
 
-constexpr float dt = 1.0f / 60.0f;
-float 行y(int r) { return 4.0f - 2.5f * static_cast<float>(r - 1); }
-float 列x(int c) { return -8.4f + 2.1f * static_cast<float>(c - 1); }
+using namespace 测试场;
 
 // Counts the hits that take HP off its object's unit.
 class 测试_受击计数 : public Component {
@@ -43,21 +42,41 @@ class 测试_受击计数 : public Component {
 };
 LB_REGISTER(测试_受击计数)
 
-const std::shared_ptr<const Content>& 内容() {
-  static std::shared_ptr<const Content> c = Content::load(Content::default_dir());
-  return c;
-}
+// The fixture battlefield with a UI manager, a card bar and the grid cell at column 2 of
+// row 3, whose mower is gone: 种下 places a plant there from its shipped card.
+struct 卡牌战场 {
+  std::unique_ptr<World> world;
+  Mannger_UI管理器* ui = nullptr;
+  Object* bar = nullptr;
+  Object* cell = nullptr;
 
-// The shipped empty battlefield, stepped at the fixed frame time.
-std::unique_ptr<World> 测试战场(uint64_t seed) {
-  WorldOptions o;
-  o.content = 内容();
-  o.seed = seed;
-  o.frame_dt = dt;
-  auto w = std::make_unique<World>(o);
-  w->load_scene_now("场景_测试战场");
-  return w;
-}
+  explicit 卡牌战场(uint64_t seed) : world(测试战场(seed)) {
+    World& w = *world;
+    if (Object* m = w.find("割草机_3")) w.destroy(m);
+    ui = w.create("UI管理器")->add_component<Mannger_UI管理器>();
+    ui->阳光降落_冷却上限 = 0;
+    ui->资源_阳光 = 1000;
+    bar = w.create("卡牌框");
+    ui->UI_卡牌框 = bar->ref();
+    cell = w.instantiate("Obj_地图格子", Vec3(列x(2), 行y(3) + 0.5f, 0));
+  }
+
+  // Picks the card and clicks the cell; false when the card is not shipped.
+  bool 种下(const std::string& 标签) {
+    World& w = *world;
+    Object* card = w.instantiate(w.content().find_template("卡槽_" + 标签), Vec3{}, bar);
+    if (!card) return false;
+    auto* k = card->get<Data_卡槽>();
+    k->模式_选卡框 = false;
+    k->模式_战斗框 = true;
+    w.step();
+    ui->当前选择卡槽(1) = Ref<Data_卡槽>(k);
+    k->选中 = true;
+    cell->get<Data_地图格子>()->点击();
+    w.step();
+    return true;
+  }
+};
 
 struct 远程战例 {
   const char* 名;  // the case's name
@@ -70,28 +89,10 @@ class 远程对战 : public ::testing::TestWithParam<远程战例> {};
 
 TEST_P(远程对战, PlacedFromItsCardItKillsABasicZombieWalkingAtIt) {
   const 远程战例& c = GetParam();
-  auto world = 测试战场(5);
-  World& w = *world;
-  if (Object* m = w.find("割草机_3")) w.destroy(m);
-  auto* ui = w.create("UI管理器")->add_component<Mannger_UI管理器>();
-  ui->阳光降落_冷却上限 = 0;
-  ui->资源_阳光 = 1000;
-  Object* bar = w.create("卡牌框");
-  ui->UI_卡牌框 = bar->ref();
-  Object* cell = w.instantiate("Obj_地图格子", Vec3(列x(2), 行y(3) + 0.5f, 0));
-  ASSERT_TRUE(cell);
-  auto 种下 = [&](const std::string& 标签) {
-    Object* card = w.instantiate(w.content().find_template("卡槽_" + 标签), Vec3{}, bar);
-    ASSERT_TRUE(card);
-    auto* k = card->get<Data_卡槽>();
-    k->模式_选卡框 = false;
-    k->模式_战斗框 = true;
-    w.step();
-    ui->当前选择卡槽(1) = Ref<Data_卡槽>(k);
-    k->选中 = true;
-    cell->get<Data_地图格子>()->点击();
-    w.step();
-  };
+  卡牌战场 f(5);
+  World& w = *f.world;
+  ASSERT_TRUE(f.cell);
+  auto 种下 = [&](const std::string& 标签) { ASSERT_TRUE(f.种下(标签)) << 标签; };
   auto 数 = [&](const std::string& 标签) {
     int n = 0;
     for (auto* d : w.find_components<Data_单位主属性>()) n += d->标签 == 标签;
@@ -161,28 +162,10 @@ struct 贴身例 {
 class 贴身挨打 : public ::testing::TestWithParam<贴身例> {};
 
 TEST_P(贴身挨打, AZombieAtThePeashooterIsHitByEveryShotItFires) {
-  WorldOptions o;
-  o.content = 内容();
-  o.seed = 5;
-  o.frame_dt = dt;
-  World w(o);
-  w.load_scene_now("场景_测试战场");
-  if (Object* m = w.find("割草机_3")) w.destroy(m);
-  auto* ui = w.create("UI管理器")->add_component<Mannger_UI管理器>();
-  ui->阳光降落_冷却上限 = 0;
-  ui->资源_阳光 = 1000;
-  Object* bar = w.create("卡牌框");
-  ui->UI_卡牌框 = bar->ref();
-  Object* cell = w.instantiate("Obj_地图格子", Vec3(列x(2), 行y(3) + 0.5f, 0));
-  Object* card = w.instantiate(w.content().find_template("卡槽_豌豆射手"), Vec3{}, bar);
-  auto* k = card->get<Data_卡槽>();
-  k->模式_选卡框 = false;
-  k->模式_战斗框 = true;
-  w.step();
-  ui->当前选择卡槽(1) = Ref<Data_卡槽>(k);
-  k->选中 = true;
-  cell->get<Data_地图格子>()->点击();
-  w.step();
+  卡牌战场 f(5);
+  World& w = *f.world;
+  ASSERT_TRUE(f.cell);
+  ASSERT_TRUE(f.种下("豌豆射手"));
 
   Object* zo = w.instantiate(GetParam().模板, Vec3(列x(2) + 3, 行y(3), 0));
   auto* z = zo->get<Data_单位主属性>();

@@ -15,13 +15,12 @@
 #include "platform/content.h"
 #include "platform/world.h"
 #include "case_names.h"
+#include "field_fixture.h"
 
 namespace lb {
 namespace {
 
-constexpr float dt = 1.0f / 60.0f;
-float 行y(int r) { return 4.0f - 2.5f * static_cast<float>(r - 1); }
-float 列x(int c) { return -8.4f + 2.1f * static_cast<float>(c - 1); }
+using namespace 测试场;
 
 // Records every hit its object takes.
 class 测试_受击记录 : public Component {
@@ -47,13 +46,9 @@ class 远程植物对战 : public ::testing::TestWithParam<战例> {};
 
 TEST_P(远程植物对战, PlacedFromItsCardItKillsAWalkingZombieInTheHitsItsDamageCalls) {
   const 战例& c = GetParam();
-  static std::shared_ptr<const Content> content = Content::load(Content::default_dir());
-  WorldOptions o;
-  o.content = content;
-  o.seed = 11;
-  o.frame_dt = dt;
-  World w(o);
-  w.load_scene_now("场景_测试战场");
+  auto world = 测试战场(11);
+  World& w = *world;
+  const std::shared_ptr<const Content> content = 发行内容();
   auto* gm = Mannger_游戏管理器::get();
   ASSERT_NE(gm, nullptr);
   gm->游戏属性_白天 = false;  // mushrooms awake

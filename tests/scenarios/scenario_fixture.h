@@ -19,13 +19,9 @@
 #include "platform/settings.h"
 #include "platform/ui.h"
 #include "platform/world.h"
+#include "field_fixture.h"
 
 namespace lb {
-
-inline std::shared_ptr<const Content> 发行内容() {
-  static std::shared_ptr<const Content> c = Content::load(Content::default_dir());
-  return c;
-}
 
 class 整局测试 : public ::testing::Test {
  public:

@@ -18,29 +18,18 @@
 #include "platform/content.h"
 #include "platform/world.h"
 #include "projectiles/fire_shots.h"
+#include "field_fixture.h"
 
 namespace lb {
 namespace {
 
-constexpr float dt = 1.0f / 60.0f;
-float 行y(int r) { return 4.0f - 2.5f * static_cast<float>(r - 1); }
-float 列x(int c) { return -8.4f + 2.1f * static_cast<float>(c - 1); }
-
-const std::shared_ptr<const Content>& 内容() {
-  static std::shared_ptr<const Content> c = Content::load(Content::default_dir());
-  return c;
-}
+using namespace 测试场;
 
 // One battle on the fixture field, with every cell of the lawn and a card bar.
 class 战场 {
  public:
   explicit 战场(bool 白天) {
-    WorldOptions o;
-    o.content = 内容();
-    o.seed = 5;
-    o.frame_dt = dt;
-    w = std::make_unique<World>(o);
-    w->load_scene_now("场景_测试战场");
+    w = 测试战场(5);
     Mannger_游戏管理器::get()->游戏属性_白天 = 白天;
     ui = w->create("UI管理器")->add_component<Mannger_UI管理器>();
     ui->阳光降落_冷却上限 = 1e9f;  // no sky sun: the cards are paid from a full purse

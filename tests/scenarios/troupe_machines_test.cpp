@@ -18,29 +18,18 @@
 #include "platform/world.h"
 #include "units/zombies_special/disco.h"
 #include "units/zombies_special/fortress.h"
+#include "field_fixture.h"
 
 namespace lb {
 namespace {
 
-constexpr float dt = 1.0f / 60.0f;
-float 行y(int r) { return 4.0f - 2.5f * static_cast<float>(r - 1); }
-float 列x(int c) { return -8.4f + 2.1f * static_cast<float>(c - 1); }
-
-const std::shared_ptr<const Content>& 内容() {
-  static std::shared_ptr<const Content> c = Content::load(Content::default_dir());
-  return c;
-}
+using namespace 测试场;
 
 class 新僵尸场景 : public ::testing::Test {
  public:
   std::unique_ptr<World> w;
   void SetUp() override {
-    WorldOptions o;
-    o.content = 内容();
-    o.seed = 5;
-    o.frame_dt = dt;
-    w = std::make_unique<World>(o);
-    w->load_scene_now("场景_测试战场");
+    w = 测试战场(5);
     w->step();
   }
   Data_单位主属性* 种(const char* 模板, int c, int r) {

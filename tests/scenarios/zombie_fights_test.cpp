@@ -17,13 +17,12 @@
 #include "platform/content.h"
 #include "platform/world.h"
 #include "case_names.h"
+#include "field_fixture.h"
 
 namespace lb {
 namespace {
 
-constexpr float dt = 1.0f / 60.0f;
-float 行y(int r) { return 4.0f - 2.5f * static_cast<float>(r - 1); }
-float 列x(int c) { return -8.4f + 2.1f * static_cast<float>(c - 1); }
+using namespace 测试场;
 
 // Records the straight hits its object receives.
 class 测试_命中记录 : public Component {
@@ -41,11 +40,6 @@ class 测试_命中记录 : public Component {
   }
 };
 LB_REGISTER(测试_命中记录)
-
-const std::shared_ptr<const Content>& 内容() {
-  static std::shared_ptr<const Content> c = Content::load(Content::default_dir());
-  return c;
-}
 
 struct 战例 {
   const char* 名;   // the case's name
@@ -103,12 +97,8 @@ class 对战 : public ::testing::TestWithParam<战例> {};
 
 TEST_P(对战, WalksEatsLosesItsPartsInOrderAndFallsOnTime) {
   const 战例& c = GetParam();
-  WorldOptions o;
-  o.content = 内容();
-  o.seed = 5;
-  o.frame_dt = dt;
-  World w(o);
-  w.load_scene_now("场景_测试战场");
+  auto world = 测试战场(5);
+  World& w = *world;
   if (Object* m = w.find("割草机_3")) w.destroy(m);
   // Four peashooters behind a front plant that nothing can eat or crush through.
   for (int col = 1; col <= 4; ++col) w.instantiate("Obj_豌豆射手", Vec3(列x(col), 行y(3), 0));

@@ -101,6 +101,29 @@ TEST_F(机甲, GunIgnoresUnitsWithinTwelveAndAimsThreeShortOfAFarOne) {
   EXPECT_LT(d->攻击_间隔, 0.05f);
 }
 
+// Every attack ends in "stand" on its clip's end; the gun, the missiles and the stamp
+// empty the attack timer as they end, the summon and the plain attack keep it.
+TEST_F(机甲, ItsAttacksEndStandingTheGunMissilesAndStampEmptyingTheTimer) {
+  struct 例 {
+    const char* 状态;
+    const char* 事件;
+    bool 清间隔;
+  };
+  for (const 例& e : {例{"attack_qp", "ATTACK_QP_END", true}, 例{"attack_dd", "ATTACK_DD_END", true},
+                      例{"attack_jz", "ATTACK_JZ_END", true}, 例{"attack_zh", "ATTACK_ZH_END", false},
+                      例{"attack", "ATTACK_END", false}}) {
+    SCOPED_TRACE(e.事件);
+    SetUp();
+    放机甲(12.5f);
+    w->step();
+    d->状态机_状态 = e.状态;
+    d->攻击_间隔 = 0.5f;
+    m->响应_事件响应_按名(e.事件);
+    EXPECT_EQ(d->状态机_状态, "stand");
+    EXPECT_FLOAT_EQ(d->攻击_间隔, e.清间隔 ? 0 : 0.5f);
+  }
+}
+
 struct 踩踏例 {
   int 行;
   std::set<int> 踩到;

@@ -223,11 +223,17 @@ bool AI_野虎草ai::判断_目标判断_范围(const Data_单位主属性* u) c
 }
 
 bool AI_野虎草ai::判断_目标判断_雄性(const Data_单位主属性* u) const {
-  const Data_单位主属性* S = 记录();
-  if (!S || !u || u == S || !(u->生命值_当前值 > 0) || u->判断_阵营 != S->判断_阵营) return false;
-  if (u->特性_无法被单位检测 || u->特性_非实体单位 || u->种植判断_底座) return false;
-  const float dx = std::fabs(transform().position().x - u->transform().position().x);
-  return dx <= 4 * S->属性修正_尺寸 && std::abs(u->判断_行 - S->判断_行) < 2;
+  // Allies of any body within 4 along x over three rows; no ghost and no base counts.
+  static const 目标判定 t = [] {
+    目标判定 r = 友方判定(距离度量::X距离, 2);
+    r.尺寸范围 = 4;
+    r.单精度 = true;
+    r.附加 = [](const AI_单位行为&, const Data_单位主属性& 单位) {
+      return !单位.特性_非实体单位 && !单位.种植判断_底座;
+    };
+    return r;
+  }();
+  return 判断_按判定(u, t);
 }
 
 void AI_野虎草ai::行动_搜索附加() {

@@ -184,17 +184,18 @@ const 植物设置& AI_贪食茄贡品ai::植物参数() const {
     t.创建 = 植物创建形式::无;
     t.有状态机 = false;
     t.攻击动画 = false;
+    // What counts toward a fusion: a tribute, or a unit carrying the tribute's mark, of
+    // its camp (itself too) and of any body, within a plane gap of 4 over three rows.
+    t.目标 = 友方判定(距离度量::平面间隙, 2);
+    t.目标.含自身 = true;
+    t.目标.尺寸范围 = 4;
+    t.目标.单精度 = true;
+    t.目标.附加 = [](const AI_单位行为&, const Data_单位主属性& 单位) {
+      return 单位.标签 == "贪食茄贡品" || 单位.状态_贪食茄贡品 > 0;
+    };
     return t;
   }();
   return s;
-}
-
-bool AI_贪食茄贡品ai::判断_目标判断(Data_单位主属性* d) {
-  const Data_单位主属性* S = 记录();
-  if (!S || !d || !(d->生命值_当前值 > 0)) return false;
-  if (d->标签 != "贪食茄贡品" && !(d->状态_贪食茄贡品 > 0)) return false;
-  if (d->判断_阵营 != S->判断_阵营 || d->特性_无法被单位检测) return false;
-  return 度量(d, 距离度量::平面间隙) <= 4 * S->属性修正_尺寸 && std::abs(d->判断_行 - S->判断_行) < 2;
 }
 
 void AI_贪食茄贡品ai::创建附加() {

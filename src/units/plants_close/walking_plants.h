@@ -62,9 +62,9 @@ class AI_贪食茄贡品ai : public AI_植物行为 {
 
   static void reflect(TypeBuilder& b);
   const 植物设置& 植物参数() const override;
-  // Whether a unit counts toward a fusion: a tribute, or a unit carrying the tribute's
-  // mark, of its camp, close by over three rows. The tribute itself counts.
-  bool 判断_目标判断(Data_单位主属性* d) override;
+  // Whether a unit counts toward a fusion (判断_目标判断, the table's test): a tribute, or
+  // a unit carrying the tribute's mark, of its camp, close by over three rows. The
+  // tribute itself counts.
 
   void 创建附加() override;
   void on_frame() override;

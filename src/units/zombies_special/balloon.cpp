@@ -168,11 +168,8 @@ void AI_气球僵尸ai::响应_事件响应(const AnimEvent& e) {
 
 std::vector<动画要求> AI_气球僵尸ai::动画需求() const {
   std::vector<动画要求> out = AI_特殊僵尸行为::动画需求();
-  for (动画要求& r : out) {
-    if (r.动画 == "sq0") r.事件 = {"SQ"};
-    if (r.动画 == "jp0") r.事件 = {"JP"};
-    if (r.动画 == "sq0" || r.动画 == "jp0") r.次数 = 动画要求::单次;
-  }
+  设动画要求(out, "sq0", {"SQ"});
+  设动画要求(out, "jp0", {"JP"});
   return out;
 }
 

@@ -168,14 +168,10 @@ void AI_大篷车僵尸ai::响应_事件响应(const AnimEvent& e) {
 
 std::vector<动画要求> AI_大篷车僵尸ai::动画需求() const {
   std::vector<动画要求> out = AI_特殊僵尸行为::动画需求();
-  for (动画要求& r : out) {
+  for (动画要求& r : out)
     // No fall sound: the wreck sounds as its HP runs out.
     if (r.动画 == "death0") r.事件 = {"DEATH"};
-    if (r.动画 == "bt0") {
-      r.事件 = {"BT_END"};
-      r.次数 = 动画要求::单次;
-    }
-  }
+  设动画要求(out, "bt0", {"BT_END"});
   return out;
 }
 

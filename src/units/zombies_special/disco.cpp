@@ -47,8 +47,7 @@ const 僵尸设置& AI_迪斯科僵尸ai::僵尸参数() const {
     z.断头槽位 = {{"头部", -1, "null"}, {"嘴", -1, "null"}, {"眼镜", -1, "null"}, {"头发", -1, "null"}};
     z.流血速度 = 60;
     僵尸状态 跑 = 僵尸设置::状态("run", K::行走, 跑步倍率);
-    僵尸状态 施法 = 僵尸设置::状态("spell", K::其他);
-    施法.缩放 = 时间缩放规则::攻击;
+    const 僵尸状态 施法 = 施法状态(z);
     z.状态表 = {};
     for (const 僵尸状态& r : {僵尸设置::状态("stand", K::站立), 僵尸设置::状态("walk", K::行走), 跑,
                               僵尸设置::状态("attack", K::攻击), 施法, 僵尸设置::状态("death", K::死亡)})
@@ -90,7 +89,7 @@ void AI_迪斯科僵尸ai::行动_每帧() {
   const auto* m = Mannger_游戏管理器::get();
   const int 最大行 = m ? m->最大行数 : 5;
   const bool 有空位 = 空位(1) || 空位(2) || (空位(3) && 行 < 最大行) || (空位(4) && 行 > 1);
-  if (d->生命值_当前值 > d->生命值_临界值 && 攻击就绪() && 行 != 0 && 有空位) d->状态机_状态 = "spell";
+  if (施法就绪() && 行 != 0 && 有空位) d->状态机_状态 = "spell";
   // A dancer that has lost its head or changed sides leaves the troupe and lives on alone.
   for (int i = 1; i <= 4; ++i) {
     Ref<Data_单位主属性>& r = 位(i);
@@ -126,10 +125,8 @@ std::optional<float> AI_迪斯科僵尸ai::邻行位置(int 序号) const {
   return std::nullopt;
 }
 
-void AI_迪斯科僵尸ai::施法() {
+void AI_迪斯科僵尸ai::行动_施法() {
   Data_单位主属性* d = 记录();
-  d->攻击_间隔 = 0;
-  播放音效(音效_召唤);
   const Vec3 p = transform().position();
   const float dir = d->判断_当前方向;
   const auto* m = Mannger_游戏管理器::get();
@@ -151,21 +148,6 @@ void AI_迪斯科僵尸ai::召唤(Vec2 位置, int 序号) {
     舞者->位置偏差 = Vec2(p.x - q.x, p.y - q.y);
   }
   if (序号 >= 1 && 序号 <= 4) 位(序号) = Ref<Data_单位主属性>(u);
-}
-
-void AI_迪斯科僵尸ai::响应_事件响应(const AnimEvent& e) {
-  Data_单位主属性* d = 记录();
-  if (!d) return;
-  if (e.name == "SPELL") 施法();
-  else if (e.name == "SPELL_END") d->状态机_状态 = "stand";
-  else AI_特殊僵尸行为::响应_事件响应(e);
-}
-
-std::vector<动画要求> AI_迪斯科僵尸ai::动画需求() const {
-  std::vector<动画要求> out = AI_特殊僵尸行为::动画需求();
-  for (动画要求& r : out)
-    if (r.动画 == "spell0") r = {"spell0", {"SPELL", "SPELL_END"}, 动画要求::单次};
-  return out;
 }
 
 // ---- the backup dancer ----
@@ -218,8 +200,7 @@ void AI_舞者僵尸ai::响应_事件响应(const AnimEvent& e) {
 
 std::vector<动画要求> AI_舞者僵尸ai::动画需求() const {
   std::vector<动画要求> out = AI_特殊僵尸行为::动画需求();
-  for (动画要求& r : out)
-    if (r.动画 == "redy0") r = {"redy0", {"REDY"}, 动画要求::单次};
+  设动画要求(out, "redy0", {"REDY"});
   return out;
 }
 

@@ -37,8 +37,9 @@ class AI_迪斯科僵尸ai : public AI_特殊僵尸行为 {
   // "walk" moves only while every dancer it holds walks.
   bool 行走放行(const 僵尸状态& s) const override;
   void 行动_断头() override;
-  void 响应_事件响应(const AnimEvent& e) override;
-  std::vector<动画要求> 动画需求() const override;
+  // The cast fills every free place.
+  void 行动_施法() override;
+  const std::vector<ClipRef>* 施法音效() const override { return &音效_召唤; }
 
   // The dancer of place 序号 (1 to 4) at 位置; another 序号 keeps it nowhere.
   void 召唤(Vec2 位置, int 序号);
@@ -50,9 +51,6 @@ class AI_迪斯科僵尸ai : public AI_特殊僵尸行为 {
   // Where the dancer of place 3 (below) or 4 (above) would stand: 0.8 under the first
   // dry grid cell the place's box meets, or none.
   std::optional<float> 邻行位置(int 序号) const;
-
- private:
-  void 施法();
 };
 
 class AI_舞者僵尸ai : public AI_特殊僵尸行为 {

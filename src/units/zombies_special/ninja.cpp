@@ -114,10 +114,9 @@ void AI_忍者僵尸ai::事件响应_伤害(float, 伤害_攻击类型, 伤害_�
 
 std::vector<动画要求> AI_忍者僵尸ai::动画需求() const {
   std::vector<动画要求> out = AI_特殊僵尸行为::动画需求();
-  for (动画要求& r : out) {
+  for (动画要求& r : out)
     if (r.动画 == "run0") r.事件.clear();  // a sprint with no gait
-    if (r.动画 == "jump0") r = {"jump0", {"JUMP1", "JUMP0", "JUMP", "JUMP_END"}, 动画要求::单次};
-  }
+  设动画要求(out, "jump0", {"JUMP1", "JUMP0", "JUMP", "JUMP_END"});
   return out;
 }
 

@@ -127,11 +127,7 @@ void AI_撑杆僵尸ai::行动_生命值检测() {
 
 std::vector<动画要求> AI_撑杆僵尸ai::动画需求() const {
   std::vector<动画要求> out = AI_特殊僵尸行为::动画需求();
-  for (动画要求& r : out)
-    if (r.动画 == "ty0") {
-      r.事件 = {"TY_SOUND", "TY"};
-      r.次数 = 动画要求::单次;
-    }
+  设动画要求(out, "ty0", {"TY_SOUND", "TY"});
   return out;
 }
 

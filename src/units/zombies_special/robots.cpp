@@ -147,8 +147,7 @@ void AI_Z科技悬浮机器人ai::响应_事件响应(const AnimEvent& e) {
 
 std::vector<动画要求> AI_Z科技悬浮机器人ai::动画需求() const {
   std::vector<动画要求> out = AI_机械僵尸行为::动画需求();
-  for (动画要求& r : out)
-    if (r.动画 == "attack_run0") r = {"attack_run0", {"ATTACK_RUN", "ATTACK_END"}, 动画要求::单次};
+  设动画要求(out, "attack_run0", {"ATTACK_RUN", "ATTACK_END"});
   return out;
 }
 

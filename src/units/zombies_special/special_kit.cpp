@@ -25,6 +25,11 @@ LB_REGISTER(AI_机械僵尸行为)
   return z;
 }
 
+僵尸状态 施法状态(僵尸设置& z) {
+  z.结束事件表.push_back({"SPELL_END"});
+  return 僵尸设置::自有状态("spell", 时间缩放规则::攻击);
+}
+
 bool AI_特殊僵尸行为::已过远底线() const {
   const Data_单位主属性* d = 记录();
   const auto* m = Mannger_游戏管理器::get();
@@ -97,10 +102,30 @@ std::vector<动画要求> AI_特殊僵尸行为::动画需求() const {
       case 僵尸状态类::行走:
         if (!步.empty()) r.事件.push_back(步);
         break;
-      default: break;
+      default:
+        if (名 == "spell") r = {"spell0", {"SPELL", "SPELL_END"}, 动画要求::单次};
+        break;
     }
   }
   return out;
+}
+
+// ---- the cast ----
+
+void AI_特殊僵尸行为::响应_事件响应(const AnimEvent& e) {
+  Data_单位主属性* d = 记录();
+  if (d && e.name == "SPELL" && 查状态("spell")) {
+    d->攻击_间隔 = 0;
+    if (const auto* 音 = 施法音效()) 播放音效(*音);
+    行动_施法();
+    return;
+  }
+  AI_僵尸行为::响应_事件响应(e);
+}
+
+bool AI_特殊僵尸行为::施法就绪() const {
+  const Data_单位主属性* d = 记录();
+  return 攻击就绪() && d->生命值_当前值 > d->生命值_临界值;
 }
 
 // ---- companions, timers and gathers ----

@@ -20,7 +20,9 @@
 //  - a hat over the head lost before the arm: the form 肢体形式::帽臂头;
 //  - a factor of its own that lives only in one state (a leap's stride, a dash's
 //    speed): 因子状态 with 状态因子();
-//  - its effects: 创建特效, at the unit and unrotated (创建特效于 at a world position).
+//  - its effects: 创建特效, at the unit and unrotated (创建特效于 at a world position);
+//  - a cast: the row 施法状态(z) in its table, the cast itself in 行动_施法, its sound in
+//    施法音效, and when to start it (施法就绪 is the common gate).
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -33,6 +35,10 @@ namespace lb {
 // hides "头部", "头罩" and "嘴"; the arm falls at 手臂高度 and the head at 头部高度 on
 // the body; the gait is the member's WALK events.
 僵尸设置 特殊僵尸设置(std::vector<步态事件> 步态, float 手臂高度, float 头部高度);
+
+// The "spell" row of a caster's table, paced as an attack; its "SPELL_END" (added to the
+// table's end events) stands the unit up.
+僵尸状态 施法状态(僵尸设置& z);
 
 // The walk events and their gait factors, by the members' tables.
 namespace 步态表 {
@@ -71,8 +77,18 @@ class AI_特殊僵尸行为 : public AI_僵尸行为 {
   void 隐藏槽位(std::initializer_list<const char*> 槽);
 
   // The clips of the states, "DEATH_SOUND" and "DEATH" in "death0", "ATTACK" in every
-  // biting state's clip, and each walking state's clip carrying a gait event.
+  // biting state's clip, each walking state's clip carrying a gait event, and a caster's
+  // "spell0" played once with "SPELL" and "SPELL_END".
   std::vector<动画要求> 动画需求() const override;
+
+  // ---- the cast ----
+  // A member with a "spell" state casts on its clip's "SPELL": the attack timer is
+  // emptied, 施法音效 sounds and 行动_施法 acts.
+  void 响应_事件响应(const AnimEvent& e) override;
+  virtual void 行动_施法() {}
+  virtual const std::vector<ClipRef>* 施法音效() const { return nullptr; }
+  // The common gate of a cast: the attack timer is full and the HP above its critical value.
+  bool 施法就绪() const;
 
   // ---- companions, timers and gathers ----
   // A unit this one makes (a dancer, a conjured unit, a shield): created at 位置,

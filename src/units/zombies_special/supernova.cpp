@@ -20,7 +20,7 @@ const 僵尸设置& AI_超新星僵尸ai::僵尸参数() const {
     z.断臂声不论恢复 = false;
     z.断头槽位 = {{"头部", -1, "null"}, {"嘴", -1, "null"}, {"头盔", -1, "null"}};
     using K = 僵尸状态类;
-    僵尸状态 spell = 僵尸设置::自有状态("spell", 时间缩放规则::攻击);
+    const 僵尸状态 spell = 施法状态(z);
     z.状态表 = {僵尸设置::状态("stand", K::站立), 僵尸设置::状态("walk", K::行走), 僵尸设置::状态("attack", K::攻击),
                 spell, 僵尸设置::状态("death", K::死亡)};
     return z;
@@ -34,8 +34,7 @@ bool AI_超新星僵尸ai::判断_目标判断(Data_单位主属性* D) {
 }
 
 void AI_超新星僵尸ai::行动_换态前() {
-  Data_单位主属性* d = 记录();
-  if (攻击就绪() && d->生命值_当前值 > d->生命值_临界值) d->状态机_状态 = "spell";
+  if (施法就绪()) 记录()->状态机_状态 = "spell";
 }
 
 void AI_超新星僵尸ai::行动_每帧() { 攻击计时(); }
@@ -68,27 +67,6 @@ std::string AI_超新星僵尸ai::施法() {
     输出::输出_状态(&u->object(), "超新星晕眩", 晕眩时间);
   }
   return 选中;
-}
-
-void AI_超新星僵尸ai::响应_事件响应(const AnimEvent& e) {
-  Data_单位主属性* d = 记录();
-  if (!d) return;
-  if (e.name == "SPELL") {
-    播放音效(音效_施法);
-    d->攻击_间隔 = 0;
-    施法();
-  } else if (e.name == "SPELL_END") {
-    d->状态机_状态 = "stand";
-  } else {
-    AI_特殊僵尸行为::响应_事件响应(e);
-  }
-}
-
-std::vector<动画要求> AI_超新星僵尸ai::动画需求() const {
-  std::vector<动画要求> out = AI_特殊僵尸行为::动画需求();
-  for (动画要求& r : out)
-    if (r.动画 == "spell0") r = {"spell0", {"SPELL", "SPELL_END"}, 动画要求::单次};
-  return out;
 }
 
 }  // namespace lb

@@ -26,8 +26,8 @@ class AI_超新星僵尸ai : public AI_特殊僵尸行为 {
   void 行动_换态前() override;
   // The spell timer fills in game time at the attack speed.
   void 行动_每帧() override;
-  void 响应_事件响应(const AnimEvent& e) override;
-  std::vector<动画要求> 动画需求() const override;
+  void 行动_施法() override { 施法(); }
+  const std::vector<ClipRef>* 施法音效() const override { return &音效_施法; }
 
   // The cast: the tag the stun falls on (empty when no living enemy stands in any
   // row) after the stuns are sent.

@@ -42,6 +42,8 @@ void AI_游泳僵尸::反射_游泳字段(TypeBuilder& b, const std::function<vo
     z.状态表.push_back(s);
   }
   z.孪生状态 = {{"death", "death_xs"}};
+  // Into the water and out of it.
+  z.结束事件表 = {{"XS_END", "stand_xs"}, {"QL_END"}};
   return z;
 }
 
@@ -95,13 +97,6 @@ void AI_游泳僵尸::状态_攻击(const 僵尸状态& s) {
   AI_特殊僵尸行为::状态_攻击(s);
 }
 
-void AI_游泳僵尸::响应_事件响应(const AnimEvent& e) {
-  Data_单位主属性* d = 记录();
-  if (d && e.name == "XS_END") d->状态机_状态 = "stand_xs";
-  else if (d && e.name == "QL_END") d->状态机_状态 = "stand";
-  else AI_特殊僵尸行为::响应_事件响应(e);
-}
-
 void AI_游泳僵尸::行动_断头() {
   AI_特殊僵尸行为::行动_断头();
   if (Armature* arm = 骨架()) {
@@ -112,11 +107,8 @@ void AI_游泳僵尸::行动_断头() {
 
 std::vector<动画要求> AI_游泳僵尸::动画需求() const {
   std::vector<动画要求> out = AI_特殊僵尸行为::动画需求();
-  for (动画要求& r : out) {
-    if (r.动画 == "xs0") r.事件 = {"XS_END"};
-    if (r.动画 == "ql0") r.事件 = {"QL_END"};
-    if (r.动画 == "xs0" || r.动画 == "ql0") r.次数 = 动画要求::单次;
-  }
+  设动画要求(out, "xs0", {"XS_END"});
+  设动画要求(out, "ql0", {"QL_END"});
   return out;
 }
 
@@ -173,19 +165,15 @@ const 僵尸设置& AI_电鱼僵尸ai::僵尸参数() const {
     // "ATTACK_END" closes the cycle; a stun breaks it off.
     for (僵尸状态& st : z.状态表)
       if (st.名 == "attack_xs") st.挥击 = true;
+    z.结束事件表.push_back({"ATTACK_END", "stand_xs", false, true});
     return z;
   }();
   return s;
 }
 
 void AI_电鱼僵尸ai::响应_事件响应(const AnimEvent& e) {
-  Data_单位主属性* d = 记录();
-  if (!d) return;
   if (e.name == "ATTACK_D") {
     if (有头()) 放电();
-  } else if (e.name == "ATTACK_END") {
-    状态机_当前动画.clear();
-    d->状态机_状态 = "stand_xs";
   } else {
     AI_游泳僵尸::响应_事件响应(e);
   }
@@ -216,11 +204,7 @@ void AI_电鱼僵尸ai::放电() {
 
 std::vector<动画要求> AI_电鱼僵尸ai::动画需求() const {
   std::vector<动画要求> out = AI_游泳僵尸::动画需求();
-  for (动画要求& r : out)
-    if (r.动画 == "attack_xs0") {
-      r.事件 = {"ATTACK", "ATTACK_D", "ATTACK_END"};
-      r.次数 = 动画要求::单次;
-    }
+  设动画要求(out, "attack_xs0", {"ATTACK", "ATTACK_D", "ATTACK_END"});
   return out;
 }
 

@@ -32,7 +32,6 @@ class AI_游泳僵尸 : public AI_特殊僵尸行为 {
   void 状态_行走(const 僵尸状态& s) override;
   // "attack_xs" tests its target once more before each bite (a swing does not bite).
   void 状态_攻击(const 僵尸状态& s) override;
-  void 响应_事件响应(const AnimEvent& e) override;
   // The stump is handed back to every clip once the head is gone.
   void 行动_断头() override;
   std::vector<动画要求> 动画需求() const override;

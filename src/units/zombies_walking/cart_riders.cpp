@@ -192,12 +192,7 @@ void AI_乌龟骑手僵尸ai::响应_事件响应(const AnimEvent& e) {
 
 std::vector<动画要求> AI_乌龟骑手僵尸ai::动画需求() const {
   auto out = AI_僵尸行为::动画需求();
-  for (auto& r : out) {
-    if (r.动画 == "death_wg0") {
-      r.事件 = {"DEATH_QS", "DEATH"};
-      r.次数 = 动画要求::单次;
-    }
-  }
+  设动画要求(out, "death_wg0", {"DEATH_QS", "DEATH"});
   return out;
 }
 

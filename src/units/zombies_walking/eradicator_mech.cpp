@@ -66,6 +66,10 @@ const 僵尸设置& AI_根除者僵尸机甲ai::僵尸参数() const {
     // All metal: blows and shots ring on it, its proxies' hits too (they come back to it
     // as new messages).
     z.受击不论防具 = true;
+    // The gun, the missiles and the stamp empty the attack timer as they end; the summon
+    // keeps its own.
+    z.结束事件表 = {{"ATTACK_QP_END", "stand", true}, {"ATTACK_DD_END", "stand", true}, {"ATTACK_JZ_END", "stand", true},
+                    {"ATTACK_ZH_END"}, {"ATTACK_END"}};
     return z;
   }();
   return s;
@@ -332,11 +336,6 @@ void AI_根除者僵尸机甲ai::响应_事件响应(const AnimEvent& e) {
     Mannger_镜头管理器::震动当前(0.125f);
     播放音效(音效_脚步);
     踩踏(1);
-  } else if (n == "ATTACK_QP_END" || n == "ATTACK_DD_END" || n == "ATTACK_JZ_END") {
-    d->攻击_间隔 = 0;
-    d->状态机_状态 = "stand";
-  } else if (n == "ATTACK_ZH_END" || n == "ATTACK_END") {
-    d->状态机_状态 = "stand";
   } else if (n == "DEATH_SOUND") {
     Mannger_镜头管理器::震动当前(0.075f);
     播放音效(音效_死亡);

@@ -92,11 +92,7 @@ void AI_读报僵尸ai::事件响应_伤害(float, 伤害_攻击类型, 伤害_�
 
 std::vector<动画要求> AI_读报僵尸ai::动画需求() const {
   auto out = AI_僵尸行为::动画需求();
-  for (auto& r : out)
-    if (r.动画 == "fn0") {
-      r.事件 = {"FN_END"};
-      r.次数 = 动画要求::单次;
-    }
+  设动画要求(out, "fn0", {"FN_END"});
   return out;
 }
 

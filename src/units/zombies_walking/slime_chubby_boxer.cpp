@@ -10,20 +10,6 @@ LB_REGISTER(AI_史莱姆僵尸ai)
 LB_REGISTER(AI_胖墩僵尸ai)
 LB_REGISTER(AI_搏击手僵尸ai)
 
-namespace {
-
-void 设为(std::vector<动画要求>& out, const std::string& 动画, std::vector<std::string> 事件,
-          动画要求::播放 次数 = 动画要求::任意) {
-  for (auto& r : out)
-    if (r.动画 == 动画) {
-      r.事件 = std::move(事件);
-      r.次数 = 次数;
-      return;
-    }
-}
-
-}  // namespace
-
 // ---- slime ----
 
 void AI_史莱姆僵尸ai::reflect(TypeBuilder& b) {
@@ -113,8 +99,8 @@ void AI_史莱姆僵尸ai::事件响应_伤害(float, 伤害_攻击类型, 伤�
 
 std::vector<动画要求> AI_史莱姆僵尸ai::动画需求() const {
   auto out = AI_僵尸行为::动画需求();
-  设为(out, "death_fh0", {"SW", "SW_END"}, 动画要求::单次);
-  设为(out, "fh0", {"FH"}, 动画要求::单次);
+  设动画要求(out, "death_fh0", {"SW", "SW_END"}, 动画要求::单次);
+  设动画要求(out, "fh0", {"FH"}, 动画要求::单次);
   return out;
 }
 
@@ -203,7 +189,7 @@ void AI_胖墩僵尸ai::响应_事件响应(const AnimEvent& e) {
 
 std::vector<动画要求> AI_胖墩僵尸ai::动画需求() const {
   auto out = AI_僵尸行为::动画需求();
-  设为(out, "ts0", {"TS", "TS_END"}, 动画要求::单次);
+  设动画要求(out, "ts0", {"TS", "TS_END"}, 动画要求::单次);
   return out;
 }
 
@@ -262,8 +248,8 @@ void AI_搏击手僵尸ai::响应_事件响应(const AnimEvent& e) {
 
 std::vector<动画要求> AI_搏击手僵尸ai::动画需求() const {
   auto out = AI_僵尸行为::动画需求();
-  设为(out, "attack_redy0", {"REDY_END"}, 动画要求::单次);
-  设为(out, "stand_redy0", {"STAND_REDY_END"}, 动画要求::单次);
+  设动画要求(out, "attack_redy0", {"REDY_END"}, 动画要求::单次);
+  设动画要求(out, "stand_redy0", {"STAND_REDY_END"}, 动画要求::单次);
   return out;
 }
 

@@ -139,6 +139,7 @@ const 僵尸设置& AI_法老王僵尸ai::僵尸参数() const {
     z.肢体 = 肢体形式::无;
     z.血段槽 = "棺材盖1";
     z.受击不论防具 = true;  // the coffin rings, armour or not
+    z.结束事件表 = {{"REDY_END"}, {"ATTACK_END"}};
     return z;
   }();
   return s;
@@ -188,10 +189,9 @@ void AI_法老王僵尸ai::状态改变_攻击() {
 void AI_法老王僵尸ai::响应_事件响应(const AnimEvent& e) {
   Data_单位主属性* d = 记录();
   if (!d) return;
+  if (行动_结束事件(e)) return;
   if (e.name == "REDY") {
     播放音效(音效_落地);
-  } else if (e.name == "REDY_END" || e.name == "ATTACK_END") {
-    d->状态机_状态 = "stand";
   } else if (e.name == "ATTACK") {
     d->攻击_间隔 = 0;
     播放音效(音效_攻击);
@@ -245,6 +245,7 @@ const 僵尸设置& AI_脑子商贩ai::僵尸参数() const {
     z.肢体 = 肢体形式::无;
     z.血段槽 = "商店";
     z.受击不论防具 = true;  // the stall rings, armour or not
+    z.结束事件表 = {{"ATTACK_END"}};
     return z;
   }();
   return s;
@@ -285,6 +286,7 @@ void AI_脑子商贩ai::行动_生命值检测() {
 void AI_脑子商贩ai::响应_事件响应(const AnimEvent& e) {
   Data_单位主属性* d = 记录();
   if (!d) return;
+  if (行动_结束事件(e)) return;
   if (e.name == "ATTACK") {
     d->攻击_间隔 = 0;
     播放音效(音效_攻击);
@@ -299,8 +301,6 @@ void AI_脑子商贩ai::响应_事件响应(const AnimEvent& e) {
       b->Y落点 = p.y;
       b->尺寸 = s;
     }
-  } else if (e.name == "ATTACK_END") {
-    d->状态机_状态 = "stand";
   } else {
     AI_单位行为::响应_事件响应(e);
   }

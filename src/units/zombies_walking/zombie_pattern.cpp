@@ -268,7 +268,28 @@ bool AI_僵尸行为::行动_打击() {
   return true;
 }
 
+void 设动画要求(std::vector<动画要求>& 表, const std::string& 动画, std::vector<std::string> 事件,
+                动画要求::播放 次数) {
+  for (动画要求& r : 表)
+    if (r.动画 == 动画) {
+      r.事件 = 事件;
+      r.次数 = 次数;
+    }
+}
+
 // ---- frame events ----
+
+bool AI_僵尸行为::行动_结束事件(const AnimEvent& e) {
+  for (const 僵尸设置::结束事件& x : 僵尸参数().结束事件表) {
+    if (e.name != x.事件) continue;
+    Data_单位主属性* d = 记录();
+    if (!d || 状态类别(d->状态机_状态) == 僵尸状态类::死亡) return true;
+    if (x.清间隔) d->攻击_间隔 = 0;
+    切换状态(x.状态, x.重播);
+    return true;
+  }
+  return false;
+}
 
 void AI_僵尸行为::响应_事件响应(const AnimEvent& e) {
   Data_单位主属性* d = 记录();
@@ -278,6 +299,7 @@ void AI_僵尸行为::响应_事件响应(const AnimEvent& e) {
     行动_打击();
     return;
   }
+  if (行动_结束事件(e)) return;
   if (e.name == "ATTACK_END" && !z.挥击开始.empty()) {
     // The end of a swing never stands the unit up from its death.
     if (状态类别(d->状态机_状态) == 僵尸状态类::死亡) return;

@@ -146,6 +146,18 @@ struct 僵尸设置 {
   打击音效 打击 = 打击音效::无打击;
   伤害三元组 打击三元组{伤害_攻击类型::切割, 伤害_属性类型::物理, 伤害_弹药类型::常规近战};
 
+  // ---- end events ----
+  // The end events of the member's own clips (a rise, a cast, an attack that holds its
+  // state until its clip is over): each sets its state, its clip anew with 重播, and
+  // with 清间隔 empties the attack timer. None stands a dying unit up.
+  struct 结束事件 {
+    std::string 事件;
+    std::string 状态 = "stand";
+    bool 清间隔 = false;
+    bool 重播 = false;
+  };
+  std::vector<结束事件> 结束事件表;
+
   // 因子状态: the state a member's own factor (状态因子) lives in; in any other state the
   // state machine puts it back to 0 first (a leap's stride, a dash's speed).
   std::string 因子状态;
@@ -190,6 +202,11 @@ struct 僵尸设置 {
   // A state of the member's own (class 其他), paced by a rule of the base states.
   static 僵尸状态 自有状态(const std::string& 名, 时间缩放规则 缩放);
 };
+
+// A member's own need of one clip in its pattern's list: the clip's row (any row of
+// that clip) carries these events, played as 次数 says.
+void 设动画要求(std::vector<动画要求>& 表, const std::string& 动画, std::vector<std::string> 事件,
+                动画要求::播放 次数 = 动画要求::单次);
 
 // The crush: the target's HP becomes 0 directly, past invincibility, guards and
 // forwarding (no message), so a crushed unit dies whatever protects it from damage.
@@ -283,6 +300,10 @@ class AI_僵尸行为 : public AI_单位行为, public 骨架需求 {
   // a template. 创建特效于 makes it at a world position (on another unit, a companion).
   Object* 创建特效(const TemplateRef& 模板, Vec3 偏移 = {});
   Object* 创建特效于(const TemplateRef& 模板, Vec3 位置);
+
+  // The table's end event, when e is one of 结束事件表; whether it was. Members whose
+  // handler bypasses the pattern's call it first.
+  bool 行动_结束事件(const AnimEvent& e);
 
   // ---- swings ----
   // A swing has just started (a roar, a stealth that ends).
