@@ -1,6 +1,7 @@
 // The backyard by day: a pool over columns 3 to 9 of rows 3 and 4, a dry deck by the
 // house and a dry road, and its levels played by their demos: the plants the later ones
-// place from their cards (lily pads out on the pool among them), and the same game twice.
+// place from their cards (lily pads out on the pool among them), and the same game twice;
+// and its levels as a campaign, each keeping the cards of the one before and no easier.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -258,7 +259,7 @@ std::vector<std::string> 卡牌表(const Json& 关卡) {
   return out;
 }
 
-// The units an entry of a level's waves sends, by template, for one spawn-point group
+// The units a level's waves send, by template, to one group of spawn points
 // ("" the lawn's rows, "二路" the pool's).
 std::set<std::string> 所派(const Json& 关卡, const std::string& 组) {
   std::set<std::string> out;
@@ -271,11 +272,11 @@ std::set<std::string> 所派(const Json& 关卡, const std::string& 组) {
   return out;
 }
 
-// A level keeps the cards of the one before it in the same order and brings in new ones,
-// and is no easier: no fewer waves, no more card frames or starting sun than the one before (the card frames only
-// from the third level, as the second is where the bar opens up); the pool's plants and
-// the deep-sea giant, which only the later levels bring, are offered and sent, the giant
-// on the pool's rows alone.
+// A level keeps the cards of the one before it, in the same order, and brings in new ones;
+// it is no easier than the one before: no fewer waves, no more starting sun (the scene's
+// 150 where a level leaves it out) and, from the third level on, no more card frames (the
+// second is where the bar opens up). The pool's plants and the deep-sea giant, which only
+// the later levels bring, are offered and sent, the giant on the pool's rows alone.
 TEST(后院关卡表, EachLevelKeepsTheCardsBeforeItAndGrowsHarderBringingInThePoolsUnits) {
   auto c = 发行内容();
   std::vector<const Json*> 关卡;
