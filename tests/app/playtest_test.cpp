@@ -66,6 +66,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, 试玩,
                                            // (the player sends the zombies with brains).
                                            关卡例{"黑夜1", "场景_关卡_前院黑夜", "front_yard_night_1"},
                                            关卡例{"后院1", "场景_关卡_后院白天", "back_yard_1"},
+                                           // The backyard's last: the deep-sea giant and 100 sun.
+                                           关卡例{"后院8", "场景_关卡_后院白天", "back_yard_8", 12},
                                            关卡例{"最终之战1", "场景_关卡_最终之战", "final_battle_1", 3},
                                            关卡例{"本末倒置1", "场景_关卡_郊外黑夜本末倒置", "reversed_1"}),
                          [](const ::testing::TestParamInfo<关卡例>& i) { return std::string(i.param.name); });

@@ -1,14 +1,18 @@
 // The backyard by day: a pool over columns 3 to 9 of rows 3 and 4, a dry deck by the
 // house and a dry road, and its levels played by their demos: the plants the later ones
-// place from their cards (lily pads out on the pool among them), and the same game twice.
+// place from their cards (lily pads out on the pool among them), and the same game twice;
+// and its levels as a campaign, each keeping the cards of the one before and no easier.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/sim.h"
 #include "battlefield/cards.h"
+#include "battlefield/level_data.h"
 #include "platform/ui.h"
 #include "battlefield/spawner.h"
 #include "core/world_objects.h"
@@ -188,7 +192,9 @@ struct 后院关卡 {
   const char* 演示;
   size_t 新植物数;  // the fewest new plants, besides the lily pad, it places from cards
 };
-const 后院关卡 关卡表[] = {{"back_yard_2.json", 6}, {"back_yard_3.json", 5}, {"back_yard_4.json", 4}};
+const 后院关卡 关卡表[] = {{"back_yard_2.json", 6}, {"back_yard_3.json", 5}, {"back_yard_4.json", 4},
+                           {"back_yard_5.json", 3}, {"back_yard_6.json", 3}, {"back_yard_7.json", 3},
+                           {"back_yard_8.json", 3}};
 
 std::string 演示文件(const char* name) { return (Content::default_dir() / "demos" / name).string(); }
 
@@ -241,6 +247,68 @@ TEST(后院关卡演示, EachLaterBackyardDemoReplaysToTheSameState) {
     EXPECT_EQ(a.hash, b.hash);
     EXPECT_EQ(a.frames, b.frames);
   }
+}
+
+// ---- the backyard's levels as a campaign ----
+
+std::vector<std::string> 卡牌表(const Json& 关卡) {
+  std::vector<std::string> out;
+  if (关卡.contains("卡牌")) {
+    for (const Json& c : 关卡["卡牌"]) out.push_back(c.get<std::string>());
+  }
+  return out;
+}
+
+// The units a level's waves send, by template, to one group of spawn points
+// ("" the lawn's rows, "二路" the pool's).
+std::set<std::string> 所派(const Json& 关卡, const std::string& 组) {
+  std::set<std::string> out;
+  for (int i = 1; i <= 18; ++i) {
+    const std::string 敌人 = 组 + "敌人" + std::to_string(i), 数量 = 组 + "数量" + std::to_string(i);
+    if (!关卡.contains(敌人) || !关卡.contains(数量)) continue;
+    for (const Json& n : 关卡[数量])
+      if (n.get<int>() > 0) out.insert(关卡[敌人].get<std::string>());
+  }
+  return out;
+}
+
+// A level keeps the cards of the one before it, in the same order, and brings in new ones;
+// it is no easier than the one before: no fewer waves, no more starting sun (the scene's
+// 150 where a level leaves it out) and, from the third level on, no more card frames (the
+// second is where the bar opens up). The pool's plants and the deep-sea giant, which only
+// the later levels bring, are offered and sent, the giant on the pool's rows alone.
+TEST(后院关卡表, EachLevelKeepsTheCardsBeforeItAndGrowsHarderBringingInThePoolsUnits) {
+  auto c = 发行内容();
+  std::vector<const Json*> 关卡;
+  for (int n = 1; const Json* j = c->find_level(std::string(前缀_刷怪器) + "后院" + std::to_string(n)); ++n)
+    关卡.push_back(j);
+  ASSERT_GE(关卡.size(), 8u);
+  auto 值 = [](const Json& j, const char* k, int 缺省) { return j.contains(k) ? j[k].get<int>() : 缺省; };
+  std::set<std::string> 卡牌, 泳池, 草地;
+  for (size_t i = 0; i < 关卡.size(); ++i) {
+    SCOPED_TRACE("后院" + std::to_string(i + 1));
+    const std::vector<std::string> 本关 = 卡牌表(*关卡[i]);
+    ASSERT_FALSE(本关.empty()) << "every backyard level names its cards";
+    卡牌.insert(本关.begin(), 本关.end());
+    for (const std::string& t : 所派(*关卡[i], "二路")) 泳池.insert(t);
+    for (const std::string& t : 所派(*关卡[i], "")) 草地.insert(t);
+    if (i == 0) continue;
+    const Json& 前 = *关卡[i - 1];
+    const std::vector<std::string> 前关 = 卡牌表(前);
+    ASSERT_GT(本关.size(), 前关.size());
+    EXPECT_TRUE(std::equal(前关.begin(), 前关.end(), 本关.begin())) << "the earlier level's cards come first, in order";
+    EXPECT_GE(值(*关卡[i], "最大波数", 0), 值(前, "最大波数", 0));
+    if (i >= 2) {
+      EXPECT_LE(值(*关卡[i], "卡牌框数", 0), 值(前, "卡牌框数", 0));
+    }
+    EXPECT_LE(值(*关卡[i], "初始阳光", 150), 值(前, "初始阳光", 150));
+  }
+  EXPECT_GT(值(*关卡.back(), "最大波数", 0), 值(*关卡[3], "最大波数", 0));
+  EXPECT_LT(值(*关卡.back(), "卡牌框数", 0), 值(*关卡[3], "卡牌框数", 0));
+  for (const char* 植物 : {"小蛙", "全息花圈", "鲜血花圈", "小种子", "贪食茄贡品", "美人樱", "蝴蝶兰", "小弟芽"})
+    EXPECT_TRUE(卡牌.count(std::string("卡槽_") + 植物)) << 植物;
+  EXPECT_TRUE(泳池.count("Obj_深海巨尸"));
+  EXPECT_FALSE(草地.count("Obj_深海巨尸")) << "the giant swims: it is sent to the pool's rows";
 }
 
 }  // namespace
