@@ -14,7 +14,9 @@
 //                                 placed in order: an entry waits while its card is paid for
 //                                 (later ones wait too) and is skipped while it recharges;
 //                                 "replant" plants it again when its cell is empty; an
-//                                 entry whose cell another plant holds waits
+//                                 entry whose cell another plant holds waits, but for an
+//                                 upgrade (purple) card, which goes on the plant there; an
+//                                 entry the cell refuses is tried again a second later
 //   "guards"                      [{"card": tag, "cols": [..]}]: a row that a zombie walks and
 //                                 that holds none of that plant gets one first
 //   "emergency"                   [{"card": tag, "x": x}]: played on the foremost zombie past x
@@ -54,6 +56,7 @@ struct Entry {
   float after = 0;
   bool replant = false;
   bool done = false;
+  float retry_at = 0;  // refused by its cell: not before then
 };
 struct Guard {
   std::string card;
@@ -131,8 +134,10 @@ class Player {
       if (pending_->选中) {
         rec_.tap(f, screen_of(w_, pending_->object()));
         busy_until_ = f + 3;
+        if (pending_entry_) pending_entry_->retry_at = t + 1;
       }
       pending_ = nullptr;
+      pending_entry_ = nullptr;
       return;
     }
     if (emergency() || on_tag() || guard() || planned(t)) return;
@@ -240,7 +245,7 @@ class Player {
     for (Entry& e : entries_) {
       const bool there = holds(e.c, e.r, e.card);
       if (e.done && e.replant && !there && open(e.c, e.r)) e.done = false;
-      if (e.done || t < e.after) continue;
+      if (e.done || t < e.after || t < e.retry_at) continue;
       if (there) {
         e.done = true;
         continue;
@@ -250,11 +255,14 @@ class Player {
         e.done = true;
         continue;
       }
-      // A cell another plant has taken waits (a base goes under the plant there).
-      if (!card->种植_底座 && !open(e.c, e.r)) continue;
+      // A cell another plant has taken waits (a base goes under the plant there, an upgrade
+      // onto it).
+      if (!card->种植_底座 && !card->紫卡 && !open(e.c, e.r)) continue;
       if (!card->已充能()) continue;
       if (ui_->资源(camp_) < card->资源_价格) return false;  // saves up for it
-      return place(card, e.c, e.r);
+      place(card, e.c, e.r);
+      pending_entry_ = &e;
+      return true;
     }
     return false;
   }
@@ -278,6 +286,7 @@ class Player {
   Mannger_UI管理器* ui_ = nullptr;
   int f_ = 0, busy_until_ = 0;
   Data_卡槽* pending_ = nullptr;
+  Entry* pending_entry_ = nullptr;  // the plan's entry pending_ was tapped for
 };
 
 int run(const char* plan_file, const char* out_file) {

@@ -7,6 +7,7 @@
 #include "battlefield/battle_ui.h"
 #include "battlefield/card_list.h"
 #include "battlefield/cards.h"
+#include "battlefield/grid.h"
 #include "battlefield/level_data.h"
 #include "battlefield/spawner.h"
 #include "core/unit_record.h"
@@ -16,6 +17,9 @@
 #include "platform/world.h"
 
 namespace lb::app {
+
+const char* const 战役场景[6] = {"场景_关卡_前院白天", "场景_关卡_前院黑夜", "场景_关卡_后院白天",
+                                 "场景_关卡_郊外白天", "场景_关卡_郊外黑夜", "场景_关卡_最终之战"};
 
 namespace {
 
@@ -61,6 +65,41 @@ std::vector<std::string> 模板所带(const Content& c, const Template& t) {
   return out;
 }
 
+// A level's number on its battlefield: the digits its id ends with.
+long 关卡序号(const std::string& id) {
+  size_t i = id.size();
+  while (i > 0 && id[i - 1] >= '0' && id[i - 1] <= '9') --i;
+  return i < id.size() && id.size() - i < 9 ? std::stol(id.substr(i)) : 0;
+}
+
+// The campaign's levels in the order a player meets them.
+std::vector<const 关卡所用*> 战役顺序(const std::vector<关卡所用>& 关卡) {
+  auto 场景序 = [](const 关卡所用& l) {
+    return static_cast<int>(std::find(std::begin(战役场景), std::end(战役场景), l.场景) - std::begin(战役场景));
+  };
+  std::vector<const 关卡所用*> out;
+  for (const 关卡所用& l : 关卡)
+    if (场景序(l) < static_cast<int>(std::size(战役场景))) out.push_back(&l);
+  std::stable_sort(out.begin(), out.end(), [&](const 关卡所用* a, const 关卡所用* b) {
+    const int sa = 场景序(*a), sb = 场景序(*b);
+    return sa != sb ? sa < sb : 关卡序号(a->关卡) < 关卡序号(b->关卡);
+  });
+  return out;
+}
+
+void 检查升级顺序(const std::vector<std::string>& 单位, const std::vector<关卡所用>& 关卡,
+                  const std::function<bool(const std::string&, const std::string&)>& 可升级, 战役报告& r) {
+  std::vector<std::string> 已提供;  // the cards of the levels before
+  for (const 关卡所用* l : 战役顺序(关卡)) {
+    for (const std::string& k : l->紫卡单位) {
+      auto 底座 = [&](const std::string& b) { return 可升级(k, b); };
+      if (std::none_of(单位.begin(), 单位.end(), 底座)) continue;
+      if (std::none_of(已提供.begin(), 已提供.end(), 底座)) r.升级.push_back({l->关卡, k});
+    }
+    for (const std::string& c : l->卡牌单位) 加(已提供, c);
+  }
+}
+
 }  // namespace
 
 std::vector<关卡所用> 收集关卡所用(const std::shared_ptr<const Content>& content) {
@@ -81,7 +120,10 @@ std::vector<关卡所用> 收集关卡所用(const std::shared_ptr<const Content
     if (auto* ui = Mannger_UI管理器::get())
       if (Object* box = ui->UI_选择卡牌框.get())
         for (Object* o : box->children())
-          if (auto* c = o->get<Data_卡槽>(); c && c->资源_单位) 加(u.卡牌单位, c->资源_单位.get()->name);
+          if (auto* c = o->get<Data_卡槽>(); c && c->资源_单位) {
+            加(u.卡牌单位, c->资源_单位.get()->name);
+            if (c->紫卡) 加(u.紫卡单位, c->资源_单位.get()->name);
+          }
     if (auto* sp = w.find_component<Data_刷怪器>()) {
       for (auto& r : Data_刷怪器::名单表()) {
         const TemplateRef& t = sp->*r.敌人;
@@ -104,7 +146,8 @@ std::vector<关卡所用> 收集关卡所用(const std::shared_ptr<const Content
 
 战役报告 检查战役(const std::vector<std::string>& 单位, const std::vector<关卡所用>& 关卡,
                   const std::function<std::string(const std::string&)>& 骨骼,
-                  const std::function<std::vector<std::string>(const std::string&)>& 所带) {
+                  const std::function<std::vector<std::string>(const std::string&)>& 所带,
+                  const std::function<bool(const std::string&, const std::string&)>& 可升级) {
   战役报告 r;
   std::set<std::string> used;
   std::vector<std::string> todo;
@@ -132,6 +175,7 @@ std::vector<关卡所用> 收集关卡所用(const std::shared_ptr<const Content
       if (!sent.count(a)) p.多显示.push_back(a);
     if (!p.未显示.empty() || !p.多显示.empty()) r.预览.push_back(std::move(p));
   }
+  if (可升级) 检查升级顺序(单位, 关卡, 可升级, r);
   return r;
 }
 
@@ -151,6 +195,9 @@ std::vector<std::string> 战役报告行(const 战役报告& r) {
     if (!p.多显示.empty()) s += " shows " + join(p.多显示) + ", which it does not send";
     out.push_back(s);
   }
+  for (auto& u : r.升级)
+    out.push_back("level '" + u.关卡 + "': offers the upgrade card of " + u.卡 +
+                  " before an earlier level offers a plant it goes on");
   return out;
 }
 
@@ -178,13 +225,22 @@ int check_units(const std::filesystem::path& dir) {
       [&](const std::string& name) {
         const Template* t = content->find_template(name);
         return t ? 模板所带(*content, *t) : std::vector<std::string>();
+      },
+      [&](const std::string& 卡, const std::string& 底座) {
+        const Template* a = content->find_template(卡);
+        const Template* b = content->find_template(底座);
+        const Data_单位主属性* ra = a ? a->prototype<Data_单位主属性>() : nullptr;
+        const Data_单位主属性* rb = b ? b->prototype<Data_单位主属性>() : nullptr;
+        return ra && rb && 升级匹配(ra->标签, *rb);
       });
   for (const std::string& line : 战役报告行(r)) std::fprintf(stderr, "%s\n", line.c_str());
   if (!r.完整()) {
-    std::fprintf(stderr, "check-content --units: the levels do not yet bring in every unit or preview what they send\n");
+    std::fprintf(stderr,
+                 "check-content --units: the levels do not yet bring in every unit, preview what they send "
+                 "or offer each upgrade card after its base\n");
     return 1;
   }
-  std::printf("every unit is in a level, and every preview shows what its level sends\n");
+  std::printf("every unit is in a level, every preview shows what its level sends, and every upgrade card comes after its base\n");
   return 0;
 }
 

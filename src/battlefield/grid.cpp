@@ -31,9 +31,6 @@ std::vector<Data_单位主属性*> 全部单位() {
   return out;
 }
 
-namespace {
-
-// Which plant a purple card replaces: the card's tag against the tag of a unit on the cell.
 bool 升级匹配(const std::string& 卡, const Data_单位主属性& u) {
   const std::string& t = u.标签;
   if (卡 == "荆棘魔地刺" || 卡 == "荆棘钢地刺") return t == "荆棘地刺";
@@ -47,6 +44,8 @@ bool 升级匹配(const std::string& 卡, const Data_单位主属性& u) {
   if (卡 == "西瓜迫击炮") return t == "西瓜投手" || t == "榴莲投手" || t == "冰西瓜投手" || t == "恶魔西瓜投手";
   return false;
 }
+
+namespace {
 
 Vec2 位置(const Data_单位主属性* u) { return u->transform().position().xy(); }
 

@@ -15,6 +15,10 @@ class Data_卡槽;
 class Data_单位主属性;
 class Mannger_UI管理器;
 
+// Which plant a purple card replaces: the card's tag against the record of a unit on the
+// cell (the upgrade table).
+bool 升级匹配(const std::string& 卡标签, const Data_单位主属性& u);
+
 // The live entries of the row lists 1 to 6, in row order (a unit listed twice comes twice).
 std::vector<Data_单位主属性*> 全部单位();
 

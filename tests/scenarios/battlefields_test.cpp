@@ -343,8 +343,8 @@ TEST_F(战场测试, AReversedLevelsRoadConeHoldsThePlayersZombieUntilEaten) {
   ASSERT_TRUE(运行直到([&] { return z->transform().position().x < 锥x - 1.5f; }, 30)) << "then it walks on";
 }
 
-// The final battle: after its last wave the mech comes out from the road of row 3 with the
-// boss theme, and the level is won only when it has fallen.
+// The final battle: after its last wave the mech comes out on the road of row 3, beyond its
+// stop line, with the boss theme, and the level is won only when it has fallen.
 TEST_F(战场测试, TheFinalBattleReleasesTheMechWithTheBossMusic) {
   剧本 demo((Content::default_dir() / "demos" / "final_battle_1.json").string());
   settings->set_string("关卡", demo.script().level);
@@ -356,7 +356,7 @@ TEST_F(战场测试, TheFinalBattleReleasesTheMechWithTheBossMusic) {
   EXPECT_EQ(sp->波数, sp->最大波数);
   EXPECT_FALSE(sp->已胜利());
   EXPECT_NEAR(机甲()[0]->transform().position().y, -1.0f, 0.01f);
-  EXPECT_GE(机甲()[0]->transform().position().x, 10.5f);
+  EXPECT_GT(机甲()[0]->transform().position().x, 12.5f) << "beyond its stop line, so it walks in";
   demo.到(*w, demo.帧() + 2);  // through the script, so its later inputs keep their frames
   EXPECT_EQ(音乐(), "音乐_Boss");
   ASSERT_TRUE(demo.直到(*w, [&] { return ui()->游戏结束; }, demo.script().frames));

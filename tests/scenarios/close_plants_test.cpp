@@ -127,7 +127,9 @@ INSTANTIATE_TEST_SUITE_P(
 // An armed potato mine goes off under every walker that comes to eat it, before the first
 // bite lands: its trigger reaches as far as any of them stands to bite within its cell.
 // Not here: the stealth imp, which no plant sees while it sneaks; the teleporter, which
-// goes past; the turtle rider, whose strike reaches it from the next cell.
+// goes past; the turtle rider, whose strike reaches it from the next cell; the dark knight,
+// whose strike reaches from beyond the trigger: its guard, 2.25 times the strike's reach,
+// covers the rows beside it.
 class 地雷场景 : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(地雷场景, AnArmedMineBlowsUnderTheWalkerBeforeItIsEaten) {
@@ -158,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
     每种行走僵尸, 地雷场景,
     ::testing::Values("Obj_普通僵尸", "Obj_路障僵尸", "Obj_铁桶僵尸", "Obj_普通小鬼", "Obj_读报僵尸", "Obj_周刊僵尸",
                       "Obj_橄榄球僵尸", "Obj_玻璃门僵尸", "Obj_铁栅门僵尸", "Obj_垃圾桶僵尸", "Obj_史莱姆僵尸",
-                      "Obj_胖墩僵尸", "Obj_搏击手僵尸", "Obj_黑暗骑士僵尸", "Obj_忍者僵尸", "Obj_热狗小鬼",
+                      "Obj_胖墩僵尸", "Obj_搏击手僵尸", "Obj_忍者僵尸", "Obj_热狗小鬼",
                       "Obj_闹鬼僵尸", "Obj_超新星僵尸", "Obj_军图僵尸", "Obj_海盗小鬼盾僵尸",
                       "Obj_大篷车僵尸", "Obj_撑杆僵尸"),
     [](const ::testing::TestParamInfo<const char*>& i) { return 用例名(i.param); });

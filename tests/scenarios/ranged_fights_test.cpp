@@ -83,6 +83,7 @@ struct 远程战例 {
   const char* 标签;
   float 每击;              // HP one hit takes off a basic zombie, as a multiple of the plant's damage
   const char* 底座 = nullptr;  // an upgrade card goes onto this plant, placed first from its own card
+  bool 魔法 = false;           // the card grows only where magic gathers: five magic spikes beside it
 };
 
 class 远程对战 : public ::testing::TestWithParam<远程战例> {};
@@ -105,6 +106,14 @@ TEST_P(远程对战, PlacedFromItsCardItKillsABasicZombieWalkingAtIt) {
     ASSERT_EQ(数(c.底座), 1);
     种下(c.标签);
     EXPECT_EQ(数(c.底座), 0) << "the upgrade consumed the plant under it";
+  } else if (c.魔法) {
+    种下(c.标签);
+    EXPECT_EQ(数(c.标签), 0) << "no magic round the cell";
+    // In the rows beside the zombie's, where nothing walks over them.
+    for (auto [col, row] : {std::pair{1, 2}, {2, 2}, {3, 2}, {1, 4}, {2, 4}})
+      ASSERT_TRUE(w.instantiate("Obj_荆棘魔地刺", Vec3(列x(col), 行y(row), 0)));
+    w.step();
+    种下(c.标签);
   } else {
     种下(c.标签);
   }
@@ -134,9 +143,9 @@ TEST_P(远程对战, PlacedFromItsCardItKillsABasicZombieWalkingAtIt) {
 INSTANTIATE_TEST_SUITE_P(
     远程植物, 远程对战,
     // The stegosaurus' thorns leave the zombie taking 1.5 × piercing damage.
-    ::testing::Values(远程战例{"SplitPea", "裂荚豌豆", 1}, 远程战例{"GatlingPea", "机枪豌豆", 1},
+    ::testing::Values(远程战例{"SplitPea", "裂荚豌豆", 1}, 远程战例{"GatlingPea", "机枪豌豆", 1, "双重豌豆"},
                       远程战例{"DoublePea", "双重豌豆", 1},
-                      远程战例{"MagicShineRoot", "魔法闪耀根", 1}, 远程战例{"ThornStegosaurus", "荆棘剑龙", 1.5f},
+                      远程战例{"MagicShineRoot", "魔法闪耀根", 1, nullptr, true}, 远程战例{"ThornStegosaurus", "荆棘剑龙", 1.5f},
                       远程战例{"SniperPea", "狙击豌豆", 1, "豌豆射手"}),
     [](const ::testing::TestParamInfo<远程战例>& i) { return 用例名(i.param.名); });
 

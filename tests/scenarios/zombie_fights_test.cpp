@@ -44,7 +44,7 @@ LB_REGISTER(测试_命中记录)
 struct 战例 {
   const char* 名;   // the case's name
   const char* 模板;
-  float 起点;       // x of the zombie; the front plant stands at x = 0
+  float 起点;       // x of the zombie, beyond its reach; the front plant stands at x = 0
   bool 走 = true;   // walks up to the front plant
   bool 攻击 = true; // eats or strikes it
   float 系数 = 1;   // what a pea does to it while guarded (the knight's guard halves physical hits)
@@ -177,9 +177,9 @@ INSTANTIATE_TEST_SUITE_P(
                       战例{"IronGateZombie", "Obj_铁栅门僵尸", 1.8f}, 战例{"GlassDoorZombie", "Obj_玻璃门僵尸", 1.8f}, 战例{"PirateShieldZombie", "Obj_海盗小鬼盾僵尸", 1.8f},
                       战例{"TrashCanZombie", "Obj_垃圾桶僵尸", 2.5f}, 战例{"TurtleRider", "Obj_乌龟骑手僵尸", 2.2f, true, true, 1, 30, 0, 0, true},
                       战例{"SlimeZombie", "Obj_史莱姆僵尸", 1.8f, true, true, 1, 0, 0, 2}, 战例{"ChubbyZombie", "Obj_胖墩僵尸", 1.8f, true, true, 1, 60},
-                      战例{"BoxerZombie", "Obj_搏击手僵尸", 1.8f, true, true, 1, 60}, 战例{"Giant", "Obj_普通巨尸", 3.5f, true, true, 1, 60},
-                      战例{"FootballGiant", "Obj_橄榄球巨尸", 3.5f, true, true, 1, 60}, 战例{"DeepSeaGiant", "Obj_深海巨尸", 3.5f, true, true, 1, 60},
-                      战例{"DarkKnight", "Obj_黑暗骑士僵尸", 1.8f, true, true, 0.5f, 60},
+                      战例{"BoxerZombie", "Obj_搏击手僵尸", 1.8f, true, true, 1, 60}, 战例{"Giant", "Obj_普通巨尸", 5.0f, true, true, 1, 60},
+                      战例{"FootballGiant", "Obj_橄榄球巨尸", 5.0f, true, true, 1, 60}, 战例{"DeepSeaGiant", "Obj_深海巨尸", 5.0f, true, true, 1, 60},
+                      战例{"DarkKnight", "Obj_黑暗骑士僵尸", 2.5f, true, true, 0.5f, 60},
                       战例{"Pharaoh", "Obj_法老王僵尸", 2.5f, false, false, 1, 0}, 战例{"BrainVendor", "Obj_脑子商贩", 2.5f, false, false, 1, 0, 0, 0, false, true},
                       战例{"SneakingImp", "Obj_潜行小鬼", 1.8f}, 战例{"NinjaZombie", "Obj_忍者僵尸", 2.5f}, 战例{"HotdogImp", "Obj_热狗小鬼", 1.8f},
                       战例{"ZRayZombie", "Obj_Z射线僵尸", 4.5f}, 战例{"FireDragonImp", "Obj_火龙小鬼", 2.5f}, 战例{"SupernovaZombie", "Obj_超新星僵尸", 1.8f}),
