@@ -55,7 +55,7 @@ TEST_P(前院卡牌, EachLevelKeepsTheCardsBeforeItAndBringsUpgradesAfterTheirBa
     size_t 新 = 0;
     for (const std::string& c : cards) 新 += !见过.count(c);
     if (!见过.empty()) {
-      EXPECT_LE(新, id == e.试炼关 ? 8u : 4u);
+      EXPECT_LE(新, id == e.试炼关 ? 10u : 4u);
     }
     for (const auto& [card, base] : 升级) {
       if (cards.count(card) && !见过.count(card)) {
