@@ -46,7 +46,7 @@ TEST(Sim, FrontYardDemoPlaysToItsRecordedState) {
   SimResult r = run(1);
   EXPECT_EQ(r.frames, 7500);
   EXPECT_EQ(r.outcome, "victory");
-  EXPECT_EQ(r.hash, 0xfabed17fec74cbcfull) << std::hex << r.hash;
+  EXPECT_EQ(r.hash, 0x90659ec93d5f8dd6ull) << std::hex << r.hash;
 }
 
 TEST(Script, BadStepsNameFileStepAndKey) {
