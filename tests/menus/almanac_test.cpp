@@ -2,10 +2,12 @@
 // detail panel with its picture and four texts; with no selection the panel is empty.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "battlefield/card_list.h"
 #include "core/unit_record.h"
@@ -155,6 +157,64 @@ TEST(图鉴列表, EveryAlmanacTemplateIsAnEntryPlantsFirstAPageAtATime) {
   EXPECT_FALSE(w.find("Canvas/条目/乙花")->active());
 }
 
+// Within each camp the entries follow the campaign: the battlefields in the list's order, each
+// one's levels by number, a level's own cards or else its scene's chooser, then its waves'
+// enemies; a family (one file of unit templates) stays where its first member is met, and
+// what no level shows comes last. Code-point order would be the reverse here.
+TEST(图鉴列表, EntriesFollowTheOrderTheCampaignMeetsTheUnitsFamiliesTogether) {
+  auto c = Content::empty();
+  c->add_layers_json("layers.json", 读内容("layers.json"));
+  c->add_templates_json("templates/base.json", Json::parse(R"({
+    "UI_图鉴条目": {"layer": "UI", "components": {"Image": {"size": [90, 90]}, "Data_图鉴主属性": {}}},
+    "UI_图鉴_甲花": {"extends": "UI_图鉴条目"}, "UI_图鉴_乙花": {"extends": "UI_图鉴条目"},
+    "UI_图鉴_丙花": {"extends": "UI_图鉴条目"}, "UI_图鉴_戊花": {"extends": "UI_图鉴条目"},
+    "UI_图鉴_甲僵尸": {"extends": "UI_图鉴条目"}, "UI_图鉴_乙僵尸": {"extends": "UI_图鉴条目"},
+    "UI_图鉴_丙僵尸": {"extends": "UI_图鉴条目"},
+    "卡槽_甲花": {"components": {"Data_卡槽": {"资源_单位": "Obj_甲花"}}},
+    "卡槽_乙花": {"components": {"Data_卡槽": {"资源_单位": "Obj_乙花"}}}
+  })"));
+  // 甲花 and 丙花 are one family; 乙花 and 戊花 are families of their own.
+  c->add_templates_json("templates/a.json", Json::parse(R"({
+    "Obj_甲花": {"components": {"Data_单位主属性": {"标签": "甲花", "判断_阵营": 1}}},
+    "Obj_丙花": {"components": {"Data_单位主属性": {"标签": "丙花", "判断_阵营": 1}}}
+  })"));
+  c->add_templates_json("templates/b.json", Json::parse(R"({
+    "Obj_乙花": {"components": {"Data_单位主属性": {"标签": "乙花", "判断_阵营": 1}}}})"));
+  c->add_templates_json("templates/c.json", Json::parse(R"({
+    "Obj_戊花": {"components": {"Data_单位主属性": {"标签": "戊花", "判断_阵营": 1}}}})"));
+  c->add_templates_json("templates/z1.json", Json::parse(R"({
+    "Obj_甲僵尸": {"components": {"Data_单位主属性": {"标签": "甲僵尸", "判断_阵营": 2}}}})"));
+  c->add_templates_json("templates/z2.json", Json::parse(R"({
+    "Obj_乙僵尸": {"components": {"Data_单位主属性": {"标签": "乙僵尸", "判断_阵营": 2}}}})"));
+  c->add_templates_json("templates/z3.json", Json::parse(R"({
+    "Obj_丙僵尸": {"components": {"Data_单位主属性": {"标签": "丙僵尸", "判断_阵营": 2}}}})"));
+  // Level 1 names no cards (its scene's chooser offers 乙花); level 10 comes after level 2;
+  // the night's first level offers 甲花 itself.
+  c->add_level_json("levels/l.json", "刷怪器_1", Json::parse(R"({"最大波数": 0, "敌人1": "Obj_甲僵尸"})"));
+  c->add_level_json("levels/l.json", "刷怪器_10", Json::parse(R"({"最大波数": 0, "敌人1": "Obj_丙僵尸"})"));
+  c->add_level_json("levels/l.json", "刷怪器_2", Json::parse(R"({"最大波数": 0, "敌人2": "Obj_乙僵尸", "敌人1": "Obj_甲僵尸"})"));
+  c->add_level_json("levels/l.json", "刷怪器_夜1", Json::parse(R"({"最大波数": 0, "卡牌": ["卡槽_甲花"], "敌人1": "Obj_乙僵尸"})"));
+  c->add_scene_json("scenes/d.json", Json::parse(R"({"name": "场景_白天", "objects": [
+    {"name": "选卡", "components": {"Data_选卡列表": {"卡牌": ["卡槽_乙花"]}}}]})"));
+  c->add_scene_json("scenes/a.json", Json::parse(R"({"name": "场景_测试图鉴", "objects": [
+    {"name": "Canvas", "components": {"Canvas": {}}, "children": [
+      {"name": "条目", "components": {"Data_图鉴列表": {"每页": 10,
+        "关卡顺序": ["", "夜"], "关卡场景": ["场景_白天", "场景_夜"]}}}]}]})"));
+  c->set_scene_list({"场景_测试图鉴", "场景_白天"});
+  c->finish();
+  WorldOptions opts;
+  opts.content = c;
+  World w(opts);
+  w.load_scene_now("场景_测试图鉴");
+  w.step();
+  Object* list = w.find("Canvas/条目");
+  ASSERT_NE(list, nullptr);
+  std::vector<std::string> names;
+  for (Object* o : list->children()) names.push_back(o->name());
+  const std::vector<std::string> want{"乙花", "甲花", "丙花", "戊花", "甲僵尸", "乙僵尸", "丙僵尸"};
+  EXPECT_EQ(names, want);
+}
+
 }  // namespace
 }  // namespace lb
 
@@ -198,6 +258,48 @@ TEST(图鉴全部, 每种植物都有条目且翻页可见) {
   EXPECT_TRUE(后->active());
   invoke_all(w, 后->get<Button>()->on_click);
   EXPECT_EQ(Mannger_图鉴管理器::get()->UI_图鉴单位简介->text, 后->get<Data_图鉴主属性>()->资源_文字简介);
+}
+
+}  // namespace
+}  // namespace lb
+
+namespace lb {
+namespace {
+
+// On the shipped campaign: the first card of the front yard leads the plants, the first
+// walkers of its first level lead the zombies, and the night's newcomers follow the front
+// yard's.
+TEST(图鉴全部, ShippedEntriesFollowTheCampaign) {
+  static std::shared_ptr<const Content> c = Content::load(Content::default_dir());
+  WorldOptions o;
+  o.content = c;
+  World w(o);
+  w.load_scene_now("场景_图鉴");
+  w.step();
+  Object* 条目 = w.find("Canvas/条目");
+  ASSERT_NE(条目, nullptr);
+  std::vector<std::string> names;
+  for (Object* ch : 条目->children()) names.push_back(ch->name());
+  auto at = [&](const std::string& n) { return std::find(names.begin(), names.end(), n) - names.begin(); };
+  ASSERT_FALSE(names.empty());
+  EXPECT_EQ(names.front(), "豌豆射手");
+  EXPECT_EQ(at("普通僵尸"), at("普通小鬼") - 1) << "one family, met together";
+  EXPECT_EQ(at("读报僵尸") + 1, at("周刊僵尸")) << "the paper and its weekly, one family";
+  for (const auto& [a, b] : std::vector<std::pair<std::string, std::string>>{
+           {"普通僵尸", "路障僵尸"}, {"路障僵尸", "读报僵尸"}}) {
+    SCOPED_TRACE(a + " before " + b);
+    EXPECT_LT(at(a), at(b));
+    EXPECT_LT(at(b), static_cast<long>(names.size()));
+  }
+  // Every plant entry comes before every zombie entry.
+  const Data_单位主属性* last = nullptr;
+  for (const std::string& n : names) {
+    const Template* t = c->find_template("Obj_" + n);
+    const Data_单位主属性* r = t ? t->prototype<Data_单位主属性>() : nullptr;
+    if (!r) continue;
+    if (last) EXPECT_FALSE(last->判断_阵营 == 2 && r->判断_阵营 == 1) << n << " after a zombie";
+    last = r;
+  }
 }
 
 }  // namespace

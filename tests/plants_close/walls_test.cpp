@@ -200,10 +200,12 @@ TEST_F(墙测试, TheFernClanksOnlyForHitsThatStrikeItsShield) {
 
 class 南瓜罩覆盖 : public 墙测试 {
  protected:
-  // A plant standing in row 1 with its collider, as the row area would list it.
-  Data_单位主属性* 被罩植物(bool 跨越阻挡) {
+  // A plant standing at x with its collider, listed in row 1 as the row area would list it
+  // or not yet listed anywhere.
+  Data_单位主属性* 被罩植物(bool 跨越阻挡, bool 列入行 = true, float x = 0, const char* 标签 = "单位") {
     Object* o = w->create("植物");
-    o->set_tag("单位");
+    o->set_tag(标签);
+    o->transform().set_position({x, 0, 0});
     auto* d = o->add_component<Data_单位主属性>();
     auto* c = o->add_component<BoxCollider>();
     c->size = {0.8f, 1.4f};
@@ -213,7 +215,7 @@ class 南瓜罩覆盖 : public 墙测试 {
     d->判断_阵营 = 1;
     d->判断_行 = 1;
     d->特性_跨越阻挡 = 跨越阻挡;
-    gm->单位集_添加(1, d);
+    if (列入行) gm->单位集_添加(1, d);
     return d;
   }
 };
@@ -232,6 +234,32 @@ TEST_F(南瓜罩覆盖, TheShellCarriesTheBlockingTraitOfThePlantItCovers) {
     w->step();
     w->step();
     EXPECT_FALSE(d->特性_跨越阻挡) << "the covered plant is gone";
+  }
+}
+
+// The trait comes from the unit whose collider is at the shell's position, whatever the
+// row lists hold: a blocker in the row but a cell away lends nothing, one not yet listed
+// lends it, and a collider of an object that is no unit never does.
+TEST_F(南瓜罩覆盖, TheTraitComesFromTheUnitAtItsPositionNotFromTheRowList) {
+  struct 例 {
+    const char* 名;
+    bool 列入行;
+    float x;
+    const char* 标签;
+    bool 带;
+  } 表[] = {
+      {"listed, under the shell", true, 0, "单位", true},
+      {"not listed, under the shell", false, 0, "单位", true},
+      {"listed, a cell away", true, 2.1f, "单位", false},
+      {"under the shell, not tagged as a unit", false, 0, "植物残骸", false},
+  };
+  for (const 例& c : 表) {
+    SCOPED_TRACE(c.名);
+    新世界();
+    被罩植物(true, c.列入行, c.x, c.标签);
+    Data_单位主属性* d = 墙("Obj_南瓜罩");
+    w->step();
+    EXPECT_EQ(d->特性_跨越阻挡, c.带);
   }
 }
 

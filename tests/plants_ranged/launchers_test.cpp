@@ -132,6 +132,9 @@ TEST_F(焰皇花夹具, ReleasedOverTheFieldItLaysASlowFieldThereAndRechargesOnc
   EXPECT_NEAR(b->transform().position().x, 2, 1e-3f);
   EXPECT_FLOAT_EQ(b->移动_移动速度, 0.75f);
   EXPECT_FLOAT_EQ(b->生命周期, 10);
+  const auto* 原 = ai->物体_子弹.get()->prototype<Data_子弹主属性>();
+  ASSERT_NE(原, nullptr);
+  EXPECT_FLOAT_EQ(b->判断_高度, 原->判断_高度) << "the field lies at its template's height, not a pea's";
   EXPECT_FLOAT_EQ(b->攻击_伤害值, f->攻击_伤害值 * f->属性修正_伤害值);
   EXPECT_LT(f->攻击_间隔, 0.1f);
   // A press during the field's life does nothing.

@@ -124,12 +124,15 @@ INSTANTIATE_TEST_SUITE_P(
                }}),
     [](const ::testing::TestParamInfo<场景例>& i) { return i.param.名; });
 
-// An armed potato mine goes off under every walker that comes to eat it, before the first
-// bite lands: its trigger reaches as far as any of them stands to bite within its cell.
+// An armed potato mine goes off under every walker that comes to eat or strike it, before
+// the first bite or strike lands: its trigger reaches as far as any of them stands to hit
+// it, the turtle rider's longer strike from the edge of the next cell included.
 // Not here: the stealth imp, which no plant sees while it sneaks; the teleporter, which
-// goes past; the turtle rider, whose strike reaches it from the next cell; the dark knight,
-// whose strike reaches from beyond the trigger: its guard, 2.25 times the strike's reach,
-// covers the rows beside it.
+// goes past; the units that never walk up (the pharaoh, the brain seller); those that
+// strike from afar rather than walk up to it (the giants' smash, the casters' rays and
+// fire, the mech's weapons), whose reach no mine's trigger should match; and the dark
+// knight, whose strike reaches from beyond the trigger: its guard, 2.25 times the strike's
+// reach, covers the rows beside it.
 class 地雷场景 : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(地雷场景, AnArmedMineBlowsUnderTheWalkerBeforeItIsEaten) {
@@ -162,7 +165,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "Obj_橄榄球僵尸", "Obj_玻璃门僵尸", "Obj_铁栅门僵尸", "Obj_垃圾桶僵尸", "Obj_史莱姆僵尸",
                       "Obj_胖墩僵尸", "Obj_搏击手僵尸", "Obj_忍者僵尸", "Obj_热狗小鬼",
                       "Obj_闹鬼僵尸", "Obj_超新星僵尸", "Obj_军图僵尸", "Obj_海盗小鬼盾僵尸",
-                      "Obj_大篷车僵尸", "Obj_撑杆僵尸"),
+                      "Obj_大篷车僵尸", "Obj_撑杆僵尸", "Obj_乌龟骑手僵尸", "Obj_迪斯科僵尸", "Obj_舞者僵尸",
+                      "Obj_魔术师僵尸", "Obj_Z科技护盾机器人", "Obj_Z科技悬浮机器人"),
     [](const ::testing::TestParamInfo<const char*>& i) { return 用例名(i.param); });
 
 }  // namespace

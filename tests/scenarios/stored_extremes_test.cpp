@@ -80,13 +80,14 @@ TEST_F(整局测试, OnTheDesktopTheUnlockScreensVideoPays) {
   EXPECT_EQ(settings->get_int("taiyang"), 7);
 }
 
-// Every level scene's double speed works on the desktop, those a video unlocks included:
-// the first tap unlocks it for good and doubles the speed, the next sets it back.
+// Every level scene's double speed works on the desktop, the challenges' and those a video
+// unlocks included: the first tap unlocks it for good and doubles the speed, the next sets
+// it back.
 TEST_F(整局测试, OnTheDesktopDoubleSpeedWorksInEveryLevelScene) {
   桌面宿主 = true;
   int 场景数 = 0;
   for (const std::string& scene : 发行内容()->scene_names()) {
-    if (scene.rfind("场景_关卡_", 0) != 0) continue;
+    if (scene.rfind("场景_关卡_", 0) != 0 && scene.rfind("场景_挑战_", 0) != 0) continue;
     ++场景数;
     SCOPED_TRACE(scene);
     开场(scene);
@@ -98,7 +99,7 @@ TEST_F(整局测试, OnTheDesktopDoubleSpeedWorksInEveryLevelScene) {
     点击("Canvas/加速按钮");
     EXPECT_EQ(速度(), 1);
   }
-  EXPECT_GE(场景数, 2);
+  EXPECT_GE(场景数, 10) << "seven battlefields and three challenges";
 }
 
 }  // namespace

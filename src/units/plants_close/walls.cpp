@@ -136,21 +136,15 @@ void AI_南瓜罩ai::外观_段切换(int 段, const std::vector<槽位显示>& 
 }
 
 bool AI_南瓜罩ai::判断_覆盖跨越阻挡() const {
-  const Data_单位主属性* self = 记录();
-  auto* gm = Mannger_游戏管理器::get();
-  if (!self || !gm) return false;
-  // The covered plant stands in the shell's row: its list is the only one to look at.
-  单位集* list = gm->单位集_获取(self->判断_行);
-  if (!list) return false;
+  // Whatever unit stands at the shell's position lends it the trait, listed in a row or
+  // not yet: the shell's own trait is cleared before the look, so it never counts itself.
   const Vec3 p = transform().position();
-  bool found = false;
-  遍历单位集(*list, [&](Data_单位主属性* u) {
-    if (u == self || !u->特性_跨越阻挡 || u->object().tag() != "单位") return true;
-    const BoxCollider* c = u->object().get<BoxCollider>();
-    found = c && c->active_and_enabled() && contains(c->world_box(), p.x, p.y);
-    return !found;
-  });
-  return found;
+  for (BoxCollider* c : world().physics().overlap_point({p.x, p.y})) {
+    if (c->object().tag() != "单位") continue;
+    const auto* u = c->object().get<Data_单位主属性>();
+    if (u && u->特性_跨越阻挡) return true;
+  }
+  return false;
 }
 
 void AI_南瓜罩ai::行动_动画更新() {

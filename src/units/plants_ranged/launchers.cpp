@@ -125,6 +125,8 @@ const 植物设置& AI_焰皇花ai::植物参数() const {
     场.速度 = 0.75f;
     场.生命周期 = 10;
     场.复制行 = false;
+    场.高度取模板 = true;  // the field lies at its template's height, raised by nothing
+    场.高度 = 0;
     场.伤害形式 = 子弹伤害形式::乘修正;
     场.出生偏移 = {0, 0};
     射击事件 e;
