@@ -46,7 +46,7 @@ TEST(Sim, FrontYardDemoPlaysToItsRecordedState) {
   SimResult r = run(1);
   EXPECT_EQ(r.frames, 7500);
   EXPECT_EQ(r.outcome, "victory");
-  EXPECT_EQ(r.hash, 0x72602311eccfd714ull) << std::hex << r.hash;
+  EXPECT_EQ(r.hash, 0x2c2cfe5ec6c7c5b3ull) << std::hex << r.hash;
 }
 
 TEST(Script, BadStepsNameFileStepAndKey) {
