@@ -16,6 +16,8 @@
 #include "platform/ui.h"
 #include "battlefield/spawner.h"
 #include "core/world_objects.h"
+#include "case_names.h"
+#include "sanitizer_sample.h"
 #include "scenario_fixture.h"
 
 namespace lb {
@@ -192,9 +194,10 @@ struct 后院关卡 {
   const char* 演示;
   size_t 新植物数;  // the fewest new plants, besides the lily pad, it places from cards
 };
-const 后院关卡 关卡表[] = {{"back_yard_2.json", 6}, {"back_yard_3.json", 5}, {"back_yard_4.json", 4},
-                           {"back_yard_5.json", 3}, {"back_yard_6.json", 3}, {"back_yard_7.json", 3},
-                           {"back_yard_8.json", 3}};
+const std::vector<后院关卡> 关卡表 = {{"back_yard_2.json", 6}, {"back_yard_3.json", 5}, {"back_yard_4.json", 4},
+                                    {"back_yard_5.json", 3}, {"back_yard_6.json", 3}, {"back_yard_7.json", 3},
+                                    {"back_yard_8.json", 3}};
+std::string 演示名(const ::testing::TestParamInfo<后院关卡>& info) { return 用例名(info.param.演示); }
 
 std::string 演示文件(const char* name) { return (Content::default_dir() / "demos" / name).string(); }
 
@@ -202,52 +205,58 @@ std::string 演示文件(const char* name) { return (Content::default_dir() / "d
 
 // A card whose recharge starts again has just placed its unit; a lily pad counts where it
 // floats on the pool (its row, from the top, once it has joined one).
-TEST_F(整局测试, EachLaterBackyardDemoPlantsLilyPadsOnBothPoolRowsAndTheNewPlantsFromItsCards) {
-  for (const 后院关卡& e : 关卡表) {
-    SCOPED_TRACE(e.演示);
-    剧本 demo(演示文件(e.演示));
-    settings->set_string("关卡", demo.script().level);
-    开场(后院, 1, false);
-    std::map<const Data_卡槽*, float> 充能;
-    std::set<std::string> 种下;
-    std::set<int> 睡莲行;
-    auto sp = [&] { return w->find_component<Data_刷怪器>(); };
-    const bool won = demo.直到(*w, [&] {
-      if (Mannger_UI管理器* m = ui()) {
-        for (auto& r : m->UI_卡牌框集) {
-          const Data_卡槽* c = r.get();
-          if (!c) continue;
-          auto it = 充能.find(c);
-          if (it != 充能.end() && c->冷却_当前值 < it->second) 种下.insert(c->卡标签());
-          充能[c] = c->冷却_当前值;
-        }
+// One case per demo, so they play side by side.
+class 后院整局 : public 整局测试, public ::testing::WithParamInterface<后院关卡> {};
+
+TEST_P(后院整局, PlantsLilyPadsOnBothPoolRowsAndTheNewPlantsFromItsCards) {
+  const 后院关卡& e = GetParam();
+  剧本 demo(演示文件(e.演示));
+  settings->set_string("关卡", demo.script().level);
+  开场(后院, 1, false);
+  std::map<const Data_卡槽*, float> 充能;
+  std::set<std::string> 种下;
+  std::set<int> 睡莲行;
+  auto sp = [&] { return w->find_component<Data_刷怪器>(); };
+  const bool won = demo.直到(*w, [&] {
+    if (Mannger_UI管理器* m = ui()) {
+      for (auto& r : m->UI_卡牌框集) {
+        const Data_卡槽* c = r.get();
+        if (!c) continue;
+        auto it = 充能.find(c);
+        if (it != 充能.end() && c->冷却_当前值 < it->second) 种下.insert(c->卡标签());
+        充能[c] = c->冷却_当前值;
       }
-      for (Data_单位主属性* d : 单位("睡莲"))
-        if (d->判断_行 != 0 && 判断_水路(*w, d->transform().position().xy())) 睡莲行.insert(d->判断_行);
-      return sp() && sp()->已胜利();
-    }, demo.script().frames);
-    EXPECT_TRUE(won);
-    EXPECT_EQ(睡莲行, (std::set<int>{3, 4})) << "lily pads float on both pool rows";
-    EXPECT_TRUE(种下.count("睡莲"));
-    std::set<std::string> 新;
-    for (const std::string& t : 种下)
-      if (t != "睡莲" && 新植物.count(t)) 新.insert(t);
-    std::string 名单;
-    for (const std::string& t : 新) 名单 += t + " ";
-    EXPECT_GE(新.size(), e.新植物数) << 名单;
-  }
+    }
+    for (Data_单位主属性* d : 单位("睡莲"))
+      if (d->判断_行 != 0 && 判断_水路(*w, d->transform().position().xy())) 睡莲行.insert(d->判断_行);
+    return sp() && sp()->已胜利();
+  }, demo.script().frames);
+  EXPECT_TRUE(won);
+  EXPECT_EQ(睡莲行, (std::set<int>{3, 4})) << "lily pads float on both pool rows";
+  EXPECT_TRUE(种下.count("睡莲"));
+  std::set<std::string> 新;
+  for (const std::string& t : 种下)
+    if (t != "睡莲" && 新植物.count(t)) 新.insert(t);
+  std::string 名单;
+  for (const std::string& t : 新) 名单 += t + " ";
+  EXPECT_GE(新.size(), e.新植物数) << 名单;
 }
 
-TEST(后院关卡演示, EachLaterBackyardDemoReplaysToTheSameState) {
-  for (const 后院关卡& e : 关卡表) {
-    SCOPED_TRACE(e.演示);
-    const app::SimResult a = 后院演示(e.演示), b = 后院演示(e.演示);
-    EXPECT_EQ(a.scene, 后院);
-    EXPECT_EQ(a.outcome, "victory");
-    EXPECT_EQ(a.hash, b.hash);
-    EXPECT_EQ(a.frames, b.frames);
-  }
+INSTANTIATE_TEST_SUITE_P(后院演示, 后院整局, ::testing::ValuesIn(关卡表), 演示名);
+
+class 后院重放 : public ::testing::TestWithParam<后院关卡> {};
+
+TEST_P(后院重放, ReplaysToTheSameState) {
+  const 后院关卡& e = GetParam();
+  const app::SimResult a = 后院演示(e.演示), b = 后院演示(e.演示);
+  EXPECT_EQ(a.scene, 后院);
+  EXPECT_EQ(a.outcome, "victory");
+  EXPECT_EQ(a.hash, b.hash);
+  EXPECT_EQ(a.frames, b.frames);
 }
+
+// Each demo twice: every one in the release build, one in three under the sanitizers.
+INSTANTIATE_TEST_SUITE_P(后院演示, 后院重放, ::testing::ValuesIn(消毒器抽样(关卡表, 3)), 演示名);
 
 // ---- the backyard's levels as a campaign ----
 
