@@ -20,6 +20,16 @@
 namespace lb {
 namespace {
 
+// A world on the content with its scene loaded and the first frame run.
+std::unique_ptr<World> 进入(std::shared_ptr<const Content> c, const std::string& scene) {
+  WorldOptions o;
+  o.content = std::move(c);
+  auto w = std::make_unique<World>(o);
+  w->load_scene_now(scene);
+  w->step();
+  return w;
+}
+
 class 图鉴测试 : public ::testing::Test {
  protected:
   std::unique_ptr<World> w;
@@ -44,11 +54,7 @@ class 图鉴测试 : public ::testing::Test {
     c->add_scene_json("scenes/almanac.json", 读内容("scenes/almanac.json"));
     c->set_scene_list({"场景_图鉴"});
     c->finish();
-    WorldOptions opts;
-    opts.content = c;
-    w = std::make_unique<World>(opts);
-    w->load_scene_now("场景_图鉴");
-    w->step();
+    w = 进入(c, "场景_图鉴");
     m = Mannger_图鉴管理器::get();
     ASSERT_NE(m, nullptr);
   }
@@ -138,23 +144,19 @@ TEST(图鉴列表, EveryAlmanacTemplateIsAnEntryPlantsFirstAPageAtATime) {
   ]})"));
   c->set_scene_list({"场景_测试图鉴"});
   c->finish();
-  WorldOptions opts;
-  opts.content = c;
-  World w(opts);
-  w.load_scene_now("场景_测试图鉴");
-  w.step();
-  Object* list = w.find("Canvas/条目");
+  auto w = 进入(c, "场景_测试图鉴");
+  Object* list = w->find("Canvas/条目");
   ASSERT_NE(list, nullptr);
   ASSERT_EQ(list->children().size(), 3u) << "the base template is no entry";
   EXPECT_EQ(list->children()[0]->name(), "乙花") << "the plants come first";
-  EXPECT_TRUE(w.find("Canvas/条目/乙花")->active());
+  EXPECT_TRUE(w->find("Canvas/条目/乙花")->active());
   EXPECT_FALSE(list->children()[2]->active()) << "the third entry waits on page 2";
-  EXPECT_EQ(w.find("Canvas/页码")->get<Text>()->text, "1/2");
-  invoke_all(w, w.find("Canvas/条目/乙花")->get<Button>()->on_click);
-  EXPECT_EQ(w.find("Canvas/简介")->get<Text>()->text, "乙") << "a tap selects the entry and the manager shows it";
+  EXPECT_EQ(w->find("Canvas/页码")->get<Text>()->text, "1/2");
+  invoke_all(*w, w->find("Canvas/条目/乙花")->get<Button>()->on_click);
+  EXPECT_EQ(w->find("Canvas/简介")->get<Text>()->text, "乙") << "a tap selects the entry and the manager shows it";
   list->get<Data_图鉴列表>()->下一页();
   EXPECT_TRUE(list->children()[2]->active());
-  EXPECT_FALSE(w.find("Canvas/条目/乙花")->active());
+  EXPECT_FALSE(w->find("Canvas/条目/乙花")->active());
 }
 
 // Within each camp the entries follow the campaign: the battlefields in the list's order, each
@@ -202,12 +204,8 @@ TEST(图鉴列表, EntriesFollowTheOrderTheCampaignMeetsTheUnitsFamiliesTogether
         "关卡顺序": ["", "夜"], "关卡场景": ["场景_白天", "场景_夜"]}}}]}]})"));
   c->set_scene_list({"场景_测试图鉴", "场景_白天"});
   c->finish();
-  WorldOptions opts;
-  opts.content = c;
-  World w(opts);
-  w.load_scene_now("场景_测试图鉴");
-  w.step();
-  Object* list = w.find("Canvas/条目");
+  auto w = 进入(c, "场景_测试图鉴");
+  Object* list = w->find("Canvas/条目");
   ASSERT_NE(list, nullptr);
   std::vector<std::string> names;
   for (Object* o : list->children()) names.push_back(o->name());
@@ -225,17 +223,13 @@ namespace {
 // the entries beyond the first page are reached by turning it.
 TEST(图鉴全部, 每种植物都有条目且翻页可见) {
   static std::shared_ptr<const Content> c = Content::load(Content::default_dir());
-  WorldOptions o;
-  o.content = c;
-  World w(o);
-  w.load_scene_now("场景_图鉴");
-  w.step();
-  Object* 条目 = w.find("Canvas/条目");
+  auto w = 进入(c, "场景_图鉴");
+  Object* 条目 = w->find("Canvas/条目");
   ASSERT_NE(条目, nullptr);
   auto* 列表 = 条目->get<Data_图鉴列表>();
   ASSERT_NE(列表, nullptr);
   int 植物 = 0;
-  for (const Template* t : Data_选卡列表::单位模板(w)) {
+  for (const Template* t : Data_选卡列表::单位模板(*w)) {
     const Data_单位主属性* r = t->prototype<Data_单位主属性>();
     // Plants: camp 1's units with a card of their own (the versus flag is none).
     if (r->判断_阵营 != 1 || !c->find_template("卡槽_" + r->标签)) continue;
@@ -256,7 +250,7 @@ TEST(图鉴全部, 每种植物都有条目且翻页可见) {
   EXPECT_TRUE(后->active() || 列表->页() > 0);
   列表->reveal(后->ref());
   EXPECT_TRUE(后->active());
-  invoke_all(w, 后->get<Button>()->on_click);
+  invoke_all(*w, 后->get<Button>()->on_click);
   EXPECT_EQ(Mannger_图鉴管理器::get()->UI_图鉴单位简介->text, 后->get<Data_图鉴主属性>()->资源_文字简介);
 }
 
@@ -271,12 +265,8 @@ namespace {
 // yard's.
 TEST(图鉴全部, ShippedEntriesFollowTheCampaign) {
   static std::shared_ptr<const Content> c = Content::load(Content::default_dir());
-  WorldOptions o;
-  o.content = c;
-  World w(o);
-  w.load_scene_now("场景_图鉴");
-  w.step();
-  Object* 条目 = w.find("Canvas/条目");
+  auto w = 进入(c, "场景_图鉴");
+  Object* 条目 = w->find("Canvas/条目");
   ASSERT_NE(条目, nullptr);
   std::vector<std::string> names;
   for (Object* ch : 条目->children()) names.push_back(ch->name());
