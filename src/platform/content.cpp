@@ -815,6 +815,11 @@ void Content::validate_tree(const std::string& file, const TemplateNode& root, c
 
 void Content::finish() {
   Problems p = problems();
+  // The merged trees serve this compile only, however it ends.
+  struct Forget {
+    std::map<std::string, Merged>& m;
+    ~Forget() { m.clear(); }
+  } forget{merged_};
   for (auto& [name, raw] : raw_templates_) {
     if (templates_.count(name)) continue;
     p.guard([&] {
@@ -875,7 +880,6 @@ void Content::finish() {
   for (auto& n : scene_list_)
     if (!raw_scenes_.count(n)) p.add(ContentError((dir_ / "scenes" / "index.json").string(), "", n, "no scene named '" + n + "'"));
   scratch_.reset();
-  merged_.clear();
 }
 
 void Content::check_whole(bool full) const {
