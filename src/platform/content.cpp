@@ -117,26 +117,30 @@ Json merge_nodes(const Json& base, const Json& over) {
   for (auto it = over.begin(); it != over.end(); ++it) {
     const std::string& k = it.key();
     if (k == "extends" || k == "template") continue;
-    if (k == "components" && it->is_object() && out.contains("components") && out["components"].is_object()) {
+    auto mine = out.find(k);  // the base's value of the key, looked up once
+    if (k == "components" && it->is_object() && mine != out.end() && mine->is_object()) {
+      Json& comps = *mine;
       for (auto c = it->begin(); c != it->end(); ++c) {
-        if (out["components"].contains(c.key()) && c->is_object() && out["components"][c.key()].is_object()) {
-          for (auto f = c->begin(); f != c->end(); ++f) out["components"][c.key()][f.key()] = *f;
+        auto bc = comps.find(c.key());
+        if (bc != comps.end() && c->is_object() && bc->is_object()) {
+          for (auto f = c->begin(); f != c->end(); ++f) (*bc)[f.key()] = *f;
         } else {
-          out["components"][c.key()] = *c;
+          comps[c.key()] = *c;
         }
       }
-    } else if (k == "children" && it->is_array() && out.contains("children") && out["children"].is_array()) {
+    } else if (k == "children" && it->is_array() && mine != out.end() && mine->is_array()) {
+      Json& kids = *mine;
       for (auto& child : *it) {
         bool merged = false;
         std::string name = name_of(child);
         if (!name.empty())
-          for (auto& bc : out["children"])
+          for (auto& bc : kids)
             if (name_of(bc) == name) {
               bc = merge_nodes(bc, child);
               merged = true;
               break;
             }
-        if (!merged) out["children"].push_back(child);
+        if (!merged) kids.push_back(child);
       }
     } else {
       out[k] = *it;
@@ -602,23 +606,53 @@ void Content::add_level_json(const std::string& file, const std::string& name, c
   level_files_[name] = file;
 }
 
-Json Content::merged_template_json(const std::string& name, std::vector<std::string>& chain) const {
+const Json* Content::merged_template_json(const std::string& name, std::vector<std::string>& chain) const {
   auto it = raw_templates_.find(name);
-  if (it == raw_templates_.end()) return {};
+  if (it == raw_templates_.end()) return nullptr;
+  const auto too_long = [&](const std::string& at) {
+    return ContentError(raw_templates_.at(at).file, chain.empty() ? name : chain.front(), "extends",
+                        "more than " + std::to_string(content_limits::kExtendsChain) + " templates in one extends chain");
+  };
+  // Merged already: a kept chain has no circle, so only its length under this one counts.
+  if (auto m = merged_.find(name); m != merged_.end()) {
+    const size_t before = chain.size();
+    const std::vector<std::string>& rest = m->second.chain;
+    if (before + rest.size() > static_cast<size_t>(content_limits::kExtendsChain))
+      throw too_long(rest[content_limits::kExtendsChain - before]);
+    chain.insert(chain.end(), rest.begin(), rest.end());
+    return &m->second.json;
+  }
   if (std::find(chain.begin(), chain.end(), name) != chain.end())
     throw ContentError(it->second.file, name, "extends", "templates extend each other in a circle");
+  if (static_cast<int>(chain.size()) + 1 > content_limits::kExtendsChain) throw too_long(name);
   chain.push_back(name);
-  if (static_cast<int>(chain.size()) > content_limits::kExtendsChain)
-    throw ContentError(it->second.file, chain.front(), "extends",
-                       "more than " + std::to_string(content_limits::kExtendsChain) + " templates in one extends chain");
   const Json& j = it->second.json;
   auto ext = j.find("extends");
-  if (ext == j.end()) return j;
+  if (ext == j.end()) return &j;
   if (!ext->is_string()) throw ContentError(it->second.file, name, "extends", "expected a template name");
   std::string base = ext->get<std::string>();
-  if (base.empty()) return j;
+  if (base.empty()) return &j;
   if (!raw_templates_.count(base)) throw ContentError(it->second.file, name, "extends", "no template named '" + base + "'");
-  return merge_nodes(merged_template_json(base, chain), j);
+  const size_t from = chain.size() - 1;
+  const Json* merged_base = merged_template_json(base, chain);
+  Merged made;
+  made.json = merge_nodes(*merged_base, j);
+  made.chain.assign(chain.begin() + static_cast<long>(from), chain.end());
+  return &merged_.emplace(name, std::move(made)).first->second.json;
+}
+
+void Content::compile_entry(const Json& entry, const std::string& file, const std::string& parent_path,
+                            const std::string& path, int depth, Growth& growth, std::vector<TemplateNode>& out) const {
+  const auto place = [&](const Json& e) {
+    std::string ename = name_of(e);
+    out.push_back(compile_node(e, file, ename.empty() ? path : parent_path + ename, depth, growth));
+  };
+  // An entry that repeats nothing is compiled where it stands, not copied.
+  if (entry.is_object() && entry.contains("repeat")) {
+    for (auto& e : expand_repeat(entry, file, path)) place(e);
+  } else {
+    place(entry);
+  }
 }
 
 TemplateNode Content::compile_node(const Json& j, const std::string& file, const std::string& path, int depth,
@@ -638,9 +672,9 @@ TemplateNode Content::compile_node(const Json& j, const std::string& file, const
     if (std::find(growth.placing.begin(), growth.placing.end(), name) != growth.placing.end())
       throw ContentError(file, path, "template", "template '" + name + "' places itself inside its own tree");
     std::vector<std::string> chain;
-    Json base = merged_template_json(name, chain);
-    if (base.is_null()) throw ContentError(file, path, "template", "no template named '" + name + "'");
-    merged = merge_nodes(base, j);
+    const Json* base = merged_template_json(name, chain);
+    if (!base) throw ContentError(file, path, "template", "no template named '" + name + "'");
+    merged = merge_nodes(*base, j);
     growth.placing.push_back(name);
     placed = true;
   }
@@ -711,17 +745,23 @@ TemplateNode Content::compile_node(const Json& j, const std::string& file, const
           p.add(ContentError(file, path, it.key(), "expected an object of field values"));
           continue;
         }
-        Json fields = Json::object();
         std::vector<const FieldInfo*> resolved;
+        resolved.reserve(it->size());
+        bool all_known = true;
         for (auto f = it->begin(); f != it->end(); ++f) {
           const FieldInfo* fi = t->field(f.key());
           if (!fi) {
             p.add(ContentError(file, path, it.key() + "." + f.key(), "unknown field"));
+            all_known = false;
           } else {
-            fields[f.key()] = *f;
             resolved.push_back(fi);
           }
         }
+        // Copied whole when every field is known (one copy, no key searched again).
+        Json fields = all_known ? *it : Json::object();
+        if (!all_known)
+          for (auto f = it->begin(); f != it->end(); ++f)
+            if (t->field(f.key())) fields[f.key()] = *f;
         n.components.push_back({t, std::move(fields), std::move(resolved)});
       }
     }
@@ -733,12 +773,7 @@ TemplateNode Content::compile_node(const Json& j, const std::string& file, const
       for (size_t i = 0; i < kids->size(); ++i) {
         const Json& c = (*kids)[i];
         std::string cpath = path + "/" + label_of(c, "children", i);
-        p.guard([&] {
-          for (auto& e : expand_repeat(c, file, cpath)) {
-            std::string ename = name_of(e);
-            n.children.push_back(compile_node(e, file, ename.empty() ? cpath : path + "/" + ename, depth + 1, growth));
-          }
-        });
+        p.guard([&] { compile_entry(c, file, path + "/", cpath, depth + 1, growth, n.children); });
       }
     }
   }
@@ -780,18 +815,23 @@ void Content::validate_tree(const std::string& file, const TemplateNode& root, c
 
 void Content::finish() {
   Problems p = problems();
+  // The merged trees serve this compile only, however it ends.
+  struct Forget {
+    std::map<std::string, Merged>& m;
+    ~Forget() { m.clear(); }
+  } forget{merged_};
   for (auto& [name, raw] : raw_templates_) {
     if (templates_.count(name)) continue;
     p.guard([&] {
       std::vector<std::string> chain;
-      Json merged = merged_template_json(name, chain);
+      const Json& merged = *merged_template_json(name, chain);
       auto t = std::make_unique<Template>();
       t->name = name;
       t->file = raw.file;
-      if (!merged.contains("name")) merged["name"] = name;
       Growth growth;
       growth.placing.push_back(name);
       t->root = compile_node(merged, raw.file, name, 0, growth);
+      if (!merged.contains("name")) t->root.name = name;  // a template's root is named after it
       templates_[name] = std::move(t);
     });
   }
@@ -803,19 +843,16 @@ void Content::finish() {
       auto s = std::make_unique<SceneDef>();
       s->name = name;
       s->file = raw.first;
-      const Json& objs = raw.second.contains("objects") ? raw.second["objects"] : Json::array();
+      static const Json kNoObjects = Json::array();
+      auto found = raw.second.find("objects");
+      const Json& objs = found != raw.second.end() ? *found : kNoObjects;  // no copy of the list
       if (!objs.is_array()) throw ContentError(raw.first, "", "objects", "expected a list");
       Growth growth;
       size_t before = collect_ ? collect_->size() : 0;
       for (size_t i = 0; i < objs.size(); ++i) {
         const Json& o = objs[i];
         std::string path = label_of(o, "objects", i);
-        p.guard([&] {
-          for (auto& e : expand_repeat(o, raw.first, path)) {
-            std::string ename = name_of(e);
-            s->objects.push_back(compile_node(e, raw.first, ename.empty() ? path : ename, 0, growth));
-          }
-        });
+        p.guard([&] { compile_entry(o, raw.first, "", path, 0, growth, s->objects); });
       }
       // Check the scene's values and paths in the scratch world.
       World& scratch = scratch_world();

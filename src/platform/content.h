@@ -189,7 +189,16 @@ class Content {
   TemplateNode compile_node(const Json& j, const std::string& file, const std::string& path, int depth,
                             Growth& growth) const;
   std::vector<Json> expand_repeat(const Json& node, const std::string& file, const std::string& path) const;
-  Json merged_template_json(const std::string& name, std::vector<std::string>& chain) const;
+  // A list entry's copies (its repeat expanded, or the entry itself), each compiled under its own path.
+  void compile_entry(const Json& entry, const std::string& file, const std::string& parent_path,
+                     const std::string& path, int depth, Growth& growth, std::vector<TemplateNode>& out) const;
+  // The template's tree with its `extends` chain merged in: the raw tree when it extends
+  // nothing, else merged once and kept until finish() ends. Null when there is no such template.
+  const Json* merged_template_json(const std::string& name, std::vector<std::string>& chain) const;
+  struct Merged {
+    Json json;
+    std::vector<std::string> chain;  // the template, then what it extends, to the end
+  };
   static std::shared_ptr<Content> load_impl(const std::filesystem::path& dir, std::vector<std::string>* errors);
   void validate_tree(const std::string& file, const TemplateNode& root, const Template* t) const;
   void check_whole(bool full) const;  // names across files and the registered checks
@@ -218,6 +227,7 @@ class Content {
   LayerTable layers_;
   std::vector<ContentError>* collect_ = nullptr;
   mutable std::unique_ptr<World> scratch_;
+  mutable std::map<std::string, Merged> merged_;  // while finish() runs
 };
 
 // Builds object trees from compiled nodes into a world.

@@ -2,6 +2,8 @@
 // delayed and repeating calls, destruction order and scene loading.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "platform/content.h"
 #include "platform/physics.h"
 #include "platform/world.h"
@@ -271,6 +273,66 @@ TEST(Content, TemplatePlacedDeepInASceneResolvesItsPathsFromItself) {
   ASSERT_TRUE(x);
   ASSERT_TRUE(x->get<Recorder>()->other);
   EXPECT_EQ(x->get<Recorder>()->other->parent(), x);
+}
+
+// One base serves many templates that extend it, at any depth, each with its own values; and a
+// chain counts in full whether its tail was merged for another template first or not.
+TEST(Content, ExtendsChainsShareTheirBaseAndCountInFull) {
+  auto c = content_with(R"({
+    "Base": {"components": {"Recorder": {"label": "base", "value": 1}}},
+    "P1": {"extends": "Base", "components": {"Recorder": {"value": 2}}},
+    "P2": {"extends": "Base", "components": {"Recorder": {"label": "p2"}}},
+    "Q": {"extends": "P1", "components": {"Recorder": {"label": "q"}}},
+    "A": {"extends": "Q"}
+  })");
+  struct Want {
+    const char* name;
+    const char* label;
+    int value;
+  } wants[] = {{"Base", "base", 1}, {"P1", "base", 2}, {"P2", "p2", 1}, {"Q", "q", 2}, {"A", "q", 2}};
+  for (auto& w : wants) {
+    const Recorder* r = c->find_template(w.name)->prototype<Recorder>();
+    ASSERT_TRUE(r) << w.name;
+    EXPECT_EQ(r->label, w.label) << w.name;
+    EXPECT_EQ(r->value, w.value) << w.name;
+  }
+
+  // C00 extends C01 ... C15: sixteen templates, the most one chain takes. The last lives in its own file.
+  const int most = content_limits::kExtendsChain;
+  Json chain = Json::object();
+  for (int i = 0; i + 1 < most; ++i) {
+    char name[8], base[8];
+    std::snprintf(name, sizeof name, "C%02d", i);
+    std::snprintf(base, sizeof base, "C%02d", i + 1);
+    chain[name] = {{"extends", base}};
+  }
+  char last[8];
+  std::snprintf(last, sizeof last, "C%02d", most - 1);
+  struct Case {
+    const char* name;  // "B" is merged before the chain's templates, "Z" after them
+    const char* base;
+    bool fits;
+  } cases[] = {{"B", "C00", false}, {"Z", "C00", false}, {"B", "C01", true}, {"Z", "C01", true}};
+  for (auto& k : cases) {
+    SCOPED_TRACE(std::string(k.name) + " extends " + k.base);
+    auto content = Content::empty();
+    content->add_templates_json("chain.json", chain);
+    content->add_templates_json("tail.json", Json{{last, Json::object()}});
+    content->add_templates_json("x.json", Json{{k.name, {{"extends", k.base}}}});
+    if (k.fits) {
+      EXPECT_NO_THROW(content->finish());
+      continue;
+    }
+    try {
+      content->finish();
+      ADD_FAILURE() << "accepted";
+    } catch (const ContentError& e) {
+      // The template that goes past the limit is the chain's last, in its own file.
+      EXPECT_NE(std::string(e.what()).find("tail.json: " + std::string(k.name) + ": 'extends': more than"),
+                std::string::npos)
+          << e.what();
+    }
+  }
 }
 
 TEST(Content, ErrorsNameFileObjectAndKey) {
