@@ -239,21 +239,20 @@ bool AI_单位行为::判断_共同条件(const Data_单位主属性* D, uint32_
   return 判断_按判定(D, t);
 }
 
-float AI_单位行为::度量(const Data_单位主属性* d, 距离度量 m) const {
-  const Vec3 a = transform().position(), b = d->transform().position();
+namespace {
+// The measures and the facing rule from two positions already read: the target test reads
+// both positions once per candidate instead of once per part.
+float 度量于(Vec3 a, Vec3 b, float 厚度, 距离度量 m) {
   switch (m) {
-    case 距离度量::X间隙: return std::fabs(a.x - b.x) - d->判断_厚度;
-    case 距离度量::平面间隙: return distance2d(a, b) - d->判断_厚度;
+    case 距离度量::X间隙: return std::fabs(a.x - b.x) - 厚度;
+    case 距离度量::平面间隙: return distance2d(a, b) - 厚度;
     case 距离度量::平面距离: return distance2d(a, b);
     case 距离度量::X距离: return std::fabs(a.x - b.x);
   }
   return 0;
 }
 
-bool AI_单位行为::判断_前方(const Data_单位主属性* D, 前方判定 f) const {
-  const Data_单位主属性* S = 记录();
-  const float sx = transform().position().x, dx = D->transform().position().x, t = D->判断_厚度;
-  const bool 右 = S->判断_当前方向 > 0;
+bool 前方于(bool 右, float sx, float dx, float t, 前方判定 f) {
   switch (f) {
     case 前方判定::严格: return 右 ? dx >= sx : dx <= sx;
     case 前方判定::超前: return 右 ? dx > sx : dx < sx;
@@ -263,6 +262,16 @@ bool AI_单位行为::判断_前方(const Data_单位主属性* D, 前方判定 
     case 前方判定::无: return true;
   }
   return true;
+}
+}  // namespace
+
+float AI_单位行为::度量(const Data_单位主属性* d, 距离度量 m) const {
+  return 度量于(transform().position(), d->transform().position(), d->判断_厚度, m);
+}
+
+bool AI_单位行为::判断_前方(const Data_单位主属性* D, 前方判定 f) const {
+  if (f == 前方判定::无) return true;
+  return 前方于(记录()->判断_当前方向 > 0, transform().position().x, D->transform().position().x, D->判断_厚度, f);
 }
 
 bool AI_单位行为::判断_更近(const Data_单位主属性* D, 距离度量 m) const {
@@ -288,11 +297,13 @@ bool AI_单位行为::判断_按判定(const Data_单位主属性* D, const 目�
   if (t.需可检测 && D->特性_无法被单位检测 && !(t.Z射线例外 && D->状态_Z射线 > 0)) return false;
   const int32_t cls = static_cast<int32_t>(D->判断_碰撞类型);
   if (cls < 0 || cls >= 32 || !(t.碰撞类型 & (1u << cls))) return false;
-  if (!判断_前方(D, t.前方)) return false;
+  // Both positions are read once for the facing, the reach and the nearer rule.
+  const Vec3 sp = transform().position(), dp = D->transform().position();
+  if (!前方于(S->判断_当前方向 > 0, sp.x, dp.x, D->判断_厚度, t.前方)) return false;
   // The reach is measured once; the nearer rule reuses it when it goes by the same measure.
   std::optional<float> 所距;
   if (t.限距离) {
-    const float d = 度量(D, t.距离);
+    const float d = 度量于(sp, dp, D->判断_厚度, t.距离);
     所距 = d;
     const float 尺寸 = t.范围随尺寸 ? S->属性修正_尺寸 : 1.0f;
     if (t.单精度) {
@@ -312,8 +323,8 @@ bool AI_单位行为::判断_按判定(const Data_单位主属性* D, const 目�
   if (t.近者) {
     const Data_单位主属性* T = S->判断_当前目标.get();
     if (T && T != D) {
-      const float dD = 所距 && *t.近者 == t.距离 ? *所距 : 度量(D, *t.近者);
-      if (!(dD < 度量(T, *t.近者))) return false;
+      const float dD = 所距 && *t.近者 == t.距离 ? *所距 : 度量于(sp, dp, D->判断_厚度, *t.近者);
+      if (!(dD < 度量于(sp, T->transform().position(), T->判断_厚度, *t.近者))) return false;
     }
   }
   return true;
@@ -334,9 +345,10 @@ bool AI_单位行为::判断_僵尸目标(Data_单位主属性* D, const 僵尸�
 }
 
 bool AI_单位行为::判断_目标判断(Data_单位主属性* D) {
-  switch (设置().形式) {
+  const 单位行为设置& s = 设置();
+  switch (s.形式) {
     case 目标判断形式::射手: return 判断_射手目标(D);
-    case 目标判断形式::僵尸: return 判断_僵尸目标(D);
+    case 目标判断形式::僵尸: return 判断_按判定(D, s.僵尸判定());
     case 目标判断形式::无: break;
   }
   return false;
