@@ -363,22 +363,11 @@ void AI_单位行为::行动_目标集判断() {
   行内搜索(form == 目标判断形式::射手);
 }
 
-void AI_单位行为::行内搜索(bool 首个即停) {
-  搜索目标([this](Data_单位主属性* d) { return 判断_目标判断(d); }, 首个即停, 目标限敌方存活());
-}
-
-void AI_单位行为::搜索目标(const std::function<bool(Data_单位主属性*)>& 判断, bool 取首个, bool 限敌方存活) {
-  Data_单位主属性* S = 记录();
-  if (!S || S->判断_行 == 0) return;
-  搜索目标(S->判断_行, 判断, 取首个, 限敌方存活);
-}
-
-void AI_单位行为::搜索目标(int 行, const std::function<bool(Data_单位主属性*)>& 判断, bool 取首个, bool 限敌方存活) {
-  Data_单位主属性* S = 记录();
-  if (!S) return;
-  auto* m = Mannger_游戏管理器::get();
-  单位集* list = m ? m->单位集_获取(行) : nullptr;
-  if (!list) return;
+namespace {
+// The walk of one row's list, written once for the class's own test (called directly, so
+// the compiler sees it in the loop) and for the tests handed in by members.
+template <class F>
+void 行内遍历(Data_单位主属性* S, 单位集* list, F&& 判断, bool 取首个, bool 限敌方存活) {
   // By index over the live list: a test that makes a unit join this row must not
   // invalidate the walk. The side and life are read as the test would read them, at
   // the candidate's turn, so skipping on them never changes what the test picks.
@@ -407,6 +396,34 @@ void AI_单位行为::搜索目标(int 行, const std::function<bool(Data_单位
     S->判断_当前目标 = Ref<Data_单位主属性>(d);
     if (取首个) return;
   }
+}
+
+单位集* 行列表(int 行) {
+  auto* m = Mannger_游戏管理器::get();
+  return m ? m->单位集_获取(行) : nullptr;
+}
+}  // namespace
+
+void AI_单位行为::行内搜索(bool 首个即停) {
+  Data_单位主属性* S = 记录();
+  if (!S || S->判断_行 == 0) return;
+  单位集* list = 行列表(S->判断_行);
+  if (!list) return;
+  行内遍历(S, list, [this](Data_单位主属性* d) { return 判断_目标判断(d); }, 首个即停, 目标限敌方存活());
+}
+
+void AI_单位行为::搜索目标(const std::function<bool(Data_单位主属性*)>& 判断, bool 取首个, bool 限敌方存活) {
+  Data_单位主属性* S = 记录();
+  if (!S || S->判断_行 == 0) return;
+  搜索目标(S->判断_行, 判断, 取首个, 限敌方存活);
+}
+
+void AI_单位行为::搜索目标(int 行, const std::function<bool(Data_单位主属性*)>& 判断, bool 取首个, bool 限敌方存活) {
+  Data_单位主属性* S = 记录();
+  if (!S) return;
+  单位集* list = 行列表(行);
+  if (!list) return;
+  行内遍历(S, list, 判断, 取首个, 限敌方存活);
 }
 
 // ---- state changes ----

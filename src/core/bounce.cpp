@@ -54,8 +54,11 @@ bool 弹跳物体::弹跳_步骤(const 弹跳设置& s) {
   if (!pic) return !已结束_;
   Transform& pt = pic->transform();
   float 地面 = Y落点 + Y厚度 * 尺寸;
-  if (pt.position().y >= 地面) return !已结束_;
-  pt.set_position(Vec3(pt.position().x, 地面, 0));
+  // The picture's world position is worked out through its parents: read it once for the
+  // test and the landing.
+  const Vec3 图像位置 = pt.position();
+  if (图像位置.y >= 地面) return !已结束_;
+  pt.set_position(Vec3(图像位置.x, 地面, 0));
   if (!已结束_ && 弹跳_落地(t.position())) {
     已结束_ = true;
     w.destroy(&object());

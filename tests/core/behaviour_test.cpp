@@ -293,9 +293,11 @@ TEST(TargetSearch, ZombieKeepsTheNearestAndTiesKeepTheEarlier) {
     float 候选;        // distance of the second entry
     bool 先候选;       // the candidate listed before the held target
     bool 期望候选;
+    float 靶厚度 = 0;  // the held target's thickness: its own gap is what the candidate must beat
   };
   for (const 例& c : {例{"tie_keeps_held", 2.0f, false, false}, 例{"nearer_replaces", 1.9f, false, true},
-                      例{"nearer_listed_first", 1.9f, true, true}, 例{"farther_listed_first", 2.1f, true, false}}) {
+                      例{"nearer_listed_first", 1.9f, true, true}, 例{"farther_listed_first", 2.1f, true, false},
+                      例{"held_thickness_narrows_its_gap", 1.9f, false, false, 0.5f}}) {
     SCOPED_TRACE(c.名);
     战场 f;
     auto* z = f.放<测试僵尸ai>("Obj_僵尸", {5, 0});
@@ -305,6 +307,7 @@ TEST(TargetSearch, ZombieKeepsTheNearestAndTiesKeepTheEarlier) {
     Data_单位主属性* T = f.靶({3, 0}, 1, 1);
     Data_单位主属性* Cd = f.靶({5 - c.候选, 0}, 1, 1);
     f.w.step();
+    T->判断_厚度 = c.靶厚度;
     f.m->Obj单位集1.clear();
     for (auto* d : c.先候选 ? std::vector{Cd, T} : std::vector{T, Cd}) f.m->单位集_添加(1, d);
     z->行动_目标集判断();

@@ -385,6 +385,28 @@ TEST_F(成员, DoorZombiesPlayTwinStatesWhileTheDoorHoldsThenBaseStates) {
   }
 }
 
+// A zombie asks for the entry of its state many times a frame and keeps the last one it
+// found; asked in turn for twins, base states and a name of no entry, each answer is the
+// entry of the name asked, of that state's class.
+TEST_F(成员, StateEntriesAnswerTheNameAskedWhateverWasAskedBefore) {
+  放僵尸("Obj_铁栅门僵尸");
+  using K = 僵尸状态类;
+  const std::pair<const char*, K> 问[] = {{"walk_zl", K::行走},   {"walk", K::行走},    {"attack_zl", K::攻击},
+                                          {"no_such_state", K::其他}, {"attack_zl", K::攻击}, {"stand_zl", K::站立},
+                                          {"stand", K::站立},     {"walk_zl", K::行走}};
+  for (const auto& [名, 类] : 问) {
+    SCOPED_TRACE(名);
+    const 僵尸状态* e = z->查状态(名);
+    if (类 == K::其他) {
+      EXPECT_EQ(e, nullptr);
+    } else {
+      ASSERT_NE(e, nullptr);
+      EXPECT_EQ(e->名, 名);
+    }
+    EXPECT_EQ(z->状态类别(名), 类);
+  }
+}
+
 TEST_F(成员, PirateShieldHasNoDamagedLooksAndBreaksInTwoHalves) {
   放僵尸("Obj_海盗小鬼盾僵尸");
   输出::输出_防具伤害(nullptr, &d->object(), d->防具_上限值 * 0.9f, 伤害_攻击类型::钝伤, 伤害_属性类型::能量, 弹::特殊弹药);

@@ -107,8 +107,10 @@ bool AI_僵尸行为::有头() const {
 // ---- state families ----
 
 const 僵尸状态* AI_僵尸行为::查状态(const std::string& s) const {
+  // The kept entry was the first of its name in the table, so it is what the walk would find.
+  if (查状态缓存_ && 查状态缓存_->名 == s) return 查状态缓存_;
   for (const 僵尸状态& e : 僵尸参数().状态表)
-    if (e.名 == s) return &e;
+    if (e.名 == s) return 查状态缓存_ = &e;
   return nullptr;
 }
 

@@ -263,6 +263,9 @@ class AI_僵尸行为 : public AI_单位行为, public 骨架需求 {
   // ---- state families ----
   const 僵尸状态* 查状态(const std::string& 状态) const;
   僵尸状态类 状态类别(const std::string& 状态) const;
+  // The entry found last: a zombie asks for its own state several times a frame and it
+  // rarely changes. The tables are the classes' constants, so the entry stays valid.
+  mutable const 僵尸状态* 查状态缓存_ = nullptr;
   // Whether the twins of 孪生状态 replace their base states now (default: the armour holds).
   virtual bool 孪生生效() const;
   // Runs each frame after the held target is checked and before the pattern's state
