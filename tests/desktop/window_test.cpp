@@ -70,6 +70,8 @@ struct Session {
   Session(int frames, int quit_after) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // The window keeps its rasterised pictures here, never in the user's cache folder.
+    setenv("LB_RASTER_CACHE", (dir / "raster").c_str(), 1);
 #if defined(__SANITIZE_ADDRESS__)
     // SDL would load the system's GL driver through EGL (even behind a software renderer's
     // window surface), and that driver leaks its own allocations when unloaded: the leak

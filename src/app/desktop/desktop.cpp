@@ -4,10 +4,12 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "app/cli.h"
 #include "app/desktop/audio_sdl.h"
 #include "app/desktop/input_sdl.h"
+#include "app/desktop/raster_cache.h"
 #include "app/desktop/renderer.h"
 #include "app/sim.h"
 #include "platform/audio.h"
@@ -75,6 +77,9 @@ int run_loop(const app::SimOptions& o, SDL_Renderer* sdl, const std::shared_ptr<
   World world(wo);
   world.audio().set_backend(&audio);
   Renderer renderer(sdl);
+  // Pictures rasterised in earlier runs are read back from the user's cache folder.
+  std::optional<RasterCache> raster;
+  if (auto dir = RasterCache::default_dir()) renderer.set_raster_cache(&raster.emplace(*dir));
 
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(sdl, &info);
