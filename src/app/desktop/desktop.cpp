@@ -76,10 +76,11 @@ int run_loop(const app::SimOptions& o, SDL_Renderer* sdl, const std::shared_ptr<
   wo.screen_h = view.h;
   World world(wo);
   world.audio().set_backend(&audio);
-  Renderer renderer(sdl);
   // Pictures rasterised in earlier runs are read back from the user's cache folder.
   std::optional<RasterCache> raster;
-  if (auto dir = RasterCache::default_dir()) renderer.set_raster_cache(&raster.emplace(*dir));
+  if (auto dir = RasterCache::default_dir()) raster.emplace(*dir);
+  Renderer renderer(sdl);
+  if (raster) renderer.set_raster_cache(&*raster);
 
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(sdl, &info);
