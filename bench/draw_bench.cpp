@@ -18,9 +18,11 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <fstream>
 
+#include "app/desktop/raster_cache.h"
 #include "app/desktop/renderer.h"
 #include "mixed_battle.h"
 
@@ -138,7 +140,51 @@ void BM_DrawFirst(benchmark::State& state) {
   state.counters["rss MB"] = rss_mb();
 }
 
+// The first frame with the pictures' disk cache in a folder of its own: cache:1 warm (filled
+// by an earlier renderer, as in a later run of the game), cache:0 cold (emptied before each
+// frame, so the frame rasterises and writes every picture). Counters: `hits`, `stored`.
+void BM_DrawFirstCached(benchmark::State& state) {
+  const bool gl = state.range(0) != 0, warm = state.range(2) != 0;
+  Target t(gl);
+  if (!t.sdl) {
+    state.SkipWithError("no OpenGL renderer here (no display?)");
+    return;
+  }
+  bench::MixedBattle& b = battle(static_cast<int>(state.range(1)));
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("lb_draw_bench_raster_" + std::to_string(getpid()));
+  std::filesystem::remove_all(dir);
+  if (warm) {
+    lb::desktop::RasterCache fill(dir);
+    lb::desktop::Renderer r(t.sdl);
+    r.set_raster_cache(&fill);
+    draw_frame(r, *b.w, t.sdl, gl);
+  }
+  long hits = 0, stored = 0;
+  for (auto _ : state) {
+    if (!warm) {
+      state.PauseTiming();
+      std::filesystem::remove_all(dir);
+      state.ResumeTiming();
+    }
+    lb::desktop::RasterCache cache(dir);
+    lb::desktop::Renderer r(t.sdl);
+    r.set_raster_cache(&cache);
+    draw_frame(r, *b.w, t.sdl, gl);
+    state.PauseTiming();
+    hits += cache.counters().hits;
+    stored += cache.counters().stored;
+    SDL_RenderPresent(t.sdl);
+    state.ResumeTiming();
+  }
+  std::filesystem::remove_all(dir);
+  state.counters["hits"] = double(hits) / double(state.iterations());
+  state.counters["stored"] = double(stored) / double(state.iterations());
+  state.counters["rss MB"] = rss_mb();
+}
+
 BENCHMARK(BM_DrawSteady)->ArgNames({"gl", "zombies"})->ArgsProduct({{1, 0}, {300, 1000}})->Unit(benchmark::kMillisecond)->Iterations(60);
 BENCHMARK(BM_DrawFirst)->ArgNames({"gl", "zombies"})->ArgsProduct({{1, 0}, {300}})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DrawFirstCached)->ArgNames({"gl", "zombies", "cache"})->ArgsProduct({{1, 0}, {300}, {1, 0}})->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

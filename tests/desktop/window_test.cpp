@@ -11,6 +11,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -42,9 +43,12 @@ class QuitAfter : public Component {
 };
 LB_REGISTER(QuitAfter)
 
-std::shared_ptr<Content> fixture(int quit_after) {
+// `picture_file`: an SVG the sprite is drawn from instead of its red placeholder.
+std::shared_ptr<Content> fixture(int quit_after, const std::string& picture_file = {}) {
   auto c = Content::empty();
-  c->add_pictures_json("pictures.json", Json::parse(R"({"图_红": {"shape": "rect", "color": [1, 0, 0], "size": [2, 2]}})"));
+  Json pictures = Json::parse(R"({"图_红": {"shape": "rect", "color": [1, 0, 0], "size": [2, 2]}})");
+  if (!picture_file.empty()) pictures["图_红"]["file"] = picture_file;
+  c->add_pictures_json("pictures.json", pictures);
   Json scene = Json::parse(R"({
     "name": "窗口",
     "objects": [
@@ -70,6 +74,8 @@ struct Session {
   Session(int frames, int quit_after) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // The window keeps its rasterised pictures here, never in the user's cache folder.
+    setenv("LB_RASTER_CACHE", (dir / "raster").c_str(), 1);
 #if defined(__SANITIZE_ADDRESS__)
     // SDL would load the system's GL driver through EGL (even behind a software renderer's
     // window surface), and that driver leaks its own allocations when unloaded: the leak
@@ -151,6 +157,39 @@ TEST(Window, ACorruptSettingsFileIsKeptAsideAndTheGameStartsWithFreshOnes) {
   auto settings = Settings::open(file);
   ASSERT_TRUE(settings);
   EXPECT_EQ(settings->get_int("窗口测试"), 3);
+}
+
+TEST(Window, PicturesAreKeptInTheCacheFolderAndABrokenEntryIsRewritten) {
+  Session r(2, 0);
+  std::filesystem::create_directories(r.dir);
+  std::ofstream(r.dir / "green.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10" viewBox="0 0 10 10">)"
+                                      R"(<rect width="10" height="10" fill="#00FF00"/></svg>)";
+  r.o.content = fixture(0, (r.dir / "green.svg").string());
+  const std::filesystem::path cache = r.dir / "raster";
+  EXPECT_EQ(app::play_fn()(r.o), 0);
+  std::vector<std::filesystem::path> entries;
+  for (auto& e : std::filesystem::directory_iterator(cache)) entries.push_back(e.path());
+  ASSERT_EQ(entries.size(), 1u) << "one picture at one size";
+  std::string good;
+  {
+    std::ifstream in(entries[0], std::ios::binary);
+    good.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  // Damaged pixels: the next run must not draw them, and mends the entry.
+  std::string bad = good;
+  bad[bad.size() / 2] = char(bad[bad.size() / 2] ^ 0x77);
+  std::ofstream(entries[0], std::ios::binary | std::ios::trunc) << bad;
+  EXPECT_EQ(app::play_fn()(r.o), 0);
+  std::ifstream in(entries[0], std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), good);
+  SDL_Surface* png = IMG_Load(r.shot.string().c_str());
+  ASSERT_NE(png, nullptr) << IMG_GetError();
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(png);
+  Uint8 cr, cg, cb;
+  SDL_GetRGB(static_cast<Uint32*>(s->pixels)[360 * (s->pitch / 4) + 640], s->format, &cr, &cg, &cb);
+  EXPECT_EQ((std::array<int, 3>{cr, cg, cb}), (std::array<int, 3>{0, 255, 0})) << "drawn from the SVG, not its placeholder";
+  SDL_FreeSurface(s);
 }
 
 TEST(Window, AnUnknownLevelIsAnErrorNamingTheKnownOnes) {

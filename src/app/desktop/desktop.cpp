@@ -4,10 +4,12 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "app/cli.h"
 #include "app/desktop/audio_sdl.h"
 #include "app/desktop/input_sdl.h"
+#include "app/desktop/raster_cache.h"
 #include "app/desktop/renderer.h"
 #include "app/sim.h"
 #include "platform/audio.h"
@@ -74,7 +76,11 @@ int run_loop(const app::SimOptions& o, SDL_Renderer* sdl, const std::shared_ptr<
   wo.screen_h = view.h;
   World world(wo);
   world.audio().set_backend(&audio);
+  // Pictures rasterised in earlier runs are read back from the user's cache folder.
+  std::optional<RasterCache> raster;
+  if (auto dir = RasterCache::default_dir()) raster.emplace(*dir);
   Renderer renderer(sdl);
+  if (raster) renderer.set_raster_cache(&*raster);
 
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(sdl, &info);

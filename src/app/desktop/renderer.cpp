@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/desktop/raster_cache.h"
 #include "platform/armature.h"
 #include "platform/content.h"
 #include "platform/input.h"
@@ -123,38 +124,6 @@ float canvas_ppu(const World& w, const Widget& widget) {
 }
 
 ArtCounters g_art;
-
-// The SVG with its root element asking for exactly w x h pixels, stretched to them:
-// SDL_image keeps a file's own shape, and a slot squashed by its track or a panel
-// drawn at another shape should come out crisp at the size it lands.
-std::string svg_at_size(const std::string& svg, int w, int h) {
-  size_t open = svg.find("<svg");
-  size_t close = open == std::string::npos ? open : svg.find('>', open);
-  if (close == std::string::npos) return svg;
-  std::string tag = svg.substr(open, close - open);
-  auto drop = [&](const std::string& attr) {
-    for (size_t at = 0; (at = tag.find(attr, at)) != std::string::npos;) {
-      // Only whole attributes: preceded by a space, followed by =.
-      size_t eq = tag.find_first_not_of(' ', at + attr.size());
-      if (at == 0 || tag[at - 1] != ' ' || eq == std::string::npos || tag[eq] != '=') {
-        at += attr.size();
-        continue;
-      }
-      size_t q = tag.find_first_of("\"'", eq);
-      size_t end = q == std::string::npos ? std::string::npos : tag.find(tag[q], q + 1);
-      if (end == std::string::npos) return;
-      tag.erase(at - 1, end + 1 - (at - 1));
-    }
-  };
-  drop("width");
-  drop("height");
-  drop("preserveAspectRatio");
-  bool self_closing = !tag.empty() && tag.back() == '/';
-  if (self_closing) tag.pop_back();
-  tag += " width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) + "\" preserveAspectRatio=\"none\"";
-  if (self_closing) tag += '/';
-  return svg.substr(0, open) + tag + svg.substr(close);
-}
 
 }  // namespace
 
@@ -273,10 +242,7 @@ SDL_Texture* Renderer::file_texture(const World& w, const PictureInfo& p, float 
   if (qw <= 0 || qh <= 0) return nullptr;
   const TexKey key{&p, qw, qh, 0};
   if (SDL_Texture* t = art_.find(key)) return t;
-  std::string sized = svg_at_size(f.bytes, qw, qh);
-  SDL_RWops* rw = SDL_RWFromConstMem(sized.data(), int(sized.size()));
-  SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, qw, qh) : nullptr;
-  if (rw) SDL_RWclose(rw);
+  SDL_Surface* s = rasterise_svg(f.bytes, qw, qh, raster_cache_);
   if (!s) return nullptr;
   ++g_art.rasterised;
   SDL_Texture* t = SDL_CreateTextureFromSurface(sdl_, s);

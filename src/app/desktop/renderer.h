@@ -39,6 +39,7 @@ struct Rect;
 
 namespace lb::desktop {
 
+class RasterCache;
 using app::View;
 using app::fit_view;
 
@@ -74,6 +75,9 @@ class Renderer {
   // (steps of 4%, nearest) and turned pictures copied by SDL itself, as the renderer did
   // before it kept one texture per step of 12% and drew turns as geometry.
   void set_plain_drawing(bool on) { plain_ = on; }
+
+  // Rasterised SVGs are read from and written to `cache` (not owned; null: none).
+  void set_raster_cache(RasterCache* cache) { raster_cache_ = cache; }
 
   TextCache& text() { return text_; }
   SDL_Renderer* sdl() const { return sdl_; }
@@ -169,6 +173,7 @@ class Renderer {
   TextCache text_;
   TextureCache shapes_{16u << 20};
   TextureCache art_{64u << 20};           // rasterised SVGs by picture and size
+  RasterCache* raster_cache_ = nullptr;   // rasterised SVGs kept between runs
   std::map<std::string, ArtFile> files_;  // by picture name
   std::unordered_map<const ArmatureDef*, ArmaturePictures> armature_pictures_;
   std::vector<SlotPose> poses_;           // scratch for armatures

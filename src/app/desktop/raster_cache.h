@@ -1,0 +1,70 @@
+#pragma once
+// Rasterised SVG pictures kept on disk between runs: a battle's first frame reads the
+// pixels of its few hundred pictures back instead of rasterising every one again.
+//
+// An entry is one file, named by the SVG's content hash and byte size, the raster size and
+// the format version (with the SVG library's version, whose rasteriser made the pixels).
+// Its header repeats the whole key and carries a checksum of the pixels, so an entry that is
+// short, damaged or made from other bytes is refused (and removed): a picture comes from a
+// good entry or is rasterised again, never drawn from broken bytes. Entries are written to
+// a temporary file and renamed into place, so two games at once or a crash mid-write leave
+// either the whole entry or none. Past its budget the folder drops its least recently used
+// entries (a hit refreshes an entry's time).
+//
+// Only the desktop game opens one (in the user's cache folder); screenshots, the headless
+// simulation and the tests draw without it unless they hand one to the renderer.
+#include <SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace lb::desktop {
+
+struct RasterKey {
+  uint64_t hash[2] = {0, 0};  // two independent 64-bit hashes of the SVG's bytes
+  uint64_t bytes = 0;         // the SVG's size
+  int w = 0, h = 0;           // the raster's size
+};
+RasterKey raster_key(std::string_view svg, int w, int h);
+
+class RasterCache {
+ public:
+  static constexpr uint64_t kDefaultBudget = 256ull << 20;
+
+  // Entries live in `dir`, made (owner only) when the first entry is written.
+  explicit RasterCache(std::filesystem::path dir, uint64_t budget_bytes = kDefaultBudget);
+
+  // The desktop game's folder: $LB_RASTER_CACHE when set (set and empty: no cache), else
+  // $XDG_CACHE_HOME/lanebattle/pictures (an absolute one), else ~/.cache/lanebattle/pictures.
+  static std::optional<std::filesystem::path> default_dir();
+
+  // The entry's pixels as a new surface in the format they were stored in, or null when
+  // there is no good entry (a broken one is removed so the next store replaces it).
+  SDL_Surface* load(const RasterKey& key);
+  // Stores a 32-bit surface of the key's size; false when it cannot (the game goes on).
+  bool store(const RasterKey& key, SDL_Surface* pixels);
+
+  const std::filesystem::path& dir() const { return dir_; }
+  std::filesystem::path entry_path(const RasterKey& key) const;
+
+  struct Counters {
+    long hits = 0, misses = 0, refused = 0, stored = 0, evicted = 0;
+  };
+  const Counters& counters() const { return counters_; }
+
+ private:
+  void evict(uint64_t incoming);
+
+  std::filesystem::path dir_;
+  uint64_t budget_;
+  std::optional<uint64_t> used_;  // the entries' bytes on disk, counted at the first store
+  Counters counters_;
+};
+
+// `svg` rasterised at exactly w x h pixels (its own shape stretched to them), through
+// `cache` when one is given: its pixels are those the rasteriser makes, hit or miss.
+SDL_Surface* rasterise_svg(std::string_view svg, int w, int h, RasterCache* cache);
+
+}  // namespace lb::desktop
