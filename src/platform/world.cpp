@@ -70,6 +70,10 @@ Object* World::new_object(std::string_view name, Object* parent) {
     o->children_ = std::move(spare_children_.back());
     spare_children_.pop_back();
   }
+  if (!spare_colliders_.empty()) {
+    o->colliders_ = std::move(spare_colliders_.back());
+    spare_colliders_.pop_back();
+  }
   o->serial_ = next_serial_++;
   o->index_ = objects_.size();
   objects_.push_back(o);
@@ -90,6 +94,9 @@ void World::free_object(Object* o) {
   if (o->components_.capacity() && spare_components_.size() < kMaxSpares)
     spare_components_.push_back(std::move(o->components_));
   if (o->children_.capacity() && spare_children_.size() < kMaxSpares) spare_children_.push_back(std::move(o->children_));
+  o->colliders_.clear();
+  if (o->colliders_.capacity() && spare_colliders_.size() < kMaxSpares)
+    spare_colliders_.push_back(std::move(o->colliders_));
   delete o;
 }
 
@@ -374,17 +381,28 @@ bool World::call(Component* c, std::string_view method, const Value& arg) {
   return true;
 }
 
+namespace {
+// The method and the type's own (lasting) name of it, or null.
+const std::pair<const std::string, Method>* method_entry(const Component* c, const std::string& method) {
+  if (!c) return nullptr;
+  auto& methods = c->type().methods;
+  auto it = methods.find(method);
+  return it == methods.end() ? nullptr : &*it;
+}
+}  // namespace
+
 void World::invoke(Component* c, const std::string& method, float delay, Value arg) {
-  const Method* fn = c ? c->type().method(method) : nullptr;
-  if (!fn) return;
-  calls_.push_back({Ref<Component>(c), method, fn, time_ + std::max(0.0f, delay), -1.0f, std::move(arg), next_call_order_++});
+  auto* m = method_entry(c, method);
+  if (!m) return;
+  calls_.push_back({Ref<Component>(c), m->first, &m->second, time_ + std::max(0.0f, delay), -1.0f, std::move(arg),
+                    next_call_order_++});
 }
 
 void World::invoke_repeating(Component* c, const std::string& method, float first_delay, float period) {
-  const Method* fn = c ? c->type().method(method) : nullptr;
-  if (!fn) return;
-  calls_.push_back({Ref<Component>(c), method, fn, time_ + std::max(0.0f, first_delay), std::max(0.0f, period), Value{},
-                    next_call_order_++});
+  auto* m = method_entry(c, method);
+  if (!m) return;
+  calls_.push_back({Ref<Component>(c), m->first, &m->second, time_ + std::max(0.0f, first_delay), std::max(0.0f, period),
+                    Value{}, next_call_order_++});
 }
 
 void World::cancel_invoke(Component* c, const std::string& method) {

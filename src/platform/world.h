@@ -207,7 +207,7 @@ class World {
   // for cancel_invoke and is_invoking.
   struct Call {
     Ref<Component> target;
-    std::string method;
+    std::string_view method;  // the type's own name of the method: no copy per call
     const Method* fn;
     double due;
     float period;  // < 0: once
@@ -283,6 +283,7 @@ class World {
   std::vector<std::string> spare_names_;
   std::vector<std::vector<std::unique_ptr<Component>>> spare_components_;
   std::vector<std::vector<Object*>> spare_children_;
+  std::vector<std::vector<BoxCollider*>> spare_colliders_;
   // Load contexts kept for instantiate (one per nesting depth), with their buffers.
   std::vector<std::unique_ptr<LoadContext>> contexts_;
   size_t contexts_in_use_ = 0;
