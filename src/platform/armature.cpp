@@ -1,5 +1,6 @@
 #include "platform/armature.h"
 
+#include "platform/memory_checks.h"
 #include "platform/render.h"
 #include "platform/world.h"
 
@@ -24,12 +25,7 @@ struct Armature::Kept {
 
 namespace {
 constexpr size_t kMaxKept = 1024;
-// The sanitizers must see every buffer come and go, so their builds keep none.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kKeep = false;
-#else
-constexpr bool kKeep = true;
-#endif
+constexpr bool kKeep = !kMemoryChecked;
 }  // namespace
 
 // Per thread, and never destroyed: an armature of a world torn down after the thread's

@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "platform/memory_checks.h"
+
 namespace lb {
 
 namespace {
@@ -36,12 +38,7 @@ struct Drain {
 };
 thread_local Drain t_drain;
 
-// The sanitizers must see every object's memory come and go, so their builds keep no lists.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooled = false;
-#else
-constexpr bool kPooled = true;
-#endif
+constexpr bool kPooled = !kMemoryChecked;
 
 }  // namespace
 
