@@ -26,7 +26,18 @@ void ArmatureDef::finalize() {
   for (auto& c : clips) c.finalize();
 }
 
-AnimPlayer::AnimPlayer(const ArmatureDef* def) : def_(def) {
+AnimPlayer::AnimPlayer(const ArmatureDef* def) : def_(def) { init_slots(); }
+
+void AnimPlayer::reset(const ArmatureDef* def) {
+  std::vector<Slot> kept = std::move(slots_);
+  kept.clear();
+  *this = AnimPlayer(nullptr);
+  def_ = def;
+  slots_ = std::move(kept);
+  init_slots();
+}
+
+void AnimPlayer::init_slots() {
   if (!def_) return;
   slots_.resize(def_->slots.size());
   for (size_t i = 0; i < slots_.size(); ++i) {

@@ -76,6 +76,8 @@ struct AnimEvent {
 class AnimPlayer {
  public:
   explicit AnimPlayer(const ArmatureDef* def);
+  // As new for another armature, keeping the slot list's buffer.
+  void reset(const ArmatureDef* def);
 
   // plays < 0 uses the clip's own play count (0 loops forever). Starting the
   // clip already playing restarts it. Unknown names change nothing.
@@ -136,6 +138,7 @@ class AnimPlayer {
   bool start(const std::string& clip, int plays, float fade, bool blend);
   static void run(Track& t, float step, std::vector<AnimEvent>* out);
   bool valid_slot(int slot) const { return slot >= 0 && slot < slot_count(); }
+  void init_slots();
 
   const ArmatureDef* def_;
   Track cur_;

@@ -1,5 +1,6 @@
 #include "platform/armature.h"
 
+#include "platform/memory_checks.h"
 #include "platform/render.h"
 #include "platform/world.h"
 
@@ -14,8 +15,46 @@ void Armature::reflect(TypeBuilder& b) {
       .field("color", &Armature::color);
 }
 
+// What an armature that ends leaves for the next one: its player and its lists' buffers.
+// Units, shots and effects carry armatures and come and go all through a battle.
+struct Armature::Kept {
+  std::unique_ptr<AnimPlayer> player;
+  std::vector<Listener> listeners;
+  std::vector<AnimEvent> events, delivering;
+};
+
+namespace {
+constexpr size_t kMaxKept = 1024;
+constexpr bool kKeep = !kMemoryChecked;
+}  // namespace
+
+// Per thread, and never destroyed: an armature of a world torn down after the thread's
+// own objects still finds it.
+static thread_local std::vector<Armature::Kept>* t_kept = new std::vector<Armature::Kept>;
+
+Armature::~Armature() {
+  if (!kKeep || (!player_ && listeners_.capacity() == 0 && events_.capacity() == 0)) return;
+  if (t_kept->size() >= kMaxKept) return;
+  listeners_.clear();
+  events_.clear();
+  delivering_.clear();
+  t_kept->push_back(Kept{std::move(player_), std::move(listeners_), std::move(events_), std::move(delivering_)});
+}
+
 void Armature::ensure_player() {
-  if (!player_ && armature.def) player_ = std::make_unique<AnimPlayer>(armature.def);
+  if (player_ || !armature.def) return;
+  if (!t_kept->empty()) {
+    Kept& k = t_kept->back();
+    if (k.player) {
+      player_ = std::move(k.player);
+      player_->reset(armature.def);
+    }
+    if (listeners_.empty() && listeners_.capacity() == 0) listeners_ = std::move(k.listeners);
+    if (events_.empty() && events_.capacity() == 0) events_ = std::move(k.events);
+    if (delivering_.empty() && delivering_.capacity() == 0) delivering_ = std::move(k.delivering);
+    t_kept->pop_back();
+  }
+  if (!player_) player_ = std::make_unique<AnimPlayer>(armature.def);
 }
 
 void Armature::on_wake() {

@@ -48,6 +48,8 @@ class Armature : public Component {
 
   void on_wake() override;
   void on_advance(float real_dt) override;
+  ~Armature() override;
+  struct Kept;  // what an ended armature leaves for the next (armature.cpp)
 
  private:
   void ensure_player();

@@ -60,13 +60,50 @@ Object* LoadContext::resolve_path(const std::string& path, Object* from) const {
   return base->find_child(path);
 }
 
-void LoadContext::run_fixups() {
-  auto f = std::move(fixups);
+LoadContext::PathFixup& LoadContext::add_path_fixup() {
+  if (path_fixups_used_ == path_fixups_.size()) path_fixups_.emplace_back();
+  PathFixup& f = path_fixups_[path_fixups_used_++];
+  f.functions_before = fixups.size();
+  return f;
+}
+
+void LoadContext::reset(const Content* c, const std::string& file_name) {
+  content = c;
+  file.assign(file_name);
+  object.clear();
+  key.clear();
+  root = nullptr;
+  scene_roots.clear();
   fixups.clear();
-  for (auto& fn : f) {
-    if (problems) problems->guard(fn);
-    else fn();
+  problems = nullptr;
+  uses = nullptr;
+  current = nullptr;
+  base = nullptr;
+  path_fixups_used_ = 0;
+}
+
+void LoadContext::run_fixups() {
+  // The two lists run in the order their fixups were made (a binding's check after the
+  // path it checks).
+  std::vector<std::function<void()>> f;
+  if (!fixups.empty()) f = std::move(fixups);
+  fixups.clear();
+  const size_t paths = path_fixups_used_;
+  path_fixups_used_ = 0;
+  size_t next_fn = 0;
+  auto run_fn = [&](size_t upto) {
+    for (; next_fn < upto && next_fn < f.size(); ++next_fn) {
+      if (problems) problems->guard(f[next_fn]);
+      else f[next_fn]();
+    }
+  };
+  for (size_t i = 0; i < paths; ++i) {
+    const PathFixup& p = path_fixups_[i];
+    run_fn(p.functions_before);
+    if (problems) problems->guard([&] { p.resolve(*this, p); });
+    else p.resolve(*this, p);
   }
+  run_fn(f.size());
 }
 
 namespace detail {
@@ -262,7 +299,9 @@ void ContentBuilder::apply_fields(Component& c, const ComponentSpec& spec, LoadC
 
 Object* ContentBuilder::build(World& w, const TemplateNode& node, Object* parent, LoadContext& ctx,
                               const std::string& path) {
-  return build_under(w, node, parent, ctx, path, nullptr);
+  // The children's paths are written into one kept buffer as the build goes down.
+  ctx.build_path.assign(path);
+  return build_under(w, node, parent, ctx, ctx.build_path, nullptr);
 }
 
 Object* ContentBuilder::build_under(World& w, const TemplateNode& node, Object* parent, LoadContext& ctx,
@@ -288,6 +327,7 @@ Object* ContentBuilder::build_under(World& w, const TemplateNode& node, Object* 
   o->transform().set_local_position(node.position);
   o->transform().set_local_scale(node.scale);
   o->transform().set_local_rotation(node.rotation);
+  o->components_.reserve(node.components.size());
   for (auto& spec : node.components) {
     Component* c = o->add_component(*spec.type);
     ctx.object = path;
@@ -295,7 +335,12 @@ Object* ContentBuilder::build_under(World& w, const TemplateNode& node, Object* 
     ctx.base = base;
     apply_fields(*c, spec, ctx);
   }
-  for (auto& child : node.children) build_under(w, child, o, ctx, path + "/" + child.name, base);
+  const size_t mark = ctx.build_path.size();
+  for (auto& child : node.children) {
+    ctx.build_path.append("/").append(child.name);
+    build_under(w, child, o, ctx, ctx.build_path, base);
+    ctx.build_path.resize(mark);
+  }
   return o;
 }
 

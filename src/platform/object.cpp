@@ -73,10 +73,11 @@ void Object::set_layer(int layer) {
   if (!colliders_.empty()) mark_colliders_dirty();
 }
 
-void Object::set_tag(std::string t) {
-  if (t == tag_) return;
-  world_.retag(this, tag_, t);
-  tag_ = std::move(t);
+void Object::set_tag(std::string_view t) {
+  if (t == tag_) return;  // most objects keep the default: no string made
+  std::string nt(t);
+  world_.retag(this, tag_, nt);
+  tag_ = std::move(nt);
 }
 
 void Object::mark_colliders_dirty() {
@@ -151,7 +152,8 @@ Object* Object::find_child(const std::string& path) {
   size_t start = 0;
   while (cur && start <= path.size()) {
     size_t slash = path.find('/', start);
-    std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    // A view of the part: a path is walked without making strings.
+    std::string_view part = std::string_view(path).substr(start, slash == std::string::npos ? std::string_view::npos : slash - start);
     if (!part.empty() && part != ".") {
       if (part == "..") {
         cur = cur->parent_;

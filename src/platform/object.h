@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/block_pool.h"
 #include "platform/math.h"
 #include "platform/ref.h"
 #include "platform/reflect.h"
@@ -78,6 +79,9 @@ class EnabledFlag {
 class Component {
  public:
   virtual ~Component() = default;
+  // Components come and go with shots, effects and sounds: their blocks are reused.
+  static void* operator new(std::size_t n) { return BlockPool::take(n); }
+  static void operator delete(void* p, std::size_t n) noexcept { BlockPool::give(p, n); }
   virtual const TypeInfo& type() const = 0;
   // The same, read from what attaching kept (no virtual call): for per-message loops.
   const TypeInfo& type_info() const { return info_ ? *info_ : type(); }
@@ -124,12 +128,14 @@ class Object {
   ~Object();
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
+  static void* operator new(std::size_t n) { return BlockPool::take(n); }
+  static void operator delete(void* p, std::size_t n) noexcept { BlockPool::give(p, n); }
 
   World& world() const { return world_; }
   const std::string& name() const { return name_; }
   void set_name(std::string n) { name_ = std::move(n); }
   const std::string& tag() const { return tag_; }
-  void set_tag(std::string t);
+  void set_tag(std::string_view t);
   int layer() const { return layer_; }
   void set_layer(int layer);
   bool active_self() const { return active_; }

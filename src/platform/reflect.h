@@ -379,7 +379,7 @@ struct FieldTraits<std::string> {
   static const char* type_name() { return "string"; }
   static void read(std::string& out, const Json& j, LoadContext& ctx) {
     if (!j.is_string()) content_fail(ctx, "expected a string");
-    out = j.get<std::string>();
+    out.assign(j.get_ref<const std::string&>());
   }
   static Json write(const std::string& v) { return v; }
   static void hash(const std::string& v, Hasher& h) { h.str(v); }

@@ -45,6 +45,24 @@ class LoadContext {
   Object* current = nullptr;  // the object whose fields are being read
   Object* base = nullptr;     // where its relative paths start: the template instance it belongs to
   void run_fixups();
+
+  // A reference by path, resolved once the tree is whole. The records and their strings'
+  // buffers are kept when a context is used again, so a copy of a template makes none.
+  struct PathFixup {
+    void (*resolve)(const LoadContext&, const PathFixup&) = nullptr;
+    void* dst = nullptr;
+    Object* from = nullptr;
+    size_t functions_before = 0;  // fixups pushed before it: the two lists run in one order
+    std::string path, key, object;
+  };
+  PathFixup& add_path_fixup();
+  // Ready for another build: everything cleared, the buffers kept.
+  void reset(const Content* c, const std::string& file_name);
+  std::string build_path;  // the builder's path of the object being built
+
+ private:
+  std::vector<PathFixup> path_fixups_;
+  size_t path_fixups_used_ = 0;
 };
 
 
@@ -80,10 +98,13 @@ const ArmatureDef* find_armature(LoadContext&, const std::string&);
 template <class R, auto Find>
 struct NamedTraits {
   static void read(R& out, const Json& j, LoadContext& ctx) {
-    out = R{};
-    if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) return;
+    if (j.is_null() || (j.is_string() && j.get_ref<const std::string&>().empty())) {
+      out = R{};
+      return;
+    }
     if (!j.is_string()) ctx.fail("expected a resource name");
-    out.name = j.get<std::string>();
+    out = R{};
+    out.name.assign(j.get_ref<const std::string&>());  // one copy, no string in between
     auto* p = Find(ctx, out.name);
     if (!p) ctx.fail("no resource named '" + out.name + "'");
     if constexpr (std::is_same_v<R, TemplateRef>) out.tpl = p;
@@ -108,22 +129,25 @@ struct FieldTraits<Ref<T>> {
     out = Ref<T>{};
     if (j.is_null()) return;
     if (!j.is_string()) ctx.fail("expected a path to an object");
-    std::string path = j.get<std::string>();
-    Object* from = ctx.base ? ctx.base : ctx.current;
-    std::string key = ctx.key, object = ctx.object;
-    Ref<T>* dst = &out;
-    LoadContext* c = &ctx;
-    ctx.fixups.push_back([dst, path, from, key, object, c] {
-      Object* o = c->resolve_path(path, from);
-      if (!o) throw ContentError(c->file, object, key, "no object at path '" + path + "'");
-      if constexpr (std::is_same_v<T, Object>) {
-        *dst = o->ref();
-      } else {
-        T* comp = o->get<T>();
-        if (!comp) throw ContentError(c->file, object, key, "the object at '" + path + "' has no " + T::static_type().name);
-        *dst = Ref<T>(comp);
-      }
-    });
+    LoadContext::PathFixup& f = ctx.add_path_fixup();
+    f.resolve = &resolve;
+    f.dst = &out;
+    f.from = ctx.base ? ctx.base : ctx.current;
+    f.path.assign(j.get_ref<const std::string&>());
+    f.key.assign(ctx.key);
+    f.object.assign(ctx.object);
+  }
+  static void resolve(const LoadContext& c, const LoadContext::PathFixup& f) {
+    Object* o = c.resolve_path(f.path, f.from);
+    if (!o) throw ContentError(c.file, f.object, f.key, "no object at path '" + f.path + "'");
+    auto* dst = static_cast<Ref<T>*>(f.dst);
+    if constexpr (std::is_same_v<T, Object>) {
+      *dst = o->ref();
+    } else {
+      T* comp = o->get<T>();
+      if (!comp) throw ContentError(c.file, f.object, f.key, "the object at '" + f.path + "' has no " + T::static_type().name);
+      *dst = Ref<T>(comp);
+    }
   }
   static Json write(const Ref<T>& r) {
     if (!r) return nullptr;

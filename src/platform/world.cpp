@@ -54,8 +54,26 @@ const Content& World::content() const { return *content_; }
 
 // ---- objects ----
 
-Object* World::new_object(std::string name, Object* parent) {
-  auto* o = new Object(*this, std::move(name));
+Object* World::new_object(std::string_view name, Object* parent) {
+  std::string kept;
+  if (name.size() > 15 && !spare_names_.empty()) {  // shorter names live inside the string
+    kept = std::move(spare_names_.back());
+    spare_names_.pop_back();
+  }
+  kept.assign(name);
+  auto* o = new Object(*this, std::move(kept));
+  if (!spare_components_.empty()) {
+    o->components_ = std::move(spare_components_.back());
+    spare_components_.pop_back();
+  }
+  if (!spare_children_.empty()) {
+    o->children_ = std::move(spare_children_.back());
+    spare_children_.pop_back();
+  }
+  if (!spare_colliders_.empty()) {
+    o->colliders_ = std::move(spare_colliders_.back());
+    spare_colliders_.pop_back();
+  }
   o->serial_ = next_serial_++;
   o->index_ = objects_.size();
   objects_.push_back(o);
@@ -64,7 +82,23 @@ Object* World::new_object(std::string name, Object* parent) {
   return o;
 }
 
-Object* World::create(std::string name, Object* parent) { return new_object(std::move(name), parent); }
+Object* World::create(std::string_view name, Object* parent) { return new_object(name, parent); }
+
+void World::free_object(Object* o) {
+  // Its components go first, in order, as the object's own end would take them.
+  o->components_.clear();
+  o->children_.clear();
+  // Buffers worth keeping, up to a bound (a scene torn down frees thousands at once).
+  constexpr size_t kMaxSpares = 4096;
+  if (o->name_.capacity() > 15 && spare_names_.size() < kMaxSpares) spare_names_.push_back(std::move(o->name_));
+  if (o->components_.capacity() && spare_components_.size() < kMaxSpares)
+    spare_components_.push_back(std::move(o->components_));
+  if (o->children_.capacity() && spare_children_.size() < kMaxSpares) spare_children_.push_back(std::move(o->children_));
+  o->colliders_.clear();
+  if (o->colliders_.capacity() && spare_colliders_.size() < kMaxSpares)
+    spare_colliders_.push_back(std::move(o->colliders_));
+  delete o;
+}
 
 namespace {
 constexpr uint8_t kStepHooks[4] = {hook_physics, hook_frame, hook_advance, hook_late};
@@ -106,9 +140,14 @@ void World::wake_tree(Object* o) {
 
 Object* World::instantiate(const Template* t, Vec3 position, Object* parent) {
   if (!t) return nullptr;
-  LoadContext ctx;
-  ctx.content = content_.get();
-  ctx.file = t->file;
+  // A context per depth (a wake step may instantiate more), kept with its buffers.
+  if (contexts_in_use_ == contexts_.size()) contexts_.push_back(std::make_unique<LoadContext>());
+  LoadContext& ctx = *contexts_[contexts_in_use_++];
+  struct Release {
+    size_t& n;
+    ~Release() { --n; }
+  } release{contexts_in_use_};
+  ctx.reset(content_.get(), t->file);
   Object* o = nullptr;
   try {
     o = ContentBuilder::build(*this, t->root, parent, ctx, t->name);
@@ -154,9 +193,13 @@ void World::destroy_now(Object* o) {
   o->ui_changed();
   o->destroyed_ = true;
   o->destroy_pending_ = true;
-  // Children first, then the object's own components in order.
-  auto kids = o->children_;
-  for (auto* k : kids) destroy_now(k);
+  // Children first, then the object's own components in order. The children are taken
+  // from a copy (their hooks may change the list), kept in one buffer across depths.
+  const size_t mark = doomed_.size();
+  doomed_.insert(doomed_.end(), o->children_.begin(), o->children_.end());
+  const size_t end = doomed_.size();
+  for (size_t i = mark; i < end; ++i) destroy_now(doomed_[i]);
+  doomed_.resize(mark);
   // Partners of its colliders hear their exit at the next trigger pass.
   bool keep = !o->colliders_.empty();
   for (auto& c : o->components_) {
@@ -193,11 +236,11 @@ void World::destroy_now(Object* o) {
   HandleTable::release(o->slot_);
   o->handle_released_ = true;
   if (keep) departed_.push_back(o);
-  else delete o;
+  else free_object(o);
 }
 
 void World::free_departed() {
-  for (Object* o : departed_) delete o;
+  for (Object* o : departed_) free_object(o);
   departed_.clear();
 }
 
@@ -338,17 +381,28 @@ bool World::call(Component* c, std::string_view method, const Value& arg) {
   return true;
 }
 
+namespace {
+// The method and the type's own (lasting) name of it, or null.
+const std::pair<const std::string, Method>* method_entry(const Component* c, const std::string& method) {
+  if (!c) return nullptr;
+  auto& methods = c->type().methods;
+  auto it = methods.find(method);
+  return it == methods.end() ? nullptr : &*it;
+}
+}  // namespace
+
 void World::invoke(Component* c, const std::string& method, float delay, Value arg) {
-  const Method* fn = c ? c->type().method(method) : nullptr;
-  if (!fn) return;
-  calls_.push_back({Ref<Component>(c), method, fn, time_ + std::max(0.0f, delay), -1.0f, std::move(arg), next_call_order_++});
+  auto* m = method_entry(c, method);
+  if (!m) return;
+  calls_.push_back({Ref<Component>(c), m->first, &m->second, time_ + std::max(0.0f, delay), -1.0f, std::move(arg),
+                    next_call_order_++});
 }
 
 void World::invoke_repeating(Component* c, const std::string& method, float first_delay, float period) {
-  const Method* fn = c ? c->type().method(method) : nullptr;
-  if (!fn) return;
-  calls_.push_back({Ref<Component>(c), method, fn, time_ + std::max(0.0f, first_delay), std::max(0.0f, period), Value{},
-                    next_call_order_++});
+  auto* m = method_entry(c, method);
+  if (!m) return;
+  calls_.push_back({Ref<Component>(c), m->first, &m->second, time_ + std::max(0.0f, first_delay), std::max(0.0f, period),
+                    Value{}, next_call_order_++});
 }
 
 void World::cancel_invoke(Component* c, const std::string& method) {

@@ -24,6 +24,7 @@ class Audio;
 class HostBridge;
 class Ui;
 class Armature;
+class LoadContext;
 
 // A view of registry entries that skips the ones removed this frame.
 template <class T, class Base, class Entry>
@@ -80,7 +81,7 @@ class World {
   static World* current() { return current_; }
 
   // ---- objects ----
-  Object* create(std::string name, Object* parent = nullptr);
+  Object* create(std::string_view name, Object* parent = nullptr);
   // Builds the template's tree, applies its values, resolves references, wakes it.
   // With a parent the position is local to it (UI frames laid out under a bar), else
   // world. An empty template creates nothing and returns null.
@@ -206,7 +207,7 @@ class World {
   // for cancel_invoke and is_invoking.
   struct Call {
     Ref<Component> target;
-    std::string method;
+    std::string_view method;  // the type's own name of the method: no copy per call
     const Method* fn;
     double due;
     float period;  // < 0: once
@@ -219,7 +220,9 @@ class World {
     double due;
   };
 
-  Object* new_object(std::string name, Object* parent);
+  Object* new_object(std::string_view name, Object* parent);
+  // Deletes a destroyed object, keeping its name's and lists' buffers for the next one.
+  void free_object(Object* o);
   void on_component_attached(Component* c);
   void wake_tree(Object* o);
   void run_pending_starts();
@@ -275,6 +278,15 @@ class World {
   std::vector<PendingDestroy> pending_destroy_;
   std::vector<PendingDestroy> destroy_later_;        // end_of_frame's spare buffers
   std::vector<ObjectRef> destroy_now_;
+  std::vector<Object*> doomed_;  // destroy_now's copies of children lists, one stretch per depth
+  // Buffers of freed objects, handed to new ones: a steady frame's objects grow no lists.
+  std::vector<std::string> spare_names_;
+  std::vector<std::vector<std::unique_ptr<Component>>> spare_components_;
+  std::vector<std::vector<Object*>> spare_children_;
+  std::vector<std::vector<BoxCollider*>> spare_colliders_;
+  // Load contexts kept for instantiate (one per nesting depth), with their buffers.
+  std::vector<std::unique_ptr<LoadContext>> contexts_;
+  size_t contexts_in_use_ = 0;
   uint64_t next_serial_ = 1;
   uint64_t next_call_order_ = 1;
   double time_ = 0;

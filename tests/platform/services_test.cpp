@@ -65,6 +65,71 @@ TEST(ArmatureComponent, EventsReachListenersAcrossLoopsAndStopAtTimeScaleZero) {
   f.w.step();
 }
 
+// Armatures come and go all through a battle and the next one takes what the last left
+// (its player, its lists): it must start as a new one would, whatever the last was doing.
+TEST(ArmatureComponent, OneMadeAfterAnotherEndedStartsAsNew) {
+  auto c = Content::empty();
+  c->add_armature_json("a.json", Json::parse(R"({"name": "arm", "slots": [
+      {"name": "body", "displays": ["p", "q"]}, {"name": "hat", "displays": ["p"]}], "clips": [
+      {"name": "walk0", "duration": 0.5, "play_count": 0, "events": [{"name": "WALK", "time": 0.1}]},
+      {"name": "eat0", "duration": 0.4, "play_count": 0, "fade_in": 0.3}]})"));
+  c->add_armature_json("b.json", Json::parse(R"({"name": "arm2", "slots": [
+      {"name": "flag", "displays": ["p", "q", "r"], "default": 2}], "clips": [
+      {"name": "idle0", "duration": 0.3, "play_count": 0, "events": [{"name": "IDLE", "time": 0.2}]}]})"));
+  c->add_templates_json("t.json", Json::parse(R"({
+      "Obj_A": {"components": {"Listener": {}, "Armature": {"armature": "arm", "animation": "walk0"}}},
+      "Obj_B": {"components": {"Listener": {}, "Armature": {"armature": "arm2", "animation": "idle0"}}}})"));
+  c->finish();
+  WorldOptions o;
+  o.content = c;
+  World w(o);
+  auto listen = [](Object* x) {
+    auto* l = x->get<Listener>();
+    x->get<Armature>()->add_listener(l, [l](const AnimEvent& e) {
+      if (e.kind == AnimEvent::Frame) l->got.push_back(e.name);
+    });
+    return l;
+  };
+
+  // The first one ends mid-fade, its slots switched, frozen.
+  Object* a = w.instantiate("Obj_A", {});
+  listen(a);
+  auto* arm = a->get<Armature>();
+  w.run_frames(20);
+  arm->set_display_index("body", 1);
+  arm->set_display_index("hat", -1);
+  arm->fade_in("eat0");
+  w.step();
+  arm->set_time_scale(0);
+  w.destroy(a);
+  w.step();
+
+  Object* b = w.instantiate("Obj_B", {});
+  auto* lb = listen(b);
+  const AnimPlayer* p = b->get<Armature>()->player();
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->slot_count(), 1);
+  EXPECT_EQ(p->display_index(0), 2);
+  EXPECT_EQ(p->current(), "idle0");
+  EXPECT_EQ(p->fading_clip(), "");
+  EXPECT_FLOAT_EQ(p->clip_time(), 0);
+  EXPECT_FLOAT_EQ(p->time_scale(), 1);
+  w.run_frames(18);  // 0.3 s: one loop, its event once
+  EXPECT_EQ(lb->got, (std::vector<std::string>{"IDLE"}));
+
+  // And one of the first kind again, after the second: its own defaults, its own clip.
+  w.destroy(b);
+  w.step();
+  Object* a2 = w.instantiate("Obj_A", {});
+  auto* l2 = listen(a2);
+  const AnimPlayer* p2 = a2->get<Armature>()->player();
+  EXPECT_EQ(p2->slot_count(), 2);
+  EXPECT_EQ(p2->display_index(0), 0);
+  EXPECT_EQ(p2->display_index(1), 0);
+  w.run_frames(30);
+  EXPECT_EQ(l2->got, (std::vector<std::string>{"WALK"}));
+}
+
 // The tint reaches whatever renderers are below the armature at that frame: ones added
 // later, deep down, take it; one moved away or destroyed is left alone.
 TEST(ArmatureComponent, TintFollowsTheRenderersBelowFrameByFrame) {

@@ -275,6 +275,77 @@ TEST(Content, TemplatePlacedDeepInASceneResolvesItsPathsFromItself) {
   EXPECT_EQ(x->get<Recorder>()->other->parent(), x);
 }
 
+// Makes a copy of another template as it wakes: a copy made while another is being made.
+class WakeMaker : public Component {
+  LB_COMPONENT(WakeMaker)
+ public:
+  std::string make;
+  Ref<Object> made, arm;
+  static void reflect(TypeBuilder& b) { b.field("make", &WakeMaker::make).field("arm", &WakeMaker::arm); }
+  void on_wake() override {
+    if (!make.empty()) made = ref_of(world().instantiate(make, {1, 0, 0}));
+  }
+};
+LB_REGISTER(WakeMaker)
+
+// Objects reuse what destroyed ones leave (their memory, their names' and lists' buffers,
+// the load context of a copy): each copy still starts as new, with its own names, its own
+// children and components, and paths resolved in its own tree, also for a copy made while
+// another is being made.
+TEST(Content, CopiesMadeOverEndedOnesStartAsNew) {
+  auto c = content_with(R"({
+    "Obj_一个名字很长的单位模板": {"tag": "单位", "components": {"Recorder": {"label": "一个很长很长的标签", "other": "Arm/Hand"},
+        "WakeMaker": {"make": "Obj_Small", "arm": "Arm"}},
+      "children": [{"name": "Arm", "components": {"Recorder": {"label": "arm"}},
+                    "children": [{"name": "Hand", "components": {"Recorder": {"label": "hand", "other": "."}}}]}]},
+    "Obj_Small": {"components": {"Recorder": {"label": "s", "other": "Bit"}}, "children": [{"name": "Bit"}]}
+  })");
+  WorldOptions o;
+  o.content = c;
+  World w(o);
+  auto check_big = [&](Object* x) {
+    ASSERT_TRUE(x);
+    EXPECT_EQ(x->name(), "Obj_一个名字很长的单位模板");
+    EXPECT_EQ(x->tag(), "单位");
+    ASSERT_EQ(x->components().size(), 2u);
+    ASSERT_EQ(x->children().size(), 1u);
+    Object* hand = x->find_child("Arm/Hand");
+    ASSERT_TRUE(hand);
+    EXPECT_TRUE(hand->children().empty());
+    EXPECT_EQ(x->get<Recorder>()->label, "一个很长很长的标签");
+    EXPECT_EQ(x->get<Recorder>()->other.get(), hand);
+    EXPECT_EQ(hand->get<Recorder>()->other.get(), x);
+    auto* m = x->get<WakeMaker>();
+    EXPECT_EQ(m->arm.get(), x->find_child("Arm"));
+    ASSERT_TRUE(m->made);
+    Object* s = m->made.get();
+    EXPECT_EQ(s->name(), "Obj_Small");
+    ASSERT_EQ(s->children().size(), 1u);
+    EXPECT_EQ(s->get<Recorder>()->other.get(), s->children()[0]);
+    EXPECT_EQ(s->transform().position(), Vec3(1, 0, 0));
+  };
+  Object* first = w.instantiate("Obj_一个名字很长的单位模板", {});
+  check_big(first);
+  ObjectRef old = first->ref();
+  w.destroy(first);
+  w.destroy(first->get<WakeMaker>()->made);
+  w.step();
+  EXPECT_FALSE(old);
+  // A small one first takes some of what the big one left, then the big one again.
+  Object* small = w.instantiate("Obj_Small", {});
+  ASSERT_TRUE(small);
+  EXPECT_EQ(small->get<Recorder>()->other.get(), small->children()[0]);
+  EXPECT_EQ(small->get<Recorder>()->label, "s");
+  check_big(w.instantiate("Obj_一个名字很长的单位模板", {}));
+  // Made from code, an object over an ended one has nothing of it.
+  w.destroy(small);
+  w.step();
+  Object* plain = w.create("plain");
+  EXPECT_EQ(plain->tag(), "Untagged");
+  EXPECT_TRUE(plain->children().empty());
+  EXPECT_TRUE(plain->components().empty());
+}
+
 // One base serves many templates that extend it, at any depth, each with its own values; and a
 // chain counts in full whether its tail was merged for another template first or not.
 TEST(Content, ExtendsChainsShareTheirBaseAndCountInFull) {
