@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/borrowed_units.h"
 #include "core/unit_record.h"
 #include "platform/object.h"
 #include "platform/resource_refs.h"

@@ -98,18 +98,38 @@ bool 宇宙能量_可接收(const Data_单位主属性& d) {
   return d.宇宙能量_上限值 > 0 && d.宇宙能量_当前值 < d.宇宙能量_上限值;
 }
 
-std::vector<Data_单位主属性*> 植物行集(int 行, 搜索行集 集) {
+借用单位表 植物行集(int 行, 搜索行集 集) {
+  借用单位表 out;
   auto* m = Mannger_游戏管理器::get();
-  if (!m) return {};
-  if (集.全场) return m->单位集_收集({1, 2, 3, 4, 5, 6});
-  std::vector<int> 行集{行};
-  if (集.交替) {
-    for (int k = 1; k <= 集.跨度; ++k) 行集.insert(行集.end(), {行 + k, 行 - k});
-  } else {
-    for (int k = 1; k <= 集.跨度; ++k) 行集.push_back(行 + k);
-    for (int k = 1; k <= 集.跨度; ++k) 行集.push_back(行 - k);
+  if (!m) return out;
+  auto 全取 = [](Data_单位主属性*) { return true; };
+  if (集.全场) {
+    m->单位集_收集到({1, 2, 3, 4, 5, 6}, 全取, out.表());
+    return out;
   }
-  return m->单位集_收集(行集);
+  // Rows in the order the gather walks them: its own, then the others by the set's rule.
+  constexpr int 常用行数 = 16;
+  int 常用[常用行数];
+  std::vector<int> 多行;
+  const size_t n = 1 + 2 * static_cast<size_t>(std::max(集.跨度, 0));
+  int* 行集 = 常用;
+  if (n > 常用行数) {
+    多行.resize(n);
+    行集 = 多行.data();
+  }
+  size_t i = 0;
+  行集[i++] = 行;
+  if (集.交替) {
+    for (int k = 1; k <= 集.跨度; ++k) {
+      行集[i++] = 行 + k;
+      行集[i++] = 行 - k;
+    }
+  } else {
+    for (int k = 1; k <= 集.跨度; ++k) 行集[i++] = 行 + k;
+    for (int k = 1; k <= 集.跨度; ++k) 行集[i++] = 行 - k;
+  }
+  m->单位集_收集到(行集, i, 全取, out.表());
+  return out;
 }
 
 目标判定 友方判定(距离度量 距离, int 行差) {
@@ -368,14 +388,15 @@ bool AI_植物行为::目标限敌方存活() const {
 
 bool AI_植物行为::判断_目标判断(Data_单位主属性* d) { return 判断_按判定(d, 植物参数().目标); }
 
-std::vector<Data_单位主属性*> AI_植物行为::收集(const 目标判定& t) const { return 收集(t, 植物参数().行); }
+借用单位表 AI_植物行为::收集(const 目标判定& t) const { return 收集(t, 植物参数().行); }
 
-std::vector<Data_单位主属性*> AI_植物行为::收集(const 目标判定& t, 搜索行集 集) const {
-  std::vector<Data_单位主属性*> out;
+借用单位表 AI_植物行为::收集(const 目标判定& t, 搜索行集 集) const {
   const Data_单位主属性* S = 记录();
-  if (!S) return out;
-  for (Data_单位主属性* d : 植物行集(S->判断_行, 集))
-    if (判断_按判定(d, t)) out.push_back(d);
+  if (!S) return 借用单位表{};
+  借用单位表 out = 植物行集(S->判断_行, 集);
+  // Kept in their order; the test runs once per unit, in that order, as a walk would.
+  std::vector<Data_单位主属性*>& v = out.表();
+  v.erase(std::remove_if(v.begin(), v.end(), [&](Data_单位主属性* d) { return !判断_按判定(d, t); }), v.end());
   return out;
 }
 

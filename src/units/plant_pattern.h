@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "core/behaviour.h"
+#include "core/borrowed_units.h"
 #include "core/hit_forms.h"
 #include "core/output.h"
 #include "platform/resource_refs.h"
@@ -319,7 +320,7 @@ float 宇宙能量_充满度(const Data_单位主属性& d);
 bool 宇宙能量_可接收(const Data_单位主属性& d);
 
 // Rows gathered by a search or a strike, each unit once.
-std::vector<Data_单位主属性*> 植物行集(int 行, 搜索行集 集);
+借用单位表 植物行集(int 行, 搜索行集 集);
 
 // An ally test: the own camp, any body class, no facing; by 距离 within the reach and
 // |Δ row| < 行差.
@@ -447,8 +448,8 @@ class AI_植物行为 : public AI_单位行为, public 骨架需求 {
   std::vector<动画要求> 动画需求() const override;
 
   // The units of its gathered rows (by the table) that pass a test, each once, in order.
-  std::vector<Data_单位主属性*> 收集(const 目标判定& t) const;
-  std::vector<Data_单位主属性*> 收集(const 目标判定& t, 搜索行集 集) const;
+  借用单位表 收集(const 目标判定& t) const;
+  借用单位表 收集(const 目标判定& t, 搜索行集 集) const;
 
   // ---- walkers, canvases above the unit, search hooks ----
   float 移动速率 = 0;  // a walk's gait factor; members that walk with a gait reflect it

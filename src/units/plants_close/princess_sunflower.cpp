@@ -52,7 +52,7 @@ void AI_公主向日葵ai::响应_攻击() {
   Data_单位主属性* S = 记录();
   if (!S) return;
   S->攻击_间隔 = world().random().range(-0.1f, 0.1f);
-  const std::vector<Data_单位主属性*> L = 植物行集(S->判断_行, 搜索行集::六行);
+  const 借用单位表 L = 植物行集(S->判断_行, 搜索行集::六行);
   // Every princess on the field counts, of either camp, alive or not, herself included.
   const int n = static_cast<int>(
       std::count_if(L.begin(), L.end(), [](const Data_单位主属性* u) { return u->标签 == 标签_公主向日葵; }));

@@ -125,7 +125,7 @@ void AI_胆小菇ai::行动_目标集判断() {
   if (状态 != "stand" && 状态 != "stand_st") return;
   AI_直线射手::行动_目标集判断();  // the peashooter's search, while the attack is ready
   if (S->判断_行 == 0 || !Mannger_游戏管理器::get()) return;
-  const std::vector<Data_单位主属性*> 近处 = 植物行集(S->判断_行, 搜索行集::三行);
+  const 借用单位表 近处 = 植物行集(S->判断_行, 搜索行集::三行);
   const bool 有敌人 = std::any_of(近处.begin(), 近处.end(), [this](Data_单位主属性* u) { return 判断_目标判断_敌人(u); });
   if (有敌人 && 状态 == "stand") 切换状态("st");
   else if (!有敌人 && 状态 == "stand_st") 切换状态("ql");
