@@ -184,11 +184,21 @@ int run_window(const app::SimOptions& o) {
     return bad ? bad : kNoWindow;
   }
   w.video = true;
+  // The sound device opens beside the window and its renderer too: where there is no sound
+  // card SDL probes its drivers for about a tenth of a second. Its libraries are hushed on
+  // stderr while it opens, so every line of ours waits for it.
+  std::future<std::unique_ptr<SdlAudio>> audio_opening =
+      std::async(std::launch::async, [content_dir] { return std::make_unique<SdlAudio>(content_dir / "sounds"); });
+  std::unique_ptr<SdlAudio> audio;
+  auto audio_ready = [&] {
+    if (audio_opening.valid()) audio = audio_opening.get();
+  };
   int win_w = o.window_w > 0 ? o.window_w : kDefaultW, win_h = o.window_h > 0 ? o.window_h : kDefaultH;
   w.win = SDL_CreateWindow("草地防线", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, win_w, win_h,
                            SDL_WINDOW_RESIZABLE);
   if (!w.win) {
     std::string why = SDL_GetError();
+    audio_ready();
     if (int bad = content_ready()) return bad;
     std::fprintf(stderr, "lanebattle: cannot open a window: %s\n", why.c_str());
     return kNoWindow;
@@ -198,16 +208,17 @@ int run_window(const app::SimOptions& o) {
   if (!w.sdl) w.sdl = SDL_CreateRenderer(w.win, -1, SDL_RENDERER_SOFTWARE);
   if (!w.sdl) {
     std::string why = SDL_GetError();
+    audio_ready();
     if (int bad = content_ready()) return bad;
     std::fprintf(stderr, "lanebattle: cannot draw in the window: %s\n", why.c_str());
     return 1;
   }
   // SDL starts with text input on; it follows the focused input field from here.
   SDL_StopTextInput();
-  SdlAudio audio(content_dir / "sounds");
+  audio_ready();
   if (int bad = content_ready()) return bad;
   try {
-    return run_loop(o, w.sdl, audio, content, scene, *settings);
+    return run_loop(o, w.sdl, *audio, content, scene, *settings);
   } catch (const ContentError& e) {
     std::fprintf(stderr, "lanebattle: %s\n", e.what());
     return app::kExitContent;
