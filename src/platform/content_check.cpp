@@ -262,7 +262,12 @@ struct FilesReadAhead::Shared {
   std::atomic<size_t> next{0};                    // the next slot a worker reads
   std::atomic<bool> stop{false};
   std::mutex mu;
-  std::condition_variable ready;
+  std::condition_variable ready;  // a slot was filled
+  std::condition_variable room;   // the loader asked for a slot further on
+  size_t asked = 0;               // one past the furthest slot the loader has asked for
+  // How far the threads read in front of the loader: enough to keep it fed, few enough that
+  // the documents waiting cost little memory.
+  static constexpr size_t kAhead = 4;
 };
 
 FilesReadAhead::FilesReadAhead(std::vector<fs::path> files) : shared_(std::make_shared<Shared>()) {
@@ -279,6 +284,11 @@ FilesReadAhead::FilesReadAhead(std::vector<fs::path> files) : shared_(std::make_
   for (size_t w = 0; w < n; ++w)
     workers_.emplace_back([sh = shared_] {
       for (size_t i; !sh->stop && (i = sh->next++) < sh->slots.size();) {
+        {
+          std::unique_lock<std::mutex> lock(sh->mu);
+          sh->room.wait(lock, [&] { return sh->stop || i < sh->asked + Shared::kAhead; });
+        }
+        if (sh->stop) break;
         Slot& slot = sh->slots[i];
         Json doc;
         std::exception_ptr fault;
@@ -299,7 +309,11 @@ FilesReadAhead::FilesReadAhead(std::vector<fs::path> files) : shared_(std::make_
 }
 
 FilesReadAhead::~FilesReadAhead() {
-  shared_->stop = true;
+  {
+    std::lock_guard<std::mutex> lock(shared_->mu);
+    shared_->stop = true;
+  }
+  shared_->room.notify_all();
   for (auto& w : workers_) w.join();
 }
 
@@ -312,6 +326,10 @@ Json FilesReadAhead::take(const fs::path& file) {
   if (slot.taken) {
     lock.unlock();
     return read_content_file(file);
+  }
+  if (it->second + 1 > s.asked) {
+    s.asked = it->second + 1;
+    s.room.notify_all();
   }
   s.ready.wait(lock, [&] { return slot.ready; });
   slot.taken = true;
