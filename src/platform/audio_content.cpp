@@ -12,16 +12,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<fs::path> json_files_under(const fs::path& dir) {
-  std::vector<fs::path> files;
-  std::error_code ec;
-  if (!fs::is_directory(dir, ec)) return files;
-  for (auto& e : fs::recursive_directory_iterator(dir, ec))
-    if (e.is_regular_file(ec) && e.path().extension() == ".json") files.push_back(e.path());
-  std::sort(files.begin(), files.end());
-  return files;
-}
-
 bool is_under(const fs::path& f, const fs::path& dir) {
   auto rel = f.lexically_relative(dir);
   return !rel.empty() && *rel.begin() != "..";
@@ -56,12 +46,12 @@ void Content::load_sounds(const fs::path& dir, const Problems& p) {
   const fs::path recipes = dir / "recipes", scores = dir / "scores";
   if (!sound_recipes_) sound_recipes_ = std::make_shared<SoundRecipeLibrary>();
   // Every recipe file first: a recipe may extend one of any file.
-  for (auto& f : json_files_under(recipes)) p.guard([&] { sound_recipes_->add_file(f.string(), read_content_file(f), p); });
+  for (auto& f : json_files_under(recipes)) p.guard([&] { sound_recipes_->add_file(f.string(), read_file(f), p); });
   sound_recipes_->resolve(p);
   for (auto& f : json_files_under(scores))
-    p.guard([&] { add_score_json(f.string(), f.lexically_relative(scores).replace_extension().generic_string(), read_content_file(f)); });
+    p.guard([&] { add_score_json(f.string(), f.lexically_relative(scores).replace_extension().generic_string(), read_file(f)); });
   for (auto& f : json_files_under(dir))
-    if (!is_under(f, recipes) && !is_under(f, scores)) p.guard([&] { add_sounds_json(f.string(), read_content_file(f)); });
+    if (!is_under(f, recipes) && !is_under(f, scores)) p.guard([&] { add_sounds_json(f.string(), read_file(f)); });
 }
 
 void Content::add_sounds_json(const std::string& file, const Json& j) {

@@ -983,15 +983,26 @@ void Content::check_whole(bool full) const {
 
 namespace {
 void for_json_files(const fs::path& dir, const std::function<void(const fs::path&)>& fn) {
-  std::error_code ec;
-  if (!fs::is_directory(dir, ec)) return;
+  for (auto& f : json_files_under(dir)) fn(f);
+}
+
+// The files every load reads, in about the order it reads them (so the threads reading
+// ahead keep in front of it). The demo scripts are not among them: they are read when
+// played or checked.
+std::vector<fs::path> files_every_load_reads(const fs::path& dir) {
   std::vector<fs::path> files;
-  for (auto& e : fs::recursive_directory_iterator(dir, ec))
-    if (e.is_regular_file(ec) && e.path().extension() == ".json") files.push_back(e.path());
-  std::sort(files.begin(), files.end());
-  for (auto& f : files) fn(f);
+  std::error_code ec;
+  for (const char* top : {"layers.json", "pictures.json"})
+    if (fs::is_regular_file(dir / top, ec)) files.push_back(dir / top);
+  for (const char* sub : {"pictures", "sounds", "armatures", "templates", "scenes", "levels"})
+    for (auto& f : json_files_under(dir / sub)) files.push_back(std::move(f));
+  return files;
 }
 }  // namespace
+
+Json Content::read_file(const fs::path& file) const {
+  return ahead_ ? ahead_->take(file) : read_content_file(file);
+}
 
 std::shared_ptr<Content> Content::load_impl(const fs::path& dir, std::vector<std::string>* errors) {
   auto c = std::make_shared<Content>();
@@ -1000,8 +1011,14 @@ std::shared_ptr<Content> Content::load_impl(const fs::path& dir, std::vector<std
   c->dir_ = dir;
   c->collect_ = &found;
   if (!fs::is_directory(dir)) throw ContentError(dir.string(), "", "", "no content folder here");
+  FilesReadAhead ahead(files_every_load_reads(dir));
+  c->ahead_ = &ahead;
+  struct Unhook {
+    Content& c;
+    ~Unhook() { c.ahead_ = nullptr; }
+  } unhook{*c};
   auto file = [&](const fs::path& f, void (Content::*add)(const std::string&, const Json&)) {
-    p.guard([&] { (c.get()->*add)(f.string(), read_content_file(f)); });
+    p.guard([&] { (c.get()->*add)(f.string(), c->read_file(f)); });
   };
   if (fs::exists(dir / "layers.json")) file(dir / "layers.json", &Content::add_layers_json);
   // Pictures and clips may be split into one file per family under their folders.
@@ -1016,7 +1033,7 @@ std::shared_ptr<Content> Content::load_impl(const fs::path& dir, std::vector<std
   p.guard([&] {
     fs::path idx = dir / "scenes" / "index.json";
     if (!fs::exists(idx)) return;
-    Json j = read_content_file(idx);
+    Json j = c->read_file(idx);
     if (!j.is_array()) throw ContentError(idx.string(), "", "", "expected a list of scene names");
     std::vector<std::string> names;
     for (size_t i = 0; i < j.size(); ++i) {
@@ -1027,11 +1044,12 @@ std::shared_ptr<Content> Content::load_impl(const fs::path& dir, std::vector<std
   });
   for_json_files(dir / "levels", [&](const fs::path& f) {
     p.guard([&] {
-      Json j = read_content_file(f);
+      Json j = c->read_file(f);
       if (!j.is_object()) throw ContentError(f.string(), "", "", "expected an object of level data by name");
       for (auto it = j.begin(); it != j.end(); ++it) p.guard([&] { c->add_level_json(f.string(), it.key(), *it); });
     });
   });
+  c->ahead_ = nullptr;  // every file is in
   p.guard([&] { c->finish(); });
   p.guard([&] { c->check_whole(errors != nullptr); });
   c->collect_ = nullptr;

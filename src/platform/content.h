@@ -207,6 +207,8 @@ class Content {
   void check_sounds(const Problems& p) const;  // every clip can be made
   void load_sounds(const std::filesystem::path& dir, const Problems& p);
   Problems problems() const { return Problems(collect_); }
+  // A content file's document: from the files read ahead while a folder loads, else read now.
+  Json read_file(const std::filesystem::path& file) const;
 
   std::filesystem::path dir_;
   std::map<std::string, RawTemplate> raw_templates_;
@@ -226,6 +228,7 @@ class Content {
   std::vector<std::string> scene_list_;
   LayerTable layers_;
   std::vector<ContentError>* collect_ = nullptr;
+  FilesReadAhead* ahead_ = nullptr;  // while load() reads the folder
   mutable std::unique_ptr<World> scratch_;
   mutable std::map<std::string, Merged> merged_;  // while finish() runs
 };

@@ -3,7 +3,13 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
 #include <fstream>
+#include <mutex>
+#include <unordered_map>
+#include <utility>
 #include <sstream>
 #include <unordered_set>
 
@@ -229,6 +235,106 @@ Json read_content_file(const fs::path& p) {
   std::string text(size, '\0');
   if (!in || !in.read(text.data(), static_cast<std::streamsize>(size))) throw ContentError(p.string(), "", "", "cannot be read");
   return parse_content_text(text, p.string());
+}
+
+std::vector<fs::path> json_files_under(const fs::path& dir) {
+  std::vector<fs::path> files;
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) return files;
+  for (auto& e : fs::recursive_directory_iterator(dir, ec))
+    if (e.is_regular_file(ec) && e.path().extension() == ".json") files.push_back(e.path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
+// ---- reading ahead ----
+
+struct FilesReadAhead::Slot {
+  fs::path file;
+  Json doc;
+  std::exception_ptr fault;
+  bool ready = false, taken = false;
+};
+
+struct FilesReadAhead::Shared {
+  std::vector<Slot> slots;
+  std::unordered_map<std::string, size_t> index;  // file -> slot
+  std::atomic<size_t> next{0};                    // the next slot a worker reads
+  std::atomic<bool> stop{false};
+  std::mutex mu;
+  std::condition_variable ready;  // a slot was filled
+  std::condition_variable room;   // the loader asked for a slot further on
+  size_t asked = 0;               // one past the furthest slot the loader has asked for
+  // How far the threads read in front of the loader: enough to keep it fed, few enough that
+  // the documents waiting cost little memory.
+  static constexpr size_t kAhead = 4;
+};
+
+FilesReadAhead::FilesReadAhead(std::vector<fs::path> files) : shared_(std::make_shared<Shared>()) {
+  Shared& s = *shared_;
+  s.slots.resize(files.size());
+  for (size_t i = 0; i < files.size(); ++i) {
+    s.slots[i].file = std::move(files[i]);
+    s.index.emplace(s.slots[i].file.string(), i);
+  }
+  if (s.slots.empty()) return;
+  // Parsing takes a few milliseconds a thread; more threads than that only cost starting them.
+  const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const size_t n = std::min<size_t>({cores, 4, s.slots.size()});
+  for (size_t w = 0; w < n; ++w)
+    workers_.emplace_back([sh = shared_] {
+      for (size_t i; !sh->stop && (i = sh->next++) < sh->slots.size();) {
+        {
+          std::unique_lock<std::mutex> lock(sh->mu);
+          sh->room.wait(lock, [&] { return sh->stop || i < sh->asked + Shared::kAhead; });
+        }
+        if (sh->stop) break;
+        Slot& slot = sh->slots[i];
+        Json doc;
+        std::exception_ptr fault;
+        try {
+          doc = read_content_file(slot.file);
+        } catch (...) {
+          fault = std::current_exception();
+        }
+        {
+          std::lock_guard<std::mutex> lock(sh->mu);
+          slot.doc = std::move(doc);
+          slot.fault = fault;
+          slot.ready = true;
+        }
+        sh->ready.notify_all();
+      }
+    });
+}
+
+FilesReadAhead::~FilesReadAhead() {
+  {
+    std::lock_guard<std::mutex> lock(shared_->mu);
+    shared_->stop = true;
+  }
+  shared_->room.notify_all();
+  for (auto& w : workers_) w.join();
+}
+
+Json FilesReadAhead::take(const fs::path& file) {
+  Shared& s = *shared_;
+  auto it = s.index.find(file.string());
+  if (it == s.index.end()) return read_content_file(file);
+  Slot& slot = s.slots[it->second];
+  std::unique_lock<std::mutex> lock(s.mu);
+  if (slot.taken) {
+    lock.unlock();
+    return read_content_file(file);
+  }
+  if (it->second + 1 > s.asked) {
+    s.asked = it->second + 1;
+    s.room.notify_all();
+  }
+  s.ready.wait(lock, [&] { return slot.ready; });
+  slot.taken = true;
+  if (slot.fault) std::rethrow_exception(std::exchange(slot.fault, nullptr));
+  return std::move(slot.doc);
 }
 
 // ---- problems ----

@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/reflect.h"
@@ -30,6 +32,28 @@ inline constexpr int kExtendsChain = 16;                // templates in one `ext
 // double's range included).
 Json read_content_file(const std::filesystem::path& file);
 Json parse_content_text(const std::string& text, const std::string& file);
+
+// The .json files under a folder and its subfolders, sorted; none when it is no folder.
+std::vector<std::filesystem::path> json_files_under(const std::filesystem::path& dir);
+
+// Content files read and parsed ahead on a few threads while the loader works through
+// them in its own order. take() hands a file's document out once ready (moved: it is the
+// caller's), or throws the fault reading it found, exactly as read_content_file would
+// have; a file not in the list, or taken before, is read there and then.
+class FilesReadAhead {
+ public:
+  explicit FilesReadAhead(std::vector<std::filesystem::path> files);
+  ~FilesReadAhead();
+  FilesReadAhead(const FilesReadAhead&) = delete;
+  FilesReadAhead& operator=(const FilesReadAhead&) = delete;
+  Json take(const std::filesystem::path& file);
+
+ private:
+  struct Slot;
+  struct Shared;
+  std::shared_ptr<Shared> shared_;
+  std::vector<std::thread> workers_;
+};
 
 // Where faults go: thrown at once, or collected so one load lists them all.
 class Problems {

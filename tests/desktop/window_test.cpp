@@ -209,5 +209,55 @@ TEST(Window, AnUnknownSceneIsAnError) {
   EXPECT_EQ(QuitAfter::seen, 0);
 }
 
+
+// ---- starting from a content folder (the content loads while the window opens) ----
+
+struct FolderStart {
+  const char* name;
+  bool broken;          // a scene file with a misspelt key
+  const char* driver;   // SDL's video driver for the run; "none" opens no window
+  int code;
+  const char* err;      // what stderr must say; empty: nothing asked
+};
+
+class WindowFromFolder : public ::testing::TestWithParam<FolderStart> {};
+
+TEST_P(WindowFromFolder, LoadsWhileTheWindowOpensAndBadContentOutranksAMissingWindow) {
+  const FolderStart& c = GetParam();
+  Session r(2, 0);
+  r.o.content = nullptr;
+  const std::filesystem::path dir = r.dir / "content";
+  std::filesystem::create_directories(dir / "scenes");
+  std::ofstream(dir / "pictures.json") << R"({"图_红": {"shape": "rect", "color": [1, 0, 0], "size": [2, 2]}})";
+  std::ofstream(dir / "scenes" / "index.json") << R"(["窗口"])";
+  std::ofstream(dir / "scenes" / "窗口.json") << R"({"name": "窗口", "objects": [
+    {"name": "Main Camera", "position": [0, 0, -10], "components": {"Camera": {"size": 5}}},
+    {"name": "红", )" << (c.broken ? R"("positon": [0, 0], )" : "")
+                                              << R"("components": {"SpriteRenderer": {"picture": "图_红"}, "QuitAfter": {}}}]})";
+  r.o.content_dir = dir;
+  const char* was = SDL_getenv("SDL_VIDEODRIVER");
+  const std::string before = was ? was : "";
+  setenv("SDL_VIDEODRIVER", c.driver, 1);
+  ::testing::internal::CaptureStderr();
+  const int code = app::play_fn()(r.o);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  setenv("SDL_VIDEODRIVER", before.c_str(), 1);
+  EXPECT_EQ(code, c.code) << err;
+  EXPECT_NE(err.find(c.err), std::string::npos) << err;
+  EXPECT_EQ(QuitAfter::seen, c.code == 0 ? 2 : 0);
+  EXPECT_EQ(std::filesystem::exists(r.shot), c.code == 0);
+  // Nothing is stored for a start that the content stopped.
+  EXPECT_EQ(std::filesystem::exists(r.o.data_dir / "settings.db"), !c.broken);
+}
+
+const FolderStart kFolderStarts[] = {
+    {"Sound", false, "offscreen", 0, ""},
+    {"Broken", true, "offscreen", 2, "窗口.json: 红: 'positon': unknown key"},
+    {"NoWindow", false, "none", 3, "cannot open a window"},
+    {"BrokenAndNoWindow", true, "none", 2, "窗口.json: 红: 'positon': unknown key"},
+};
+INSTANTIATE_TEST_SUITE_P(Starts, WindowFromFolder, ::testing::ValuesIn(kFolderStarts),
+                         [](const ::testing::TestParamInfo<FolderStart>& i) { return std::string(i.param.name); });
+
 }  // namespace
 }  // namespace lb::desktop

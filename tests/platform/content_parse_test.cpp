@@ -2,7 +2,12 @@
 // text gives the very document the careful reader gives, and every fault names the file.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/content_check.h"
 
@@ -80,6 +85,47 @@ INSTANTIATE_TEST_SUITE_P(
                       Faulty{"Unfinished", R"({"a": [1, 2)", "not valid JSON"},
                       Faulty{"NotUtf8", "{\"a\": \"\xff\"}", "not valid JSON"}),
     [](const ::testing::TestParamInfo<Faulty>& i) { return std::string(i.param.name); });
+
+// Files read ahead on other threads are handed out as reading them there and then would:
+// in any order, each document whole, each fault thrown when its file is taken; a file
+// taken again, or never listed, is read from the disk as it stands then.
+TEST(FilesReadAhead, HandsOutWhatReadingThereAndThenWould) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("lb_read_ahead_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  std::vector<std::filesystem::path> files;
+  for (int i = 0; i < 40; ++i) {
+    files.push_back(dir / ("f" + std::to_string(i) + ".json"));
+    std::ofstream(files.back()) << (i == 17 ? std::string("{\"a\": 1,}") : "{\"n\": " + std::to_string(i) + "}");
+  }
+  const std::filesystem::path unlisted = dir / "unlisted.json";
+  std::ofstream(unlisted) << R"({"n": "unlisted"})";
+  {
+    FilesReadAhead ahead(files);
+    for (int i = 39; i >= 0; --i) {
+      if (i == 17) {
+        try {
+          ahead.take(files[17]);
+          ADD_FAILURE() << "a broken file was handed out";
+        } catch (const ContentError& e) {
+          EXPECT_NE(std::string(e.what()).find("f17.json"), std::string::npos) << e.what();
+        }
+        continue;
+      }
+      EXPECT_EQ(ahead.take(files[i]), Json::parse("{\"n\": " + std::to_string(i) + "}")) << i;
+    }
+    std::ofstream(files[3]) << R"({"n": "changed"})";
+    EXPECT_EQ(ahead.take(files[3]), Json::parse(R"({"n": "changed"})"));
+    EXPECT_EQ(ahead.take(unlisted), Json::parse(R"({"n": "unlisted"})"));
+  }
+  {
+    // Dropped with files never taken: the threads stop and nothing leaks.
+    FilesReadAhead ahead(files);
+    EXPECT_EQ(ahead.take(files[0]), Json::parse(R"({"n": 0})"));
+  }
+  std::filesystem::remove_all(dir);
+}
 
 }  // namespace
 }  // namespace lb

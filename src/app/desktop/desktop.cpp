@@ -3,8 +3,11 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/cli.h"
 #include "app/desktop/audio_sdl.h"
@@ -49,9 +52,9 @@ bool start_video(bool counted) {
   return true;
 }
 
-int run_loop(const app::SimOptions& o, SDL_Renderer* sdl, const std::shared_ptr<const Content>& content,
+// `audio` outlives the world: sources stop their voices as they go.
+int run_loop(const app::SimOptions& o, SDL_Renderer* sdl, SdlAudio& audio, const std::shared_ptr<const Content>& content,
              const std::string& scene, Settings& settings) {
-  SdlAudio audio(content->dir() / "sounds");  // outlives the world: sources stop their voices as they go
   DesktopHostBridge host;
   WorldOptions wo;
   wo.content = content;
@@ -126,63 +129,106 @@ int run_loop(const app::SimOptions& o, SDL_Renderer* sdl, const std::shared_ptr<
   return shot_ok ? 0 : 1;  // a screenshot asked for and not written is a failed run
 }
 
+// The window, its renderer and the video subsystem, given back however the start ends.
+struct OpenWindow {
+  bool video = false;
+  SDL_Window* win = nullptr;
+  SDL_Renderer* sdl = nullptr;
+  ~OpenWindow() {
+    if (sdl) SDL_DestroyRenderer(sdl);
+    if (win) SDL_DestroyWindow(win);
+    if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+};
+
 }  // namespace
 
 int run_window(const app::SimOptions& o) {
+  // Loading the content and opening the window, its renderer and the sound device are the
+  // start's longest waits and need nothing of each other: the content loads on its own
+  // thread meanwhile. Content touches no SDL state, and nothing reads it before it is in.
+  const std::filesystem::path content_dir =
+      o.content ? o.content->dir() : o.content_dir.empty() ? Content::default_dir() : o.content_dir;
+  std::future<std::shared_ptr<Content>> loading;
+  if (!o.content) loading = std::async(std::launch::async, [content_dir] { return Content::load(content_dir); });
   std::shared_ptr<const Content> content = o.content;
-  try {
-    if (!content) content = Content::load(o.content_dir.empty() ? Content::default_dir() : o.content_dir);
-  } catch (const ContentError& e) {
-    for (auto& m : e.all()) std::fprintf(stderr, "lanebattle: %s\n", m.c_str());
-    return app::kExitContent;
-  }
   std::string scene = o.scene;
-  if (scene.empty() && !content->scene_list().empty()) scene = content->scene_list().front();
-  if (!content->find_scene(scene)) {
-    std::fprintf(stderr, "lanebattle: no scene named '%s'\n", scene.c_str());
-    return 2;
-  }
-
-  try {
-    app::check_level(*content, o.level, "--level");
-  } catch (const ContentError& e) {
-    std::fprintf(stderr, "lanebattle: %s\n", e.what());
-    return 2;
-  }
-  std::unique_ptr<Settings> settings = app::open_settings(o.data_dir.empty() ? default_data_dir() : o.data_dir);
-  if (!o.level.empty()) settings->set_string("关卡", o.level);
+  std::unique_ptr<Settings> settings;
+  // Waits for the content and checks what the command asked of it: 0 when all is well, else the
+  // exit code, with the faults said on stderr. Bad content outranks a missing window, as it did
+  // when the content loaded first.
+  auto content_ready = [&]() -> int {
+    if (loading.valid()) {
+      try {
+        content = loading.get();
+      } catch (const ContentError& e) {
+        for (auto& m : e.all()) std::fprintf(stderr, "lanebattle: %s\n", m.c_str());
+        return app::kExitContent;
+      }
+    }
+    if (scene.empty() && !content->scene_list().empty()) scene = content->scene_list().front();
+    if (!content->find_scene(scene)) {
+      std::fprintf(stderr, "lanebattle: no scene named '%s'\n", scene.c_str());
+      return app::kExitContent;
+    }
+    try {
+      app::check_level(*content, o.level, "--level");
+    } catch (const ContentError& e) {
+      std::fprintf(stderr, "lanebattle: %s\n", e.what());
+      return app::kExitContent;
+    }
+    settings = app::open_settings(o.data_dir.empty() ? default_data_dir() : o.data_dir);
+    if (!o.level.empty()) settings->set_string("关卡", o.level);
+    return 0;
+  };
 
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  if (!start_video(o.frames >= 0)) return kNoWindow;
+  OpenWindow w;
+  if (!start_video(o.frames >= 0)) {
+    int bad = content_ready();
+    return bad ? bad : kNoWindow;
+  }
+  w.video = true;
+  // The sound device opens beside the window and its renderer too: where there is no sound
+  // card SDL probes its drivers for about a tenth of a second. Its libraries are hushed on
+  // stderr while it opens, so every line of ours waits for it.
+  std::future<std::unique_ptr<SdlAudio>> audio_opening =
+      std::async(std::launch::async, [content_dir] { return std::make_unique<SdlAudio>(content_dir / "sounds"); });
+  std::unique_ptr<SdlAudio> audio;
+  auto audio_ready = [&] {
+    if (audio_opening.valid()) audio = audio_opening.get();
+  };
   int win_w = o.window_w > 0 ? o.window_w : kDefaultW, win_h = o.window_h > 0 ? o.window_h : kDefaultH;
-  SDL_Window* win = SDL_CreateWindow("草地防线", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, win_w, win_h,
-                                     SDL_WINDOW_RESIZABLE);
-  if (!win) {
-    std::fprintf(stderr, "lanebattle: cannot open a window: %s\n", SDL_GetError());
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  w.win = SDL_CreateWindow("草地防线", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, win_w, win_h,
+                           SDL_WINDOW_RESIZABLE);
+  if (!w.win) {
+    std::string why = SDL_GetError();
+    audio_ready();
+    if (int bad = content_ready()) return bad;
+    std::fprintf(stderr, "lanebattle: cannot open a window: %s\n", why.c_str());
     return kNoWindow;
   }
-  SDL_SetWindowMinimumSize(win, 480, 270);
-  SDL_Renderer* sdl = SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-  if (!sdl) sdl = SDL_CreateRenderer(win, -1, SDL_RENDERER_SOFTWARE);
-  int code = 1;
-  if (!sdl) {
-    std::fprintf(stderr, "lanebattle: cannot draw in the window: %s\n", SDL_GetError());
-  } else {
-    // SDL starts with text input on; it follows the focused input field from here.
-    SDL_StopTextInput();
-    try {
-      code = run_loop(o, sdl, content, scene, *settings);
-    } catch (const ContentError& e) {
-      std::fprintf(stderr, "lanebattle: %s\n", e.what());
-      code = app::kExitContent;
-    }
-    SDL_DestroyRenderer(sdl);
+  SDL_SetWindowMinimumSize(w.win, 480, 270);
+  w.sdl = SDL_CreateRenderer(w.win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!w.sdl) w.sdl = SDL_CreateRenderer(w.win, -1, SDL_RENDERER_SOFTWARE);
+  if (!w.sdl) {
+    std::string why = SDL_GetError();
+    audio_ready();
+    if (int bad = content_ready()) return bad;
+    std::fprintf(stderr, "lanebattle: cannot draw in the window: %s\n", why.c_str());
+    return 1;
   }
-  SDL_DestroyWindow(win);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-  return code;
+  // SDL starts with text input on; it follows the focused input field from here.
+  SDL_StopTextInput();
+  audio_ready();
+  if (int bad = content_ready()) return bad;
+  try {
+    return run_loop(o, w.sdl, *audio, content, scene, *settings);
+  } catch (const ContentError& e) {
+    std::fprintf(stderr, "lanebattle: %s\n", e.what());
+    return app::kExitContent;
+  }
 }
 
 namespace {
