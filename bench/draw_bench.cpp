@@ -10,6 +10,12 @@
 // for the software renderer its drawing of the pixels too (see draw_frame). Counters: `per frame` CPU
 // time, `allocs` heap allocations per drawn frame, `rss MB` the process's resident memory
 // after the run, `textures` the renderer keeps.
+//
+// Under callgrind only the measured steady draws are instrumented and counted (the battle's
+// steps, the warm-up draws and SDL's flushes run uninstrumented), so the total of a run of
+// one steady benchmark is its 60 draws:
+//   valgrind --tool=callgrind --instr-atstart=no --collect-atstart=no ... bench_draw_bench \
+//       --benchmark_filter='DrawSteady/gl:1/zombies:300'
 #include "alloc_counter.h"
 
 #include <SDL.h>
@@ -23,6 +29,14 @@
 
 #include "app/desktop/renderer.h"
 #include "mixed_battle.h"
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
 
 namespace {
 
@@ -107,7 +121,11 @@ void BM_DrawSteady(benchmark::State& state) {
     b.frame();
     long a0 = bench::allocations();
     state.ResumeTiming();
+    CALLGRIND_START_INSTRUMENTATION;
+    CALLGRIND_TOGGLE_COLLECT;
     draw_frame(r, *b.w, t.sdl, gl);
+    CALLGRIND_TOGGLE_COLLECT;
+    CALLGRIND_STOP_INSTRUMENTATION;
     state.PauseTiming();
     allocs += bench::allocations() - a0;
     SDL_RenderPresent(t.sdl);
