@@ -9,12 +9,12 @@
 // screenshots. Timed is the CPU side: building the frame and queueing SDL's commands, and
 // for the software renderer its drawing of the pixels too (see draw_frame). Counters: `per frame` CPU
 // time, `allocs` heap allocations per drawn frame, `rss MB` the process's resident memory
-// after the run, `textures` the renderer keeps.
+// after the run, `textures` the renderer keeps, `rasterised` SVGs rasterised per steady frame.
 //
 // Under callgrind only the measured steady draws are instrumented and counted (the battle's
 // steps, the warm-up draws and SDL's flushes run uninstrumented), so the total of a run of
 // one steady benchmark is its 60 draws:
-//   valgrind --tool=callgrind --instr-atstart=no --collect-atstart=no ... bench_draw_bench \
+//   valgrind --tool=callgrind --instr-atstart=no --collect-atstart=no ... bench_draw_bench
 //       --benchmark_filter='DrawSteady/gl:1/zombies:300'
 #include "alloc_counter.h"
 
@@ -116,6 +116,7 @@ void BM_DrawSteady(benchmark::State& state) {
     SDL_RenderPresent(t.sdl);
   }
   long allocs = 0;
+  const long rasterised0 = lb::desktop::art_counters().rasterised;
   for (auto _ : state) {
     state.PauseTiming();
     b.frame();
@@ -133,6 +134,8 @@ void BM_DrawSteady(benchmark::State& state) {
   }
   state.counters["per frame"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["allocs"] = double(allocs) / double(state.iterations());
+  state.counters["rasterised"] =
+      double(lb::desktop::art_counters().rasterised - rasterised0) / double(state.iterations());
   state.counters["rss MB"] = rss_mb();
   state.counters["textures"] = double(r.art_textures() + r.shape_textures());
   state.counters["units"] = b.units();
