@@ -402,12 +402,12 @@ Renderer::PictureTexture Renderer::picture_texture(const World& w, PictureDraw& 
 void Renderer::blit(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst, double angle, const SDL_FPoint* center,
                     SDL_RendererFlip flip, Color c) {
   if (!t || c.a <= 0 || dst.w <= 0 || dst.h <= 0) return;
-  // Copies are queued as textured quads, one geometry call per run of one texture in one
-  // blend mode, so a crowd costs a few SDL calls instead of four per copy. The software
-  // renderer draws plain copies itself (its scaled blit), and turned ones as quads too,
-  // since it would make a turned copy of the texture at every call.
+  // The software renderer makes a turned copy of the texture at every turned or mirrored
+  // call: there such copies are queued as textured quads, one geometry call per run of one
+  // texture in one blend mode. (SDL's GL renderer spends more on geometry than on its own
+  // copies, so it keeps them.)
   const bool plain_copy = angle == 0 && flip == SDL_FLIP_NONE;
-  const bool geometry = !plain_ && !(software_ && plain_copy);
+  const bool geometry = software_ && !plain_ && !plain_copy;
   auto copy = [&](Color k, SDL_BlendMode mode) {
     if (!geometry) {
       flush_batch();
