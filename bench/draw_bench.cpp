@@ -9,7 +9,13 @@
 // screenshots. Timed is the CPU side: building the frame and queueing SDL's commands, and
 // for the software renderer its drawing of the pixels too (see draw_frame). Counters: `per frame` CPU
 // time, `allocs` heap allocations per drawn frame, `rss MB` the process's resident memory
-// after the run, `textures` the renderer keeps.
+// after the run, `textures` the renderer keeps, `rasterised` SVGs rasterised per steady frame.
+//
+// Under callgrind only the measured steady draws are instrumented and counted (the battle's
+// steps, the warm-up draws and SDL's flushes run uninstrumented), so the total of a run of
+// one steady benchmark is its 60 draws:
+//   valgrind --tool=callgrind --instr-atstart=no --collect-atstart=no ... bench_draw_bench
+//       --benchmark_filter='DrawSteady/gl:1/zombies:300'
 #include "alloc_counter.h"
 
 #include <SDL.h>
@@ -25,6 +31,14 @@
 #include "app/desktop/raster_cache.h"
 #include "app/desktop/renderer.h"
 #include "mixed_battle.h"
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
 
 namespace {
 
@@ -104,12 +118,17 @@ void BM_DrawSteady(benchmark::State& state) {
     SDL_RenderPresent(t.sdl);
   }
   long allocs = 0;
+  const long rasterised0 = lb::desktop::art_counters().rasterised;
   for (auto _ : state) {
     state.PauseTiming();
     b.frame();
     long a0 = bench::allocations();
     state.ResumeTiming();
+    CALLGRIND_START_INSTRUMENTATION;
+    CALLGRIND_TOGGLE_COLLECT;
     draw_frame(r, *b.w, t.sdl, gl);
+    CALLGRIND_TOGGLE_COLLECT;
+    CALLGRIND_STOP_INSTRUMENTATION;
     state.PauseTiming();
     allocs += bench::allocations() - a0;
     SDL_RenderPresent(t.sdl);
@@ -117,6 +136,8 @@ void BM_DrawSteady(benchmark::State& state) {
   }
   state.counters["per frame"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["allocs"] = double(allocs) / double(state.iterations());
+  state.counters["rasterised"] =
+      double(lb::desktop::art_counters().rasterised - rasterised0) / double(state.iterations());
   state.counters["rss MB"] = rss_mb();
   state.counters["textures"] = double(r.art_textures() + r.shape_textures());
   state.counters["units"] = b.units();

@@ -104,6 +104,7 @@ class AnimPlayer {
 
   // The clip fading out, for drawing only; empty name when none.
   const std::string& fading_clip() const;
+  const ClipDef* fading_clip_def() const { return out_.clip; }
   float fading_clip_time() const { return out_.time; }
   float fading_weight() const;
 

@@ -82,11 +82,15 @@ void pose_clip(const ArmatureDef& def, const ClipDef* clip, float t, std::vector
 }
 
 void pose_armature(const ArmatureDef& def, const AnimPlayer& player, std::vector<SlotPose>& out) {
+  std::vector<SlotPose> scratch;
+  pose_armature(def, player, out, scratch);
+}
+
+void pose_armature(const ArmatureDef& def, const AnimPlayer& player, std::vector<SlotPose>& out,
+                   std::vector<SlotPose>& from) {
   local_poses(def, player.current_clip(), player.clip_time(), out);
-  const ClipDef* fading = player.fading_clip().empty() ? nullptr : def.clip(player.fading_clip());
-  if (fading) {
+  if (const ClipDef* fading = player.fading_clip_def()) {
     // Blend in the parents' frames, so a limb swings about its joint while it blends.
-    std::vector<SlotPose> from;
     local_poses(def, fading, player.fading_clip_time(), from);
     float w = player.fade_weight();
     for (size_t i = 0; i < out.size(); ++i) {

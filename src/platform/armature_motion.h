@@ -47,6 +47,9 @@ void sample_keys(const std::vector<MotionKey>& keys, float t, float& a, float& b
 // Every slot of the armature posed for the player's current clip at its time,
 // cross-faded with the clip fading out, if any. `out` gets one pose per slot.
 void pose_armature(const ArmatureDef& def, const AnimPlayer& player, std::vector<SlotPose>& out);
+// The same with the fading clip's poses in `scratch`, so a caller posing every frame keeps its buffers.
+void pose_armature(const ArmatureDef& def, const AnimPlayer& player, std::vector<SlotPose>& out,
+                   std::vector<SlotPose>& scratch);
 
 // Poses one clip alone at a time (tools and tests).
 void pose_clip(const ArmatureDef& def, const ClipDef* clip, float t, std::vector<SlotPose>& out);

@@ -433,12 +433,17 @@ const std::vector<Widget*>& Ui::widgets_of(const World& w, const Canvas* c) cons
 }
 
 std::vector<Widget*> Ui::draw_order(const World& w) const {
-  visible_canvases(w);
   std::vector<Widget*> out;
+  draw_order(w, out);
+  return out;
+}
+
+void Ui::draw_order(const World& w, std::vector<Widget*>& out) const {
+  out.clear();
+  visible_canvases(w);
   for (Canvas* c : canvases_)
     for (Widget* wd : widgets_of(w, c))
       if (wd->enabled) out.push_back(wd);
-  return out;
 }
 
 Widget* Ui::raycast(const World& w, Vec2 screen) const {

@@ -223,6 +223,8 @@ class Ui {
 
   // Active widgets of active, enabled canvases, back to front.
   std::vector<Widget*> draw_order(const World& w) const;
+  // The same into `out` (cleared first), so a caller drawing every frame keeps its buffer.
+  void draw_order(const World& w, std::vector<Widget*>& out) const;
   // The topmost raycast-target widget at a screen point, ignoring any open list.
   Widget* raycast(const World& w, Vec2 screen) const;
 

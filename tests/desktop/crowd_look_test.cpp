@@ -1,6 +1,8 @@
-// The renderer's quick ways of drawing (SVGs kept in steps of 12%, turned pictures drawn
-// as textured triangles by the software renderer) must not change what a player sees: a
-// crowded battle with its HUD, drawn both ways, differs by no more than a person can tell.
+// The renderer's quick ways of drawing (SVGs kept in steps of 12%, copies queued as textured
+// quads, one geometry call per run of a texture) must not change what a player sees: a
+// crowded battle with its HUD, some of it flashing and some faded, drawn both ways, differs
+// by no more than a person can tell; with the software renderer, and with SDL's OpenGL one
+// where a display is at hand.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@
 
 #include "app/desktop/renderer.h"
 #include "app/script.h"
+#include "platform/armature.h"
 #include "core/unit_record.h"
 #include "platform/content.h"
 #include "platform/settings.h"
@@ -58,6 +61,14 @@ struct Crowd {
       for (int k = 0; k < 12; ++k) tough(w->instantiate(zombies[(r + k) % 4], Vec3(3.0f + 0.6f * float(k), y, 0)));
     }
     for (int f = 0; f < 90; ++f) w->step();
+    // Hit flashes brighten past 1 (an additive pass) and faded units are see-through:
+    // every third armature flashes, every fifth is faded and tinted.
+    int i = 0;
+    for (Armature* a : w->components_of<Armature>()) {
+      if (i % 3 == 0) a->color = {1.8f, 1.8f, 1.8f, 1};
+      else if (i % 5 == 0) a->color = {0.6f, 0.8f, 1.3f, 0.5f};
+      ++i;
+    }
   }
   static void tough(Object* o) {
     if (auto* d = o ? o->get<Data_单位主属性>() : nullptr) d->生命值_当前值 = d->生命值_上限值 = 1e9f;
@@ -82,20 +93,16 @@ void draw(World& w, Picture& p, bool plain) {
   SDL_DestroyRenderer(sdl);
 }
 
-TEST(CrowdLook, QuickDrawingLooksLikeThePlainDrawing) {
-  Crowd crowd;
-  Picture plain, quick;
-  draw(*crowd.w, plain, true);
-  draw(*crowd.w, quick, false);
+// Per pixel, the largest difference of a channel from the closest of the other picture's
+// pixels around it (a line drawn a pixel over is the same line to the eye); the picture's
+// mean of it, and how many pixels stand out (a part misplaced, mirrored or missing shows
+// as a block of these).
+void expect_alike(const Picture& plain, const Picture& quick, const char* name) {
   // LB_LOOK_DIR=folder keeps both pictures, for a person to compare.
   if (const char* dir = std::getenv("LB_LOOK_DIR")) {
-    IMG_SavePNG(plain.s, (std::string(dir) + "/crowd_plain.png").c_str());
-    IMG_SavePNG(quick.s, (std::string(dir) + "/crowd_quick.png").c_str());
+    IMG_SavePNG(plain.s, (std::string(dir) + "/" + name + "_plain.png").c_str());
+    IMG_SavePNG(quick.s, (std::string(dir) + "/" + name + "_quick.png").c_str());
   }
-  // Per pixel, the largest difference of a channel from the closest of the other picture's
-  // pixels around it (a line drawn a pixel over is the same line to the eye); the picture's
-  // mean of it, and how many pixels stand out (a part misplaced, mirrored or missing shows
-  // as a block of these).
   auto channel_diff = [](Uint32 a, Uint32 b) {
     int d = 0;
     for (int sh : {0, 8, 16}) d = std::max(d, std::abs(int((a >> sh) & 255) - int((b >> sh) & 255)));
@@ -121,6 +128,43 @@ TEST(CrowdLook, QuickDrawingLooksLikeThePlainDrawing) {
   EXPECT_GT(drawn, pixels / 4) << "the crowd and the lawn cover the screen";
   EXPECT_LT(sum / pixels, 3.0) << "mean difference of the strongest channel, out of 255";
   EXPECT_LT(double(standing_out) / pixels, 0.005) << standing_out << " pixels differ by more than a quarter";
+}
+
+TEST(CrowdLook, QuickDrawingLooksLikeThePlainDrawing) {
+  Crowd crowd;
+  Picture plain, quick;
+  draw(*crowd.w, plain, true);
+  draw(*crowd.w, quick, false);
+  expect_alike(plain, quick, "crowd");
+}
+
+// The same with SDL's OpenGL renderer in a hidden window, read back after each way.
+TEST(CrowdLook, QuickDrawingLooksLikeThePlainDrawingWithOpenGl) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no display: " << SDL_GetError();
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+  SDL_Window* win = SDL_CreateWindow("crowd look", 0, 0, kW, kH, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+  SDL_Renderer* sdl = win ? SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+  SDL_RendererInfo info{};
+  if (!sdl || SDL_GetRendererInfo(sdl, &info) != 0 || std::string(info.name) != "opengl") {
+    if (sdl) SDL_DestroyRenderer(sdl);
+    if (win) SDL_DestroyWindow(win);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    GTEST_SKIP() << "no OpenGL renderer here";
+  }
+  Crowd crowd;
+  Picture plain, quick;
+  for (auto [pic, plain_way] : {std::pair{&plain, true}, std::pair{&quick, false}}) {
+    Renderer r(sdl);
+    r.set_plain_drawing(plain_way);
+    r.draw(*crowd.w);
+    ASSERT_EQ(SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, pic->s->pixels, pic->s->pitch), 0);
+    SDL_RenderPresent(sdl);
+  }
+  SDL_DestroyRenderer(sdl);
+  SDL_DestroyWindow(win);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  expect_alike(plain, quick, "crowd_gl");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "app/desktop/raster_cache.h"
@@ -43,6 +44,62 @@ int art_px(float px) {
   const float step = std::log(1.12f);
   float q = std::exp(std::ceil(std::log(px) / step - 1e-4f) * step);
   return std::min(kMaxTexturePx, static_cast<int>(std::ceil(q)));
+}
+
+// A size's rounded step, by table: quantize_px and art_px are step functions that rise with
+// the size, so the largest size of each step is found once (by bisection over the floats'
+// bit patterns, which order positive floats as their values) and a size's step is then a
+// binary search, the same answer without a log and an exp per copy.
+class SizeSteps {
+ public:
+  SizeSteps(int (*f)(float), float top) : f_(f) {
+    float x = std::nextafter(0.0f, 1.0f);
+    while (x < top) {
+      const int v = f(x);
+      // The largest float at or below `top` still giving v.
+      uint32_t lo = bits(x), hi = bits(top);
+      if (f(top) == v) lo = hi;
+      while (lo < hi) {
+        uint32_t mid = lo + (hi - lo + 1) / 2;
+        if (f(value(mid)) == v) lo = mid;
+        else hi = mid - 1;
+      }
+      last_.push_back(value(lo));
+      step_.push_back(v);
+      if (lo == bits(top)) break;
+      x = value(lo + 1);
+    }
+  }
+  int operator()(float px) const {
+    if (!(px > 0) || last_.empty() || px > last_.back()) return f_(px);
+    size_t i = size_t(std::lower_bound(last_.begin(), last_.end(), px) - last_.begin());
+    return step_[i];
+  }
+
+ private:
+  static uint32_t bits(float v) {
+    uint32_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+  }
+  static float value(uint32_t b) {
+    float v;
+    std::memcpy(&v, &b, sizeof v);
+    return v;
+  }
+  int (*f_)(float);
+  std::vector<float> last_;
+  std::vector<int> step_;
+};
+
+// Past 4 * the largest texture every step is the largest texture.
+int quantize_px_fast(float px) {
+  static const SizeSteps steps(quantize_px, 4.0f * kMaxTexturePx);
+  return steps(px);
+}
+int art_px_fast(float px) {
+  static const SizeSteps steps(art_px, 4.0f * kMaxTexturePx);
+  return steps(px);
 }
 
 // Shapes by number, for texture keys.
@@ -153,6 +210,7 @@ void Renderer::TextureCache::put(const TexKey& key, SDL_Texture* t, int w, int h
   size_t b = size_t(w) * size_t(h) * 4;
   while (!list.empty() && bytes + b > budget) {
     SDL_DestroyTexture(list.back().texture);
+    ++evictions;
     bytes -= list.back().bytes;
     index.erase(list.back().key);
     list.pop_back();
@@ -160,6 +218,20 @@ void Renderer::TextureCache::put(const TexKey& key, SDL_Texture* t, int w, int h
   list.push_front({key, t, b});
   bytes += b;
   index[key] = list.begin();
+}
+
+SDL_Texture* Renderer::TextureCache::recall(const TextureMemo& m, int w, int h) {
+  if (m.w != w || m.h != h || m.evictions != evictions || w <= 0) return nullptr;
+  if (m.where != list.begin()) list.splice(list.begin(), list, m.where);
+  return m.where->texture;
+}
+
+void Renderer::TextureCache::remember(TextureMemo& m, int w, int h, SDL_Texture* t) {
+  if (!t || list.empty() || list.front().texture != t) {
+    m.w = -1;
+    return;
+  }
+  m = {w, h, evictions, list.begin()};
 }
 
 Renderer::TextureCache::~TextureCache() {
@@ -177,6 +249,7 @@ SDL_Texture* Renderer::shape_texture(const std::string& shape, int w, int h, boo
   const int n = shape_number(shape);
   const TexKey key{kShapeKeys[n], w, h, rim ? 1 : 0};
   if (SDL_Texture* t = shapes_.find(key)) return t;
+  flush_batch();  // making one may free a kept texture that is queued
   // White shapes with a grey rim, anti-aliased over one pixel: colour comes from
   // the texture's colour modulation, so one texture serves every picture of a shape.
   ShapeField field(kShapeKeys[n], float(w), float(h));
@@ -256,8 +329,38 @@ SDL_Texture* Renderer::file_texture(const World& w, const PictureInfo& p, float 
 
 Renderer::PictureTexture Renderer::picture_texture(const World& w, const PictureInfo& p, float w_px, float h_px,
                                                    bool rim) {
+  flush_batch();  // rasterising may free a kept texture that is queued
   if (SDL_Texture* t = file_texture(w, p, w_px, h_px)) return {t, true};
   return {shape_texture(p.shape, quantize_px(w_px), quantize_px(h_px), rim), false};
+}
+
+Renderer::PictureDraw& Renderer::picture_draw(const PictureInfo& p) {
+  PictureDraw& d = picture_draws_[&p];
+  d.info = &p;
+  return d;
+}
+
+Renderer::PictureTexture Renderer::picture_texture(const World& w, PictureDraw& d, float w_px, float h_px,
+                                                   bool rim) {
+  const PictureInfo& p = *d.info;
+  if (plain_ || !rim) return picture_texture(w, p, w_px, h_px, rim);
+  // A picture with a file is drawn from it at art_px steps; one without (or whose file
+  // fails) as its shape at quantize_px steps. The memo holds the last of each.
+  if (!p.file.empty()) {
+    const int qw = art_px_fast(w_px), qh = art_px_fast(h_px);
+    if (SDL_Texture* t = art_.recall(d.art, qw, qh)) return {t, true};
+    flush_batch();  // rasterising may free a kept texture that is queued
+    if (SDL_Texture* t = file_texture(w, p, w_px, h_px)) {
+      // A bitmap is not one of the kept textures; it needs no memo.
+      if (art_file(w, p).svg) art_.remember(d.art, qw, qh, t);
+      return {t, true};
+    }
+  }
+  const int qw = quantize_px_fast(w_px), qh = quantize_px_fast(h_px);
+  if (SDL_Texture* t = shapes_.recall(d.shape, qw, qh)) return {t, false};
+  SDL_Texture* t = shape_texture(p.shape, qw, qh, rim);
+  shapes_.remember(d.shape, qw, qh, t);
+  return {t, false};
 }
 
 // ---- primitives ----
@@ -265,55 +368,74 @@ Renderer::PictureTexture Renderer::picture_texture(const World& w, const Picture
 void Renderer::blit(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst, double angle, const SDL_FPoint* center,
                     SDL_RendererFlip flip, Color c) {
   if (!t || c.a <= 0 || dst.w <= 0 || dst.h <= 0) return;
-  // The software renderer rotates (and mirrors) by making a turned copy of the texture at
-  // every call; there a turned picture is drawn as two textured triangles instead.
-  const bool geometry = software_ && !plain_ && (angle != 0 || flip != SDL_FLIP_NONE);
-  auto copy = [&](Color k) {
+  // The software renderer makes a turned copy of the texture at every turned or mirrored
+  // call: there such copies are queued as textured quads, one geometry call per run of one
+  // texture in one blend mode. (SDL's GL renderer spends more on geometry than on its own
+  // copies, so it keeps them.)
+  const bool plain_copy = angle == 0 && flip == SDL_FLIP_NONE;
+  const bool geometry = software_ && !plain_ && !plain_copy;
+  auto copy = [&](Color k, SDL_BlendMode mode) {
     if (!geometry) {
+      flush_batch();
+      SDL_SetTextureBlendMode(t, mode);
       SDL_SetTextureAlphaMod(t, to_byte(k.a));
       SDL_SetTextureColorMod(t, to_byte(k.r), to_byte(k.g), to_byte(k.b));
       // The software renderer rotates even at 0 degrees when asked to: keep plain copies plain.
-      if (angle == 0 && flip == SDL_FLIP_NONE) SDL_RenderCopyF(sdl_, t, src, &dst);
+      if (plain_copy) SDL_RenderCopyF(sdl_, t, src, &dst);
       else SDL_RenderCopyExF(sdl_, t, src, &dst, angle, center, flip);
       return;
     }
-    int tw = 0, th = 0;
-    SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
-    if (tw <= 0 || th <= 0) return;
-    SDL_Rect whole{0, 0, tw, th};
-    const SDL_Rect& r = src ? *src : whole;
-    float u0 = float(r.x) / float(tw), u1 = float(r.x + r.w) / float(tw);
-    float v0 = float(r.y) / float(th), v1 = float(r.y + r.h) / float(th);
+    float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
+    if (src) {
+      int tw = 0, th = 0;
+      SDL_QueryTexture(t, nullptr, nullptr, &tw, &th);
+      if (tw <= 0 || th <= 0) return;
+      u0 = float(src->x) / float(tw), u1 = float(src->x + src->w) / float(tw);
+      v0 = float(src->y) / float(th), v1 = float(src->y + src->h) / float(th);
+    }
     if (flip & SDL_FLIP_HORIZONTAL) std::swap(u0, u1);
     if (flip & SDL_FLIP_VERTICAL) std::swap(v0, v1);
-    SDL_FPoint pivot = center ? SDL_FPoint{dst.x + center->x, dst.y + center->y}
-                              : SDL_FPoint{dst.x + dst.w * 0.5f, dst.y + dst.h * 0.5f};
-    float rad = float(angle * M_PI / 180.0), cs = std::cos(rad), sn = std::sin(rad);
-    auto corner = [&](float x, float y) {
-      float dx = x - pivot.x, dy = y - pivot.y;
-      return SDL_FPoint{pivot.x + dx * cs - dy * sn, pivot.y + dx * sn + dy * cs};
-    };
     SDL_Color col{to_byte(k.r), to_byte(k.g), to_byte(k.b), to_byte(k.a)};
-    SDL_Vertex v[4] = {{corner(dst.x, dst.y), col, {u0, v0}},
-                       {corner(dst.x + dst.w, dst.y), col, {u1, v0}},
-                       {corner(dst.x + dst.w, dst.y + dst.h), col, {u1, v1}},
-                       {corner(dst.x, dst.y + dst.h), col, {u0, v1}}};
-    static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
-    SDL_SetTextureAlphaMod(t, 255);
-    SDL_SetTextureColorMod(t, 255, 255, 255);
-    SDL_RenderGeometry(sdl_, t, v, 4, kQuad, 6);
+    SDL_FPoint p[4] = {{dst.x, dst.y}, {dst.x + dst.w, dst.y}, {dst.x + dst.w, dst.y + dst.h}, {dst.x, dst.y + dst.h}};
+    if (angle != 0) {
+      SDL_FPoint pivot = center ? SDL_FPoint{dst.x + center->x, dst.y + center->y}
+                                : SDL_FPoint{dst.x + dst.w * 0.5f, dst.y + dst.h * 0.5f};
+      float rad = float(angle * M_PI / 180.0), cs = std::cos(rad), sn = std::sin(rad);
+      for (SDL_FPoint& q : p) {
+        float dx = q.x - pivot.x, dy = q.y - pivot.y;
+        q = {pivot.x + dx * cs - dy * sn, pivot.y + dx * sn + dy * cs};
+      }
+    }
+    if (t != batch_texture_ || mode != batch_mode_) flush_batch();
+    batch_texture_ = t;
+    batch_mode_ = mode;
+    const int base = int(batch_vertices_.size());
+    batch_vertices_.push_back({p[0], col, {u0, v0}});
+    batch_vertices_.push_back({p[1], col, {u1, v0}});
+    batch_vertices_.push_back({p[2], col, {u1, v1}});
+    batch_vertices_.push_back({p[3], col, {u0, v1}});
+    for (int i : {0, 1, 2, 0, 2, 3}) batch_indices_.push_back(base + i);
   };
-  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-  copy(c);
-  if (c.r > 1 || c.g > 1 || c.b > 1) {
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_ADD);
-    copy(Color{c.r - 1, c.g - 1, c.b - 1, c.a});
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  copy(c, SDL_BLENDMODE_BLEND);
+  if (c.r > 1 || c.g > 1 || c.b > 1) copy(Color{c.r - 1, c.g - 1, c.b - 1, c.a}, SDL_BLENDMODE_ADD);
+}
+
+void Renderer::flush_batch() {
+  if (batch_texture_ && !batch_indices_.empty()) {
+    SDL_SetTextureBlendMode(batch_texture_, batch_mode_);
+    SDL_SetTextureAlphaMod(batch_texture_, 255);
+    SDL_SetTextureColorMod(batch_texture_, 255, 255, 255);
+    SDL_RenderGeometry(sdl_, batch_texture_, batch_vertices_.data(), int(batch_vertices_.size()), batch_indices_.data(),
+                       int(batch_indices_.size()));
   }
+  batch_texture_ = nullptr;
+  batch_vertices_.clear();
+  batch_indices_.clear();
 }
 
 void Renderer::fill(const SDL_FRect& r, Color c) {
   if (c.a <= 0 || r.w <= 0 || r.h <= 0) return;
+  flush_batch();
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(sdl_, to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a));
   SDL_RenderFillRectF(sdl_, &r);
@@ -330,6 +452,7 @@ void Renderer::draw_label(const std::string& label, Vec2 center, float w, float 
   float n = float(std::max<size_t>(count_characters(label), 1));
   int px = static_cast<int>(std::min({h * 0.3f, w * 0.85f / n, 22.0f}));
   if (px < 8) return;  // too small to read: leave the shape alone
+  flush_batch();  // a new text may free a kept one that is queued
   const TextTexture* t = text_.get(label, px);
   if (!t) return;
   Color c = text_on(fill_color);
@@ -359,6 +482,7 @@ void Renderer::draw_picture_text(const PictureInfo& p, Vec2 center, float w, flo
   // Wide words shrink to fit the picture, down to the smallest readable size.
   if (text_.measure(p.text, px, &tw, &th) && tw > w * 0.92f && tw > 0)
     px = std::max(lo, int(px * (w * 0.92f) / float(tw)));
+  flush_batch();
   const TextTexture* t = text_.get(p.text, px, 0, TextAlign::Center, std::max(1, px / 12));
   if (!t) return;
   SDL_FRect dst{std::round(center.x - t->w * 0.5f), std::round(center.y - t->h * 0.5f), float(t->w), float(t->h)};
@@ -368,7 +492,8 @@ void Renderer::draw_picture_text(const PictureInfo& p, Vec2 center, float w, flo
   blit(t->texture, nullptr, dst, angle, &mid, SDL_FLIP_NONE, c);
 }
 
-void Renderer::draw_picture(const World& w, const PictureInfo& p, const Placement& at, Color c) {
+void Renderer::draw_picture(const World& w, PictureDraw& d, const Placement& at, Color c) {
+  const PictureInfo& p = *d.info;
   if (at.w < 0.5f || at.h < 0.5f || c.a <= 0) return;
   int sw = w.screen_width(), sh = w.screen_height();
   float reach = at.w + at.h;  // covers any rotation about any pivot
@@ -379,7 +504,7 @@ void Renderer::draw_picture(const World& w, const PictureInfo& p, const Placemen
   SDL_FRect dst{at.pivot.x - cx, at.pivot.y - cy, at.w, at.h};
   SDL_FPoint center{cx, cy};
   int flip = (at.mirror_x ? SDL_FLIP_HORIZONTAL : 0) | (at.mirror_y ? SDL_FLIP_VERTICAL : 0);
-  PictureTexture tex = picture_texture(w, p, at.w, at.h, true);
+  PictureTexture tex = picture_texture(w, d, at.w, at.h, true);
   if (!tex.from_file) c = c * p.color;
   blit(tex.texture, nullptr, dst, at.angle, &center, SDL_RendererFlip(flip), c);
   if (!p.label.empty() && !tex.from_file) {
@@ -403,6 +528,7 @@ void Renderer::draw_picture(const World& w, const PictureInfo& p, const Placemen
 void Renderer::draw_text(const std::string& s, int px, const Rect& r, TextAlign align, Color c, bool wrap) {
   if (s.empty() || px < 4 || c.a <= 0) return;
   int wrap_px = wrap && r.w >= px ? static_cast<int>(r.w) : 0;
+  flush_batch();
   const TextTexture* t = text_.get(s, px, wrap_px, align);
   if (!t) return;
   float x = align == TextAlign::Left ? r.x : align == TextAlign::Center ? r.x + (r.w - t->w) * 0.5f : r.x + r.w - t->w;
@@ -446,12 +572,14 @@ void Renderer::draw(World& w, const View& view) {
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
   if (cam) draw_world(w);
   draw_ui(w);
+  flush_batch();
   SDL_RenderSetClipRect(sdl_, nullptr);
   SDL_RenderSetViewport(sdl_, nullptr);
 }
 
 // Nothing the game draws reaches the bars. The clip rectangle is in the view's pixels.
 void Renderer::clip_to_view() {
+  flush_batch();
   SDL_Rect clip{0, 0, view_.w, view_.h};
   SDL_RenderSetClipRect(sdl_, &clip);
 }
@@ -510,13 +638,14 @@ void Renderer::draw_world(World& w) {
       const PictureInfo* p = picture_of(w, s->picture);
       if (!p) continue;
       Vec3 sc = tr.scale();
-      draw_picture(w, *p, place(tr, tr.position(), p->size, sc.x, sc.y, s->flip_x), s->color * s->tint);
+      draw_picture(w, picture_draw(*p), place(tr, tr.position(), p->size, sc.x, sc.y, s->flip_x), s->color * s->tint);
     } else if (it.kind == 1) {
       auto* t = static_cast<TextRenderer*>(it.c);
       Vec3 sc = tr.scale();
       int px = static_cast<int>(std::lround(t->size * std::fabs(sc.y) * ppu));
       if (t->text.empty() || px < 4) continue;
       // World texts float over a busy field: a thin dark rim keeps them readable.
+      flush_batch();
       const TextTexture* tex = text_.get(t->text, px, 0, TextAlign::Center, std::max(1, px / 14));
       if (!tex) continue;
       Vec2 at = cam->world_to_screen(tr.position().xy(), sw, sh);
@@ -537,7 +666,10 @@ const Renderer::ArmaturePictures& Renderer::armature_pictures(const World& w, co
                    [&](int x, int y) { return def.slots[size_t(x)].order < def.slots[size_t(y)].order; });
   for (const SlotDef& s : def.slots) {
     a.displays.emplace_back();
-    for (const std::string& name : s.displays) a.displays.back().push_back(w.content().find_picture(name));
+    for (const std::string& name : s.displays) {
+      const PictureInfo* p = w.content().find_picture(name);
+      a.displays.back().push_back(p ? &picture_draw(*p) : nullptr);
+    }
   }
   return a;
 }
@@ -554,7 +686,7 @@ void Renderer::draw_armature(World& w, const Armature& a, float ppu) {
   slots.clear();
   for (int i : pics.order)
     if (i < pl->slot_count() && pl->display_index(i) >= 0) slots.push_back(i);
-  pose_armature(*def, *pl, poses_);
+  pose_armature(*def, *pl, poses_, fading_poses_);
   const Transform& tr = a.transform();
   Vec3 sc = tr.scale();
   if (a.draw_mirrored) sc.x = -sc.x;
@@ -564,8 +696,9 @@ void Renderer::draw_armature(World& w, const Armature& a, float ppu) {
     const SlotPose& pose = poses_[size_t(i)];
     const auto& shown = pics.displays[size_t(i)];
     const int d = pl->display_index(i);
-    const PictureInfo* p = d < int(shown.size()) ? shown[size_t(d)] : nullptr;
-    if (!p) continue;
+    PictureDraw* pd = d < int(shown.size()) ? shown[size_t(d)] : nullptr;
+    if (!pd) continue;
+    const PictureInfo* p = pd->info;
     float sx = sc.x * pose.sx, sy = sc.y * pose.sy;
     Placement at;
     at.pivot = cam->world_to_screen(tr.transform_point({a.draw_mirrored ? -pose.x : pose.x, pose.y, 0}).xy(), sw, sh);
@@ -574,7 +707,7 @@ void Renderer::draw_armature(World& w, const Armature& a, float ppu) {
     at.angle = -(tr.rotation() + turn * pose.rotation);
     at.mirror_x = sx < 0;
     at.mirror_y = sy < 0;
-    draw_picture(w, *p, at, a.color);
+    draw_picture(w, *pd, at, a.color);
   }
 }
 
@@ -601,7 +734,8 @@ Color clamp_rgb(Color c) { return {clamp01(c.r), clamp01(c.g), clamp01(c.b), c.a
 }  // namespace
 
 void Renderer::draw_ui(World& w) {
-  for (Widget* widget : w.ui().draw_order(w)) draw_widget(w, *widget);
+  w.ui().draw_order(w, widgets_);
+  for (Widget* widget : widgets_) draw_widget(w, *widget);
   // An open list covers everything else.
   if (Dropdown* d = w.ui().expanded_dropdown()) draw_dropdown_list(w, *d);
 }
@@ -621,7 +755,6 @@ void Renderer::draw_widget(World& w, Widget& widget) {
     }
     return clamp_rgb(own * tint);
   };
-  float k = canvas_ppu(w, widget);
 
   if (auto* img = dynamic_cast<Image*>(&widget)) {
     float amount = clamp01(img->fill_amount);
@@ -640,7 +773,7 @@ void Renderer::draw_widget(World& w, Widget& widget) {
       fill(dst, c);
       return;
     }
-    PictureTexture tex = picture_texture(w, *p, r.w, r.h, true);
+    PictureTexture tex = picture_texture(w, picture_draw(*p), r.w, r.h, true);
     if (!tex.from_file) c = c * p->color;
     SDL_Texture* t = tex.texture;
     int tw = 0, th = 0;
@@ -700,6 +833,7 @@ void Renderer::draw_widget(World& w, Widget& widget) {
     if (!f->text.empty()) text_.measure(f->text, px, &tw, &thh);
     float shift = std::max(0.0f, tw - inner.w + 2);
     SDL_Rect clip{int(r.x), int(r.y), int(std::ceil(r.w)), int(std::ceil(r.h))};
+    flush_batch();
     SDL_RenderSetClipRect(sdl_, &clip);
     draw_text(f->text, px, {inner.x - shift, inner.y, inner.w + shift, inner.h}, TextAlign::Left, tc, false);
     if (f->focused() && std::fmod(w.time(), 1.0) < 0.6) {

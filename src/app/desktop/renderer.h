@@ -103,22 +103,41 @@ class Renderer {
     SDL_Texture* texture;
     size_t bytes;
   };
+  struct TextureMemo;
   // Textures kept by key, the most recently used first, within `budget` bytes of pixels.
   struct TextureCache {
     explicit TextureCache(size_t budget_bytes) : budget(budget_bytes) {}
     TextureCache(const TextureCache&) = delete;
     size_t budget, bytes = 0;
+    uint64_t evictions = 0;
     std::list<Shape> list;
     std::unordered_map<TexKey, std::list<Shape>::iterator, TexKeyHash> index;
     SDL_Texture* find(const TexKey& key);
+    // The memo's texture when it is of size w x h and still kept (made the most recent).
+    SDL_Texture* recall(const TextureMemo& m, int w, int h);
+    // After a find or put of `t` (which leaves it first), the memo points at it.
+    void remember(TextureMemo& m, int w, int h, SDL_Texture* t);
     void put(const TexKey& key, SDL_Texture* t, int w, int h);
     size_t size() const { return list.size(); }
     ~TextureCache();
   };
+  // The texture a picture was last drawn with, at its rounded size: the next copy at that
+  // size takes it without building a key. `evictions` is its cache's count when it was
+  // found; any eviction since may have freed it, so the memo is then found again.
+  struct TextureMemo {
+    int w = -1, h = -1;
+    uint64_t evictions = 0;
+    std::list<Shape>::iterator where;
+  };
+  // What drawing keeps of one picture of the content.
+  struct PictureDraw {
+    const PictureInfo* info = nullptr;
+    TextureMemo art, shape;
+  };
   // An armature's slots in drawing order, and the picture of each display, found once.
   struct ArmaturePictures {
     std::vector<int> order;
-    std::vector<std::vector<const PictureInfo*>> displays;
+    std::vector<std::vector<PictureDraw*>> displays;
   };
   // A picture's file as read once: SVG text to rasterise at each size, or a bitmap.
   struct ArtFile {
@@ -145,14 +164,19 @@ class Renderer {
   const ArtFile& art_file(const World& w, const PictureInfo& p);
   SDL_Texture* file_texture(const World& w, const PictureInfo& p, float w_px, float h_px);
   PictureTexture picture_texture(const World& w, const PictureInfo& p, float w_px, float h_px, bool rim);
+  // The same through the picture's memos: a copy at the size of the last one builds no key.
+  PictureTexture picture_texture(const World& w, PictureDraw& d, float w_px, float h_px, bool rim);
+  PictureDraw& picture_draw(const PictureInfo& p);
 
   // Colour channels above 1 brighten: a normal pass with the colour clamped to 1,
   // then an additive pass with what is left over.
   void blit(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst, double angle, const SDL_FPoint* center,
             SDL_RendererFlip flip, Color c);
+  // Hands the queued quads to SDL; before any other drawing call and any texture made or freed.
+  void flush_batch();
   void fill(const SDL_FRect& r, Color c);
   // `c` tints the picture; a placeholder also takes the picture's own colour.
-  void draw_picture(const World& w, const PictureInfo& p, const Placement& at, Color c);
+  void draw_picture(const World& w, PictureDraw& d, const Placement& at, Color c);
   void draw_label(const std::string& label, Vec2 center, float w, float h, float angle, Color fill_color);
   // A picture's own words, centred on `center`, for a picture drawn w x h pixels.
   void draw_picture_text(const PictureInfo& p, Vec2 center, float w, float h, float angle, float alpha);
@@ -176,7 +200,10 @@ class Renderer {
   RasterCache* raster_cache_ = nullptr;   // rasterised SVGs kept between runs
   std::map<std::string, ArtFile> files_;  // by picture name
   std::unordered_map<const ArmatureDef*, ArmaturePictures> armature_pictures_;
+  std::unordered_map<const PictureInfo*, PictureDraw> picture_draws_;  // nodes stay put
   std::vector<SlotPose> poses_;           // scratch for armatures
+  std::vector<SlotPose> fading_poses_;    // the clip fading out, for armatures
+  std::vector<Widget*> widgets_;          // draw_ui's scratch
   std::vector<int> slots_;                // scratch for armatures
   struct SortItem {
     int order, inner;
@@ -185,6 +212,10 @@ class Renderer {
     int kind;  // 0 sprite, 1 world text, 2 armature
   };
   std::vector<SortItem> items_;           // draw_world's scratch
+  SDL_Texture* batch_texture_ = nullptr;  // the queued quads' texture and blend mode
+  SDL_BlendMode batch_mode_ = SDL_BLENDMODE_BLEND;
+  std::vector<SDL_Vertex> batch_vertices_;
+  std::vector<int> batch_indices_;
   bool software_ = false;                 // SDL's software renderer: rotations drawn as geometry
   bool plain_ = false;
   View view_;                             // the view being drawn, in the target's pixels
