@@ -169,6 +169,37 @@ TEST(RowRegistry, GatherInsideAnotherGathersTestTakesEachUnitOnceInBoth) {
   EXPECT_EQ(f.m->单位集_收集({2, 3}), (V{a, b})) << "a later gather is not confused by the earlier marks";
 }
 
+TEST(RowRegistry, BorrowedListsNestAndComeBackEmptyWithTheirRoom) {
+  场地 f;
+  Data_单位主属性* a = f.单位({0, 10});
+  Data_单位主属性* b = f.单位({0, 10});
+  for (auto* d : {a, b}) f.m->单位集_添加(2, d);
+  Data_单位主属性* const* 外层数据 = nullptr;
+  {
+    借用单位表 外;
+    f.m->单位集_收集到({2}, [](Data_单位主属性*) { return true; }, 外.表());
+    外层数据 = 外.表().data();
+    {
+      // Borrowed while the outer one is live: its own buffer, the outer one untouched.
+      借用单位表 内;
+      EXPECT_TRUE(内.empty());
+      内.表().push_back(b);
+      EXPECT_NE(内.表().data(), 外.表().data());
+    }
+    借用单位表 再借;  // takes back what the inner one gave, empty
+    EXPECT_TRUE(再借.empty());
+    EXPECT_GE(再借.表().capacity(), 1u);
+    ASSERT_EQ(外.size(), 2u);
+    EXPECT_EQ(外[0], a);
+    EXPECT_EQ(外[1], b);
+  }
+  借用单位表 之后;
+  EXPECT_TRUE(之后.empty());
+  EXPECT_EQ(之后.表().data(), 外层数据) << "the last list given back is the next one lent";
+  借用单位表 移走 = std::move(之后);
+  EXPECT_EQ(之后.表().capacity(), 0u) << "a moved-from list gives nothing back";
+}
+
 TEST(RowRegistry, DestroyedUnitsStayAsEmptyEntriesThatWalksSkip) {
   场地 f;
   Data_单位主属性* a = f.单位({0, 10});
