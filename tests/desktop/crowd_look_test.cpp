@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "sanitizer_sample.h"
 #include "app/desktop/renderer.h"
 #include "app/script.h"
 #include "platform/armature.h"
@@ -140,6 +141,9 @@ TEST(CrowdLook, QuickDrawingLooksLikeThePlainDrawing) {
 
 // The same with SDL's OpenGL renderer in a hidden window, read back after each way.
 TEST(CrowdLook, QuickDrawingLooksLikeThePlainDrawingWithOpenGl) {
+  // The GL driver keeps allocations of its own past the test, which the leak checker reports;
+  // the release pass runs this case, the sanitizers the software one above.
+  if (消毒器构建) GTEST_SKIP() << "the GL driver's own allocations outlive the test under the leak checker";
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no display: " << SDL_GetError();
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");

@@ -194,7 +194,11 @@ int run_window(const app::SimOptions& o) {
   // card SDL probes its drivers for about a tenth of a second. Its libraries are hushed on
   // stderr while it opens, so every line of ours waits for it.
   std::future<std::unique_ptr<SdlAudio>> audio_opening =
-      std::async(std::launch::async, [content_dir] { return std::make_unique<SdlAudio>(content_dir / "sounds"); });
+      std::async(std::launch::async, [content_dir] {
+        auto opened = std::make_unique<SdlAudio>(content_dir / "sounds");
+        SDL_TLSCleanup();  // SDL's per-thread state of a thread SDL did not start would outlive it
+        return opened;
+      });
   std::unique_ptr<SdlAudio> audio;
   auto audio_ready = [&] {
     if (audio_opening.valid()) audio = audio_opening.get();
