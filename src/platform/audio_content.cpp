@@ -46,11 +46,11 @@ void Content::load_sounds(const fs::path& dir, const Problems& p) {
   const fs::path recipes = dir / "recipes", scores = dir / "scores";
   if (!sound_recipes_) sound_recipes_ = std::make_shared<SoundRecipeLibrary>();
   // Every recipe file first: a recipe may extend one of any file.
-  for (auto& f : json_files_under(recipes)) p.guard([&] { sound_recipes_->add_file(f.string(), read_file(f), p); });
+  for (auto& f : files_under(recipes)) p.guard([&] { sound_recipes_->add_file(f.string(), read_file(f), p); });
   sound_recipes_->resolve(p);
-  for (auto& f : json_files_under(scores))
+  for (auto& f : files_under(scores))
     p.guard([&] { add_score_json(f.string(), f.lexically_relative(scores).replace_extension().generic_string(), read_file(f)); });
-  for (auto& f : json_files_under(dir))
+  for (auto& f : files_under(dir))
     if (!is_under(f, recipes) && !is_under(f, scores)) p.guard([&] { add_sounds_json(f.string(), read_file(f)); });
 }
 

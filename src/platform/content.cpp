@@ -3,9 +3,15 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <future>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+#include <utility>
 
 #include "platform/armature.h"
 #include "platform/armature_motion_content.h"
@@ -858,32 +864,62 @@ void Content::validate_tree(const std::string& file, const TemplateNode& root, c
     for (auto& [name, check] : template_validators()) p.guard([&] { check(*t, *obj); });
 }
 
+namespace {
+// The faults of a part of a load running on a thread of its own go to that part's list, so
+// they can be put back in the order one thread would have found them.
+thread_local std::vector<ContentError>* t_collect = nullptr;
+
+struct CollectInto {
+  std::vector<ContentError>* was;
+  explicit CollectInto(std::vector<ContentError>& into) : was(std::exchange(t_collect, &into)) {}
+  ~CollectInto() { t_collect = was; }
+  CollectInto(const CollectInto&) = delete;
+  CollectInto& operator=(const CollectInto&) = delete;
+};
+}  // namespace
+
+std::vector<ContentError>* Content::collector() const { return t_collect ? t_collect : collect_; }
+
 void Content::finish() {
-  Problems p = problems();
+  std::vector<ContentError> template_faults;
+  std::vector<CompiledScene> scenes;
+  compile_trees(template_faults, scenes);
+  check_trees(template_faults, scenes);
+}
+
+void Content::compile_trees(std::vector<ContentError>& template_faults, std::vector<CompiledScene>& scenes) {
   // The merged trees serve this compile only, however it ends.
   struct Forget {
     std::map<std::string, Merged>& m;
     ~Forget() { m.clear(); }
   } forget{merged_};
-  for (auto& [name, raw] : raw_templates_) {
-    if (templates_.count(name)) continue;
-    p.guard([&] {
-      std::vector<std::string> chain;
-      const Json& merged = *merged_template_json(name, chain);
-      auto t = std::make_unique<Template>();
-      t->name = name;
-      t->file = raw.file;
-      Growth growth;
-      growth.placing.push_back(name);
-      t->root = compile_node(merged, raw.file, name, 0, growth);
-      if (!merged.contains("name")) t->root.name = name;  // a template's root is named after it
-      templates_[name] = std::move(t);
-    });
+  {
+    // Content built in code throws its first fault as it is found; a folder's load lists them.
+    std::optional<CollectInto> into;
+    if (collector()) into.emplace(template_faults);
+    Problems p = problems();
+    for (auto& [name, raw] : raw_templates_) {
+      if (templates_.count(name)) continue;
+      p.guard([&] {
+        std::vector<std::string> chain;
+        const Json& merged = *merged_template_json(name, chain);
+        auto t = std::make_unique<Template>();
+        t->name = name;
+        t->file = raw.file;
+        Growth growth;
+        growth.placing.push_back(name);
+        t->root = compile_node(merged, raw.file, name, 0, growth);
+        if (!merged.contains("name")) t->root.name = name;  // a template's root is named after it
+        templates_[name] = std::move(t);
+      });
+    }
   }
-  // Values are checked once every template exists, since fields name other templates.
-  for (auto& [name, t] : templates_) p.guard([&] { validate_tree(t->file, t->root, t.get()); });
   for (auto& [name, raw] : raw_scenes_) {
     if (scenes_.count(name)) continue;
+    CompiledScene& cs = scenes.emplace_back();
+    cs.name = name;
+    CollectInto into(cs.faults);
+    Problems p(&cs.faults);
     p.guard([&] {
       auto s = std::make_unique<SceneDef>();
       s->name = name;
@@ -893,12 +929,28 @@ void Content::finish() {
       const Json& objs = found != raw.second.end() ? *found : kNoObjects;  // no copy of the list
       if (!objs.is_array()) throw ContentError(raw.first, "", "objects", "expected a list");
       Growth growth;
-      size_t before = collect_ ? collect_->size() : 0;
       for (size_t i = 0; i < objs.size(); ++i) {
         const Json& o = objs[i];
         std::string path = label_of(o, "objects", i);
         p.guard([&] { compile_entry(o, raw.first, "", path, 0, growth, s->objects); });
       }
+      cs.def = std::move(s);
+    });
+  }
+}
+
+void Content::check_trees(const std::vector<ContentError>& template_faults, std::vector<CompiledScene>& scenes) {
+  Problems p = problems();
+  for (auto& e : template_faults) p.add(e);
+  // Values are checked once every template exists, since fields name other templates.
+  for (auto& [name, t] : templates_) p.guard([&] { validate_tree(t->file, t->root, t.get()); });
+  for (auto& cs : scenes) {
+    p.guard([&] {
+      std::vector<ContentError>* listed = collector();
+      const size_t before = listed ? listed->size() : 0;
+      for (auto& e : cs.faults) p.add(e);
+      if (!cs.def) return;
+      SceneDef& s = *cs.def;
       // Check the scene's values and paths in the scratch world.
       World& scratch = scratch_world();
       struct Discard {
@@ -910,16 +962,16 @@ void Content::finish() {
       } discard{scratch, {}};
       LoadContext ctx;
       ctx.content = this;
-      ctx.file = s->file;
+      ctx.file = s.file;
       ctx.problems = &p;
       ctx.uses = &uses_;
-      for (auto& node : s->objects) {
+      for (auto& node : s.objects) {
         ctx.scene_roots.push_back(ContentBuilder::build(scratch, node, nullptr, ctx, node.name));
         discard.roots.push_back(ctx.scene_roots.back());
       }
       ctx.run_fixups();
-      if (collect_ && collect_->size() != before) return;  // listed; the scene stays out
-      scenes_[name] = std::move(s);
+      if (listed && listed->size() != before) return;  // listed; the scene stays out
+      scenes_[cs.name] = std::move(cs.def);
     });
   }
   for (auto& n : scene_list_)
@@ -982,23 +1034,44 @@ void Content::check_whole(bool full) const {
 }
 
 namespace {
-void for_json_files(const fs::path& dir, const std::function<void(const fs::path&)>& fn) {
-  for (auto& f : json_files_under(dir)) fn(f);
+using Listing = std::map<fs::path, std::vector<fs::path>>;
+
+// The folders a load reads, each listed once.
+Listing list_folders(const fs::path& dir) {
+  Listing listed;
+  for (const char* sub : {"pictures", "sounds", "armatures", "templates", "scenes", "levels"})
+    listed[dir / sub] = json_files_under(dir / sub);
+  // The sounds' recipes and scores are read apart from their clips: their lists come out of
+  // the sounds' own (still in order, a sorted list's part being sorted).
+  for (const char* sub : {"recipes", "scores"}) {
+    const fs::path under = dir / "sounds" / sub;
+    const std::string prefix = under.string() + "/";
+    auto& part = listed[under];
+    for (auto& f : listed[dir / "sounds"])
+      if (f.native().compare(0, prefix.size(), prefix) == 0) part.push_back(f);
+  }
+  return listed;
 }
 
-// The files every load reads, in about the order it reads them (so the threads reading
-// ahead keep in front of it). The demo scripts are not among them: they are read when
-// played or checked.
-std::vector<fs::path> files_every_load_reads(const fs::path& dir) {
+// The files every load reads, in about the order it takes them (so the threads reading ahead
+// keep in front of it): the trees first, which the loader compiles while the rest is read on
+// threads of their own. The demo scripts are not among them: they are read when played or checked.
+std::vector<fs::path> files_every_load_reads(const fs::path& dir, const Listing& listed) {
   std::vector<fs::path> files;
   std::error_code ec;
   for (const char* top : {"layers.json", "pictures.json"})
     if (fs::is_regular_file(dir / top, ec)) files.push_back(dir / top);
-  for (const char* sub : {"pictures", "sounds", "armatures", "templates", "scenes", "levels"})
-    for (auto& f : json_files_under(dir / sub)) files.push_back(std::move(f));
+  for (const char* sub : {"templates", "pictures", "sounds", "scenes", "armatures", "levels"})
+    for (auto& f : listed.at(dir / sub)) files.push_back(f);
   return files;
 }
 }  // namespace
+
+std::vector<fs::path> Content::files_under(const fs::path& dir) const {
+  if (listed_)
+    if (auto it = listed_->find(dir); it != listed_->end()) return it->second;
+  return json_files_under(dir);
+}
 
 Json Content::read_file(const fs::path& file) const {
   return ahead_ ? ahead_->take(file) : read_content_file(file);
@@ -1011,49 +1084,94 @@ std::shared_ptr<Content> Content::load_impl(const fs::path& dir, std::vector<std
   c->dir_ = dir;
   c->collect_ = &found;
   if (!fs::is_directory(dir)) throw ContentError(dir.string(), "", "", "no content folder here");
-  FilesReadAhead ahead(files_every_load_reads(dir));
+  const Listing listed = list_folders(dir);
+  c->listed_ = &listed;
+  FilesReadAhead ahead(files_every_load_reads(dir, listed));
   c->ahead_ = &ahead;
   struct Unhook {
     Content& c;
-    ~Unhook() { c.ahead_ = nullptr; }
-  } unhook{*c};
-  auto file = [&](const fs::path& f, void (Content::*add)(const std::string&, const Json&)) {
-    p.guard([&] { (c.get()->*add)(f.string(), c->read_file(f)); });
-  };
-  if (fs::exists(dir / "layers.json")) file(dir / "layers.json", &Content::add_layers_json);
-  // Pictures and clips may be split into one file per family under their folders.
-  if (fs::exists(dir / "pictures.json")) file(dir / "pictures.json", &Content::add_pictures_json);
-  for_json_files(dir / "pictures", [&](const fs::path& f) { file(f, &Content::add_pictures_json); });
-  c->load_sounds(dir / "sounds", p);
-  for_json_files(dir / "armatures", [&](const fs::path& f) { file(f, &Content::add_armature_json); });
-  for_json_files(dir / "templates", [&](const fs::path& f) { file(f, &Content::add_templates_json); });
-  for_json_files(dir / "scenes", [&](const fs::path& f) {
-    if (f.filename() != "index.json") file(f, &Content::add_scene_json);
-  });
-  p.guard([&] {
-    fs::path idx = dir / "scenes" / "index.json";
-    if (!fs::exists(idx)) return;
-    Json j = c->read_file(idx);
-    if (!j.is_array()) throw ContentError(idx.string(), "", "", "expected a list of scene names");
-    std::vector<std::string> names;
-    for (size_t i = 0; i < j.size(); ++i) {
-      if (j[i].is_string() && !j[i].get_ref<const std::string&>().empty()) names.push_back(j[i].get<std::string>());
-      else p.add(ContentError(idx.string(), "", "[" + std::to_string(i) + "]", "expected a scene name"));
+    ~Unhook() {
+      c.ahead_ = nullptr;
+      c.listed_ = nullptr;
     }
-    c->set_scene_list(names);
-  });
-  for_json_files(dir / "levels", [&](const fs::path& f) {
-    p.guard([&] {
-      Json j = c->read_file(f);
-      if (!j.is_object()) throw ContentError(f.string(), "", "", "expected an object of level data by name");
-      for (auto it = j.begin(); it != j.end(); ++it) p.guard([&] { c->add_level_json(f.string(), it.key(), *it); });
+  } unhook{*c};
+  auto file = [&](const Problems& q, const fs::path& f, void (Content::*add)(const std::string&, const Json&)) {
+    q.guard([&] { (c.get()->*add)(f.string(), c->read_file(f)); });
+  };
+  auto folder = [&](const Problems& q, const char* sub, void (Content::*add)(const std::string&, const Json&)) {
+    for (auto& f : listed.at(dir / sub)) file(q, f, add);
+  };
+  // The layers first: compiling the trees names them.
+  if (fs::exists(dir / "layers.json")) file(p, dir / "layers.json", &Content::add_layers_json);
+  // The pictures, sounds, armatures and level data load on a thread of their own while this one
+  // reads and compiles the templates and scenes: neither needs the other until the trees are
+  // checked. Each part lists its own faults; they are put back in the order of one pass
+  // (pictures and sounds, armatures, templates, scenes and the scene list, level data).
+  std::vector<ContentError> looks, armatures, levels;
+  std::future<void> rest = std::async(std::launch::async, [&] {
+    const auto part = [&](std::vector<ContentError>& faults, const std::function<void(const Problems&)>& work) {
+      CollectInto into(faults);
+      work(Problems(&faults));
+    };
+    part(looks, [&](const Problems& q) {
+      // Pictures and clips may be split into one file per family under their folders.
+      if (fs::exists(dir / "pictures.json")) file(q, dir / "pictures.json", &Content::add_pictures_json);
+      folder(q, "pictures", &Content::add_pictures_json);
+      c->load_sounds(dir / "sounds", q);
+    });
+    part(armatures, [&](const Problems& q) { folder(q, "armatures", &Content::add_armature_json); });
+    part(levels, [&](const Problems& q) {
+      for (auto& f : listed.at(dir / "levels")) {
+        q.guard([&] {
+          Json j = c->read_file(f);
+          if (!j.is_object()) throw ContentError(f.string(), "", "", "expected an object of level data by name");
+          for (auto it = j.begin(); it != j.end(); ++it) q.guard([&] { c->add_level_json(f.string(), it.key(), *it); });
+        });
+      }
     });
   });
+  // Waits for that thread however the load ends (it writes to this frame's lists).
+  struct Join {
+    std::future<void>& f;
+    ~Join() {
+      if (f.valid()) f.wait();
+    }
+  } join{rest};
+  std::vector<ContentError> trees;  // the templates' and scenes' files and the scene list
+  {
+    CollectInto into(trees);
+    Problems q(&trees);
+    folder(q, "templates", &Content::add_templates_json);
+    for (auto& f : listed.at(dir / "scenes"))
+      if (f.filename() != "index.json") file(q, f, &Content::add_scene_json);
+    q.guard([&] {
+      fs::path idx = dir / "scenes" / "index.json";
+      if (!fs::exists(idx)) return;
+      Json j = c->read_file(idx);
+      if (!j.is_array()) throw ContentError(idx.string(), "", "", "expected a list of scene names");
+      std::vector<std::string> names;
+      for (size_t i = 0; i < j.size(); ++i) {
+        if (j[i].is_string() && !j[i].get_ref<const std::string&>().empty()) names.push_back(j[i].get<std::string>());
+        else q.add(ContentError(idx.string(), "", "[" + std::to_string(i) + "]", "expected a scene name"));
+      }
+      c->set_scene_list(names);
+    });
+  }
+  std::vector<ContentError> template_faults;
+  std::vector<CompiledScene> scenes;
+  p.guard([&] { c->compile_trees(template_faults, scenes); });
+  rest.get();
+  for (auto* faults : {&looks, &armatures, &trees, &levels}) found.insert(found.end(), faults->begin(), faults->end());
   c->ahead_ = nullptr;  // every file is in
-  p.guard([&] { c->finish(); });
+  p.guard([&] { c->check_trees(template_faults, scenes); });
   p.guard([&] { c->check_whole(errors != nullptr); });
   c->collect_ = nullptr;
   c->uses_.clear();
+#if defined(__GLIBC__)
+  // The documents are gone; what the reading threads' heaps kept of them goes back to the system
+  // (glibc keeps a heap per thread and hands little of it back by itself).
+  malloc_trim(0);
+#endif
   if (errors) {
     for (auto& e : found) errors->push_back(e.what());
   } else if (found.size() == 1) {

@@ -206,7 +206,22 @@ class Content {
   World& scratch_world() const;
   void check_sounds(const Problems& p) const;  // every clip can be made
   void load_sounds(const std::filesystem::path& dir, const Problems& p);
-  Problems problems() const { return Problems(collect_); }
+  // Where this thread's faults go: the list of the part of a load it runs, else the load's.
+  std::vector<ContentError>* collector() const;
+  Problems problems() const { return Problems(collector()); }
+  // A scene compiled and waiting for its check, with the faults its compile found.
+  struct CompiledScene {
+    std::string name;
+    std::unique_ptr<SceneDef> def;  // null when its compile stopped short
+    std::vector<ContentError> faults;
+  };
+  // finish() in two halves: compiling needs only the layers and the templates' and scenes' own
+  // files, so a folder's load compiles while its pictures, sounds and armatures are still read;
+  // the check then needs everything. Faults keep the order one pass would give them.
+  void compile_trees(std::vector<ContentError>& template_faults, std::vector<CompiledScene>& scenes);
+  void check_trees(const std::vector<ContentError>& template_faults, std::vector<CompiledScene>& scenes);
+  // The .json files under a folder, from the listing a folder's load makes once.
+  std::vector<std::filesystem::path> files_under(const std::filesystem::path& dir) const;
   // A content file's document: from the files read ahead while a folder loads, else read now.
   Json read_file(const std::filesystem::path& file) const;
 
@@ -229,6 +244,8 @@ class Content {
   LayerTable layers_;
   std::vector<ContentError>* collect_ = nullptr;
   FilesReadAhead* ahead_ = nullptr;  // while load() reads the folder
+  // The folder's .json files by folder (its top folders and the sounds' own), while load() runs.
+  const std::map<std::filesystem::path, std::vector<std::filesystem::path>>* listed_ = nullptr;
   mutable std::unique_ptr<World> scratch_;
   mutable std::map<std::string, Merged> merged_;  // while finish() runs
 };

@@ -243,8 +243,20 @@ std::vector<fs::path> json_files_under(const fs::path& dir) {
   if (!fs::is_directory(dir, ec)) return files;
   for (auto& e : fs::recursive_directory_iterator(dir, ec))
     if (e.is_regular_file(ec) && e.path().extension() == ".json") files.push_back(e.path());
-  std::sort(files.begin(), files.end());
-  return files;
+  // In the order of paths compared part by part, which is the text's order with the separator
+  // below every other character (comparing paths themselves splits them at every comparison).
+  std::vector<std::pair<std::string, size_t>> keys;
+  keys.reserve(files.size());
+  for (size_t i = 0; i < files.size(); ++i) {
+    std::string k = files[i].native();
+    std::replace(k.begin(), k.end(), '/', '\x01');
+    keys.emplace_back(std::move(k), i);
+  }
+  std::sort(keys.begin(), keys.end());
+  std::vector<fs::path> sorted;
+  sorted.reserve(files.size());
+  for (auto& [k, i] : keys) sorted.push_back(std::move(files[i]));
+  return sorted;
 }
 
 // ---- reading ahead ----

@@ -458,5 +458,44 @@ TEST(ContentMutants, AllFaultsOfOneFileAreListed) {
         << key;
 }
 
+// A folder's parts are read on several threads; their faults still come in the order of one pass
+// through it (pictures, armatures, level data, then the trees compiled, then the scenes), the
+// same on every load.
+TEST(ContentMutants, FaultsOfEveryPartKeepTheirOrder) {
+  Scratch scratch("order");
+  struct Mutant {
+    std::string rel, key;
+    std::function<void(Json&)> mutate;
+  };
+  const std::vector<Mutant> mutants = {
+      {"pictures/ui.json", "'shape'", [](Json& d) { d.begin()->operator[]("shape") = "hexagon"; }},
+      {"armatures/big_puff_mushroom.json", "'duration'", [](Json& d) { d["clips"][0]["duration"] = "long"; }},
+      {"levels/back_yard.json", "'最大波数'", [](Json& d) { d.begin()->operator[]("最大波数") = "six"; }},
+      {"templates/almanac.json", "'colour': unknown key", [](Json& d) { d.begin()->operator[]("colour") = 1; }},
+      {"scenes/almanac.json", "'colour': unknown key", [](Json& d) { d["objects"][0]["colour"] = 1; }},
+  };
+  std::vector<std::string> originals;
+  for (auto& m : mutants) {
+    originals.push_back(scratch.text(m.rel));
+    Json doc = Json::parse(originals.back());
+    m.mutate(doc);
+    std::ofstream(scratch.dir() / m.rel, std::ios::binary) << doc.dump(1);
+  }
+  std::vector<std::string> first, again;
+  Content::load_collecting(scratch.dir(), first);
+  Content::load_collecting(scratch.dir(), again);
+  EXPECT_EQ(first, again);
+  size_t last = 0;
+  for (auto& m : mutants) {
+    auto at = std::find_if(first.begin(), first.end(), [&](const std::string& e) {
+      return e.find(m.rel) != std::string::npos && e.find(m.key) != std::string::npos;
+    });
+    ASSERT_NE(at, first.end()) << m.rel << " " << m.key;
+    const size_t i = static_cast<size_t>(at - first.begin());
+    EXPECT_GE(i, last) << m.rel << " listed before the part in front of it";
+    last = i;
+  }
+}
+
 }  // namespace
 }  // namespace lb
