@@ -88,6 +88,7 @@ void draw(World& w, Picture& p, bool plain) {
   {
     Renderer r(sdl);
     r.set_plain_drawing(plain);
+    r.set_software_target(p.s);
     r.draw(w);
     SDL_RenderPresent(sdl);
   }

@@ -1,0 +1,126 @@
+#include "app/desktop/soft_quads.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace lb::desktop {
+
+namespace {
+
+// x * y / 255, rounded, for x, y in 0..255.
+inline Uint32 mul255(Uint32 x, Uint32 y) {
+  Uint32 t = x * y + 128;
+  return (t + (t >> 8)) >> 8;
+}
+
+// The same for two 8-bit lanes at once (bits 0-7 and 16-23), each lane's product below 2^16.
+inline Uint32 div255_lanes(Uint32 t) {
+  t += 0x00800080u;
+  return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+struct Modulation {
+  Uint32 r, g, b, a;
+  bool colour;  // any of r, g, b below 255
+};
+
+inline Uint32 modulate(Uint32 s, const Modulation& m, Uint32* alpha) {
+  Uint32 a = s >> 24;
+  if (m.a != 255) a = mul255(a, m.a);
+  *alpha = a;
+  if (!m.colour) return s;
+  return (mul255((s >> 16) & 255, m.r) << 16) | (mul255((s >> 8) & 255, m.g) << 8) | mul255(s & 255, m.b);
+}
+
+// dstRGB = srcRGB * srcA + dstRGB * (1 - srcA), dstA = srcA + dstA * (1 - srcA).
+inline Uint32 blend(Uint32 s, Uint32 a, Uint32 d) {
+  if (a == 255) return (s & 0x00FFFFFFu) | 0xFF000000u;
+  const Uint32 ia = 255 - a;
+  Uint32 rb = div255_lanes((s & 0x00FF00FFu) * a + (d & 0x00FF00FFu) * ia);
+  // Green with alpha above it: the source's alpha lane is 255, so the lane comes out as
+  // srcA + dstA * (1 - srcA).
+  Uint32 ga = div255_lanes((((s >> 8) & 0xFFu) | 0x00FF0000u) * a + ((d >> 8) & 0x00FF00FFu) * ia);
+  return rb | (ga << 8);
+}
+
+// dstRGB = srcRGB * srcA + dstRGB (each channel at most 255), dstA = dstA.
+inline Uint32 add(Uint32 s, Uint32 a, Uint32 d) {
+  Uint32 rb = div255_lanes((s & 0x00FF00FFu) * a) + (d & 0x00FF00FFu);
+  Uint32 g = mul255((s >> 8) & 255, a) + ((d >> 8) & 255);
+  Uint32 r = std::min<Uint32>(rb >> 16, 255), b = std::min<Uint32>(rb & 0xFFFFu, 255);
+  return (d & 0xFF000000u) | (r << 16) | (std::min<Uint32>(g, 255) << 8) | b;
+}
+
+template <bool Add>
+void fill_quad(const Pixels& dst, const SDL_Rect& clip, const Pixels& tex, const SDL_Vertex* q) {
+  // The quad maps the texture affinely: texel = t0 + (p - p0) . gradients, from corners 0, 1 and 3.
+  const float e1x = q[1].position.x - q[0].position.x, e1y = q[1].position.y - q[0].position.y;
+  const float e2x = q[3].position.x - q[0].position.x, e2y = q[3].position.y - q[0].position.y;
+  const float det = e1x * e2y - e1y * e2x;
+  if (!(std::fabs(det) > 1e-6f)) return;
+  const float tw = float(tex.w), th = float(tex.h);
+  const float t0x = q[0].tex_coord.x * tw, t0y = q[0].tex_coord.y * th;
+  const float d1x = q[1].tex_coord.x * tw - t0x, d1y = q[1].tex_coord.y * th - t0y;
+  const float d3x = q[3].tex_coord.x * tw - t0x, d3y = q[3].tex_coord.y * th - t0y;
+  const float dadx = e2y / det, dady = -e2x / det, dbdx = -e1y / det, dbdy = e1x / det;
+  const float gux = dadx * d1x + dbdx * d3x, guy = dady * d1x + dbdy * d3x;
+  const float gvx = dadx * d1y + dbdx * d3y, gvy = dady * d1y + dbdy * d3y;
+
+  float ymin = q[0].position.y, ymax = ymin;
+  for (int i = 1; i < 4; ++i) {
+    ymin = std::min(ymin, q[i].position.y);
+    ymax = std::max(ymax, q[i].position.y);
+  }
+  const int y0 = std::max(clip.y, int(std::ceil(ymin - 0.5f)));
+  const int y1 = std::min(clip.y + clip.h, int(std::ceil(ymax - 0.5f)));
+  const SDL_Color c = q[0].color;
+  const Modulation m{c.r, c.g, c.b, c.a, c.r != 255 || c.g != 255 || c.b != 255};
+  const int tmax_x = tex.w - 1, tmax_y = tex.h - 1;
+
+  for (int y = y0; y < y1; ++y) {
+    const float yc = float(y) + 0.5f;
+    // The row's span: where the centre line crosses the quad's edges.
+    float xl = 1e30f, xr = -1e30f;
+    for (int i = 0; i < 4; ++i) {
+      const SDL_FPoint a = q[i].position, b = q[(i + 1) & 3].position;
+      if ((a.y <= yc) == (b.y <= yc)) continue;
+      const float x = a.x + (yc - a.y) * (b.x - a.x) / (b.y - a.y);
+      xl = std::min(xl, x);
+      xr = std::max(xr, x);
+    }
+    if (!(xl < xr)) continue;
+    const int x0 = std::max(clip.x, int(std::ceil(xl - 0.5f)));
+    const int x1 = std::min(clip.x + clip.w, int(std::ceil(xr - 0.5f)));
+    if (x0 >= x1) continue;
+    const float px = float(x0) + 0.5f - q[0].position.x, py = yc - q[0].position.y;
+    // Texels in 16.16 fixed point along the row.
+    int32_t u = int32_t(std::lround((t0x + px * gux + py * guy) * 65536.0f));
+    int32_t v = int32_t(std::lround((t0y + px * gvx + py * gvy) * 65536.0f));
+    const int32_t du = int32_t(std::lround(gux * 65536.0f)), dv = int32_t(std::lround(gvx * 65536.0f));
+    Uint32* out = dst.px + size_t(y) * size_t(dst.pitch);
+    for (int x = x0; x < x1; ++x, u += du, v += dv) {
+      const int tx = std::clamp(u >> 16, 0, tmax_x), ty = std::clamp(v >> 16, 0, tmax_y);
+      const Uint32 s = tex.px[size_t(ty) * size_t(tex.pitch) + size_t(tx)];
+      if ((s >> 24) == 0) continue;
+      Uint32 a;
+      const Uint32 sm = modulate(s, m, &a);
+      if (a == 0) continue;
+      out[x] = Add ? add(sm, a, out[x]) : blend(sm, a, out[x]);
+    }
+  }
+}
+
+}  // namespace
+
+void draw_textured_quads(const Pixels& dst, const SDL_Rect& clip_in, const Pixels& tex, const SDL_Vertex* v, int quads,
+                         SDL_BlendMode mode) {
+  if (!dst.px || !tex.px || tex.w <= 0 || tex.h <= 0) return;
+  SDL_Rect whole{0, 0, dst.w, dst.h}, clip;
+  if (!SDL_IntersectRect(&clip_in, &whole, &clip)) return;
+  for (int i = 0; i < quads; ++i) {
+    if (mode == SDL_BLENDMODE_ADD) fill_quad<true>(dst, clip, tex, v + 4 * i);
+    else fill_quad<false>(dst, clip, tex, v + 4 * i);
+  }
+}
+
+}  // namespace lb::desktop
