@@ -375,7 +375,7 @@ void Renderer::blit(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst, d
   // texture in one blend mode. (SDL's GL renderer spends more on geometry than on its own
   // copies, so it keeps them.)
   const bool plain_copy = angle == 0 && flip == SDL_FLIP_NONE;
-  const bool geometry = software_ && !plain_ && !plain_copy;
+  const bool geometry = software_ && !plain_ && (!plain_copy || readable_in_place(t));
   auto copy = [&](Color k, SDL_BlendMode mode) {
     if (!geometry) {
       flush_batch();
@@ -435,6 +435,14 @@ SDL_Texture* Renderer::texture_from(SDL_Surface* s) {
   }
   if (t) SDL_DestroyTexture(t);
   return SDL_CreateTextureFromSurface(sdl_, s);
+}
+
+bool Renderer::readable_in_place(SDL_Texture* t) const {
+  if (!soft_target_ && !SDL_RenderGetWindow(sdl_)) return false;
+  Uint32 format = 0;
+  int access = 0;
+  return SDL_QueryTexture(t, &format, &access, nullptr, nullptr) == 0 && format == SDL_PIXELFORMAT_ARGB8888 &&
+         access == SDL_TEXTUREACCESS_STREAMING;
 }
 
 bool Renderer::draw_batch_in_place() {

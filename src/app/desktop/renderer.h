@@ -181,6 +181,8 @@ class Renderer {
   // The software renderer's queued quads drawn into its target's pixels; false when the
   // target or the texture cannot be read in place (SDL then draws them).
   bool draw_batch_in_place();
+  // Whether draw_batch_in_place can read `t` (and has a target to draw on).
+  bool readable_in_place(SDL_Texture* t) const;
   // A texture of a surface's pixels; the software renderer's are streaming ARGB8888, so
   // draw_batch_in_place can read them.
   SDL_Texture* texture_from(SDL_Surface* s);

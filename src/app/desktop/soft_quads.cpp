@@ -19,6 +19,14 @@ inline Uint32 div255_lanes(Uint32 t) {
   return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
 }
 
+// ceil and round without the library's calls (this build has no SSE4.1 rounding), for
+// values well inside int's range.
+inline int ceil_int(float x) {
+  int c = int(x);
+  return float(c) < x ? c + 1 : c;
+}
+inline int32_t round_int(float x) { return int32_t(x >= 0 ? x + 0.5f : x - 0.5f); }
+
 struct Modulation {
   Uint32 r, g, b, a;
   bool colour;  // any of r, g, b below 255
@@ -51,6 +59,23 @@ inline Uint32 add(Uint32 s, Uint32 a, Uint32 d) {
   return (d & 0xFF000000u) | (r << 16) | (std::min<Uint32>(g, 255) << 8) | b;
 }
 
+// One row's span of n pixels from `out` on, the texel at (u, v) in 16.16 fixed point and
+// stepping by (du, dv); kept apart so its handful of values stay in registers.
+template <bool Add, bool Colour>
+void fill_row(Uint32* out, int n, const Uint32* texels, int pitch, int tmax_x, int tmax_y, int32_t u, int32_t v,
+              int32_t du, int32_t dv, Modulation m) {
+  for (int x = 0; x < n; ++x, u += du, v += dv) {
+    const int tx = std::clamp(u >> 16, 0, tmax_x), ty = std::clamp(v >> 16, 0, tmax_y);
+    const Uint32 s = texels[ptrdiff_t(ty) * pitch + tx];
+    if ((s >> 24) == 0) continue;
+    Uint32 a;
+    const Uint32 sm = Colour ? modulate(s, m, &a) : s;
+    if (!Colour) a = m.a == 255 ? s >> 24 : mul255(s >> 24, m.a);
+    if (a == 0) continue;
+    out[x] = Add ? add(sm, a, out[x]) : blend(sm, a, out[x]);
+  }
+}
+
 template <bool Add>
 void fill_quad(const Pixels& dst, const SDL_Rect& clip, const Pixels& tex, const SDL_Vertex* q) {
   // The quad maps the texture affinely: texel = t0 + (p - p0) . gradients, from corners 0, 1 and 3.
@@ -67,12 +92,21 @@ void fill_quad(const Pixels& dst, const SDL_Rect& clip, const Pixels& tex, const
   const float gvx = dadx * d1y + dbdx * d3y, gvy = dady * d1y + dbdy * d3y;
 
   float ymin = q[0].position.y, ymax = ymin;
-  for (int i = 1; i < 4; ++i) {
+  // Each edge as its top, bottom and x change per unit of y.
+  struct Edge {
+    float ya, yb, xa, slope;
+  } edges[4];
+  int n_edges = 0;
+  for (int i = 0; i < 4; ++i) {
     ymin = std::min(ymin, q[i].position.y);
     ymax = std::max(ymax, q[i].position.y);
+    SDL_FPoint a = q[i].position, b = q[(i + 1) & 3].position;
+    if (a.y == b.y) continue;
+    if (a.y > b.y) std::swap(a, b);
+    edges[n_edges++] = {a.y, b.y, a.x, (b.x - a.x) / (b.y - a.y)};
   }
-  const int y0 = std::max(clip.y, int(std::ceil(ymin - 0.5f)));
-  const int y1 = std::min(clip.y + clip.h, int(std::ceil(ymax - 0.5f)));
+  const int y0 = std::max(clip.y, ceil_int(ymin - 0.5f));
+  const int y1 = std::min(clip.y + clip.h, ceil_int(ymax - 0.5f));
   const SDL_Color c = q[0].color;
   const Modulation m{c.r, c.g, c.b, c.a, c.r != 255 || c.g != 255 || c.b != 255};
   const int tmax_x = tex.w - 1, tmax_y = tex.h - 1;
@@ -81,32 +115,25 @@ void fill_quad(const Pixels& dst, const SDL_Rect& clip, const Pixels& tex, const
     const float yc = float(y) + 0.5f;
     // The row's span: where the centre line crosses the quad's edges.
     float xl = 1e30f, xr = -1e30f;
-    for (int i = 0; i < 4; ++i) {
-      const SDL_FPoint a = q[i].position, b = q[(i + 1) & 3].position;
-      if ((a.y <= yc) == (b.y <= yc)) continue;
-      const float x = a.x + (yc - a.y) * (b.x - a.x) / (b.y - a.y);
+    for (int i = 0; i < n_edges; ++i) {
+      const Edge& e = edges[i];
+      if (yc < e.ya || yc >= e.yb) continue;
+      const float x = e.xa + (yc - e.ya) * e.slope;
       xl = std::min(xl, x);
       xr = std::max(xr, x);
     }
     if (!(xl < xr)) continue;
-    const int x0 = std::max(clip.x, int(std::ceil(xl - 0.5f)));
-    const int x1 = std::min(clip.x + clip.w, int(std::ceil(xr - 0.5f)));
+    const int x0 = std::max(clip.x, ceil_int(xl - 0.5f));
+    const int x1 = std::min(clip.x + clip.w, ceil_int(xr - 0.5f));
     if (x0 >= x1) continue;
     const float px = float(x0) + 0.5f - q[0].position.x, py = yc - q[0].position.y;
     // Texels in 16.16 fixed point along the row.
-    int32_t u = int32_t(std::lround((t0x + px * gux + py * guy) * 65536.0f));
-    int32_t v = int32_t(std::lround((t0y + px * gvx + py * gvy) * 65536.0f));
-    const int32_t du = int32_t(std::lround(gux * 65536.0f)), dv = int32_t(std::lround(gvx * 65536.0f));
-    Uint32* out = dst.px + size_t(y) * size_t(dst.pitch);
-    for (int x = x0; x < x1; ++x, u += du, v += dv) {
-      const int tx = std::clamp(u >> 16, 0, tmax_x), ty = std::clamp(v >> 16, 0, tmax_y);
-      const Uint32 s = tex.px[size_t(ty) * size_t(tex.pitch) + size_t(tx)];
-      if ((s >> 24) == 0) continue;
-      Uint32 a;
-      const Uint32 sm = modulate(s, m, &a);
-      if (a == 0) continue;
-      out[x] = Add ? add(sm, a, out[x]) : blend(sm, a, out[x]);
-    }
+    int32_t u = round_int((t0x + px * gux + py * guy) * 65536.0f);
+    int32_t v = round_int((t0y + px * gvx + py * gvy) * 65536.0f);
+    const int32_t du = round_int(gux * 65536.0f), dv = round_int(gvx * 65536.0f);
+    Uint32* out = dst.px + size_t(y) * size_t(dst.pitch) + x0;
+    if (m.colour) fill_row<Add, true>(out, x1 - x0, tex.px, tex.pitch, tmax_x, tmax_y, u, v, du, dv, m);
+    else fill_row<Add, false>(out, x1 - x0, tex.px, tex.pitch, tmax_x, tmax_y, u, v, du, dv, m);
   }
 }
 
