@@ -60,13 +60,19 @@ inline Uint32 add(Uint32 s, Uint32 a, Uint32 d) {
 }
 
 // One row's span of n pixels from `out` on, the texel at (u, v) in 16.16 fixed point and
-// stepping by (du, dv); kept apart so its handful of values stay in registers.
-template <bool Add, bool Colour>
+// stepping by (du, dv). `Clamp` keeps texels inside the texture; without it the caller has
+// found both ends inside, and so every texel between (the steps are linear). `Straight`
+// rows keep one texel row (dv is 0): `texels` is that row. Kept apart from the quad so its
+// handful of values stay in registers.
+template <bool Add, bool Colour, bool Clamp, bool Straight>
 void fill_row(Uint32* out, int n, const Uint32* texels, int pitch, int tmax_x, int tmax_y, int32_t u, int32_t v,
-              int32_t du, int32_t dv, Modulation m) {
+              int32_t du, int32_t dv, const Modulation& mod) {
+  const Modulation m = mod;
   for (int x = 0; x < n; ++x, u += du, v += dv) {
-    const int tx = std::clamp(u >> 16, 0, tmax_x), ty = std::clamp(v >> 16, 0, tmax_y);
-    const Uint32 s = texels[ptrdiff_t(ty) * pitch + tx];
+    Uint32 s;
+    if (Clamp) s = texels[ptrdiff_t(std::clamp(v >> 16, 0, tmax_y)) * pitch + std::clamp(u >> 16, 0, tmax_x)];
+    else if (Straight) s = texels[u >> 16];
+    else s = texels[ptrdiff_t(v >> 16) * pitch + (u >> 16)];
     if ((s >> 24) == 0) continue;
     Uint32 a;
     const Uint32 sm = Colour ? modulate(s, m, &a) : s;
@@ -74,6 +80,19 @@ void fill_row(Uint32* out, int n, const Uint32* texels, int pitch, int tmax_x, i
     if (a == 0) continue;
     out[x] = Add ? add(sm, a, out[x]) : blend(sm, a, out[x]);
   }
+}
+
+template <bool Add, bool Colour>
+void fill_span(Uint32* out, int n, const Pixels& tex, int32_t u, int32_t v, int32_t du, int32_t dv, const Modulation& m) {
+  const int tmax_x = tex.w - 1, tmax_y = tex.h - 1;
+  const int64_t ue = int64_t(u) + int64_t(n - 1) * du, ve = int64_t(v) + int64_t(n - 1) * dv;
+  const bool inside = std::min<int64_t>(u, ue) >= 0 && std::max<int64_t>(u, ue) < (int64_t(tex.w) << 16) &&
+                      std::min<int64_t>(v, ve) >= 0 && std::max<int64_t>(v, ve) < (int64_t(tex.h) << 16);
+  if (!inside) fill_row<Add, Colour, true, false>(out, n, tex.px, tex.pitch, tmax_x, tmax_y, u, v, du, dv, m);
+  else if (dv == 0)
+    fill_row<Add, Colour, false, true>(out, n, tex.px + ptrdiff_t(v >> 16) * tex.pitch, tex.pitch, tmax_x, tmax_y, u,
+                                       v, du, dv, m);
+  else fill_row<Add, Colour, false, false>(out, n, tex.px, tex.pitch, tmax_x, tmax_y, u, v, du, dv, m);
 }
 
 template <bool Add>
@@ -109,7 +128,6 @@ void fill_quad(const Pixels& dst, const SDL_Rect& clip, const Pixels& tex, const
   const int y1 = std::min(clip.y + clip.h, ceil_int(ymax - 0.5f));
   const SDL_Color c = q[0].color;
   const Modulation m{c.r, c.g, c.b, c.a, c.r != 255 || c.g != 255 || c.b != 255};
-  const int tmax_x = tex.w - 1, tmax_y = tex.h - 1;
 
   for (int y = y0; y < y1; ++y) {
     const float yc = float(y) + 0.5f;
@@ -132,8 +150,8 @@ void fill_quad(const Pixels& dst, const SDL_Rect& clip, const Pixels& tex, const
     int32_t v = round_int((t0y + px * gvx + py * gvy) * 65536.0f);
     const int32_t du = round_int(gux * 65536.0f), dv = round_int(gvx * 65536.0f);
     Uint32* out = dst.px + size_t(y) * size_t(dst.pitch) + x0;
-    if (m.colour) fill_row<Add, true>(out, x1 - x0, tex.px, tex.pitch, tmax_x, tmax_y, u, v, du, dv, m);
-    else fill_row<Add, false>(out, x1 - x0, tex.px, tex.pitch, tmax_x, tmax_y, u, v, du, dv, m);
+    if (m.colour) fill_span<Add, true>(out, x1 - x0, tex, u, v, du, dv, m);
+    else fill_span<Add, false>(out, x1 - x0, tex, u, v, du, dv, m);
   }
 }
 
