@@ -29,15 +29,18 @@ inline int32_t round_int(float x) { return int32_t(x >= 0 ? x + 0.5f : x - 0.5f)
 
 struct Modulation {
   Uint32 r, g, b, a;
-  bool colour;  // any of r, g, b below 255
 };
+// What a quad's colour does to its texels: nothing (white), their alpha only, or all four.
+enum class Mod { None, Alpha, Full };
 
+template <Mod M>
 inline Uint32 modulate(Uint32 s, const Modulation& m, Uint32* alpha) {
   Uint32 a = s >> 24;
-  if (m.a != 255) a = mul255(a, m.a);
+  if (M != Mod::None) a = mul255(a, m.a);
   *alpha = a;
-  if (!m.colour) return s;
-  return (mul255((s >> 16) & 255, m.r) << 16) | (mul255((s >> 8) & 255, m.g) << 8) | mul255(s & 255, m.b);
+  if (M != Mod::Full) return s;
+  const Uint32 rb = div255_lanes(((((s >> 16) & 255) * m.r) << 16) | ((s & 255) * m.b));
+  return rb | (mul255((s >> 8) & 255, m.g) << 8);
 }
 
 // dstRGB = srcRGB * srcA + dstRGB * (1 - srcA), dstA = srcA + dstA * (1 - srcA).
@@ -64,7 +67,7 @@ inline Uint32 add(Uint32 s, Uint32 a, Uint32 d) {
 // found both ends inside, and so every texel between (the steps are linear). `Straight`
 // rows keep one texel row (dv is 0): `texels` is that row. Kept apart from the quad so its
 // handful of values stay in registers.
-template <bool Add, bool Colour, bool Clamp, bool Straight>
+template <bool Add, Mod M, bool Clamp, bool Straight>
 void fill_row(Uint32* out, int n, const Uint32* texels, int pitch, int tmax_x, int tmax_y, int32_t u, int32_t v,
               int32_t du, int32_t dv, const Modulation& mod) {
   const Modulation m = mod;
@@ -75,24 +78,23 @@ void fill_row(Uint32* out, int n, const Uint32* texels, int pitch, int tmax_x, i
     else s = texels[ptrdiff_t(v >> 16) * pitch + (u >> 16)];
     if ((s >> 24) == 0) continue;
     Uint32 a;
-    const Uint32 sm = Colour ? modulate(s, m, &a) : s;
-    if (!Colour) a = m.a == 255 ? s >> 24 : mul255(s >> 24, m.a);
-    if (a == 0) continue;
+    const Uint32 sm = modulate<M>(s, m, &a);
+    if (M != Mod::None && a == 0) continue;
     out[x] = Add ? add(sm, a, out[x]) : blend(sm, a, out[x]);
   }
 }
 
-template <bool Add, bool Colour>
+template <bool Add, Mod M>
 void fill_span(Uint32* out, int n, const Pixels& tex, int32_t u, int32_t v, int32_t du, int32_t dv, const Modulation& m) {
   const int tmax_x = tex.w - 1, tmax_y = tex.h - 1;
   const int64_t ue = int64_t(u) + int64_t(n - 1) * du, ve = int64_t(v) + int64_t(n - 1) * dv;
   const bool inside = std::min<int64_t>(u, ue) >= 0 && std::max<int64_t>(u, ue) < (int64_t(tex.w) << 16) &&
                       std::min<int64_t>(v, ve) >= 0 && std::max<int64_t>(v, ve) < (int64_t(tex.h) << 16);
-  if (!inside) fill_row<Add, Colour, true, false>(out, n, tex.px, tex.pitch, tmax_x, tmax_y, u, v, du, dv, m);
+  if (!inside) fill_row<Add, M, true, false>(out, n, tex.px, tex.pitch, tmax_x, tmax_y, u, v, du, dv, m);
   else if (dv == 0)
-    fill_row<Add, Colour, false, true>(out, n, tex.px + ptrdiff_t(v >> 16) * tex.pitch, tex.pitch, tmax_x, tmax_y, u,
+    fill_row<Add, M, false, true>(out, n, tex.px + ptrdiff_t(v >> 16) * tex.pitch, tex.pitch, tmax_x, tmax_y, u,
                                        v, du, dv, m);
-  else fill_row<Add, Colour, false, false>(out, n, tex.px, tex.pitch, tmax_x, tmax_y, u, v, du, dv, m);
+  else fill_row<Add, M, false, false>(out, n, tex.px, tex.pitch, tmax_x, tmax_y, u, v, du, dv, m);
 }
 
 template <bool Add>
@@ -127,7 +129,8 @@ void fill_quad(const Pixels& dst, const SDL_Rect& clip, const Pixels& tex, const
   const int y0 = std::max(clip.y, ceil_int(ymin - 0.5f));
   const int y1 = std::min(clip.y + clip.h, ceil_int(ymax - 0.5f));
   const SDL_Color c = q[0].color;
-  const Modulation m{c.r, c.g, c.b, c.a, c.r != 255 || c.g != 255 || c.b != 255};
+  const Modulation m{c.r, c.g, c.b, c.a};
+  const Mod mod = c.r != 255 || c.g != 255 || c.b != 255 ? Mod::Full : c.a != 255 ? Mod::Alpha : Mod::None;
 
   for (int y = y0; y < y1; ++y) {
     const float yc = float(y) + 0.5f;
@@ -150,8 +153,9 @@ void fill_quad(const Pixels& dst, const SDL_Rect& clip, const Pixels& tex, const
     int32_t v = round_int((t0y + px * gvx + py * gvy) * 65536.0f);
     const int32_t du = round_int(gux * 65536.0f), dv = round_int(gvx * 65536.0f);
     Uint32* out = dst.px + size_t(y) * size_t(dst.pitch) + x0;
-    if (m.colour) fill_span<Add, true>(out, x1 - x0, tex, u, v, du, dv, m);
-    else fill_span<Add, false>(out, x1 - x0, tex, u, v, du, dv, m);
+    if (mod == Mod::Full) fill_span<Add, Mod::Full>(out, x1 - x0, tex, u, v, du, dv, m);
+    else if (mod == Mod::Alpha) fill_span<Add, Mod::Alpha>(out, x1 - x0, tex, u, v, du, dv, m);
+    else fill_span<Add, Mod::None>(out, x1 - x0, tex, u, v, du, dv, m);
   }
 }
 
