@@ -129,16 +129,43 @@ TEST(SoftQuads, BlendAndAddFollowSdlsArithmeticWithTintAndAlpha) {
       // Add: 200 + 100 passes 255; 50 + 10; alpha of the target stays.
       {"add saturates and keeps alpha", 0xFFC83200u, 0x7F640A05u, {255, 255, 255, 255}, SDL_BLENDMODE_ADD, 0x7FFF3C05u},
   };
-  for (const Case& c : cases) {
-    Uint32 texel = c.texel;
-    Uint32 dst = c.dst;
-    Pixels tex{&texel, 1, 1, 1}, target{&dst, 1, 1, 1};
-    auto q = rect(0, 0, 1, 1, c.colour);
-    draw_textured_quads(target, SDL_Rect{0, 0, 1, 1}, tex, q.data(), 1, c.mode);
-    auto channel = [](Uint32 p, int sh) { return int((p >> sh) & 255); };
-    for (int sh : {0, 8, 16, 24})
-      EXPECT_NEAR(channel(dst, sh), channel(c.want, sh), 1) << c.name << ", bits " << sh;
-  }
+  // One pixel, and a row of nine (drawn several pixels at a time, and the last on its own).
+  for (const Case& c : cases)
+    for (int n : {1, 9}) {
+      Uint32 texel = c.texel;
+      std::vector<Uint32> dst(size_t(n), c.dst);
+      Pixels tex{&texel, 1, 1, 1}, target{dst.data(), n, 1, n};
+      auto q = rect(0, 0, float(n), 1, c.colour);
+      draw_textured_quads(target, SDL_Rect{0, 0, n, 1}, tex, q.data(), 1, c.mode);
+      auto channel = [](Uint32 p, int sh) { return int((p >> sh) & 255); };
+      for (int x = 0; x < n; ++x)
+        for (int sh : {0, 8, 16, 24})
+          EXPECT_NEAR(channel(dst[size_t(x)], sh), channel(c.want, sh), 1) << c.name << ", pixel " << x << " of " << n
+                                                                            << ", bits " << sh;
+    }
+}
+
+// A row of texels clear, see-through and opaque mixed, over a row of different pixels: each
+// pixel comes out as that texel drawn alone onto that pixel, for every colour and mode.
+TEST(SoftQuads, ARowDrawsEachPixelAsItsTexelAlone) {
+  const std::vector<Uint32> texels = {0x00FFFFFFu, 0x80FF0000u, 0xFF00FF00u, 0x01010101u, 0xFFFFFFFFu,
+                                      0x40204080u, 0x00000000u, 0xC0C0C0C0u, 0xFF123456u, 0x7F7F7F7Fu, 0xFE010203u};
+  const int n = int(texels.size());
+  std::vector<Uint32> under = std::vector<Uint32>(size_t(n));
+  for (int x = 0; x < n; ++x) under[size_t(x)] = 0x10000000u * Uint32(x % 16) + 0x00332211u * Uint32(x + 1);
+  const SDL_Color colours[] = {{255, 255, 255, 255}, {255, 255, 255, 100}, {200, 90, 255, 180}};
+  for (SDL_BlendMode mode : {SDL_BLENDMODE_BLEND, SDL_BLENDMODE_ADD})
+    for (SDL_Color c : colours) {
+      std::vector<Uint32> row = under, tex_px = texels;
+      auto q = rect(0, 0, float(n), 1, c);
+      draw_textured_quads({row.data(), n, 1, n}, SDL_Rect{0, 0, n, 1}, {tex_px.data(), n, 1, n}, q.data(), 1, mode);
+      for (int x = 0; x < n; ++x) {
+        Uint32 alone = under[size_t(x)], texel = texels[size_t(x)];
+        auto one = rect(0, 0, 1, 1, c);
+        draw_textured_quads({&alone, 1, 1, 1}, SDL_Rect{0, 0, 1, 1}, {&texel, 1, 1, 1}, one.data(), 1, mode);
+        EXPECT_EQ(row[size_t(x)], alone) << "pixel " << x << ", mode " << int(mode) << ", colour alpha " << int(c.a);
+      }
+    }
 }
 
 }  // namespace

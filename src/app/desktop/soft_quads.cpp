@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace lb::desktop {
 
 namespace {
@@ -84,6 +88,73 @@ void fill_row(Uint32* out, int n, const Uint32* texels, int pitch, int tmax_x, i
   }
 }
 
+#if defined(__SSE2__)
+// x / 255 rounded, in each 16-bit lane, as mul255 does it.
+inline __m128i div255_epi16(__m128i x) {
+  const __m128i t = _mm_add_epi16(x, _mm_set1_epi16(128));
+  return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+// Two pixels (as 16-bit lanes b, g, r, a each) of the source onto two of the target, by the
+// scalar functions' arithmetic, so the results are the same to the bit. A clear texel leaves
+// its pixel as it was (blend: d * 255 / 255; add: d + 0).
+template <bool Add, Mod M>
+inline __m128i draw_two(__m128i s, __m128i d, __m128i mod) {
+  if (M != Mod::None) s = div255_epi16(_mm_mullo_epi16(s, mod));
+  const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+  const __m128i alpha_lanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+  if (Add) return _mm_andnot_si128(alpha_lanes, div255_epi16(_mm_mullo_epi16(s, a)));
+  const __m128i ia = _mm_sub_epi16(_mm_set1_epi16(255), a);
+  // The source's alpha lane taken as 255 gives srcA + dstA * (1 - srcA).
+  s = _mm_or_si128(_mm_andnot_si128(alpha_lanes, s), _mm_and_si128(alpha_lanes, _mm_set1_epi16(255)));
+  return div255_epi16(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, ia)));
+}
+
+// fill_row's unclamped rows four pixels at a time; what is left of the row goes to fill_row.
+template <bool Add, Mod M, bool Straight>
+void fill_row4(Uint32* out, int n, const Uint32* texels, int pitch, int tmax_x, int tmax_y, int32_t u, int32_t v,
+               int32_t du, int32_t dv, const Modulation& m) {
+  const __m128i zero = _mm_setzero_si128();
+  const short mr = short(m.r), mg = short(m.g), mb = short(m.b), ma = short(m.a);
+  const __m128i mod = _mm_set_epi16(ma, mr, mg, mb, ma, mr, mg, mb);
+  int x = 0;
+  for (; x + 4 <= n; x += 4) {
+    Uint32 t[4];
+    for (Uint32& k : t) {
+      k = Straight ? texels[u >> 16] : texels[ptrdiff_t(v >> 16) * pitch + (u >> 16)];
+      u += du;
+      v += dv;
+    }
+    const __m128i s = _mm_set_epi32(int(t[3]), int(t[2]), int(t[1]), int(t[0]));
+    const __m128i alpha = _mm_srli_epi32(s, 24);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) continue;  // all clear
+    __m128i* at = reinterpret_cast<__m128i*>(out + x);
+    if (!Add && M == Mod::None &&
+        _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_set1_epi32(255))) == 0xFFFF) {  // all opaque
+      _mm_storeu_si128(at, s);
+      continue;
+    }
+    const __m128i d = _mm_loadu_si128(at);
+    __m128i lo = draw_two<Add, M>(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), mod);
+    __m128i hi = draw_two<Add, M>(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), mod);
+    const __m128i r = _mm_packus_epi16(lo, hi);
+    _mm_storeu_si128(at, Add ? _mm_adds_epu8(d, r) : r);
+  }
+  if (x < n) fill_row<Add, M, false, Straight>(out + x, n - x, texels, pitch, tmax_x, tmax_y, u, v, du, dv, m);
+}
+#endif
+
+// Rows whose texels all lie inside the texture: four pixels at a time where the processor can.
+template <bool Add, Mod M, bool Straight>
+inline void fill_fast(Uint32* out, int n, const Uint32* texels, int pitch, int tmax_x, int tmax_y, int32_t u, int32_t v,
+                      int32_t du, int32_t dv, const Modulation& m) {
+#if defined(__SSE2__)
+  fill_row4<Add, M, Straight>(out, n, texels, pitch, tmax_x, tmax_y, u, v, du, dv, m);
+#else
+  fill_row<Add, M, false, Straight>(out, n, texels, pitch, tmax_x, tmax_y, u, v, du, dv, m);
+#endif
+}
+
 template <bool Add, Mod M>
 void fill_span(Uint32* out, int n, const Pixels& tex, int32_t u, int32_t v, int32_t du, int32_t dv, const Modulation& m) {
   const int tmax_x = tex.w - 1, tmax_y = tex.h - 1;
@@ -92,9 +163,8 @@ void fill_span(Uint32* out, int n, const Pixels& tex, int32_t u, int32_t v, int3
                       std::min<int64_t>(v, ve) >= 0 && std::max<int64_t>(v, ve) < (int64_t(tex.h) << 16);
   if (!inside) fill_row<Add, M, true, false>(out, n, tex.px, tex.pitch, tmax_x, tmax_y, u, v, du, dv, m);
   else if (dv == 0)
-    fill_row<Add, M, false, true>(out, n, tex.px + ptrdiff_t(v >> 16) * tex.pitch, tex.pitch, tmax_x, tmax_y, u,
-                                       v, du, dv, m);
-  else fill_row<Add, M, false, false>(out, n, tex.px, tex.pitch, tmax_x, tmax_y, u, v, du, dv, m);
+    fill_fast<Add, M, true>(out, n, tex.px + ptrdiff_t(v >> 16) * tex.pitch, tex.pitch, tmax_x, tmax_y, u, v, du, dv, m);
+  else fill_fast<Add, M, false>(out, n, tex.px, tex.pitch, tmax_x, tmax_y, u, v, du, dv, m);
 }
 
 template <bool Add>
