@@ -170,3 +170,35 @@ TEST(SoftQuads, ARowDrawsEachPixelAsItsTexelAlone) {
 
 }  // namespace
 }  // namespace lb::desktop
+
+namespace lb::desktop {
+namespace {
+
+// The texels in use are found exactly, and a turned, scaled quad drawn knowing them comes
+// out as it does without: only clear texels are left unread.
+TEST(SoftQuads, KnowingTheUsedTexelsChangesNothingDrawn) {
+  std::vector<Uint32> px(8 * 6, 0x00FFFFFFu);
+  for (int y = 2; y < 5; ++y)
+    for (int x = 3; x < 6; ++x) px[size_t(y * 8 + x)] = 0xC0000000u | Uint32(40 * x) << 16 | Uint32(40 * y);
+  const Pixels tex{px.data(), 8, 6, 8};
+  const SDL_Rect used = used_texels(tex);
+  EXPECT_EQ(used.x, 3);
+  EXPECT_EQ(used.y, 2);
+  EXPECT_EQ(used.w, 3);
+  EXPECT_EQ(used.h, 3);
+  const SDL_Rect back = unpack_rect(pack_rect(used));
+  EXPECT_TRUE(back.x == 3 && back.y == 2 && back.w == 3 && back.h == 3);
+  std::vector<Uint32> clear(4, 0);
+  EXPECT_EQ(used_texels({clear.data(), 2, 2, 2}).w, 0) << "all clear";
+
+  // About 30 degrees turned, about 3 times the size, mirrored.
+  auto q = quad({20, 2}, {45, 16}, {33, 37}, {8, 23}, {255, 200, 255, 230}, true);
+  std::vector<Uint32> a(50 * 40, 0xFF203040u), b = a;
+  draw_textured_quads({a.data(), 50, 40, 50}, SDL_Rect{0, 0, 50, 40}, tex, q.data(), 1, SDL_BLENDMODE_BLEND);
+  draw_textured_quads({b.data(), 50, 40, 50}, SDL_Rect{0, 0, 50, 40}, tex, q.data(), 1, SDL_BLENDMODE_BLEND, &used);
+  EXPECT_NE(a, std::vector<Uint32>(50 * 40, 0xFF203040u)) << "something is drawn";
+  EXPECT_EQ(a, b);
+}
+
+}  // namespace
+}  // namespace lb::desktop

@@ -430,6 +430,8 @@ SDL_Texture* Renderer::texture_from(SDL_Surface* s) {
   if (t && SDL_LockTexture(t, nullptr, &px, &pitch) == 0) {
     const bool ok = SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_ARGB8888,
                                       px, pitch) == 0;
+    // Where its texels are not clear, so drawing it skips its clear margins unread.
+    if (ok) SDL_SetTextureUserData(t, pack_rect(used_texels({static_cast<Uint32*>(px), s->w, s->h, pitch / 4})));
     SDL_UnlockTexture(t);
     if (ok) return t;
   }
@@ -478,7 +480,9 @@ bool Renderer::draw_batch_in_place() {
   }
   const Pixels dst{static_cast<Uint32*>(target->pixels), target->w, target->h, target->pitch / 4};
   const Pixels tex{static_cast<Uint32*>(tp), tw, th, tpitch / 4};
-  draw_textured_quads(dst, clip, tex, batch_vertices_.data(), int(batch_vertices_.size() / 4), batch_mode_);
+  const void* used = SDL_GetTextureUserData(batch_texture_);
+  const SDL_Rect used_rect = used ? unpack_rect(used) : SDL_Rect{0, 0, tw, th};
+  draw_textured_quads(dst, clip, tex, batch_vertices_.data(), int(batch_vertices_.size() / 4), batch_mode_, &used_rect);
   SDL_UnlockTexture(batch_texture_);
   return true;
 }

@@ -168,7 +168,8 @@ void fill_span(Uint32* out, int n, const Pixels& tex, int32_t u, int32_t v, int3
 }
 
 template <bool Add>
-void fill_quad(const Pixels& dst, const SDL_Rect& clip, const Pixels& tex, const SDL_Vertex* q) {
+void fill_quad(const Pixels& dst, const SDL_Rect& clip, const Pixels& tex, const SDL_Rect& used, const SDL_Vertex* quad) {
+  const SDL_Vertex* q = quad;
   // The quad maps the texture affinely: texel = t0 + (p - p0) . gradients, from corners 0, 1 and 3.
   const float e1x = q[1].position.x - q[0].position.x, e1y = q[1].position.y - q[0].position.y;
   const float e2x = q[3].position.x - q[0].position.x, e2y = q[3].position.y - q[0].position.y;
@@ -181,6 +182,28 @@ void fill_quad(const Pixels& dst, const SDL_Rect& clip, const Pixels& tex, const
   const float dadx = e2y / det, dady = -e2x / det, dbdx = -e1y / det, dbdy = e1x / det;
   const float gux = dadx * d1x + dbdx * d3x, guy = dady * d1x + dbdy * d3x;
   const float gvx = dadx * d1y + dbdx * d3y, gvy = dady * d1y + dbdy * d3y;
+
+  // Only the part of the quad that shows the texture's used texels is filled: the same map
+  // over a smaller region (a texel wider each way, so rounding at its edges drops only clear ones).
+  SDL_Vertex region[4];
+  {
+    float ulo = std::min({t0x, t0x + d1x, t0x + d3x}), uhi = std::max({t0x, t0x + d1x, t0x + d3x});
+    float vlo = std::min({t0y, t0y + d1y, t0y + d3y}), vhi = std::max({t0y, t0y + d1y, t0y + d3y});
+    const float rx0 = std::max(ulo, float(used.x - 1)), rx1 = std::min(uhi, float(used.x + used.w + 1));
+    const float ry0 = std::max(vlo, float(used.y - 1)), ry1 = std::min(vhi, float(used.y + used.h + 1));
+    if (!(rx0 < rx1) || !(ry0 < ry1)) return;
+    const float gdet = gux * gvy - guy * gvx;
+    if ((rx0 > ulo || rx1 < uhi || ry0 > vlo || ry1 < vhi) && std::fabs(gdet) > 1e-12f) {
+      const float tx[4] = {rx0, rx1, rx1, rx0}, ty[4] = {ry0, ry0, ry1, ry1};
+      for (int i = 0; i < 4; ++i) {
+        const float du_ = tx[i] - t0x, dv_ = ty[i] - t0y;
+        region[i] = quad[0];
+        region[i].position = {quad[0].position.x + (gvy * du_ - guy * dv_) / gdet,
+                              quad[0].position.y + (-gvx * du_ + gux * dv_) / gdet};
+      }
+      q = region;
+    }
+  }
 
   float ymin = q[0].position.y, ymax = ymin;
   // Each edge as its top, bottom and x change per unit of y.
@@ -217,7 +240,7 @@ void fill_quad(const Pixels& dst, const SDL_Rect& clip, const Pixels& tex, const
     const int x0 = std::max(clip.x, ceil_int(xl - 0.5f));
     const int x1 = std::min(clip.x + clip.w, ceil_int(xr - 0.5f));
     if (x0 >= x1) continue;
-    const float px = float(x0) + 0.5f - q[0].position.x, py = yc - q[0].position.y;
+    const float px = float(x0) + 0.5f - quad[0].position.x, py = yc - quad[0].position.y;
     // Texels in 16.16 fixed point along the row.
     int32_t u = round_int((t0x + px * gux + py * guy) * 65536.0f);
     int32_t v = round_int((t0y + px * gvx + py * gvy) * 65536.0f);
@@ -231,14 +254,45 @@ void fill_quad(const Pixels& dst, const SDL_Rect& clip, const Pixels& tex, const
 
 }  // namespace
 
+SDL_Rect used_texels(const Pixels& p) {
+  int x0 = p.w, y0 = p.h, x1 = 0, y1 = 0;
+  for (int y = 0; y < p.h; ++y) {
+    const Uint32* row = p.px + size_t(y) * size_t(p.pitch);
+    int first = 0, last = p.w - 1;
+    while (first < p.w && (row[first] >> 24) == 0) ++first;
+    if (first == p.w) continue;
+    while ((row[last] >> 24) == 0) --last;
+    x0 = std::min(x0, first);
+    x1 = std::max(x1, last + 1);
+    y0 = std::min(y0, y);
+    y1 = y + 1;
+  }
+  if (x1 <= x0) return {0, 0, 0, 0};
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// 16 bits a field. An empty rectangle at 0, 0 packs to null, which reads as none given (the
+// whole texture): only a skip is lost. Where a pointer is narrower nothing is packed.
+void* pack_rect(const SDL_Rect& r) {
+  if (sizeof(void*) < 8) return nullptr;
+  const uint64_t b = uint64_t(uint16_t(r.x)) | uint64_t(uint16_t(r.y)) << 16 | uint64_t(uint16_t(r.w)) << 32 |
+                     uint64_t(uint16_t(r.h)) << 48;
+  return reinterpret_cast<void*>(uintptr_t(b));
+}
+SDL_Rect unpack_rect(const void* packed) {
+  const uint64_t b = uint64_t(reinterpret_cast<uintptr_t>(packed));
+  return {int(b & 0xFFFF), int((b >> 16) & 0xFFFF), int((b >> 32) & 0xFFFF), int((b >> 48) & 0xFFFF)};
+}
+
 void draw_textured_quads(const Pixels& dst, const SDL_Rect& clip_in, const Pixels& tex, const SDL_Vertex* v, int quads,
-                         SDL_BlendMode mode) {
+                         SDL_BlendMode mode, const SDL_Rect* used_texels) {
   if (!dst.px || !tex.px || tex.w <= 0 || tex.h <= 0) return;
+  const SDL_Rect used = used_texels ? *used_texels : SDL_Rect{0, 0, tex.w, tex.h};
   SDL_Rect whole{0, 0, dst.w, dst.h}, clip;
   if (!SDL_IntersectRect(&clip_in, &whole, &clip)) return;
   for (int i = 0; i < quads; ++i) {
-    if (mode == SDL_BLENDMODE_ADD) fill_quad<true>(dst, clip, tex, v + 4 * i);
-    else fill_quad<false>(dst, clip, tex, v + 4 * i);
+    if (mode == SDL_BLENDMODE_ADD) fill_quad<true>(dst, clip, tex, used, v + 4 * i);
+    else fill_quad<false>(dst, clip, tex, used, v + 4 * i);
   }
 }
 
