@@ -373,7 +373,8 @@ void Renderer::blit(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst, d
   // The software renderer makes a turned copy of the texture at every turned or mirrored
   // call: there such copies are queued as textured quads, one geometry call per run of one
   // texture in one blend mode. (SDL's GL renderer spends more on geometry than on its own
-  // copies, so it keeps them.)
+  // copies, so it keeps them.) Plain copies of textures it can read in place are queued too:
+  // draw_batch_in_place fills them faster than SDL's scaled copy.
   const bool plain_copy = angle == 0 && flip == SDL_FLIP_NONE;
   const bool geometry = software_ && !plain_ && (!plain_copy || readable_in_place(t));
   auto copy = [&](Color k, SDL_BlendMode mode) {
