@@ -111,6 +111,7 @@ void BM_DrawSteady(benchmark::State& state) {
   }
   bench::MixedBattle& b = battle(static_cast<int>(state.range(1)));
   lb::desktop::Renderer r(t.sdl);
+  r.set_software_target(t.surface);
   // A second of play drawn first: the pictures at the sizes this battle draws them.
   for (int i = 0; i < kWarmUpDraws; ++i) {
     b.frame();
@@ -153,6 +154,7 @@ void BM_DrawFirst(benchmark::State& state) {
   bench::MixedBattle& b = battle(static_cast<int>(state.range(1)));
   for (auto _ : state) {
     lb::desktop::Renderer r(t.sdl);
+    r.set_software_target(t.surface);
     draw_frame(r, *b.w, t.sdl, gl);
     state.PauseTiming();
     SDL_RenderPresent(t.sdl);
@@ -178,6 +180,7 @@ void BM_DrawFirstCached(benchmark::State& state) {
   if (warm) {
     lb::desktop::RasterCache fill(dir);
     lb::desktop::Renderer r(t.sdl);
+    r.set_software_target(t.surface);
     r.set_raster_cache(&fill);
     draw_frame(r, *b.w, t.sdl, gl);
   }
@@ -190,6 +193,7 @@ void BM_DrawFirstCached(benchmark::State& state) {
     }
     lb::desktop::RasterCache cache(dir);
     lb::desktop::Renderer r(t.sdl);
+    r.set_software_target(t.surface);
     r.set_raster_cache(&cache);
     draw_frame(r, *b.w, t.sdl, gl);
     state.PauseTiming();

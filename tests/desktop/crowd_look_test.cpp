@@ -82,13 +82,15 @@ struct Picture {
   Uint32 at(int x, int y) const { return static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x]; }
 };
 
-void draw(World& w, Picture& p, bool plain) {
+void draw(World& w, Picture& p, bool plain, const View* view = nullptr) {
   SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(p.s);
   ASSERT_NE(sdl, nullptr);
   {
     Renderer r(sdl);
     r.set_plain_drawing(plain);
-    r.draw(w);
+    r.set_software_target(p.s);
+    if (view) r.draw(w, *view);
+    else r.draw(w);
     SDL_RenderPresent(sdl);
   }
   SDL_DestroyRenderer(sdl);
@@ -137,6 +139,23 @@ TEST(CrowdLook, QuickDrawingLooksLikeThePlainDrawing) {
   draw(*crowd.w, plain, true);
   draw(*crowd.w, quick, false);
   expect_alike(plain, quick, "crowd");
+}
+
+// In a view with bars round it (a window of another shape), off the target's corner, the
+// copies the software renderer draws itself land where SDL's do, and stay inside the view.
+TEST(CrowdLook, QuickDrawingInAViewWithBarsLooksLikeThePlainDrawing) {
+  Crowd crowd;
+  const View view{200, 60, 880, 495};
+  crowd.w->set_screen_size(view.w, view.h);
+  Picture plain, quick;
+  draw(*crowd.w, plain, true, &view);
+  draw(*crowd.w, quick, false, &view);
+  expect_alike(plain, quick, "crowd_view");
+  const Uint32 bar = plain.at(0, 0);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      if (x < view.x || x >= view.x + view.w || y < view.y || y >= view.y + view.h)
+        ASSERT_EQ(quick.at(x, y), bar) << "pixel " << x << "," << y << " lies in the bars";
 }
 
 // The same with SDL's OpenGL renderer in a hidden window, read back after each way.

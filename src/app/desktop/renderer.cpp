@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/desktop/raster_cache.h"
+#include "app/desktop/soft_quads.h"
 #include "platform/armature.h"
 #include "platform/content.h"
 #include "platform/input.h"
@@ -264,7 +265,8 @@ SDL_Texture* Renderer::shape_texture(const std::string& shape, int w, int h, boo
       Uint32 g = to_byte(rim_grey + (1 - rim_grey) * inner);
       px[size_t(y) * size_t(w) + size_t(x)] = (Uint32(to_byte(a)) << 24) | (g << 16) | (g << 8) | g;
     }
-  SDL_Texture* t = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+  SDL_Texture* t = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888,
+                                     software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, w, h);
   if (!t) return nullptr;
   SDL_UpdateTexture(t, nullptr, px.data(), w * 4);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -318,7 +320,7 @@ SDL_Texture* Renderer::file_texture(const World& w, const PictureInfo& p, float 
   SDL_Surface* s = rasterise_svg(f.bytes, qw, qh, raster_cache_);
   if (!s) return nullptr;
   ++g_art.rasterised;
-  SDL_Texture* t = SDL_CreateTextureFromSurface(sdl_, s);
+  SDL_Texture* t = texture_from(s);
   SDL_FreeSurface(s);
   if (!t) return nullptr;
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -371,9 +373,10 @@ void Renderer::blit(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst, d
   // The software renderer makes a turned copy of the texture at every turned or mirrored
   // call: there such copies are queued as textured quads, one geometry call per run of one
   // texture in one blend mode. (SDL's GL renderer spends more on geometry than on its own
-  // copies, so it keeps them.)
+  // copies, so it keeps them.) Plain copies of textures it can read in place are queued too:
+  // draw_batch_in_place fills them faster than SDL's scaled copy.
   const bool plain_copy = angle == 0 && flip == SDL_FLIP_NONE;
-  const bool geometry = software_ && !plain_ && !plain_copy;
+  const bool geometry = software_ && !plain_ && (!plain_copy || readable_in_place(t));
   auto copy = [&](Color k, SDL_BlendMode mode) {
     if (!geometry) {
       flush_batch();
@@ -420,8 +423,73 @@ void Renderer::blit(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst, d
   if (c.r > 1 || c.g > 1 || c.b > 1) copy(Color{c.r - 1, c.g - 1, c.b - 1, c.a}, SDL_BLENDMODE_ADD);
 }
 
+SDL_Texture* Renderer::texture_from(SDL_Surface* s) {
+  if (!software_) return SDL_CreateTextureFromSurface(sdl_, s);
+  SDL_Texture* t = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, s->w, s->h);
+  void* px = nullptr;
+  int pitch = 0;
+  if (t && SDL_LockTexture(t, nullptr, &px, &pitch) == 0) {
+    const bool ok = SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_ARGB8888,
+                                      px, pitch) == 0;
+    // Where its texels are not clear, so drawing it skips its clear margins unread.
+    if (ok) SDL_SetTextureUserData(t, pack_rect(used_texels({static_cast<Uint32*>(px), s->w, s->h, pitch / 4})));
+    SDL_UnlockTexture(t);
+    if (ok) return t;
+  }
+  if (t) SDL_DestroyTexture(t);
+  return SDL_CreateTextureFromSurface(sdl_, s);
+}
+
+bool Renderer::readable_in_place(SDL_Texture* t) const {
+  if (!soft_target_ && !SDL_RenderGetWindow(sdl_)) return false;
+  Uint32 format = 0;
+  int access = 0;
+  return SDL_QueryTexture(t, &format, &access, nullptr, nullptr) == 0 && format == SDL_PIXELFORMAT_ARGB8888 &&
+         access == SDL_TEXTUREACCESS_STREAMING;
+}
+
+bool Renderer::draw_batch_in_place() {
+  SDL_Surface* target = soft_target_;
+  if (SDL_Window* win = SDL_RenderGetWindow(sdl_)) target = SDL_GetWindowSurface(win);
+  if (!target || SDL_MUSTLOCK(target) || !target->pixels || target->format->BytesPerPixel != 4) return false;
+  const Uint32 tf = target->format->format;
+  if (tf != SDL_PIXELFORMAT_ARGB8888 && tf != SDL_PIXELFORMAT_RGB888) return false;
+  int ow = 0, oh = 0;
+  if (SDL_GetRendererOutputSize(sdl_, &ow, &oh) != 0 || ow != target->w || oh != target->h) return false;
+  Uint32 format = 0;
+  if (SDL_QueryTexture(batch_texture_, &format, nullptr, nullptr, nullptr) != 0 || format != SDL_PIXELFORMAT_ARGB8888)
+    return false;
+  void* tp = nullptr;
+  int tpitch = 0, tw = 0, th = 0;
+  SDL_QueryTexture(batch_texture_, nullptr, nullptr, &tw, &th);
+  if (SDL_LockTexture(batch_texture_, nullptr, &tp, &tpitch) != 0) return false;
+  // What SDL has queued lands first.
+  SDL_RenderFlush(sdl_);
+  SDL_Rect vp{}, clip{};
+  SDL_RenderGetViewport(sdl_, &vp);
+  if (SDL_RenderIsClipEnabled(sdl_)) {
+    SDL_RenderGetClipRect(sdl_, &clip);
+    clip.x += vp.x;
+    clip.y += vp.y;
+    SDL_IntersectRect(&clip, &vp, &clip);
+  } else {
+    clip = vp;
+  }
+  for (SDL_Vertex& v : batch_vertices_) {
+    v.position.x += float(vp.x);
+    v.position.y += float(vp.y);
+  }
+  const Pixels dst{static_cast<Uint32*>(target->pixels), target->w, target->h, target->pitch / 4};
+  const Pixels tex{static_cast<Uint32*>(tp), tw, th, tpitch / 4};
+  const void* used = SDL_GetTextureUserData(batch_texture_);
+  const SDL_Rect used_rect = used ? unpack_rect(used) : SDL_Rect{0, 0, tw, th};
+  draw_textured_quads(dst, clip, tex, batch_vertices_.data(), int(batch_vertices_.size() / 4), batch_mode_, &used_rect);
+  SDL_UnlockTexture(batch_texture_);
+  return true;
+}
+
 void Renderer::flush_batch() {
-  if (batch_texture_ && !batch_indices_.empty()) {
+  if (batch_texture_ && !batch_indices_.empty() && !draw_batch_in_place()) {
     SDL_SetTextureBlendMode(batch_texture_, batch_mode_);
     SDL_SetTextureAlphaMod(batch_texture_, 255);
     SDL_SetTextureColorMod(batch_texture_, 255, 255, 255);
@@ -871,6 +939,7 @@ SDL_Surface* render_offscreen_in(World& w, int sw, int sh, const View& view) {
   }
   {
     Renderer renderer(r);
+    renderer.set_software_target(s);
     renderer.draw(w, view);
     SDL_RenderPresent(r);
   }

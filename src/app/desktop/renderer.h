@@ -76,6 +76,10 @@ class Renderer {
   // before it kept one texture per step of 12% and drew turns as geometry.
   void set_plain_drawing(bool on) { plain_ = on; }
 
+  // The surface a software `sdl` draws on (not owned; null: none), when it is not a window's:
+  // turned and mirrored copies are then drawn straight into its pixels.
+  void set_software_target(SDL_Surface* s) { soft_target_ = s; }
+
   // Rasterised SVGs are read from and written to `cache` (not owned; null: none).
   void set_raster_cache(RasterCache* cache) { raster_cache_ = cache; }
 
@@ -174,6 +178,14 @@ class Renderer {
             SDL_RendererFlip flip, Color c);
   // Hands the queued quads to SDL; before any other drawing call and any texture made or freed.
   void flush_batch();
+  // The software renderer's queued quads drawn into its target's pixels; false when the
+  // target or the texture cannot be read in place (SDL then draws them).
+  bool draw_batch_in_place();
+  // Whether draw_batch_in_place can read `t` (and has a target to draw on).
+  bool readable_in_place(SDL_Texture* t) const;
+  // A texture of a surface's pixels; the software renderer's are streaming ARGB8888, so
+  // draw_batch_in_place can read them.
+  SDL_Texture* texture_from(SDL_Surface* s);
   void fill(const SDL_FRect& r, Color c);
   // `c` tints the picture; a placeholder also takes the picture's own colour.
   void draw_picture(const World& w, PictureDraw& d, const Placement& at, Color c);
@@ -218,6 +230,7 @@ class Renderer {
   std::vector<int> batch_indices_;
   bool software_ = false;                 // SDL's software renderer: rotations drawn as geometry
   bool plain_ = false;
+  SDL_Surface* soft_target_ = nullptr;    // set_software_target's
   View view_;                             // the view being drawn, in the target's pixels
 };
 

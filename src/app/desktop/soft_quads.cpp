@@ -1,0 +1,299 @@
+#include "app/desktop/soft_quads.h"
+
+#include <algorithm>
+#include <cmath>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace lb::desktop {
+
+namespace {
+
+// x * y / 255, rounded, for x, y in 0..255.
+inline Uint32 mul255(Uint32 x, Uint32 y) {
+  Uint32 t = x * y + 128;
+  return (t + (t >> 8)) >> 8;
+}
+
+// The same for two 8-bit lanes at once (bits 0-7 and 16-23), each lane's product below 2^16.
+inline Uint32 div255_lanes(Uint32 t) {
+  t += 0x00800080u;
+  return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+}
+
+// ceil and round without the library's calls (this build has no SSE4.1 rounding), for
+// values well inside int's range.
+inline int ceil_int(float x) {
+  int c = int(x);
+  return float(c) < x ? c + 1 : c;
+}
+inline int32_t round_int(float x) { return int32_t(x >= 0 ? x + 0.5f : x - 0.5f); }
+
+struct Modulation {
+  Uint32 r, g, b, a;
+};
+// What a quad's colour does to its texels: nothing (white), their alpha only, or all four.
+enum class Mod { None, Alpha, Full };
+
+template <Mod M>
+inline Uint32 modulate(Uint32 s, const Modulation& m, Uint32* alpha) {
+  Uint32 a = s >> 24;
+  if (M != Mod::None) a = mul255(a, m.a);
+  *alpha = a;
+  if (M != Mod::Full) return s;
+  const Uint32 rb = div255_lanes(((((s >> 16) & 255) * m.r) << 16) | ((s & 255) * m.b));
+  return rb | (mul255((s >> 8) & 255, m.g) << 8);
+}
+
+// dstRGB = srcRGB * srcA + dstRGB * (1 - srcA), dstA = srcA + dstA * (1 - srcA).
+inline Uint32 blend(Uint32 s, Uint32 a, Uint32 d) {
+  if (a == 255) return (s & 0x00FFFFFFu) | 0xFF000000u;
+  const Uint32 ia = 255 - a;
+  Uint32 rb = div255_lanes((s & 0x00FF00FFu) * a + (d & 0x00FF00FFu) * ia);
+  // Green with alpha above it: the source's alpha lane is 255, so the lane comes out as
+  // srcA + dstA * (1 - srcA).
+  Uint32 ga = div255_lanes((((s >> 8) & 0xFFu) | 0x00FF0000u) * a + ((d >> 8) & 0x00FF00FFu) * ia);
+  return rb | (ga << 8);
+}
+
+// dstRGB = srcRGB * srcA + dstRGB (each channel at most 255), dstA = dstA.
+inline Uint32 add(Uint32 s, Uint32 a, Uint32 d) {
+  Uint32 rb = div255_lanes((s & 0x00FF00FFu) * a) + (d & 0x00FF00FFu);
+  Uint32 g = mul255((s >> 8) & 255, a) + ((d >> 8) & 255);
+  Uint32 r = std::min<Uint32>(rb >> 16, 255), b = std::min<Uint32>(rb & 0xFFFFu, 255);
+  return (d & 0xFF000000u) | (r << 16) | (std::min<Uint32>(g, 255) << 8) | b;
+}
+
+// One row's span of n pixels from `out` on, the texel at (u, v) in 16.16 fixed point and
+// stepping by (du, dv). `Clamp` keeps texels inside the texture; without it the caller has
+// found both ends inside, and so every texel between (the steps are linear). `Straight`
+// rows keep one texel row (dv is 0): `texels` is that row. Kept apart from the quad so its
+// handful of values stay in registers.
+template <bool Add, Mod M, bool Clamp, bool Straight>
+void fill_row(Uint32* out, int n, const Uint32* texels, int pitch, int tmax_x, int tmax_y, int32_t u, int32_t v,
+              int32_t du, int32_t dv, const Modulation& mod) {
+  const Modulation m = mod;
+  for (int x = 0; x < n; ++x, u += du, v += dv) {
+    Uint32 s;
+    if (Clamp) s = texels[ptrdiff_t(std::clamp(v >> 16, 0, tmax_y)) * pitch + std::clamp(u >> 16, 0, tmax_x)];
+    else if (Straight) s = texels[u >> 16];
+    else s = texels[ptrdiff_t(v >> 16) * pitch + (u >> 16)];
+    if ((s >> 24) == 0) continue;
+    Uint32 a;
+    const Uint32 sm = modulate<M>(s, m, &a);
+    if (M != Mod::None && a == 0) continue;
+    out[x] = Add ? add(sm, a, out[x]) : blend(sm, a, out[x]);
+  }
+}
+
+#if defined(__SSE2__)
+// x / 255 rounded, in each 16-bit lane, as mul255 does it.
+inline __m128i div255_epi16(__m128i x) {
+  const __m128i t = _mm_add_epi16(x, _mm_set1_epi16(128));
+  return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+}
+
+// Two pixels (as 16-bit lanes b, g, r, a each) of the source onto two of the target, by the
+// scalar functions' arithmetic, so the results are the same to the bit. A clear texel leaves
+// its pixel as it was (blend: d * 255 / 255; add: d + 0).
+template <bool Add, Mod M>
+inline __m128i draw_two(__m128i s, __m128i d, __m128i mod) {
+  if (M != Mod::None) s = div255_epi16(_mm_mullo_epi16(s, mod));
+  const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+  const __m128i alpha_lanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+  if (Add) return _mm_andnot_si128(alpha_lanes, div255_epi16(_mm_mullo_epi16(s, a)));
+  const __m128i ia = _mm_sub_epi16(_mm_set1_epi16(255), a);
+  // The source's alpha lane taken as 255 gives srcA + dstA * (1 - srcA).
+  s = _mm_or_si128(_mm_andnot_si128(alpha_lanes, s), _mm_and_si128(alpha_lanes, _mm_set1_epi16(255)));
+  return div255_epi16(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, ia)));
+}
+
+// fill_row's unclamped rows four pixels at a time; what is left of the row goes to fill_row.
+template <bool Add, Mod M, bool Straight>
+void fill_row4(Uint32* out, int n, const Uint32* texels, int pitch, int tmax_x, int tmax_y, int32_t u, int32_t v,
+               int32_t du, int32_t dv, const Modulation& m) {
+  const __m128i zero = _mm_setzero_si128();
+  const short mr = short(m.r), mg = short(m.g), mb = short(m.b), ma = short(m.a);
+  const __m128i mod = _mm_set_epi16(ma, mr, mg, mb, ma, mr, mg, mb);
+  int x = 0;
+  for (; x + 4 <= n; x += 4) {
+    Uint32 t[4];
+    for (Uint32& k : t) {
+      k = Straight ? texels[u >> 16] : texels[ptrdiff_t(v >> 16) * pitch + (u >> 16)];
+      u += du;
+      v += dv;
+    }
+    const __m128i s = _mm_set_epi32(int(t[3]), int(t[2]), int(t[1]), int(t[0]));
+    const __m128i alpha = _mm_srli_epi32(s, 24);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) continue;  // all clear
+    __m128i* at = reinterpret_cast<__m128i*>(out + x);
+    if (!Add && M == Mod::None &&
+        _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_set1_epi32(255))) == 0xFFFF) {  // all opaque
+      _mm_storeu_si128(at, s);
+      continue;
+    }
+    const __m128i d = _mm_loadu_si128(at);
+    __m128i lo = draw_two<Add, M>(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), mod);
+    __m128i hi = draw_two<Add, M>(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), mod);
+    const __m128i r = _mm_packus_epi16(lo, hi);
+    _mm_storeu_si128(at, Add ? _mm_adds_epu8(d, r) : r);
+  }
+  if (x < n) fill_row<Add, M, false, Straight>(out + x, n - x, texels, pitch, tmax_x, tmax_y, u, v, du, dv, m);
+}
+#endif
+
+// Rows whose texels all lie inside the texture: four pixels at a time where the processor can.
+template <bool Add, Mod M, bool Straight>
+inline void fill_fast(Uint32* out, int n, const Uint32* texels, int pitch, int tmax_x, int tmax_y, int32_t u, int32_t v,
+                      int32_t du, int32_t dv, const Modulation& m) {
+#if defined(__SSE2__)
+  fill_row4<Add, M, Straight>(out, n, texels, pitch, tmax_x, tmax_y, u, v, du, dv, m);
+#else
+  fill_row<Add, M, false, Straight>(out, n, texels, pitch, tmax_x, tmax_y, u, v, du, dv, m);
+#endif
+}
+
+template <bool Add, Mod M>
+void fill_span(Uint32* out, int n, const Pixels& tex, int32_t u, int32_t v, int32_t du, int32_t dv, const Modulation& m) {
+  const int tmax_x = tex.w - 1, tmax_y = tex.h - 1;
+  const int64_t ue = int64_t(u) + int64_t(n - 1) * du, ve = int64_t(v) + int64_t(n - 1) * dv;
+  const bool inside = std::min<int64_t>(u, ue) >= 0 && std::max<int64_t>(u, ue) < (int64_t(tex.w) << 16) &&
+                      std::min<int64_t>(v, ve) >= 0 && std::max<int64_t>(v, ve) < (int64_t(tex.h) << 16);
+  if (!inside) fill_row<Add, M, true, false>(out, n, tex.px, tex.pitch, tmax_x, tmax_y, u, v, du, dv, m);
+  else if (dv == 0)
+    fill_fast<Add, M, true>(out, n, tex.px + ptrdiff_t(v >> 16) * tex.pitch, tex.pitch, tmax_x, tmax_y, u, v, du, dv, m);
+  else fill_fast<Add, M, false>(out, n, tex.px, tex.pitch, tmax_x, tmax_y, u, v, du, dv, m);
+}
+
+template <bool Add>
+void fill_quad(const Pixels& dst, const SDL_Rect& clip, const Pixels& tex, const SDL_Rect& used, const SDL_Vertex* quad) {
+  const SDL_Vertex* q = quad;
+  // The quad maps the texture affinely: texel = t0 + (p - p0) . gradients, from corners 0, 1 and 3.
+  const float e1x = q[1].position.x - q[0].position.x, e1y = q[1].position.y - q[0].position.y;
+  const float e2x = q[3].position.x - q[0].position.x, e2y = q[3].position.y - q[0].position.y;
+  const float det = e1x * e2y - e1y * e2x;
+  if (!(std::fabs(det) > 1e-6f)) return;
+  const float tw = float(tex.w), th = float(tex.h);
+  const float t0x = q[0].tex_coord.x * tw, t0y = q[0].tex_coord.y * th;
+  const float d1x = q[1].tex_coord.x * tw - t0x, d1y = q[1].tex_coord.y * th - t0y;
+  const float d3x = q[3].tex_coord.x * tw - t0x, d3y = q[3].tex_coord.y * th - t0y;
+  const float dadx = e2y / det, dady = -e2x / det, dbdx = -e1y / det, dbdy = e1x / det;
+  const float gux = dadx * d1x + dbdx * d3x, guy = dady * d1x + dbdy * d3x;
+  const float gvx = dadx * d1y + dbdx * d3y, gvy = dady * d1y + dbdy * d3y;
+
+  // Only the part of the quad that shows the texture's used texels is filled: the same map
+  // over a smaller region (a texel wider each way, so rounding at its edges drops only clear ones).
+  SDL_Vertex region[4];
+  {
+    float ulo = std::min({t0x, t0x + d1x, t0x + d3x}), uhi = std::max({t0x, t0x + d1x, t0x + d3x});
+    float vlo = std::min({t0y, t0y + d1y, t0y + d3y}), vhi = std::max({t0y, t0y + d1y, t0y + d3y});
+    const float rx0 = std::max(ulo, float(used.x - 1)), rx1 = std::min(uhi, float(used.x + used.w + 1));
+    const float ry0 = std::max(vlo, float(used.y - 1)), ry1 = std::min(vhi, float(used.y + used.h + 1));
+    if (!(rx0 < rx1) || !(ry0 < ry1)) return;
+    const float gdet = gux * gvy - guy * gvx;
+    if ((rx0 > ulo || rx1 < uhi || ry0 > vlo || ry1 < vhi) && std::fabs(gdet) > 1e-12f) {
+      const float tx[4] = {rx0, rx1, rx1, rx0}, ty[4] = {ry0, ry0, ry1, ry1};
+      for (int i = 0; i < 4; ++i) {
+        const float du_ = tx[i] - t0x, dv_ = ty[i] - t0y;
+        region[i] = quad[0];
+        region[i].position = {quad[0].position.x + (gvy * du_ - guy * dv_) / gdet,
+                              quad[0].position.y + (-gvx * du_ + gux * dv_) / gdet};
+      }
+      q = region;
+    }
+  }
+
+  float ymin = q[0].position.y, ymax = ymin;
+  // Each edge as its top, bottom and x change per unit of y.
+  struct Edge {
+    float ya, yb, xa, slope;
+  } edges[4];
+  int n_edges = 0;
+  for (int i = 0; i < 4; ++i) {
+    ymin = std::min(ymin, q[i].position.y);
+    ymax = std::max(ymax, q[i].position.y);
+    SDL_FPoint a = q[i].position, b = q[(i + 1) & 3].position;
+    if (a.y == b.y) continue;
+    if (a.y > b.y) std::swap(a, b);
+    edges[n_edges++] = {a.y, b.y, a.x, (b.x - a.x) / (b.y - a.y)};
+  }
+  const int y0 = std::max(clip.y, ceil_int(ymin - 0.5f));
+  const int y1 = std::min(clip.y + clip.h, ceil_int(ymax - 0.5f));
+  const SDL_Color c = q[0].color;
+  const Modulation m{c.r, c.g, c.b, c.a};
+  const Mod mod = c.r != 255 || c.g != 255 || c.b != 255 ? Mod::Full : c.a != 255 ? Mod::Alpha : Mod::None;
+
+  for (int y = y0; y < y1; ++y) {
+    const float yc = float(y) + 0.5f;
+    // The row's span: where the centre line crosses the quad's edges.
+    float xl = 1e30f, xr = -1e30f;
+    for (int i = 0; i < n_edges; ++i) {
+      const Edge& e = edges[i];
+      if (yc < e.ya || yc >= e.yb) continue;
+      const float x = e.xa + (yc - e.ya) * e.slope;
+      xl = std::min(xl, x);
+      xr = std::max(xr, x);
+    }
+    if (!(xl < xr)) continue;
+    const int x0 = std::max(clip.x, ceil_int(xl - 0.5f));
+    const int x1 = std::min(clip.x + clip.w, ceil_int(xr - 0.5f));
+    if (x0 >= x1) continue;
+    const float px = float(x0) + 0.5f - quad[0].position.x, py = yc - quad[0].position.y;
+    // Texels in 16.16 fixed point along the row.
+    int32_t u = round_int((t0x + px * gux + py * guy) * 65536.0f);
+    int32_t v = round_int((t0y + px * gvx + py * gvy) * 65536.0f);
+    const int32_t du = round_int(gux * 65536.0f), dv = round_int(gvx * 65536.0f);
+    Uint32* out = dst.px + size_t(y) * size_t(dst.pitch) + x0;
+    if (mod == Mod::Full) fill_span<Add, Mod::Full>(out, x1 - x0, tex, u, v, du, dv, m);
+    else if (mod == Mod::Alpha) fill_span<Add, Mod::Alpha>(out, x1 - x0, tex, u, v, du, dv, m);
+    else fill_span<Add, Mod::None>(out, x1 - x0, tex, u, v, du, dv, m);
+  }
+}
+
+}  // namespace
+
+SDL_Rect used_texels(const Pixels& p) {
+  int x0 = p.w, y0 = p.h, x1 = 0, y1 = 0;
+  for (int y = 0; y < p.h; ++y) {
+    const Uint32* row = p.px + size_t(y) * size_t(p.pitch);
+    int first = 0, last = p.w - 1;
+    while (first < p.w && (row[first] >> 24) == 0) ++first;
+    if (first == p.w) continue;
+    while ((row[last] >> 24) == 0) --last;
+    x0 = std::min(x0, first);
+    x1 = std::max(x1, last + 1);
+    y0 = std::min(y0, y);
+    y1 = y + 1;
+  }
+  if (x1 <= x0) return {0, 0, 0, 0};
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// 16 bits a field. An empty rectangle at 0, 0 packs to null, which reads as none given (the
+// whole texture): only a skip is lost. Where a pointer is narrower nothing is packed.
+void* pack_rect(const SDL_Rect& r) {
+  if (sizeof(void*) < 8) return nullptr;
+  const uint64_t b = uint64_t(uint16_t(r.x)) | uint64_t(uint16_t(r.y)) << 16 | uint64_t(uint16_t(r.w)) << 32 |
+                     uint64_t(uint16_t(r.h)) << 48;
+  return reinterpret_cast<void*>(uintptr_t(b));
+}
+SDL_Rect unpack_rect(const void* packed) {
+  const uint64_t b = uint64_t(reinterpret_cast<uintptr_t>(packed));
+  return {int(b & 0xFFFF), int((b >> 16) & 0xFFFF), int((b >> 32) & 0xFFFF), int((b >> 48) & 0xFFFF)};
+}
+
+void draw_textured_quads(const Pixels& dst, const SDL_Rect& clip_in, const Pixels& tex, const SDL_Vertex* v, int quads,
+                         SDL_BlendMode mode, const SDL_Rect* used_texels) {
+  if (!dst.px || !tex.px || tex.w <= 0 || tex.h <= 0) return;
+  const SDL_Rect used = used_texels ? *used_texels : SDL_Rect{0, 0, tex.w, tex.h};
+  SDL_Rect whole{0, 0, dst.w, dst.h}, clip;
+  if (!SDL_IntersectRect(&clip_in, &whole, &clip)) return;
+  for (int i = 0; i < quads; ++i) {
+    if (mode == SDL_BLENDMODE_ADD) fill_quad<true>(dst, clip, tex, used, v + 4 * i);
+    else fill_quad<false>(dst, clip, tex, used, v + 4 * i);
+  }
+}
+
+}  // namespace lb::desktop

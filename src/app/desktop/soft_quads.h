@@ -1,0 +1,32 @@
+#pragma once
+// Textured quads drawn straight into 32-bit pixels, for the software renderer: SDL 2.26's
+// own triangle filler unpacks and packs every pixel through its generic format path, which
+// made turned and mirrored copies most of a software frame.
+#include <SDL.h>
+
+#include <cstdint>
+
+namespace lb::desktop {
+
+// 32-bit pixels 0xAARRGGBB (an XRGB target ignores the top byte), `pitch` pixels a row.
+struct Pixels {
+  Uint32* px = nullptr;
+  int w = 0, h = 0, pitch = 0;
+};
+
+// Draws `quads` quads of `v` (four corners each, in order round the quad, the texture's
+// corners at them; the corners of a quad share one colour) textured with `tex`, sampled at
+// the nearest texel, the colour modulating it, onto `dst` within `clip`. A pixel is drawn
+// when its centre lies inside the quad. `mode` is SDL_BLENDMODE_BLEND or SDL_BLENDMODE_ADD,
+// with SDL's meaning of each. `used_texels`, when given, holds every texel of `tex` that is
+// not clear: the rest of each quad is left alone without being read.
+void draw_textured_quads(const Pixels& dst, const SDL_Rect& clip, const Pixels& tex, const SDL_Vertex* v, int quads,
+                         SDL_BlendMode mode, const SDL_Rect* used_texels = nullptr);
+
+// The smallest rectangle holding every texel of `p` that is not clear (0 x 0 when all are),
+// and the same packed into a pointer's bits and back, to ride on a texture as its user data.
+SDL_Rect used_texels(const Pixels& p);
+void* pack_rect(const SDL_Rect& r);
+SDL_Rect unpack_rect(const void* packed);
+
+}  // namespace lb::desktop

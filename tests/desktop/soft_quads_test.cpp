@@ -1,0 +1,204 @@
+// The software renderer's own quad filler: which texel lands on which pixel for copies
+// that are plain, scaled, mirrored and turned, what the clip keeps out, and SDL's blend
+// and add arithmetic with a tint and a see-through colour.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/desktop/soft_quads.h"
+
+namespace lb::desktop {
+namespace {
+
+// A 4 x 4 texture whose texels all differ: opaque, red = 16 * column, green = 16 * row.
+struct Texture {
+  std::vector<Uint32> px = std::vector<Uint32>(16);
+  Texture() {
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 4; ++x) px[size_t(y * 4 + x)] = texel(x, y);
+  }
+  static Uint32 texel(int x, int y) { return 0xFF000000u | Uint32(16 * x) << 16 | Uint32(16 * y) << 8 | 0x40u; }
+  Pixels pixels() { return {px.data(), 4, 4, 4}; }
+};
+
+struct Target {
+  static constexpr int kSize = 12;
+  std::vector<Uint32> px;
+  explicit Target(Uint32 fill = 0xFF000000u) : px(kSize * kSize, fill) {}
+  Pixels pixels() { return {px.data(), kSize, kSize, kSize}; }
+  Uint32 at(int x, int y) const { return px[size_t(y * kSize + x)]; }
+};
+
+// A quad's corners in order round it, the texture's corners (0,0) (1,0) (1,1) (0,1) at them.
+std::vector<SDL_Vertex> quad(SDL_FPoint p0, SDL_FPoint p1, SDL_FPoint p2, SDL_FPoint p3, SDL_Color c = {255, 255, 255, 255},
+                             bool mirror_x = false) {
+  float u0 = mirror_x ? 1.0f : 0.0f, u1 = 1 - u0;
+  return {{p0, c, {u0, 0}}, {p1, c, {u1, 0}}, {p2, c, {u1, 1}}, {p3, c, {u0, 1}}};
+}
+std::vector<SDL_Vertex> rect(float x, float y, float w, float h, SDL_Color c = {255, 255, 255, 255}, bool mirror_x = false) {
+  return quad({x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}, c, mirror_x);
+}
+
+struct Placement {
+  std::string name;
+  std::vector<SDL_Vertex> quad;
+  // The texel (column, row) expected at target pixel (x, y); false where nothing lands.
+  bool (*texel_at)(int x, int y, int* tx, int* ty);
+};
+
+// Target pixels drawn are exactly those a placement expects, each with the texel it expects.
+class QuadPlacement : public testing::TestWithParam<Placement> {};
+
+TEST_P(QuadPlacement, EveryPixelTakesItsTexel) {
+  Texture tex;
+  Target t;
+  const Placement& p = GetParam();
+  SDL_Rect all{0, 0, Target::kSize, Target::kSize};
+  draw_textured_quads(t.pixels(), all, tex.pixels(), p.quad.data(), 1, SDL_BLENDMODE_BLEND);
+  for (int y = 0; y < Target::kSize; ++y)
+    for (int x = 0; x < Target::kSize; ++x) {
+      int tx = 0, ty = 0;
+      const Uint32 want = p.texel_at(x, y, &tx, &ty) ? Texture::texel(tx, ty) : 0xFF000000u;
+      EXPECT_EQ(t.at(x, y), want) << "pixel " << x << "," << y;
+    }
+}
+
+bool inside(int x, int y, int x0, int y0, int w, int h) { return x >= x0 && x < x0 + w && y >= y0 && y < y0 + h; }
+
+INSTANTIATE_TEST_SUITE_P(
+    SoftQuads, QuadPlacement,
+    testing::Values(
+        Placement{"Plain", rect(2, 3, 4, 4),
+                  [](int x, int y, int* tx, int* ty) {
+                    *tx = x - 2, *ty = y - 3;
+                    return inside(x, y, 2, 3, 4, 4);
+                  }},
+        Placement{"ScaledTwice", rect(1, 1, 8, 8),
+                  [](int x, int y, int* tx, int* ty) {
+                    *tx = (x - 1) / 2, *ty = (y - 1) / 2;
+                    return inside(x, y, 1, 1, 8, 8);
+                  }},
+        Placement{"Mirrored", rect(2, 3, 4, 4, {255, 255, 255, 255}, true),
+                  [](int x, int y, int* tx, int* ty) {
+                    *tx = 3 - (x - 2), *ty = y - 3;
+                    return inside(x, y, 2, 3, 4, 4);
+                  }},
+        // A quarter turn clockwise: the texture's top edge runs down the right side.
+        Placement{"TurnedQuarter", quad({8, 2}, {8, 6}, {4, 6}, {4, 2}),
+                  [](int x, int y, int* tx, int* ty) {
+                    *tx = y - 2, *ty = 7 - x;
+                    return inside(x, y, 4, 2, 4, 4);
+                  }},
+        // Off the target's edges: only what lies on it is drawn.
+        Placement{"PartlyOffTheTarget", rect(-2, 10, 4, 4),
+                  [](int x, int y, int* tx, int* ty) {
+                    *tx = x + 2, *ty = y - 10;
+                    return inside(x, y, 0, 10, 2, 2);
+                  }}),
+    [](const testing::TestParamInfo<Placement>& i) { return i.param.name; });
+
+TEST(SoftQuads, TheClipKeepsTheRestOfTheTargetUntouched) {
+  Texture tex;
+  Target t;
+  auto q = rect(0, 0, 12, 12);
+  SDL_Rect clip{3, 4, 5, 2};
+  draw_textured_quads(t.pixels(), clip, tex.pixels(), q.data(), 1, SDL_BLENDMODE_BLEND);
+  for (int y = 0; y < Target::kSize; ++y)
+    for (int x = 0; x < Target::kSize; ++x)
+      EXPECT_EQ(t.at(x, y) != 0xFF000000u, inside(x, y, 3, 4, 5, 2)) << "pixel " << x << "," << y;
+}
+
+// SDL's arithmetic: blend dstRGB = srcRGB * srcA + dstRGB * (1 - srcA), dstA = srcA + dstA * (1 - srcA);
+// add dstRGB = srcRGB * srcA + dstRGB (at most 255), dstA kept. The source is the texel tinted
+// by the colour and its alpha times the colour's.
+TEST(SoftQuads, BlendAndAddFollowSdlsArithmeticWithTintAndAlpha) {
+  struct Case {
+    const char* name;
+    Uint32 texel, dst;
+    SDL_Color colour;
+    SDL_BlendMode mode;
+    Uint32 want;
+  } cases[] = {
+      {"opaque replaces", 0xFF204060u, 0xFF112233u, {255, 255, 255, 255}, SDL_BLENDMODE_BLEND, 0xFF204060u},
+      {"clear leaves", 0x00FFFFFFu, 0xFF112233u, {255, 255, 255, 255}, SDL_BLENDMODE_BLEND, 0xFF112233u},
+      // White at half alpha over black: 255 * 128 / 255 = 128; alpha 128 + 0.
+      {"half over clear black", 0xFFFFFFFFu, 0x00000000u, {255, 255, 255, 128}, SDL_BLENDMODE_BLEND, 0x80808080u},
+      // Tinted to (255, 0, 128), alpha 255 * 0.5: red 255*.5 + 100*.5, green 0 + 200*.5, blue 128*.5 + 0.
+      {"tinted half over a colour", 0xFFFFFFFFu, 0xFF64C800u, {255, 0, 128, 128}, SDL_BLENDMODE_BLEND, 0xFFB26440u},
+      // Add: 200 + 100 passes 255; 50 + 10; alpha of the target stays.
+      {"add saturates and keeps alpha", 0xFFC83200u, 0x7F640A05u, {255, 255, 255, 255}, SDL_BLENDMODE_ADD, 0x7FFF3C05u},
+  };
+  // One pixel, and a row of nine (drawn several pixels at a time, and the last on its own).
+  for (const Case& c : cases)
+    for (int n : {1, 9}) {
+      Uint32 texel = c.texel;
+      std::vector<Uint32> dst(size_t(n), c.dst);
+      Pixels tex{&texel, 1, 1, 1}, target{dst.data(), n, 1, n};
+      auto q = rect(0, 0, float(n), 1, c.colour);
+      draw_textured_quads(target, SDL_Rect{0, 0, n, 1}, tex, q.data(), 1, c.mode);
+      auto channel = [](Uint32 p, int sh) { return int((p >> sh) & 255); };
+      for (int x = 0; x < n; ++x)
+        for (int sh : {0, 8, 16, 24})
+          EXPECT_NEAR(channel(dst[size_t(x)], sh), channel(c.want, sh), 1) << c.name << ", pixel " << x << " of " << n
+                                                                            << ", bits " << sh;
+    }
+}
+
+// A row of texels clear, see-through and opaque mixed, over a row of different pixels: each
+// pixel comes out as that texel drawn alone onto that pixel, for every colour and mode.
+TEST(SoftQuads, ARowDrawsEachPixelAsItsTexelAlone) {
+  const std::vector<Uint32> texels = {0x00FFFFFFu, 0x80FF0000u, 0xFF00FF00u, 0x01010101u, 0xFFFFFFFFu,
+                                      0x40204080u, 0x00000000u, 0xC0C0C0C0u, 0xFF123456u, 0x7F7F7F7Fu, 0xFE010203u};
+  const int n = int(texels.size());
+  std::vector<Uint32> under = std::vector<Uint32>(size_t(n));
+  for (int x = 0; x < n; ++x) under[size_t(x)] = 0x10000000u * Uint32(x % 16) + 0x00332211u * Uint32(x + 1);
+  const SDL_Color colours[] = {{255, 255, 255, 255}, {255, 255, 255, 100}, {200, 90, 255, 180}};
+  for (SDL_BlendMode mode : {SDL_BLENDMODE_BLEND, SDL_BLENDMODE_ADD})
+    for (SDL_Color c : colours) {
+      std::vector<Uint32> row = under, tex_px = texels;
+      auto q = rect(0, 0, float(n), 1, c);
+      draw_textured_quads({row.data(), n, 1, n}, SDL_Rect{0, 0, n, 1}, {tex_px.data(), n, 1, n}, q.data(), 1, mode);
+      for (int x = 0; x < n; ++x) {
+        Uint32 alone = under[size_t(x)], texel = texels[size_t(x)];
+        auto one = rect(0, 0, 1, 1, c);
+        draw_textured_quads({&alone, 1, 1, 1}, SDL_Rect{0, 0, 1, 1}, {&texel, 1, 1, 1}, one.data(), 1, mode);
+        EXPECT_EQ(row[size_t(x)], alone) << "pixel " << x << ", mode " << int(mode) << ", colour alpha " << int(c.a);
+      }
+    }
+}
+
+}  // namespace
+}  // namespace lb::desktop
+
+namespace lb::desktop {
+namespace {
+
+// The texels in use are found exactly, and a turned, scaled quad drawn knowing them comes
+// out as it does without: only clear texels are left unread.
+TEST(SoftQuads, KnowingTheUsedTexelsChangesNothingDrawn) {
+  std::vector<Uint32> px(8 * 6, 0x00FFFFFFu);
+  for (int y = 2; y < 5; ++y)
+    for (int x = 3; x < 6; ++x) px[size_t(y * 8 + x)] = 0xC0000000u | Uint32(40 * x) << 16 | Uint32(40 * y);
+  const Pixels tex{px.data(), 8, 6, 8};
+  const SDL_Rect used = used_texels(tex);
+  EXPECT_EQ(used.x, 3);
+  EXPECT_EQ(used.y, 2);
+  EXPECT_EQ(used.w, 3);
+  EXPECT_EQ(used.h, 3);
+  const SDL_Rect back = unpack_rect(pack_rect(used));
+  EXPECT_TRUE(back.x == 3 && back.y == 2 && back.w == 3 && back.h == 3);
+  std::vector<Uint32> clear(4, 0);
+  EXPECT_EQ(used_texels({clear.data(), 2, 2, 2}).w, 0) << "all clear";
+
+  // About 30 degrees turned, about 3 times the size, mirrored.
+  auto q = quad({20, 2}, {45, 16}, {33, 37}, {8, 23}, {255, 200, 255, 230}, true);
+  std::vector<Uint32> a(50 * 40, 0xFF203040u), b = a;
+  draw_textured_quads({a.data(), 50, 40, 50}, SDL_Rect{0, 0, 50, 40}, tex, q.data(), 1, SDL_BLENDMODE_BLEND);
+  draw_textured_quads({b.data(), 50, 40, 50}, SDL_Rect{0, 0, 50, 40}, tex, q.data(), 1, SDL_BLENDMODE_BLEND, &used);
+  EXPECT_NE(a, std::vector<Uint32>(50 * 40, 0xFF203040u)) << "something is drawn";
+  EXPECT_EQ(a, b);
+}
+
+}  // namespace
+}  // namespace lb::desktop
