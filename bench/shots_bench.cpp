@@ -48,7 +48,7 @@ struct 战场 {
       u->set_layer(w->layer("单位"));
       u->transform().set_position({-8.0f + 16.0f * i / 僵尸数, 0, 0});
       auto* d = u->add_component<lb::Data_单位主属性>();
-      d->判断_阵营 = 2;
+      d->设置阵营(2);
       d->判断_行 = 1;
       d->生命值_当前值 = d->生命值_上限值 = 1e9f;
       auto* b = u->add_component<lb::BoxCollider>();

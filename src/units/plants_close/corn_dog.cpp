@@ -64,7 +64,7 @@ void AI_玉米狗ai::创建附加() {
   if (!物体_空格) return;
   if (Object* o = world().instantiate(物体_空格.get(), 初始位置)) {
     if (auto* k = o->get<AI_玉米狗窝ai>()) k->主人 = object().ref();
-    if (auto* d = o->get<Data_单位主属性>()) d->判断_阵营 = S->判断_阵营;
+    if (auto* d = o->get<Data_单位主属性>()) d->设置阵营(S->判断_阵营);
   }
 }
 

@@ -135,7 +135,7 @@ Data_单位主属性* AI_特殊僵尸行为::召唤单位(const TemplateRef& 模
   Object* o = 创建特效于(模板, 位置);
   Data_单位主属性* u = o ? o->get<Data_单位主属性>() : nullptr;
   if (!d || !u) return u;
-  u->判断_阵营 = d->判断_阵营;
+  u->设置阵营(d->判断_阵营);
   u->判断_前进方向 = d->判断_前进方向;
   return u;
 }

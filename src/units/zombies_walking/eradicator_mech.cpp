@@ -93,7 +93,7 @@ void AI_根除者僵尸机甲ai::放置代理() {
     if (!o) continue;
     if (auto* r = o->get<Data_单位主属性>()) {
       r->替受伤害_判定点 = Ref<Data_单位主属性>(d);
-      r->判断_阵营 = d->判断_阵营;
+      r->设置阵营(d->判断_阵营);
       r->判断_Boss = true;
     }
     if (auto* f = o->get<AI_替受伤害跟随ai>()) f->目标 = object().ref();
@@ -303,7 +303,7 @@ void AI_根除者僵尸机甲ai::召唤() {
     if (!u) continue;
     if (特效_召唤) w.instantiate(特效_召唤.get(), u->transform().position());
     if (auto* r = u->get<Data_单位主属性>()) {
-      r->判断_阵营 = d->判断_阵营;
+      r->设置阵营(d->判断_阵营);
       r->判断_前进方向 = d->判断_前进方向;
     }
   }
