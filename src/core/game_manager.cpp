@@ -134,24 +134,6 @@ size_t Mannger_游戏管理器::单位集_序后位置(int i, uint64_t 序) cons
   return 位;
 }
 
-std::vector<Data_单位主属性*> Mannger_游戏管理器::单位集_收集(std::initializer_list<int> 行集,
-                                                          const std::function<bool(Data_单位主属性*)>& 判断) {
-  return 收集行(行集.begin(), 行集.size(), 判断);
-}
-
-std::vector<Data_单位主属性*> Mannger_游戏管理器::单位集_收集(const std::vector<int>& 行集,
-                                                          const std::function<bool(Data_单位主属性*)>& 判断) {
-  return 收集行(行集.data(), 行集.size(), 判断);
-}
-
-std::vector<Data_单位主属性*> Mannger_游戏管理器::收集行(const int* 行集, size_t n,
-                                                    const std::function<bool(Data_单位主属性*)>& 判断) {
-  std::vector<Data_单位主属性*> out;
-  if (判断) 单位集_收集到(行集, n, 判断, out);
-  else 单位集_收集到(行集, n, [](Data_单位主属性*) { return true; }, out);
-  return out;
-}
-
 bool Mannger_游戏管理器::判断_目标判断_魔法书叶(const Data_单位主属性* d) const {
   return d && d->生命值_当前值 > 0 && d->种族_魔法 && !d->特性_无法被单位检测 && !d->特性_非实体单位;
 }

@@ -107,27 +107,32 @@ class Mannger_游戏管理器 : public Component {
   // goes on over the whole row.
   size_t 单位集_序后位置(int i, uint64_t 序) const;
   // The live units of the rows, in the order the rows are given and each row in list
-  // order, that pass `判断`; each unit at most once, however often the lists hold it.
-  // Rows outside 1..6 add nothing. The pointers hold for the rest of the frame.
-  std::vector<Data_单位主属性*> 单位集_收集(std::initializer_list<int> 行集,
-                                          const std::function<bool(Data_单位主属性*)>& 判断 = {});
-  // The same with the test called directly (a lambda needs no std::function), into `out`
-  // (cleared first), so a caller that keeps its buffer gathers without allocating.
+  // order, that pass `判断` (all of them without one); each unit at most once, however
+  // often the lists hold it. Rows outside 1..6 add nothing. The list is borrowed from a
+  // kept stack (a gather allocates nothing once the stack has grown); its pointers hold
+  // for the rest of the frame.
+  借用单位表 单位集_收集(std::initializer_list<int> 行集) {
+    return 单位集_收集(行集, [](Data_单位主属性*) { return true; });
+  }
+  template <class F>
+  借用单位表 单位集_收集(std::initializer_list<int> 行集, F&& 判断) {
+    借用单位表 out;
+    if constexpr (std::is_same_v<std::decay_t<F>, std::function<bool(Data_单位主属性*)>>) {
+      if (!判断) {
+        单位集_收集到(行集, [](Data_单位主属性*) { return true; }, out.表());
+        return out;
+      }
+    }
+    单位集_收集到(行集, 判断, out.表());
+    return out;
+  }
+  // The same into `out` (cleared first), with the test called directly.
   template <class F>
   void 单位集_收集到(std::initializer_list<int> 行集, F&& 判断, std::vector<Data_单位主属性*>& out) {
     单位集_收集到(行集.begin(), 行集.size(), std::forward<F>(判断), out);
   }
   template <class F>
   void 单位集_收集到(const int* 行集, size_t 行数, F&& 判断, std::vector<Data_单位主属性*>& out);
-  template <class F, class = std::enable_if_t<std::is_invocable_r_v<bool, F&, Data_单位主属性*> &&
-                                              !std::is_same_v<std::decay_t<F>, std::function<bool(Data_单位主属性*)>>>>
-  std::vector<Data_单位主属性*> 单位集_收集(std::initializer_list<int> 行集, F&& 判断) {
-    std::vector<Data_单位主属性*> out;
-    单位集_收集到(行集, 判断, out);
-    return out;
-  }
-  std::vector<Data_单位主属性*> 单位集_收集(const std::vector<int>& 行集,
-                                          const std::function<bool(Data_单位主属性*)>& 判断 = {});
   bool 判断_目标判断_魔法书叶(const Data_单位主属性* data) const;
 
   // Frame time in game time: dt × game speed.
@@ -147,7 +152,6 @@ class Mannger_游戏管理器 : public Component {
   uint64_t 行序_ = 0;
 
   void 魔法书叶处理();
-  std::vector<Data_单位主属性*> 收集行(const int* 行集, size_t n, const std::function<bool(Data_单位主属性*)>& 判断);
   // Each gather marks the units it takes with its own number; a gather started from
   // inside another's test falls back to a set, so it leaves the outer marks alone.
   static inline uint64_t 收集序号_ = 0;

@@ -203,10 +203,10 @@ TEST(RowRegistry, GatherTakesEachLiveUnitOnceInRowOrder) {
   f.w.destroy(&gone->object());
   f.w.step();
   using V = std::vector<Data_单位主属性*>;
-  EXPECT_EQ(f.m->单位集_收集({3, 4, 2}), (V{a, b, c}));
-  EXPECT_EQ(f.m->单位集_收集({4, 3}), (V{c, a, b}));
-  EXPECT_EQ(f.m->单位集_收集({0, 7, 2}), (V{b})) << "rows outside 1..6 add nothing";
-  EXPECT_EQ(f.m->单位集_收集({3, 4}, [&](Data_单位主属性* d) { return d != a; }), (V{b, c}));
+  EXPECT_EQ(f.m->单位集_收集({3, 4, 2}).表(), (V{a, b, c}));
+  EXPECT_EQ(f.m->单位集_收集({4, 3}).表(), (V{c, a, b}));
+  EXPECT_EQ(f.m->单位集_收集({0, 7, 2}).表(), (V{b})) << "rows outside 1..6 add nothing";
+  EXPECT_EQ(f.m->单位集_收集({3, 4}, [&](Data_单位主属性* d) { return d != a; }).表(), (V{b, c}));
   EXPECT_EQ((*f.m->单位集_获取(3)).size(), 4u) << "the lists themselves are left as they are";
 }
 
@@ -220,13 +220,13 @@ TEST(RowRegistry, GatherInsideAnotherGathersTestTakesEachUnitOnceInBoth) {
   std::vector<V> inner;
   // A test that gathers too (an aura asking who stands near the candidate).
   V outer = f.m->单位集_收集({2, 3}, [&](Data_单位主属性*) {
-    inner.push_back(f.m->单位集_收集({3, 2}));
+    inner.push_back(f.m->单位集_收集({3, 2}).表());
     return true;
-  });
+  }).表();
   EXPECT_EQ(outer, (V{a, b}));
   ASSERT_EQ(inner.size(), 2u) << "the test runs once per unit, not once per entry";
   for (const V& v : inner) EXPECT_EQ(v, (V{b, a}));
-  EXPECT_EQ(f.m->单位集_收集({2, 3}), (V{a, b})) << "a later gather is not confused by the earlier marks";
+  EXPECT_EQ(f.m->单位集_收集({2, 3}).表(), (V{a, b})) << "a later gather is not confused by the earlier marks";
 }
 
 TEST(RowRegistry, BorrowedListsNestAndComeBackEmptyWithTheirRoom) {

@@ -478,9 +478,9 @@ TEST_F(子弹夹具, AreaSearchWalksOwnRowThenNeighboursWithThicknessSlack) {
   w->destroy(&gone->object());
   w->step();
   auto all = [](Data_单位主属性*) { return true; };
-  std::vector<Data_单位主属性*> three = 子弹_范围搜索(2, 0, 2.5f, true, all);
+  std::vector<Data_单位主属性*> three = 子弹_范围搜索(2, 0, 2.5f, true, all).表();
   EXPECT_EQ(three, (std::vector<Data_单位主属性*>{own, near, below, above}));
-  std::vector<Data_单位主属性*> one = 子弹_范围搜索(2, 0, 2.5f, false, all);
+  std::vector<Data_单位主属性*> one = 子弹_范围搜索(2, 0, 2.5f, false, all).表();
   EXPECT_EQ(one, (std::vector<Data_单位主属性*>{own, near}));
 }
 

@@ -69,7 +69,7 @@ void AI_特殊僵尸行为::快速行进(float 速度) {
   瞬移到(Vec3(p.x + dx, p.y, p.z));
 }
 
-std::vector<Data_单位主属性*> AI_特殊僵尸行为::本行收集(const std::function<bool(Data_单位主属性*)>& 判断) {
+借用单位表 AI_特殊僵尸行为::本行收集(const std::function<bool(Data_单位主属性*)>& 判断) {
   const Data_单位主属性* d = 记录();
   auto* m = Mannger_游戏管理器::get();
   if (!d || !m) return {};
@@ -140,7 +140,7 @@ Data_单位主属性* AI_特殊僵尸行为::召唤单位(const TemplateRef& 模
   return u;
 }
 
-std::vector<Data_单位主属性*> AI_特殊僵尸行为::邻行收集(const std::function<bool(Data_单位主属性*)>& 判断) {
+借用单位表 AI_特殊僵尸行为::邻行收集(const std::function<bool(Data_单位主属性*)>& 判断) {
   const Data_单位主属性* d = 记录();
   auto* m = Mannger_游戏管理器::get();
   if (!d || !m) return {};
