@@ -92,7 +92,7 @@ void BM_AreaSearch(benchmark::State& state) {
   f.w->step();
   for (auto _ : state) {
     auto list = lb::子弹_范围搜索(1, 0, 4.5f, true, [](lb::Data_单位主属性* d) { return d->生命值_当前值 > 0; });
-    benchmark::DoNotOptimize(list.data());
+    benchmark::DoNotOptimize(list.表().data());
   }
 }
 BENCHMARK(BM_AreaSearch)->Arg(10)->Arg(40)->Arg(160);
