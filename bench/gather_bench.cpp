@@ -26,7 +26,7 @@ void BM_GatherThreeRows(benchmark::State& state) {
     }
   for (auto _ : state) {
     auto got = m->单位集_收集({2, 3, 1});
-    benchmark::DoNotOptimize(got.data());
+    benchmark::DoNotOptimize(got.表().data());
   }
   state.SetItemsProcessed(state.iterations() * 6 * n);
 }

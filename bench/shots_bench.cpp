@@ -48,7 +48,7 @@ struct 战场 {
       u->set_layer(w->layer("单位"));
       u->transform().set_position({-8.0f + 16.0f * i / 僵尸数, 0, 0});
       auto* d = u->add_component<lb::Data_单位主属性>();
-      d->判断_阵营 = 2;
+      d->设置阵营(2);
       d->判断_行 = 1;
       d->生命值_当前值 = d->生命值_上限值 = 1e9f;
       auto* b = u->add_component<lb::BoxCollider>();
@@ -92,7 +92,7 @@ void BM_AreaSearch(benchmark::State& state) {
   f.w->step();
   for (auto _ : state) {
     auto list = lb::子弹_范围搜索(1, 0, 4.5f, true, [](lb::Data_单位主属性* d) { return d->生命值_当前值 > 0; });
-    benchmark::DoNotOptimize(list.data());
+    benchmark::DoNotOptimize(list.表().data());
   }
 }
 BENCHMARK(BM_AreaSearch)->Arg(10)->Arg(40)->Arg(160);

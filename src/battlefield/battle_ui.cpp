@@ -354,7 +354,7 @@ void Mannger_UI管理器::放置关卡单位(const std::string& 关卡id) {
     Object* o = w.instantiate(u.单位, Vec3{格.x, 格.y - 0.5f - 下移, 格.z});
     auto* d = o ? o->get<Data_单位主属性>() : nullptr;
     if (!d) continue;
-    if (u.阵营) d->判断_阵营 = u.阵营;
+    if (u.阵营) d->设置阵营(u.阵营);
     if (u.方向) d->判断_前进方向 = static_cast<float>(u.方向);
   }
 }

@@ -97,7 +97,9 @@ using R = Data_单位主属性;
 constexpr 浮点项 浮点表[] = {{"单位方向", &R::判断_前进方向},       {"单位生命值", &R::生命值_当前值},
                              {"单位防具值", &R::防具_当前值},         {"状态_豌豆教父BUFF", &R::状态_豌豆教父BUFF},
                              {"状态_贪食茄贡品", &R::状态_贪食茄贡品}};
-constexpr 整数项 整数表[] = {{"单位阵营", &R::判断_阵营}, {"单位宇宙能量", &R::宇宙能量_当前值}, {"状态_蛇草头", &R::状态_蛇草头}};
+// The camp is saved beside these (it is set back through its setter).
+constexpr const char* 阵营键 = "单位阵营";
+constexpr 整数项 整数表[] = {{"单位宇宙能量", &R::宇宙能量_当前值}, {"状态_蛇草头", &R::状态_蛇草头}};
 constexpr 开关项 开关表[] = {{"特性_使用咖啡豆", &R::特性_使用咖啡豆}, {"状态_无法移动", &R::状态_无法移动}};
 
 constexpr const char* 迫击炮 = "西瓜迫击炮";
@@ -164,6 +166,7 @@ void Mannger_UI管理器::无尽保存数据() {
     s.set_float(键("单位初始x", i), d->初始位置.x);
     s.set_float(键("单位初始y", i), d->初始位置.y);
     for (const 浮点项& e : 浮点表) s.set_float(键(e.名, i), d->*e.字段);
+    s.set_int(键(阵营键, i), d->判断_阵营);
     for (const 整数项& e : 整数表) s.set_int(键(e.名, i), d->*e.字段);
     for (const 开关项& e : 开关表) s.set_int(键(e.名, i), d->*e.字段 ? 1 : 0);
     if (d->标签 == 迫击炮)
@@ -198,7 +201,7 @@ void Mannger_UI管理器::无尽读取数据() {
     Data_单位主属性* d = o ? o->get<Data_单位主属性>() : nullptr;
     if (!d) continue;
     d->初始位置 = {s.get_float(键("单位初始x", i)), s.get_float(键("单位初始y", i))};
-    d->判断_阵营 = s.get_int(键("单位阵营", i));
+    d->设置阵营(s.get_int(键(阵营键, i)));
     d->判断_前进方向 = s.get_float(键("单位方向", i));
 
     d->状态_豌豆教父BUFF = s.get_float(键("状态_豌豆教父BUFF", i));

@@ -27,7 +27,7 @@ std::vector<Data_单位主属性*> 全部单位() {
   Mannger_游戏管理器* gm = Mannger_游戏管理器::get();
   if (!gm) return out;
   for (int i = 1; i <= 6; ++i)
-    if (单位集* list = gm->单位集_获取(i)) 遍历单位集(*list, [&](Data_单位主属性* d) { out.push_back(d); });
+    if (const 单位集* list = gm->单位集_获取(i)) 遍历单位集(*list, [&](Data_单位主属性* d) { out.push_back(d); });
   return out;
 }
 
@@ -293,7 +293,7 @@ void Data_地图格子::种植(Data_卡槽& 卡, Mannger_UI管理器& ui) {
         ui.沙盒_应用(*d);
       } else {
         d->判断_前进方向 = static_cast<float>(方向);
-        if (ui.模式_PVP) d->判断_阵营 = 阵营;
+        if (ui.模式_PVP) d->设置阵营(阵营);
       }
       if (底线格子 && ((阵营 == 1 && ui.阵营1准备充分) || (阵营 == 2 && ui.阵营2准备充分))) {
         d->防具_上限值 *= 1.25f;
@@ -308,7 +308,7 @@ void Data_地图格子::种植(Data_卡槽& 卡, Mannger_UI管理器& ui) {
         Vec2 q = 位置(d);
         bool 找到 = false;
         for (int i = 1; i <= 6 && !找到; ++i) {
-          单位集* list = Mannger_游戏管理器::get() ? Mannger_游戏管理器::get()->单位集_获取(i) : nullptr;
+          const 单位集* list = Mannger_游戏管理器::get() ? Mannger_游戏管理器::get()->单位集_获取(i) : nullptr;
           if (!list) continue;
           遍历单位集(*list, [&](Data_单位主属性* g) {
             if (g->标签 != "豌豆教父") return true;

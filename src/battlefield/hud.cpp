@@ -57,7 +57,7 @@ void Mannger_UI管理器::HUD_冰花检查() {
   auto* gm = Mannger_游戏管理器::get();
   if (!gm) return;
   for (int row = 1; row <= 6 && !状态_冰花; ++row) {
-    单位集* list = gm->单位集_获取(row);
+    const 单位集* list = gm->单位集_获取(row);
     if (!list) continue;
     遍历单位集(*list, [&](Data_单位主属性* u) {
       if (u->标签 == "冰花") 状态_冰花 = true;

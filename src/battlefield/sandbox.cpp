@@ -105,7 +105,7 @@ void Mannger_UI管理器::HUD_沙盒面板() {
 
 void Mannger_UI管理器::沙盒_应用(Data_单位主属性& d) {
   读取面板(*this);
-  d.判断_阵营 = 沙盒数据_阵营;
+  d.设置阵营(沙盒数据_阵营);
   d.判断_前进方向 = 沙盒数据_方向;
   for (const 数值栏& e : 数值栏表) {
     InputField* f = (this->*e.栏).get();

@@ -1,5 +1,6 @@
 #include "core/behaviour.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/game_manager.h"
@@ -367,7 +368,10 @@ namespace {
 // The walk of one row's list, written once for the class's own test (called directly, so
 // the compiler sees it in the loop) and for the tests handed in by members.
 template <class F>
-void 行内遍历(Data_单位主属性* S, 单位集* list, F&& 判断, bool 取首个, bool 限敌方存活) {
+void 行内遍历(Data_单位主属性* S, int 行, F&& 判断, bool 取首个, bool 限敌方存活) {
+  auto* m = Mannger_游戏管理器::get();
+  const 单位集* list = m ? m->单位集_获取(行) : nullptr;
+  if (!list) return;
   // By index over the live list: a test that makes a unit join this row must not
   // invalidate the walk. The side and life are read as the test would read them, at
   // the candidate's turn, so skipping on them never changes what the test picks.
@@ -379,10 +383,45 @@ void 行内遍历(Data_单位主属性* S, 单位集* list, F&& 判断, bool 取
     });
     return;
   }
+  size_t k = 0;
+  // A searcher of camp 1 or 2 in a row of those two camps alone meets its enemies in the
+  // other camp's list, in the whole row's order. Should a test turn the searcher or
+  // bring a third camp into the row, the walk goes on over the whole row from there.
+  if (const int 阵营 = S->判断_阵营; (阵营 == 1 || 阵营 == 2) && !m->行有他阵营(行)) {
+    const 阵营单位集& 表 = *m->阵营集_获取(行, 3 - 阵营);
+    for (size_t j = 0;;) {
+      const 阵营项* 项 = 表.data();
+      const size_t n = 表.size();
+      Data_单位主属性* d = nullptr;
+      for (; j < n; ++j) {
+        d = 项[j].单位.get();
+        if (d && d->生命值_当前值 > 0) break;
+      }
+      if (j >= n) return;
+      const uint64_t 序 = 项[j].序;
+      const bool 中 = 判断(d);
+      if (中) {
+        S->判断_当前目标 = Ref<Data_单位主属性>(d);
+        if (取首个) return;
+      }
+      if (S->判断_阵营 != 阵营 || m->行有他阵营(行)) {
+        k = m->单位集_序后位置(行, 序);
+        break;
+      }
+      // The test may have moved entries before this one (a unit changing camp): find
+      // the next entry by number.
+      if (j < 表.size() && 表[j].序 == 序) {
+        ++j;
+      } else {
+        j = static_cast<size_t>(
+            std::upper_bound(表.begin(), 表.end(), 序, [](uint64_t s, const 阵营项& e) { return s < e.序; }) - 表.begin());
+      }
+    }
+  }
   // The skip runs in a loop that writes nothing, so the list's bounds and the handle
   // table stay in registers over the searcher's own crowd; only the test can change
   // the list, the handles or the searcher's side, so they are read again after it.
-  for (size_t k = 0;; ++k) {
+  for (;; ++k) {
     const int 阵营 = S->判断_阵营;
     const Ref<Data_单位主属性>* 项 = list->data();
     const size_t n = list->size();
@@ -398,18 +437,12 @@ void 行内遍历(Data_单位主属性* S, 单位集* list, F&& 判断, bool 取
   }
 }
 
-单位集* 行列表(int 行) {
-  auto* m = Mannger_游戏管理器::get();
-  return m ? m->单位集_获取(行) : nullptr;
-}
 }  // namespace
 
 void AI_单位行为::行内搜索(bool 首个即停) {
   Data_单位主属性* S = 记录();
   if (!S || S->判断_行 == 0) return;
-  单位集* list = 行列表(S->判断_行);
-  if (!list) return;
-  行内遍历(S, list, [this](Data_单位主属性* d) { return 判断_目标判断(d); }, 首个即停, 目标限敌方存活());
+  行内遍历(S, S->判断_行, [this](Data_单位主属性* d) { return 判断_目标判断(d); }, 首个即停, 目标限敌方存活());
 }
 
 void AI_单位行为::搜索目标(const std::function<bool(Data_单位主属性*)>& 判断, bool 取首个, bool 限敌方存活) {
@@ -421,9 +454,7 @@ void AI_单位行为::搜索目标(const std::function<bool(Data_单位主属性
 void AI_单位行为::搜索目标(int 行, const std::function<bool(Data_单位主属性*)>& 判断, bool 取首个, bool 限敌方存活) {
   Data_单位主属性* S = 记录();
   if (!S) return;
-  单位集* list = 行列表(行);
-  if (!list) return;
-  行内遍历(S, list, 判断, 取首个, 限敌方存活);
+  行内遍历(S, 行, 判断, 取首个, 限敌方存活);
 }
 
 // ---- state changes ----

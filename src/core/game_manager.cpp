@@ -41,7 +41,7 @@ void Mannger_游戏管理器::on_frame() { 魔法书叶处理(); }
 
 float Mannger_游戏管理器::游戏帧时间() const { return world().dt() * 游戏属性_游戏速度; }
 
-单位集* Mannger_游戏管理器::单位集_获取(int i) {
+单位集* Mannger_游戏管理器::行(int i) {
   switch (i) {
     case 1: return &Obj单位集1;
     case 2: return &Obj单位集2;
@@ -53,40 +53,85 @@ float Mannger_游戏管理器::游戏帧时间() const { return world().dt() * �
   }
 }
 
+const 单位集* Mannger_游戏管理器::单位集_获取(int i) const { return const_cast<Mannger_游戏管理器*>(this)->行(i); }
+
+const 阵营单位集* Mannger_游戏管理器::阵营集_获取(int i, int 阵营) const {
+  if (i < 1 || i > 6 || 阵营表号(阵营) == 阵营_他) return nullptr;
+  return &阵营集_[i - 1][阵营];
+}
+
+bool Mannger_游戏管理器::行有他阵营(int i) const {
+  return i >= 1 && i <= 6 && !阵营集_[i - 1][阵营_他].empty();
+}
+
 void Mannger_游戏管理器::单位集_添加(int i, Data_单位主属性* obj) {
   if (!obj) return;
   obj->object().set_layer(层_单位);
-  if (单位集* list = 单位集_获取(i)) list->push_back(Ref<Data_单位主属性>(obj));
+  单位集* list = 行(i);
+  if (!list) return;
+  list->push_back(Ref<Data_单位主属性>(obj));
+  阵营行(i, obj->判断_阵营)->push_back({Ref<Data_单位主属性>(obj), ++行序_});
+  ++obj->行登记数;
 }
 
 void Mannger_游戏管理器::单位集_删除(int i, Data_单位主属性* obj, bool 全部) {
-  单位集* list = 单位集_获取(i);
+  单位集* list = 行(i);
   if (!list || !obj) return;
   auto 是 = [&](const Ref<Data_单位主属性>& r) { return r.get() == obj; };
+  auto 项是 = [&](const 阵营项& e) { return e.单位.get() == obj; };
+  // A unit's entries are all in its camp's list, in the whole row's order, so the first
+  // of them there is the whole row's first.
+  阵营单位集& 表 = *阵营行(i, obj->判断_阵营);
   if (全部) {
+    const size_t n = list->size();
     list->erase(std::remove_if(list->begin(), list->end(), 是), list->end());
+    obj->行登记数 -= static_cast<int>(n - list->size());
+    表.erase(std::remove_if(表.begin(), 表.end(), 项是), 表.end());
     return;
   }
   auto it = std::find_if(list->begin(), list->end(), 是);
-  if (it != list->end()) list->erase(it);
+  if (it == list->end()) return;
+  list->erase(it);
+  --obj->行登记数;
+  auto e = std::find_if(表.begin(), 表.end(), 项是);
+  if (e != 表.end()) 表.erase(e);
 }
 
-std::vector<Data_单位主属性*> Mannger_游戏管理器::单位集_收集(std::initializer_list<int> 行集,
-                                                          const std::function<bool(Data_单位主属性*)>& 判断) {
-  return 收集行(行集.begin(), 行集.size(), 判断);
+void Mannger_游戏管理器::单位集_清空(int i) {
+  单位集* list = 行(i);
+  if (!list) return;
+  for (auto& r : *list)
+    if (Data_单位主属性* d = r.get()) --d->行登记数;
+  list->clear();
+  for (auto& 表 : 阵营集_[i - 1]) 表.clear();
 }
 
-std::vector<Data_单位主属性*> Mannger_游戏管理器::单位集_收集(const std::vector<int>& 行集,
-                                                          const std::function<bool(Data_单位主属性*)>& 判断) {
-  return 收集行(行集.data(), 行集.size(), 判断);
+void Mannger_游戏管理器::单位集_换阵营(Data_单位主属性* obj, int 旧阵营, int 新阵营) {
+  if (!obj || 阵营表号(旧阵营) == 阵营表号(新阵营)) return;
+  auto 项是 = [&](const 阵营项& e) { return e.单位.get() == obj; };
+  for (int i = 1; i <= 6; ++i) {
+    阵营单位集& 旧 = *阵营行(i, 旧阵营);
+    阵营单位集& 新 = *阵营行(i, 新阵营);
+    auto 首 = std::find_if(旧.begin(), 旧.end(), 项是);
+    if (首 == 旧.end()) continue;
+    for (auto it = 首; it != 旧.end(); ++it) {
+      if (!项是(*it)) continue;
+      auto 位 = std::upper_bound(新.begin(), 新.end(), it->序, [](uint64_t s, const 阵营项& e) { return s < e.序; });
+      新.insert(位, *it);
+    }
+    旧.erase(std::remove_if(首, 旧.end(), 项是), 旧.end());
+  }
 }
 
-std::vector<Data_单位主属性*> Mannger_游戏管理器::收集行(const int* 行集, size_t n,
-                                                    const std::function<bool(Data_单位主属性*)>& 判断) {
-  std::vector<Data_单位主属性*> out;
-  if (判断) 单位集_收集到(行集, n, 判断, out);
-  else 单位集_收集到(行集, n, [](Data_单位主属性*) { return true; }, out);
-  return out;
+size_t Mannger_游戏管理器::单位集_序后位置(int i, uint64_t 序) const {
+  if (i < 1 || i > 6) return 0;
+  // The whole row is the camps' lists merged by number: the entries before the first
+  // one numbered above 序 are those of every camp's list numbered up to it.
+  size_t 位 = 0;
+  for (const 阵营单位集& 表 : 阵营集_[i - 1])
+    位 += static_cast<size_t>(std::upper_bound(表.begin(), 表.end(), 序, [](uint64_t s, const 阵营项& e) { return s < e.序; }) -
+                              表.begin());
+  return 位;
 }
 
 bool Mannger_游戏管理器::判断_目标判断_魔法书叶(const Data_单位主属性* d) const {
@@ -103,7 +148,7 @@ void Mannger_游戏管理器::魔法书叶处理() {
   // A copy: the statuses sent below may make receivers touch the row lists.
   单位集 all;
   for (int i = 1; i <= 6; ++i) {
-    const 单位集& row = *单位集_获取(i);
+    const 单位集& row = *行(i);
     all.insert(all.end(), row.begin(), row.end());
   }
   int leaves = 0;

@@ -38,6 +38,19 @@ void 遍历单位集(const 单位集& list, F&& fn) {
   }
 }
 
+// An entry of one camp's row list: the unit and the number its entry took when it joined
+// the whole row, so each camp's list keeps the whole row's order (a search's ties are
+// decided by that order).
+struct 阵营项 {
+  Ref<Data_单位主属性> 单位;
+  uint64_t 序 = 0;
+};
+using 阵营单位集 = std::vector<阵营项>;
+
+// The camps that have lists of their own; the entries of any other camp share one list.
+constexpr int 阵营_他 = 0;
+inline int 阵营表号(int 阵营) { return 阵营 == 1 || 阵营 == 2 ? 阵营 : 阵营_他; }
+
 class Mannger_游戏管理器 : public Component {
   LB_COMPONENT(Mannger_游戏管理器)
  public:
@@ -51,7 +64,6 @@ class Mannger_游戏管理器 : public Component {
   }
 
   单位集 Obj总单位集;
-  单位集 Obj单位集1, Obj单位集2, Obj单位集3, Obj单位集4, Obj单位集5, Obj单位集6;
 
   float 检测_时间上限 = 1;
   float 检测_时间间隔 = 0.1f;
@@ -74,33 +86,53 @@ class Mannger_游戏管理器 : public Component {
   // Puts the unit on layer 12 and, for rows 1..6, appends it to that row (duplicates allowed).
   void 单位集_添加(int i, Data_单位主属性* obj);
   void 单位集_添加(int i, const Ref<Data_单位主属性>& obj) { 单位集_添加(i, obj.get()); }
-  // The live list of row i, or null outside 1..6.
-  单位集* 单位集_获取(int i);
+  // The live list of row i (every camp, in the order the units joined), or null outside 1..6.
+  const 单位集* 单位集_获取(int i) const;
+  // The entries of row i whose unit is of camp 1 or 2, in the whole row's order; null
+  // outside rows 1..6 and for any other camp.
+  const 阵营单位集* 阵营集_获取(int i, int 阵营) const;
+  // Whether row i holds entries of a camp other than 1 and 2 (a search for "not my
+  // camp" then cannot read one camp's list alone).
+  bool 行有他阵营(int i) const;
   // Removes the first occurrence of obj from row i (1..6), or with 全部 every one.
   void 单位集_删除(int i, Data_单位主属性* obj, bool 全部 = false);
   void 单位集_删除(int i, const Ref<Data_单位主属性>& obj, bool 全部 = false) { 单位集_删除(i, obj.get(), 全部); }
+  // Empties row i (1..6); the units keep their layer.
+  void 单位集_清空(int i);
+  // Moves obj's entries in every row from its old camp's list to its new one's, each to
+  // its place by the whole row's order. The record's camp setter calls it.
+  void 单位集_换阵营(Data_单位主属性* obj, int 旧阵营, int 新阵营);
+  // The index in row i's whole list of the first entry that joined after the entry
+  // numbered 序 (the whole list's size when none did): where a walk of one camp's list
+  // goes on over the whole row.
+  size_t 单位集_序后位置(int i, uint64_t 序) const;
   // The live units of the rows, in the order the rows are given and each row in list
-  // order, that pass `判断`; each unit at most once, however often the lists hold it.
-  // Rows outside 1..6 add nothing. The pointers hold for the rest of the frame.
-  std::vector<Data_单位主属性*> 单位集_收集(std::initializer_list<int> 行集,
-                                          const std::function<bool(Data_单位主属性*)>& 判断 = {});
-  // The same with the test called directly (a lambda needs no std::function), into `out`
-  // (cleared first), so a caller that keeps its buffer gathers without allocating.
+  // order, that pass `判断` (all of them without one); each unit at most once, however
+  // often the lists hold it. Rows outside 1..6 add nothing. The list is borrowed from a
+  // kept stack (a gather allocates nothing once the stack has grown); its pointers hold
+  // for the rest of the frame.
+  借用单位表 单位集_收集(std::initializer_list<int> 行集) {
+    return 单位集_收集(行集, [](Data_单位主属性*) { return true; });
+  }
+  template <class F>
+  借用单位表 单位集_收集(std::initializer_list<int> 行集, F&& 判断) {
+    借用单位表 out;
+    if constexpr (std::is_same_v<std::decay_t<F>, std::function<bool(Data_单位主属性*)>>) {
+      if (!判断) {
+        单位集_收集到(行集, [](Data_单位主属性*) { return true; }, out.表());
+        return out;
+      }
+    }
+    单位集_收集到(行集, 判断, out.表());
+    return out;
+  }
+  // The same into `out` (cleared first), with the test called directly.
   template <class F>
   void 单位集_收集到(std::initializer_list<int> 行集, F&& 判断, std::vector<Data_单位主属性*>& out) {
     单位集_收集到(行集.begin(), 行集.size(), std::forward<F>(判断), out);
   }
   template <class F>
   void 单位集_收集到(const int* 行集, size_t 行数, F&& 判断, std::vector<Data_单位主属性*>& out);
-  template <class F, class = std::enable_if_t<std::is_invocable_r_v<bool, F&, Data_单位主属性*> &&
-                                              !std::is_same_v<std::decay_t<F>, std::function<bool(Data_单位主属性*)>>>>
-  std::vector<Data_单位主属性*> 单位集_收集(std::initializer_list<int> 行集, F&& 判断) {
-    std::vector<Data_单位主属性*> out;
-    单位集_收集到(行集, 判断, out);
-    return out;
-  }
-  std::vector<Data_单位主属性*> 单位集_收集(const std::vector<int>& 行集,
-                                          const std::function<bool(Data_单位主属性*)>& 判断 = {});
   bool 判断_目标判断_魔法书叶(const Data_单位主属性* data) const;
 
   // Frame time in game time: dt × game speed.
@@ -110,8 +142,16 @@ class Mannger_游戏管理器 : public Component {
   void on_frame() override;
 
  private:
+  单位集* 行(int i);
+  阵营单位集* 阵营行(int i, int 阵营) { return i >= 1 && i <= 6 ? &阵营集_[i - 1][阵营表号(阵营)] : nullptr; }
+
+  单位集 Obj单位集1, Obj单位集2, Obj单位集3, Obj单位集4, Obj单位集5, Obj单位集6;
+  // Each row's entries again, split by camp (the other camps', camp 1's, camp 2's).
+  阵营单位集 阵营集_[6][3];
+  // The number the next row entry takes; it only grows, so each list is in order of it.
+  uint64_t 行序_ = 0;
+
   void 魔法书叶处理();
-  std::vector<Data_单位主属性*> 收集行(const int* 行集, size_t n, const std::function<bool(Data_单位主属性*)>& 判断);
   // Each gather marks the units it takes with its own number; a gather started from
   // inside another's test falls back to a set, so it leaves the outer marks alone.
   static inline uint64_t 收集序号_ = 0;

@@ -182,7 +182,7 @@ void Data_单位主属性::挑战_病毒性扩散() {
       if (!u) continue;
       w.instantiate("Tx_特效_根除者召唤", u->transform().position());
       if (auto* d = u->get<Data_单位主属性>()) {
-        d->判断_阵营 = 判断_阵营;
+        d->设置阵营(判断_阵营);
         d->判断_前进方向 = 判断_前进方向;
       }
     }

@@ -381,6 +381,14 @@ void Data_单位主属性::水域_离开() {
   判断_在水中 = 水域数_ > 0;
 }
 
+void Data_单位主属性::设置阵营(int 阵营) {
+  const int 旧 = 判断_阵营;
+  if (旧 == 阵营) return;
+  判断_阵营.set(阵营);
+  if (行登记数 > 0)
+    if (auto* gm = Mannger_游戏管理器::get()) gm->单位集_换阵营(this, 旧, 阵营);
+}
+
 // ---- life cycle ----
 
 float Data_单位主属性::游戏帧时间() const {
@@ -461,7 +469,7 @@ void Data_单位主属性::帧步骤() {
       Vec3 p = transform().position();
       if (Object* o = 按名创建(w, "Obj_小喷菇", Vec3(p.x, p.y, 0))) {
         if (auto* d = o->get<Data_单位主属性>()) {
-          d->判断_阵营 = 判断_阵营;
+          d->设置阵营(判断_阵营);
           d->判断_前进方向 = 判断_前进方向;
         }
       }
@@ -561,7 +569,7 @@ void Data_单位主属性::on_destroy() {
   // A fallen mushroom wakes the revenge mushrooms of its row (not sleeping ones).
   if (种族_蘑菇) {
     auto* gm = Mannger_游戏管理器::get();
-    单位集* list = gm ? gm->单位集_获取(判断_行) : nullptr;
+    const 单位集* list = gm ? gm->单位集_获取(判断_行) : nullptr;
     if (list) {
       // By index over the units listed when the walk began: a shot may register new
       // units in this row and move the list's storage.

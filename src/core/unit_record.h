@@ -84,7 +84,9 @@ class Data_单位主属性 : public Component {
   Ref<Data_单位主属性> 判断_当前目标;
   float 判断_前进方向 = 0;
   float 判断_当前方向 = 0;
-  int 判断_阵营 = 0;
+  // The camp (1 the plants, 2 the zombies): set through 设置阵营, which moves the unit's
+  // row entries to the lists of its new camp.
+  Guarded<int, Data_单位主属性> 判断_阵营;
   int 判断_行 = 0;
   int 判断_体型 = 1;
   bool 判断_已死亡 = false;
@@ -287,6 +289,13 @@ class Data_单位主属性 : public Component {
   // The game manager's gathers mark each unit they take, so a unit that two row lists
   // hold is taken once without searching what was already taken.
   uint64_t 收集标记 = 0;
+
+  // Changes the camp; a unit in rows has its entries moved between the manager's
+  // per-camp lists, each to its place in the order of the whole row.
+  void 设置阵营(int 阵营);
+  // How many row entries the manager holds of this unit (kept by the manager), so a
+  // camp change of a unit in no row touches no list.
+  int 行登记数 = 0;
 
   // ---- engine steps ----
   void on_start() override;

@@ -219,7 +219,45 @@ class TypeRegistry {
   }
 };
 
+// A number the program reads as freely as the plain value but writes only through its
+// owner's setter, which keeps something else in step with it (a unit's camp and the
+// manager's per-camp row lists). Reflection reads, writes and hashes it as the value.
+template <class T, class Owner>
+class Guarded {
+ public:
+  using value_type = T;
+  constexpr operator T() const { return v_; }
+  constexpr T value() const { return v_; }
+
+ private:
+  friend Owner;
+  template <class, class>
+  friend struct FieldTraits;
+  Guarded& operator=(const Guarded&) = default;
+  void set(T v) { v_ = v; }
+  T v_{};
+};
+
+template <class T, class Owner>
+struct FieldTraits<Guarded<T, Owner>> {
+  static const char* type_name() { return FieldTraits<T>::type_name(); }
+  static void read(Guarded<T, Owner>& out, const Json& j, LoadContext& ctx) {
+    T v = out.v_;
+    FieldTraits<T>::read(v, j, ctx);
+    out.v_ = v;
+  }
+  static Json write(const Guarded<T, Owner>& v) { return FieldTraits<T>::write(v.v_); }
+  static void hash(const Guarded<T, Owner>& v, Hasher& h) { FieldTraits<T>::hash(v.v_, h); }
+  // Reflection's own write: used while an object is made, before anything depends on it.
+  static void assign(Guarded<T, Owner>& out, T v) { out.v_ = v; }
+};
+
 namespace detail {
+template <class T>
+struct is_guarded : std::false_type {};
+template <class T, class O>
+struct is_guarded<Guarded<T, O>> : std::true_type {};
+
 template <class T>
 constexpr bool is_scalar_field =
     std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, std::string> ||
@@ -251,6 +289,10 @@ class TypeBuilder {
     if constexpr (detail::is_scalar_field<M>) {
       f.get = [cacc](const Component& c) { return to_value(cacc(c)); };
       f.set = [acc](Component& c, const Value& v) { acc(c) = value_as<M>(v); return true; };
+    } else if constexpr (detail::is_guarded<M>::value) {
+      using V = typename M::value_type;
+      f.get = [cacc](const Component& c) { return to_value(cacc(c).value()); };
+      f.set = [acc](Component& c, const Value& v) { FieldTraits<M>::assign(acc(c), value_as<V>(v)); return true; };
     } else {
       f.get = [](const Component&) { return Value{}; };
       f.set = [](Component&, const Value&) { return false; };

@@ -74,7 +74,7 @@ bool 子弹_在高度窗口(float h, const Data_单位主属性& u, float 余量
   return u.判断_高度 <= h && h <= u.判断_高度 + u.判断_身高 * u.属性修正_尺寸 + 余量;
 }
 
-std::vector<Data_单位主属性*> 子弹_范围搜索(int 行, float 子弹x, float R, bool 三行,
+借用单位表 子弹_范围搜索(int 行, float 子弹x, float R, bool 三行,
                                             const std::function<bool(Data_单位主属性*)>& 判断) {
   auto* m = Mannger_游戏管理器::get();
   if (!m) return {};

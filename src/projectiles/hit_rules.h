@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/borrowed_units.h"
 #include "core/hit_forms.h"
 #include "core/output.h"
 #include "platform/object.h"
@@ -75,7 +76,7 @@ bool 子弹_在高度窗口(float h, const Data_单位主属性& 单位, float �
 // first, then (三行) the rows below and above; each entry must pass `判断` and lie
 // within R of the shot's x (横向距离), in the shot's row or (三行) a neighbouring one.
 // Destroyed entries are skipped, and a unit listed twice is taken once.
-std::vector<Data_单位主属性*> 子弹_范围搜索(int 行, float 子弹x, float R, bool 三行,
+借用单位表 子弹_范围搜索(int 行, float 子弹x, float R, bool 三行,
                                             const std::function<bool(Data_单位主属性*)>& 判断);
 
 // The height a shot gives the visual of a status it sends: the unit's height times its

@@ -160,7 +160,7 @@ class 卡槽夹具 : public ::testing::Test {
     o->set_tag("单位");
     auto* d = o->add_component<Data_单位主属性>();
     d->标签 = 标签;
-    d->判断_阵营 = 阵营;
+    d->设置阵营(阵营);
     d->生命值_上限值 = d->生命值_当前值 = 100;
     if (setup) setup(*d);
     gm->单位集_添加(行, d);

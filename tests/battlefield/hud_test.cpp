@@ -120,7 +120,7 @@ class HUD测试 : public ::testing::Test {
     o->transform().set_position(at);
     auto* d = o->add_component<Data_单位主属性>();
     d->标签 = 标签;
-    d->判断_阵营 = 1;
+    d->设置阵营(1);
     d->生命值_上限值 = d->生命值_当前值 = 300;
     d->状态机_状态 = 状态;
     if constexpr (!std::is_void_v<Behaviour>) o->add_component<Behaviour>();

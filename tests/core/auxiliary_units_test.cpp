@@ -43,7 +43,7 @@ class 测试_玉米狗 : public Component {
     Object* o = world().instantiate("Obj_测试狗窝", transform().position());
     auto* k = o->get<AI_玉米狗窝ai>();
     k->主人 = object().ref();
-    o->get<Data_单位主属性>()->判断_阵营 = object().get<Data_单位主属性>()->判断_阵营;
+    o->get<Data_单位主属性>()->设置阵营(object().get<Data_单位主属性>()->判断_阵营);
     狗窝 = Ref<AI_玉米狗窝ai>(k);
   }
   void on_frame() override {
@@ -154,7 +154,7 @@ TEST_F(辅助单位, FallenFlagDropsFourPiecesOnceAndCostsItsCampAPoint) {
     SCOPED_TRACE(camp);
     SetUp();
     Data_单位主属性* d = 放("Obj_Z科技旗帜", {1, -1, 0});
-    d->判断_阵营 = camp;
+    d->设置阵营(camp);
     d->判断_前进方向 = -1;
     d->属性修正_尺寸 = 1.5f;
     d->判断_高度 = 0.5f;
@@ -246,7 +246,7 @@ TEST_F(辅助单位, OnlyBlowsAndShotsSoundOnATombstone) {
 TEST_F(辅助单位, ObstaclesTakeNoTargetsAndKeepStanding) {
   // An enemy right in front in the same row: a unit with a search would take it.
   Data_单位主属性* enemy = w->create("植物")->add_component<Data_单位主属性>();
-  enemy->判断_阵营 = 1;
+  enemy->设置阵营(1);
   enemy->判断_行 = 1;
   enemy->生命值_当前值 = 100;
   enemy->transform().set_position({-0.5f, 0, 0});
@@ -256,7 +256,8 @@ TEST_F(辅助单位, ObstaclesTakeNoTargetsAndKeepStanding) {
     Data_单位主属性* d = 放(t);
     d->判断_行 = 1;
     d->攻击_范围 = 5;
-    gm->Obj单位集1 = {Ref<Data_单位主属性>(enemy)};
+    gm->单位集_清空(1);
+    gm->单位集_添加(1, enemy);
     w->run_frames(30);
     EXPECT_FALSE(d->判断_当前目标);
     EXPECT_EQ(d->状态机_状态, "stand");

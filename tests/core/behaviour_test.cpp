@@ -115,7 +115,7 @@ struct 战场 {
   }
   Data_单位主属性* 靶(Vec2 p, int camp, int row) {
     auto* d = w.instantiate("Obj_靶", Vec3(p))->get<Data_单位主属性>();
-    d->判断_阵营 = camp;
+    d->设置阵营(camp);
     d->判断_行 = row;
     return d;
   }
@@ -308,7 +308,7 @@ TEST(TargetSearch, ZombieKeepsTheNearestAndTiesKeepTheEarlier) {
     Data_单位主属性* Cd = f.靶({5 - c.候选, 0}, 1, 1);
     f.w.step();
     T->判断_厚度 = c.靶厚度;
-    f.m->Obj单位集1.clear();
+    f.m->单位集_清空(1);
     for (auto* d : c.先候选 ? std::vector{Cd, T} : std::vector{T, Cd}) f.m->单位集_添加(1, d);
     z->行动_目标集判断();
     EXPECT_TRUE(S->判断_当前目标 == (c.期望候选 ? Cd : T));
@@ -378,7 +378,7 @@ TEST(TargetSearch, OwnCampAndTheDeadAreSteppedOverOnlyForATestThatRefusesThem) {
     Data_单位主属性* near = f.靶({3.5f, 0}, 1, 1);
     f.w.step();
     S->判断_行 = 1;
-    f.m->Obj单位集1.clear();
+    f.m->单位集_清空(1);
     for (auto* d : {own1, dead, far, own2, near}) f.m->单位集_添加(1, d);
     dead->生命值_当前值 = 0;
     z->问询 = 0;
@@ -414,13 +414,43 @@ TEST(TargetSearch, WalkSurvivesAUnitJoiningTheRowDuringTheSearch) {
   Data_单位主属性* summoned = f.靶({4, 0}, 1, 1);
   f.w.step();
   S->判断_行 = 1;
-  f.m->Obj单位集1.clear();
+  f.m->单位集_清空(1);  // gives the storage back, so the joins mid-walk move it
   f.m->单位集_添加(1, far);
-  f.m->Obj单位集1.shrink_to_fit();
   z->召唤 = summoned;
   z->行动_目标集判断();
-  EXPECT_EQ(f.m->Obj单位集1.size(), 101u);
+  EXPECT_EQ(f.m->单位集_获取(1)->size(), 101u);
   EXPECT_TRUE(S->判断_当前目标 == summoned);  // the entries added mid-walk were tested too
+}
+
+// A unit charmed while in the rows is met by the search of the camp it joined, at its
+// place in the whole row (an equally near unit listed after it does not take its turn),
+// and no longer by its old camp's.
+TEST(TargetSearch, AUnitCharmedInTheRowsIsFoundByItsNewEnemiesInRowOrder) {
+  战场 f;
+  auto* z = f.放<测试僵尸ai>("Obj_僵尸", {5, 0});
+  Data_单位主属性* S = z->记录();
+  Data_单位主属性* 先 = f.靶({3, 0}, 2, 1);
+  Data_单位主属性* 后 = f.靶({3, 0}, 1, 1);
+  f.w.step();
+  S->判断_行 = 1;
+  S->攻击_范围 = 3;
+  ASSERT_EQ(S->判断_阵营, 2);
+  f.m->单位集_清空(1);
+  for (auto* d : {S, 先, 后}) f.m->单位集_添加(1, d);
+  auto 搜索 = [&] {
+    S->判断_当前目标 = {};
+    z->行动_目标集判断();
+    return S->判断_当前目标.get();
+  };
+  EXPECT_EQ(搜索(), 后);
+  先->设置阵营(1);
+  EXPECT_EQ(搜索(), 先) << "listed first in the row, as near: it wins the tie";
+  后->设置阵营(2);
+  EXPECT_EQ(搜索(), 先);
+  先->设置阵营(2);
+  EXPECT_EQ(搜索(), nullptr) << "every unit left of the row is the searcher's own";
+  后->设置阵营(3);
+  EXPECT_EQ(搜索(), 后) << "a third camp is an enemy too";
 }
 
 // A search whose test changes the searcher's own side at the first unit it is asked
@@ -431,7 +461,7 @@ class 倒戈僵尸ai : public 测试僵尸ai {
   int 新阵营 = 0;
   static void reflect(TypeBuilder& b) { 测试僵尸ai::reflect(b); }
   bool 判断_目标判断(Data_单位主属性* d) override {
-    if (新阵营) 记录()->判断_阵营 = std::exchange(新阵营, 0);
+    if (新阵营) 记录()->设置阵营(std::exchange(新阵营, 0));
     return AI_单位行为::判断_目标判断(d);
   }
 };
@@ -447,7 +477,7 @@ TEST(TargetSearch, ASideChangedByTheTestCountsForTheRestOfTheWalk) {
   f.w.step();
   S->判断_行 = 1;
   ASSERT_EQ(S->判断_阵营, 2);
-  f.m->Obj单位集1.clear();
+  f.m->单位集_清空(1);
   for (auto* d : {first, was_own, now_own}) f.m->单位集_添加(1, d);
   z->新阵营 = 1;
   z->行动_目标集判断();

@@ -186,7 +186,7 @@ TEST(FailureLine, OnlyAHealthyZombieWhileTheGameRunsEndsTheBattle) {
     // Not a walker: the mower stays out of it.
     Data_单位主属性* u = f.单位({-6, 底线(3)});
     u->判断_移动型单位 = false;
-    u->判断_阵营 = e.阵营;
+    u->设置阵营(e.阵营);
     u->生命值_当前值 = e.生命值;
     f.m->游戏属性_游戏速度 = e.游戏速度;
     f.w.run_frames(2);
@@ -309,7 +309,7 @@ TEST(Lawnmower, IgnoresBossesNonWalkersAlliesAndTheDying) {
     Data_单位主属性* u = f.单位({-5, 底线(1)});
     u->判断_移动型单位 = e.移动型;
     u->判断_Boss = e.Boss;
-    u->判断_阵营 = e.阵营;
+    u->设置阵营(e.阵营);
     u->生命值_当前值 = e.生命值;
     f.w.run_frames(2);
     f.移到(u, {-9.6f, 底线(1)});
@@ -329,7 +329,7 @@ TEST(Lawnmower, MirroredMowerOfTheZombieCampDrivesLeft) {
   auto* g = o->get<Wj_割草机>();
   g->阵营 = 2;
   Data_单位主属性* u = f.单位({5, 底线(3)});
-  u->判断_阵营 = 1;
+  u->设置阵营(1);
   f.w.run_frames(2);
   u->transform().set_position(Vec3(9.4f, 底线(3)));
   ASSERT_TRUE(等待启动(f, g));
@@ -576,7 +576,7 @@ TEST(DiscreteMove, MeetsTheWorldObjectsItPassedOver) {
     战场 f;
     Data_单位主属性* u = f.单位({-6, 底线(3)});
     u->判断_移动型单位 = e.步行者;
-    u->判断_阵营 = e.阵营;
+    u->设置阵营(e.阵营);
     f.w.run_frames(2);
     ObjectRef o = u->object().ref();
     const Vec3 to(e.到, 底线(3), 0);

@@ -66,11 +66,11 @@ TEST(RowRegistry, UnitEnteringRowAreaJoinsOnceAndAgainAfterReRegisterLayer) {
   EXPECT_EQ(u->object().layer(), 层_单位);
   EXPECT_EQ(u->判断_行, 3);
   EXPECT_EQ(f.数(3, u), 1u);
-  EXPECT_EQ(f.m->Obj单位集3.size(), 1u);
+  EXPECT_EQ((*f.m->单位集_获取(3)).size(), 1u);
 
   // Standing on in the area adds nothing: registered units are not reported.
   f.w.run_frames(30);
-  EXPECT_EQ(f.m->Obj单位集3.size(), 1u);
+  EXPECT_EQ((*f.m->单位集_获取(3)).size(), 1u);
 
   // What a row change does: out of the list, back to the waiting layer, into the next row.
   f.m->单位集_删除(3, u);
@@ -87,7 +87,7 @@ TEST(RowRegistry, UnitEnteringRowAreaJoinsOnceAndAgainAfterReRegisterLayer) {
   u->object().set_layer(层_待注册单位);
   f.w.run_frames(3);
   EXPECT_EQ(f.数(4, u), 1u);
-  EXPECT_EQ(f.m->Obj单位集4.size(), 1u);
+  EXPECT_EQ((*f.m->单位集_获取(4)).size(), 1u);
 }
 
 TEST(RowRegistry, ColliderWithoutRecordIsIgnored) {
@@ -98,7 +98,7 @@ TEST(RowRegistry, ColliderWithoutRecordIsIgnored) {
   auto* c = stray->add_component<BoxCollider>();
   c->body = true;
   f.w.run_frames(2);
-  EXPECT_TRUE(f.m->Obj单位集2.empty());
+  EXPECT_TRUE((*f.m->单位集_获取(2)).empty());
   EXPECT_EQ(stray->layer(), 层_待注册单位);
 }
 
@@ -110,7 +110,7 @@ TEST(RowRegistry, ListOperationsByRowNumber) {
   EXPECT_EQ(f.m->单位集_获取(7), nullptr);
   EXPECT_EQ(f.m->单位集_获取(-1), nullptr);
   for (int i = 1; i <= 6; ++i) ASSERT_NE(f.m->单位集_获取(i), nullptr) << i;
-  EXPECT_EQ(f.m->单位集_获取(6), &f.m->Obj单位集6);
+  for (int i = 2; i <= 6; ++i) EXPECT_NE(f.m->单位集_获取(i), f.m->单位集_获取(i - 1)) << i;
 
   // Outside 1..6 only the layer changes.
   f.m->单位集_添加(0, a);
@@ -122,12 +122,72 @@ TEST(RowRegistry, ListOperationsByRowNumber) {
   f.m->单位集_添加(5, b);
   f.m->单位集_添加(5, a);
   f.m->单位集_删除(5, a);
-  ASSERT_EQ(f.m->Obj单位集5.size(), 2u);
-  EXPECT_TRUE(f.m->Obj单位集5[0] == b);
-  EXPECT_TRUE(f.m->Obj单位集5[1] == a);
+  ASSERT_EQ((*f.m->单位集_获取(5)).size(), 2u);
+  EXPECT_TRUE((*f.m->单位集_获取(5))[0] == b);
+  EXPECT_TRUE((*f.m->单位集_获取(5))[1] == a);
   f.m->单位集_删除(9, a);  // no such row: nothing
   f.m->单位集_删除(5, nullptr);
-  EXPECT_EQ(f.m->Obj单位集5.size(), 2u);
+  EXPECT_EQ((*f.m->单位集_获取(5)).size(), 2u);
+}
+
+// Each camp's list holds the row's entries of that camp in the whole row's order; a
+// camp changed while the unit is in rows moves every entry of it to its place there.
+TEST(RowRegistry, CampListsFollowCampChangesInTheWholeRowsOrder) {
+  场地 f;
+  Data_单位主属性* a = f.单位({0, 10});
+  Data_单位主属性* b = f.单位({0, 10});
+  Data_单位主属性* c = f.单位({0, 10});
+  c->设置阵营(1);
+  for (auto* d : {a, b, a, c}) f.m->单位集_添加(3, d);
+  f.m->单位集_添加(4, a);
+  using V = std::vector<Data_单位主属性*>;
+  auto 阵营表 = [&](int row, int camp) {
+    V v;
+    for (const 阵营项& e : *f.m->阵营集_获取(row, camp)) v.push_back(e.单位.get());
+    return v;
+  };
+  auto 全行 = [&](int row) {
+    V v;
+    for (const auto& r : *f.m->单位集_获取(row)) v.push_back(r.get());
+    return v;
+  };
+  EXPECT_EQ(阵营表(3, 2), (V{a, b, a}));
+  EXPECT_EQ(阵营表(3, 1), (V{c}));
+
+  a->设置阵营(1);  // charmed where it stands: both rows, every entry, each in its place
+  EXPECT_EQ(阵营表(3, 1), (V{a, a, c}));
+  EXPECT_EQ(阵营表(3, 2), (V{b}));
+  EXPECT_EQ(阵营表(4, 1), (V{a}));
+  EXPECT_TRUE(阵营表(4, 2).empty());
+  EXPECT_EQ(全行(3), (V{a, b, a, c})) << "the whole row keeps its order";
+
+  // Removal takes the first entry from the whole row and from the camp's list alike.
+  f.m->单位集_删除(3, a);
+  EXPECT_EQ(全行(3), (V{b, a, c}));
+  EXPECT_EQ(阵营表(3, 1), (V{a, c}));
+  b->设置阵营(1);
+  EXPECT_EQ(阵营表(3, 1), (V{b, a, c}));
+  f.m->单位集_删除(3, b, true);
+  EXPECT_EQ(阵营表(3, 1), (V{a, c}));
+
+  // A camp beyond 1 and 2 shares the rest's list, and the row says it holds one.
+  EXPECT_FALSE(f.m->行有他阵营(3));
+  c->设置阵营(3);
+  EXPECT_TRUE(f.m->行有他阵营(3));
+  EXPECT_EQ(f.m->阵营集_获取(3, 3), nullptr);
+  EXPECT_EQ(阵营表(3, 1), (V{a}));
+  c->设置阵营(2);
+  EXPECT_FALSE(f.m->行有他阵营(3));
+  EXPECT_EQ(阵营表(3, 2), (V{c}));
+
+  // Emptied rows forget the unit: a later change moves nothing there.
+  f.m->单位集_清空(3);
+  f.m->单位集_清空(4);
+  a->设置阵营(2);
+  EXPECT_TRUE(阵营表(3, 2).empty());
+  EXPECT_TRUE(阵营表(4, 2).empty());
+  f.m->单位集_添加(3, a);
+  EXPECT_EQ(阵营表(3, 2), (V{a}));
 }
 
 TEST(RowRegistry, GatherTakesEachLiveUnitOnceInRowOrder) {
@@ -143,11 +203,11 @@ TEST(RowRegistry, GatherTakesEachLiveUnitOnceInRowOrder) {
   f.w.destroy(&gone->object());
   f.w.step();
   using V = std::vector<Data_单位主属性*>;
-  EXPECT_EQ(f.m->单位集_收集({3, 4, 2}), (V{a, b, c}));
-  EXPECT_EQ(f.m->单位集_收集({4, 3}), (V{c, a, b}));
-  EXPECT_EQ(f.m->单位集_收集({0, 7, 2}), (V{b})) << "rows outside 1..6 add nothing";
-  EXPECT_EQ(f.m->单位集_收集({3, 4}, [&](Data_单位主属性* d) { return d != a; }), (V{b, c}));
-  EXPECT_EQ(f.m->Obj单位集3.size(), 4u) << "the lists themselves are left as they are";
+  EXPECT_EQ(f.m->单位集_收集({3, 4, 2}).表(), (V{a, b, c}));
+  EXPECT_EQ(f.m->单位集_收集({4, 3}).表(), (V{c, a, b}));
+  EXPECT_EQ(f.m->单位集_收集({0, 7, 2}).表(), (V{b})) << "rows outside 1..6 add nothing";
+  EXPECT_EQ(f.m->单位集_收集({3, 4}, [&](Data_单位主属性* d) { return d != a; }).表(), (V{b, c}));
+  EXPECT_EQ((*f.m->单位集_获取(3)).size(), 4u) << "the lists themselves are left as they are";
 }
 
 TEST(RowRegistry, GatherInsideAnotherGathersTestTakesEachUnitOnceInBoth) {
@@ -160,13 +220,13 @@ TEST(RowRegistry, GatherInsideAnotherGathersTestTakesEachUnitOnceInBoth) {
   std::vector<V> inner;
   // A test that gathers too (an aura asking who stands near the candidate).
   V outer = f.m->单位集_收集({2, 3}, [&](Data_单位主属性*) {
-    inner.push_back(f.m->单位集_收集({3, 2}));
+    inner.push_back(f.m->单位集_收集({3, 2}).表());
     return true;
-  });
+  }).表();
   EXPECT_EQ(outer, (V{a, b}));
   ASSERT_EQ(inner.size(), 2u) << "the test runs once per unit, not once per entry";
   for (const V& v : inner) EXPECT_EQ(v, (V{b, a}));
-  EXPECT_EQ(f.m->单位集_收集({2, 3}), (V{a, b})) << "a later gather is not confused by the earlier marks";
+  EXPECT_EQ(f.m->单位集_收集({2, 3}).表(), (V{a, b})) << "a later gather is not confused by the earlier marks";
 }
 
 TEST(RowRegistry, BorrowedListsNestAndComeBackEmptyWithTheirRoom) {
@@ -208,10 +268,10 @@ TEST(RowRegistry, DestroyedUnitsStayAsEmptyEntriesThatWalksSkip) {
   f.m->单位集_添加(1, b);
   f.w.destroy(&a->object());
   f.w.step();
-  ASSERT_EQ(f.m->Obj单位集1.size(), 2u);
-  EXPECT_TRUE(f.m->Obj单位集1[0] == nullptr);
+  ASSERT_EQ((*f.m->单位集_获取(1)).size(), 2u);
+  EXPECT_TRUE((*f.m->单位集_获取(1))[0] == nullptr);
   std::vector<Data_单位主属性*> seen;
-  遍历单位集(f.m->Obj单位集1, [&](Data_单位主属性* d) { seen.push_back(d); });
+  遍历单位集((*f.m->单位集_获取(1)), [&](Data_单位主属性* d) { seen.push_back(d); });
   EXPECT_EQ(seen, (std::vector<Data_单位主属性*>{b}));
   // The all-units list keeps them too.
   EXPECT_EQ(f.m->Obj总单位集.size(), 2u);
@@ -221,9 +281,9 @@ TEST(RowRegistry, WalkSurvivesAppendsToTheSameListAndSeesThem) {
   场地 f;
   Data_单位主属性* a = f.单位({0, 10});
   Data_单位主属性* b = f.单位({0, 10});
+  f.m->单位集_清空(2);  // gives the storage back: the first append reallocates
   f.m->单位集_添加(2, a);
-  单位集& row = f.m->Obj单位集2;
-  row.shrink_to_fit();  // the first append reallocates
+  const 单位集& row = *f.m->单位集_获取(2);
   int visits = 0;
   Data_单位主属性* last = nullptr;
   遍历单位集(row, [&](Data_单位主属性* d) {
@@ -275,7 +335,7 @@ struct 魔法场地 : 场地 {
   Data_单位主属性* 叶(int row) {
     Data_单位主属性* d = 单位({0, 10});
     d->标签 = "魔法书叶";
-    d->判断_阵营 = 1;
+    d->设置阵营(1);
     m->单位集_添加(row, d);
     return d;
   }

@@ -46,15 +46,15 @@ TEST(TargetContract, EveryShippedTestThatSkipsOwnCampAndDeadRefusesThem) {
     e->transform().set_position(p);
     auto* D = e->add_component<Data_单位主属性>();
     D->生命值_上限值 = D->生命值_当前值 = 1000;
-    D->判断_阵营 = 敌方;
+    D->设置阵营(敌方);
     D->判断_行 = 1;
     gm->单位集_添加(1, D);
     // A test that wants something else of its targets still must refuse these; the
     // count shows how many refuse them with everything else in order.
     已核 += ai->判断_目标判断(D);
-    D->判断_阵营 = S->判断_阵营;
+    D->设置阵营(S->判断_阵营);
     EXPECT_FALSE(ai->判断_目标判断(D)) << "took a unit of its own camp";
-    D->判断_阵营 = 敌方;
+    D->设置阵营(敌方);
     for (float hp : {0.0f, -5.0f}) {
       D->生命值_当前值 = hp;
       EXPECT_FALSE(ai->判断_目标判断(D)) << "took a unit at " << hp << " HP";

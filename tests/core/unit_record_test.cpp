@@ -276,7 +276,7 @@ TEST_F(单位生命周期, 蘑菇派对中倒下的普通植物换成一株小�
   开启战斗();
   ui.标签 = "蘑菇派对";
   auto plant = [](auto& r) {
-    r.判断_阵营 = 1;
+    r.设置阵营(1);
     r.判断_前进方向 = 1;
     r.判断_占据格子 = true;
     r.种植判断_普通 = true;
@@ -327,7 +327,7 @@ TEST_F(单位生命周期, 毒素爆发一次毒倒同阵营邻行的生物) {
   auto* above = 放(2, -2);
   auto* below = 放(4, 4.5f, [](auto& r) { r.判断_厚度 = 0.5f; });  // 4.5 − 0.5 ≤ 5
   auto* far = 放(3, 6);
-  auto* plant = 放(3, 1, [](auto& r) { r.判断_阵营 = 1; });
+  auto* plant = 放(3, 1, [](auto& r) { r.设置阵营(1); });
   auto* robot = 放(3, 1, [](auto& r) { r.判断_生物 = false; });
   auto* flyer = 放(4, 1, [](auto& r) { r.判断_碰撞类型 = 单位_碰撞类型::飞行; });
   auto* poisoned = 放(2, 1, [](auto& r) { r.状态_毒蝎草毒素 = 1; });
@@ -401,13 +401,13 @@ TEST_F(单位生命周期, 销毁时支付对战福利) {
   ui.保险_[1] = ui.保险_[2] = true;
   auto* zombie = 单位({0, 0}, [](auto& r) { r.判断_占据格子 = true; });
   auto* plant = 单位({1, 0}, [](auto& r) {
-    r.判断_阵营 = 1;
+    r.设置阵营(1);
     r.判断_占据格子 = true;
   });
   auto* walker = 单位({2, 0});  // occupies no cell: no perk
   auto* flag1 = 单位({3, 0}, [](auto& r) {
     r.标签 = "Z科技旗帜";
-    r.判断_阵营 = 1;
+    r.设置阵营(1);
   });
   auto* flag2 = 单位({4, 0}, [](auto& r) { r.标签 = "Z科技旗帜"; });
   w->step();
@@ -460,7 +460,7 @@ TEST_F(单位生命周期, 蘑菇倒下唤起本行站立或攻击的复仇菇) 
   for (const auto& c : cases) {
     auto* m = 单位({1, 2}, [&](auto& r) {
       r.标签 = "复仇菇";
-      r.判断_阵营 = 1;
+      r.设置阵营(1);
       r.判断_行 = c.行;
     });
     hooks.push_back(m->object().add_component<测试钩子>());
@@ -504,7 +504,7 @@ TEST_F(单位生命周期, 复仇菇开火时往行里添加单位也安全) {
   auto* hook = m->object().add_component<测试钩子>();
   // Each shot registers more units in the same row, moving the list's storage.
   hook->复仇回调 = [&] {
-    for (int i = 0; i < 64; ++i) gm->Obj单位集1.push_back(Ref<Data_单位主属性>(m));
+    for (int i = 0; i < 64; ++i) gm->单位集_添加(1, m);
   };
   gm->单位集_添加(1, m);
   w->step();
@@ -513,7 +513,7 @@ TEST_F(单位生命周期, 复仇菇开火时往行里添加单位也安全) {
   w->step();
   // Units registered during the walk are not part of it.
   EXPECT_EQ(hook->复仇次数, 1);
-  EXPECT_EQ(gm->Obj单位集1.size(), 65u);
+  EXPECT_EQ(gm->单位集_获取(1)->size(), 65u);
 }
 
 }  // namespace lb::test

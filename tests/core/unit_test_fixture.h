@@ -144,7 +144,7 @@ class 单位夹具 : public ::testing::Test {
     auto* c = o->add_component<BoxCollider>();
     c->body = true;
     d->生命值_上限值 = d->生命值_当前值 = 100;
-    d->判断_阵营 = 2;
+    d->设置阵营(2);
     d->判断_前进方向 = d->判断_当前方向 = -1;
     if (setup) setup(*d);
     return d;
@@ -156,7 +156,7 @@ class 单位夹具 : public ::testing::Test {
     o->transform().set_position(Vec3(x, 0, 0));
     if (camp) {
       auto* d = o->add_component<Data_单位主属性>();
-      d->判断_阵营 = camp;
+      d->设置阵营(camp);
     }
     return o;
   }

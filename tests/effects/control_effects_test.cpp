@@ -37,7 +37,7 @@ class 控制特效 : public 特效战场 {
     Object* o = w->create("大蒜");
     o->transform().set_position({x, 底线(row), 0});
     auto* d = o->add_component<Data_单位主属性>();
-    d->判断_阵营 = 1;
+    d->设置阵营(1);
     d->判断_行 = row;
     return d;
   }
@@ -161,7 +161,7 @@ TEST_F(控制特效, FieldHoldsItsCapturesAtItsCentreUntilItsClipEndsThenRelease
   Data_单位主属性* metal = 僵尸(4, 3);
   metal->特性_金属绑定物 = true;
   Data_单位主属性* plant = 僵尸(1, 3);
-  plant->判断_阵营 = 1;
+  plant->设置阵营(1);
   Data_单位主属性* two_rows = 僵尸(1, 5);
   w->run_frames(3);
   gm->单位集_添加(3, a);  // a stale second entry: still captured once
@@ -236,7 +236,7 @@ class 灵魂测试 : public 控制特效 {
     Object* o = w->create("辣椒");
     o->transform().set_position(Vec3(p));
     auto* d = o->add_component<Data_单位主属性>();
-    d->判断_阵营 = 1;
+    d->设置阵营(1);
     d->判断_高度 = 高度;
     auto* c = o->add_component<测试辣椒>();
     c->灵魂 = 灵魂;

@@ -59,7 +59,7 @@ TEST_F(祝福, VerbenaStartsForAnAllyWithinOneRowAndBlessesThoseTwoRowsAwayToo) 
       {"past its reach", 4.5f, 3, {}, false, false},
       {"neither male nor female", 2, 3, 无性, false, false},
       {"no ordinary plant", 2, 3, [](Data_单位主属性& d) { d.种植判断_普通 = false; }, false, false},
-      {"of the other camp", 2, 3, [](Data_单位主属性& d) { d.判断_阵营 = 2; }, false, false},
+      {"of the other camp", 2, 3, [](Data_单位主属性& d) { d.设置阵营(2); }, false, false},
       {"hidden from units", 2, 3, [](Data_单位主属性& d) { d.特性_无法被单位检测 = true; }, false, false},
       {"blessed for 5 s more", 2, 3, [](Data_单位主属性& d) { d.状态_美人樱BUFF = 5; }, false, false},
       {"blessed for 0.9 s more", 2, 3, [](Data_单位主属性& d) { d.状态_美人樱BUFF = 0.9f; }, true, true},

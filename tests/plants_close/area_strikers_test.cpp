@@ -117,7 +117,7 @@ TEST_F(周围打击, TheBurstHitsEveryEnemyAroundItInThreeRowsAndPollenStunsAllB
       {"a machine", 1, 0, 3, C::地面, true, false, [](Data_单位主属性& d) { d.判断_机械 = true; }},
       {"immune", 1, 0, 3, C::地面, true, false, [](Data_单位主属性& d) { d.特性_免疫负面效果 = true; }},
       {"undetectable", 1, 0, 3, C::地面, false, false, [](Data_单位主属性& d) { d.特性_无法被单位检测 = true; }},
-      {"own camp", 1, 0, 3, C::地面, false, false, [](Data_单位主属性& d) { d.判断_阵营 = 1; }},
+      {"own camp", 1, 0, 3, C::地面, false, false, [](Data_单位主属性& d) { d.设置阵营(1); }},
   };
   std::vector<Data_单位主属性*> es;
   for (const 例& c : 表) {

@@ -69,7 +69,7 @@ TEST_F(美须藤, ItGuardsOnlyTheOrdinaryPlantsOfItsOwnRowAndCampThatNoVineGuard
       {"another beard vine", 3, [](Data_单位主属性& d) { d.标签 = "美须藤"; }, false},
       {"no ordinary plant", 3, [](Data_单位主属性& d) { d.种植判断_普通 = false; }, false},
       {"hidden", 3, [](Data_单位主属性& d) { d.状态_全息花圈 = 100; }, false},
-      {"the other camp", 3, [](Data_单位主属性& d) { d.判断_阵营 = 2; }, false},
+      {"the other camp", 3, [](Data_单位主属性& d) { d.设置阵营(2); }, false},
       {"already guarded", 3, [](Data_单位主属性& d) { d.状态_美须藤守护 = 1; }, false},
   };
   for (const 例& e : 表) {

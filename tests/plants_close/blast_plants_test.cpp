@@ -313,7 +313,7 @@ TEST_F(燃爆, CoconutBlastsHurtBothCampsHalfInTheTreesRowAQuarterBesideIt) {
   Data_单位主属性* 友树 = 放("Obj_燃爆椰子树", 2, 4, 行y(4));
   Data_单位主属性* 敌树 = 放("Obj_燃爆椰子树", -2, 3, 行y(3));
   跑(1);
-  敌树->判断_阵营 = 2;
+  敌树->设置阵营(2);
   行为<AI_燃爆椰子树ai>(友树)->椰子 = 0;
   行为<AI_燃爆椰子树ai>(敌树)->椰子 = 0;
   ai->椰子 = 1;

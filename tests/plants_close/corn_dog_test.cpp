@@ -66,7 +66,7 @@ class 玉米狗 : public ::testing::Test {
     box->offset = {0, 0.8f};
     box->body = true;
     d->生命值_上限值 = d->生命值_当前值 = 2000;
-    d->判断_阵营 = 2;
+    d->设置阵营(2);
     d->判断_前进方向 = d->判断_当前方向 = -1;
     if (setup) setup(*d);
     return d;
@@ -225,7 +225,7 @@ TEST_F(玉米狗, LandingOnAWaterCarrierPutsItOnTheCarriersHeight) {
   p->底座_水承载 = true;
   p->判断_身高 = 0.35f;
   p->生命值_上限值 = p->生命值_当前值 = 300;
-  p->判断_阵营 = 1;
+  p->设置阵营(1);
   敌(0.5f, 4);
   ASSERT_TRUE(直到([&] { return 在(4); }, 3));
   ASSERT_EQ(p->承载单位.size(), 1u);

@@ -80,7 +80,7 @@ TEST_F(宇宙能量, FlowerGivesANewChargeToTheFirstHolderAheadInItsRowThatHasRo
     if (e.类 == 代码) {
       r = 持有者(e.x, e.行, e.上限, e.当前);
       r->transform().set_position({e.x, e.y, 0});
-      r->判断_阵营 = e.阵营;
+      r->设置阵营(e.阵营);
       if (e.隐藏) r->状态_全息花圈 = 100;  // hidden from units for as long as the test runs
     } else {
       r = 放(e.类 == 葫芦 ? "Obj_宇宙葫芦" : "Obj_宇宙坚果", e.x, e.行);
@@ -338,7 +338,7 @@ TEST_F(宇宙能量, BeanGivesEveryHolderOfItsRowWithRoomThreeChargesAnd1000HpTh
     Data_单位主属性* u = 持有者(e.x, e.行, e.上限, e.当前);
     u->生命值_上限值 = e.上限生命;
     u->生命值_当前值 = e.生命;
-    u->判断_阵营 = e.阵营;
+    u->设置阵营(e.阵营);
     if (e.隐藏) u->状态_全息花圈 = 100;
     Data_单位主属性* b = 放("Obj_宇宙豆", 0, 3);
     ObjectRef bean = b->object().ref();

@@ -70,7 +70,7 @@ TEST_F(计数植物, TheVelociradishesCountTheirKindByTheirOwnReach) {
       {"two rows up", 0, 1, 萝, false, true},
       {"two rows down, far", 8, 5, 萝, false, true},
       {"no velociradish", 1, 3, [](Data_单位主属性&) {}, false, false},
-      {"the other camp", 1, 3, 加([](Data_单位主属性& d) { d.判断_阵营 = 2; }), false, false},
+      {"the other camp", 1, 3, 加([](Data_单位主属性& d) { d.设置阵营(2); }), false, false},
       {"hidden under a wreath", 1, 3, 加([](Data_单位主属性& d) { d.状态_全息花圈 = 100; }), false, false},
       {"dead", 1, 3, 加([](Data_单位主属性& d) { d.生命值_当前值 = 0; }), false, false},
   };
@@ -287,7 +287,7 @@ TEST_F(计数植物, TheTigerGrassAttacksFasterWhileFemalesOutnumberMales) {
       {"a female two rows off", {{0, 5, false, true}}, false},
       {"a hidden female", {{1, 3, false, true, [](Data_单位主属性& d) { d.状态_全息花圈 = 100; }}}, false},
       {"a female that is no body", {{1, 3, false, true, [](Data_单位主属性& d) { d.特性_非实体单位 = true; }}}, false},
-      {"a female of the other camp", {{1, 3, false, true, [](Data_单位主属性& d) { d.判断_阵营 = 2; }}}, false},
+      {"a female of the other camp", {{1, 3, false, true, [](Data_单位主属性& d) { d.设置阵营(2); }}}, false},
   };
   for (const 例& e : 表) {
     SCOPED_TRACE(e.说明);

@@ -96,7 +96,7 @@ class 场上夹具 : public ::testing::Test {
     auto* d = o->add_component<Data_单位主属性>();
     o->add_component<植物测试钩子>();
     d->生命值_上限值 = d->生命值_当前值 = hp;
-    d->判断_阵营 = 阵营;
+    d->设置阵营(阵营);
     d->判断_前进方向 = 阵营 == 1 ? 1 : -1;
     d->判断_行 = 行;
     gm->单位集_添加(行, d);

@@ -62,7 +62,7 @@ TEST_F(大锤菇测试, OneSmashHitsEveryGroundEnemyOfTheRowInReachBySizeClass) 
         [&](Data_单位主属性& r) {
           r.判断_体型 = c.体型;
           r.判断_碰撞类型 = c.类;
-          r.判断_阵营 = c.阵营;
+          r.设置阵营(c.阵营);
         },
         c.行));
   ai->响应_事件响应_按名("ATTACK");

@@ -99,7 +99,7 @@ TEST_F(国王, NoGuardOnWaterNorForAKingBroughtBackByTheEndlessSave) {
 TEST_F(国王, ItsGuardsTakeItsCampAndDirection) {
   格子();
   王(5, 3, [](Data_单位主属性& k) {
-    k.判断_阵营 = 2;
+    k.设置阵营(2);
     k.判断_前进方向 = -1;
   });
   跑(2);
@@ -122,7 +122,7 @@ TEST_F(国王, AwakeItBuffsEveryOrdinaryVisibleMushroomOfItsCampOnTheField) {
   const 例 表[] = {
       {"a mushroom far away in another row", {}, true, true},
       {"no mushroom", [](Data_单位主属性& d) { d.种族_蘑菇 = false; }, false, false},
-      {"of the other camp", [](Data_单位主属性& d) { d.判断_阵营 = 2; }, false, false},
+      {"of the other camp", [](Data_单位主属性& d) { d.设置阵营(2); }, false, false},
       {"no ordinary plant", [](Data_单位主属性& d) { d.种植判断_普通 = false; }, false, false},
       {"hidden from units", [](Data_单位主属性& d) { d.状态_全息花圈 = 100; }, false, false},
       {"no body: cast for, never buffed", [](Data_单位主属性& d) { d.特性_非实体单位 = true; }, true, false},

@@ -252,7 +252,7 @@ TEST_F(支援, EveryMagicBookLeafOfEitherCampRaisesEveryMagicUnitsDamageByAQuart
     敌->攻击_伤害值 = 敌->攻击_初始伤害值 = 40;
     for (int i = 0; i < 叶数; ++i) {
       Data_单位主属性* 叶 = 放("Obj_魔法书叶", 0, 1 + i);
-      if (i == 1) 叶->判断_阵营 = 2;
+      if (i == 1) 叶->设置阵营(2);
     }
     跑(秒(1.5f));
     EXPECT_NEAR(柠檬->攻击_伤害值, 柠檬->攻击_初始伤害值 * (1 + 0.25f * 叶数), 1e-3f);

@@ -91,7 +91,7 @@ class 植物夹具 : public ::testing::Test {
     o->transform().set_position({x, y, 0});
     auto* d = o->add_component<Data_单位主属性>();
     d->生命值_上限值 = d->生命值_当前值 = 10000;
-    d->判断_阵营 = 2;
+    d->设置阵营(2);
     d->判断_前进方向 = d->判断_当前方向 = -1;
     d->判断_行 = row;
     if (setup) setup(*d);

@@ -72,7 +72,7 @@ TEST_F(公主, TheLevelIsTheNumberOfPrincessesOnTheFieldAtMostThree) {
     for (int i = 1; i < n; ++i) {
       Data_单位主属性* q = 放公主(15, i);
       q->攻击_间隔 = 0;  // they cast nothing meanwhile
-      if (i == 1) q->判断_阵营 = 2;
+      if (i == 1) q->设置阵营(2);
     }
     Data_单位主属性* k = 友({});
     跑(秒(1.2f));

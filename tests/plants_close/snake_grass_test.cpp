@@ -151,7 +151,7 @@ TEST_F(蛇草, ItTakesTheNearestEnemyAheadInItsRowAndReach) {
       {"flat on the ground", 1, [](Data_单位主属性& d) { d.判断_碰撞类型 = 单位_碰撞类型::伏地; }, false},
       {"flier", 1, [](Data_单位主属性& d) { d.判断_碰撞类型 = 单位_碰撞类型::飞行; }, false},
       {"hidden", 1, [](Data_单位主属性& d) { d.状态_全息花圈 = 100; }, false},
-      {"own camp", 1, [](Data_单位主属性& d) { d.判断_阵营 = 1; }, false},
+      {"own camp", 1, [](Data_单位主属性& d) { d.设置阵营(1); }, false},
       {"other row", 1, [](Data_单位主属性& d) { d.判断_行 = 2; }, false},
   };
   for (const 例& e : 例表) {
@@ -273,7 +273,7 @@ TEST_F(蛇草, KilledItFleesToTheCellBehindItOrGivesUpAHead) {
         d.判断_占据格子 = true;
         d.种植判断_普通 = true;
       });
-    if (e.占 == 后格::僵尸) 立(后, 3, [](Data_单位主属性& d) { d.判断_阵营 = 2; });
+    if (e.占 == 后格::僵尸) 立(后, 3, [](Data_单位主属性& d) { d.设置阵营(2); });
     if (e.占 == 后格::外壳)
       立(后, 3, [](Data_单位主属性& d) {
         d.判断_占据格子 = true;

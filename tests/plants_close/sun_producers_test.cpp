@@ -169,7 +169,7 @@ TEST_F(阳光生产, TwinSunflowerMirrorsItsSunsAndQuickensEverySunflowerOfItsCa
     Data_单位主属性* 友 = 放("Obj_向日葵", 8, 1);
     Data_单位主属性* 远友 = 放("Obj_向日葵", -8, 5);
     Data_单位主属性* 敌 = 放("Obj_向日葵", 4, 3);
-    敌->判断_阵营 = 2;
+    敌->设置阵营(2);
     Data_单位主属性* 非葵 = 敌人(2, 3, 100, 1);
     d->攻击_间隔 = d->攻击_间隔上限;
     友->攻击_间隔 = 远友->攻击_间隔 = 敌->攻击_间隔 = 0;

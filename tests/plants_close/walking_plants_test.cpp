@@ -176,7 +176,7 @@ class 贡品 : public 行走植物 {
     const Vec2 p = 位[static_cast<size_t>(k)];
     const int r = static_cast<int>(p.y);
     Data_单位主属性* d = 种("Obj_贪食茄贡品", 列x(5 + static_cast<int>(p.x)), r);
-    d->判断_阵营 = 阵营;
+    d->设置阵营(阵营);
     w->step();  // each planted on its own frame
     return d;
   }

@@ -190,7 +190,7 @@ TEST_F(发射器夹具, TheAuraBurnsEveryoneWithinItsSizeButFireRaceUnderGroundA
     SetUp();
     Data_单位主属性* f = 植物("Obj_焰皇花", {0, 0}, 2);
     Data_单位主属性* u = 靶({e.dx, 0}, 2, [&](Data_单位主属性& d) {
-      d.判断_阵营 = e.阵营;
+      d.设置阵营(e.阵营);
       d.判断_碰撞类型 = e.类;
       d.种族_火属性 = e.火;
     });

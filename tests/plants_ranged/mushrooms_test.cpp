@@ -187,7 +187,7 @@ TEST_F(蘑菇夹具, RevengeMushroomsFireOnceForAFallenMushroomOfTheirRowOnlyWhe
     SetUp();
     Data_单位主属性* r = 植物("Obj_复仇菇", {0, 0}, 2, e.阵营);
     Data_单位主属性* v = 靶({-2, 0}, e.行, [&](Data_单位主属性& d) {
-      d.判断_阵营 = 1;
+      d.设置阵营(1);
       d.种族_蘑菇 = e.蘑菇;
     });
     跑(0.5f);
@@ -202,7 +202,7 @@ TEST_F(蘑菇夹具, RevengeMushroomsFireOnceForAFallenMushroomOfTheirRowOnlyWhe
 TEST_F(蘑菇夹具, RevengeSporeFliesAheadFast) {
   Data_单位主属性* r = 植物("Obj_复仇菇", {0, 0}, 2);
   Data_单位主属性* v = 靶({-2, 0}, 2, [](Data_单位主属性& d) {
-    d.判断_阵营 = 1;
+    d.设置阵营(1);
     d.种族_蘑菇 = true;
   });
   跑(0.2f);

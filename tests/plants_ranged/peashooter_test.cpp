@@ -111,7 +111,7 @@ class 豌豆射手夹具 : public ::testing::Test {
     c->size = {0.6f, 1};
     c->body = true;
     d->生命值_上限值 = d->生命值_当前值 = 100000;
-    d->判断_阵营 = 2;
+    d->设置阵营(2);
     d->判断_前进方向 = d->判断_当前方向 = -1;
     if (setup) setup(*d);
     return d;
@@ -154,7 +154,7 @@ TEST_F(豌豆射手夹具, ShootsOnlyAtAnEnemyAheadInItsRowWithinRange) {
       {"beyond its range", 列1 + 射程 + 0.5f, 行2, {}, false},
       {"half a unit behind", 列1 - 0.5f, 行2, {}, false},
       {"in the next row", 0, 行3, {}, false},
-      {"of its own camp", 0, 行2, [](Data_单位主属性& d) { d.判断_阵营 = 1; }, false},
+      {"of its own camp", 0, 行2, [](Data_单位主属性& d) { d.设置阵营(1); }, false},
       {"prone", 0, 行2, [](Data_单位主属性& d) { d.判断_碰撞类型 = 单位_碰撞类型::伏地; }, false},
   };
   ASSERT_LT(列1 + 射程 + 0.5f, 15.0f) << "targets must stand inside the row areas";
@@ -295,7 +295,7 @@ TEST_F(豌豆射手夹具, PeasReachOnlyTheEnemyAhead) {
   射手({列1, 行2});
   Data_单位主属性* behind = 靶(列1 - 0.5f, 行2);
   Data_单位主属性* ally = 靶(-4, 行2, [](Data_单位主属性& d) {
-    d.判断_阵营 = 1;
+    d.设置阵营(1);
     d.判断_前进方向 = d.判断_当前方向 = 1;
   });
   Data_单位主属性* ahead = 靶(0, 行2);

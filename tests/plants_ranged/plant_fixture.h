@@ -68,7 +68,7 @@ class 植物夹具 : public ::testing::Test {
     if (!o) return nullptr;
     auto* d = o->get<Data_单位主属性>();
     d->判断_行 = 行;
-    d->判断_阵营 = 阵营;
+    d->设置阵营(阵营);
     if (阵营 == 2) d->判断_前进方向 = d->判断_当前方向 = -1;
     gm->单位集_添加(行, d);
     return d;
@@ -81,7 +81,7 @@ class 植物夹具 : public ::testing::Test {
     o->transform().set_position({p.x, p.y, 0});
     auto* d = o->add_component<Data_单位主属性>();
     d->生命值_上限值 = d->生命值_当前值 = 100000;
-    d->判断_阵营 = 2;
+    d->设置阵营(2);
     d->判断_行 = 行;
     d->判断_前进方向 = d->判断_当前方向 = -1;
     if (setup) setup(*d);

@@ -129,7 +129,7 @@ class 远程夹具 : public ::testing::Test {
     c->offset = {0, 0.5f};
     c->body = true;
     d->生命值_上限值 = d->生命值_当前值 = 100000;
-    d->判断_阵营 = 2;
+    d->设置阵营(2);
     d->判断_前进方向 = d->判断_当前方向 = -1;
     d->属性修正_Y碰撞体 = 1;
     if (setup) setup(*d);

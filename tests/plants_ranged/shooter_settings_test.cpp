@@ -100,7 +100,7 @@ class 射手设置夹具 : public ::testing::Test {
     o->transform().set_position({x, 0, 0});
     auto* d = o->add_component<Data_单位主属性>();
     d->生命值_上限值 = d->生命值_当前值 = 1000;
-    d->判断_阵营 = 2;
+    d->设置阵营(2);
     d->判断_行 = 1;
     gm->单位集_添加(1, d);
     return d;

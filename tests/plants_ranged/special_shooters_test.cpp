@@ -42,7 +42,7 @@ TEST_F(特殊夹具, IceFlowerChillsEveryoneAroundItOfEitherCampButNeverItselfOr
     SetUp();
     Data_单位主属性* f = 植物("Obj_冰花", {0, 0}, 2);
     Data_单位主属性* u = 靶({e.dx, 0}, e.行, [&](Data_单位主属性& d) {
-      d.判断_阵营 = e.阵营;
+      d.设置阵营(e.阵营);
       d.特性_免疫冰冻 = e.免疫冰冻;
       d.特性_免疫负面效果 = e.免疫负面;
     });
@@ -111,7 +111,7 @@ TEST_F(特殊夹具, CopyConeConvertsStillNormalAlliesInAChainAndNothingElse) {
   std::vector<Data_单位主属性*> us;
   for (const 单位& e : 表)
     us.push_back(靶({列(e.列), 基线(e.行)}, e.行, [&](Data_单位主属性& d) {
-      d.判断_阵营 = e.阵营;
+      d.设置阵营(e.阵营);
       d.种植判断_普通 = e.普通;
       d.移动_移动速度 = e.速度;
       d.标签 = e.标签;
@@ -141,7 +141,7 @@ TEST_F(特殊夹具, CopyConeConvertsStillNormalAlliesInAChainAndNothingElse) {
 
 TEST_F(特殊夹具, ARestoredCopyConeStartsStandingAndConvertsNothing) {
   Data_单位主属性* u = 靶({2.1f, 0}, 2, [](Data_单位主属性& d) {
-    d.判断_阵营 = 1;
+    d.设置阵营(1);
     d.种植判断_普通 = true;
   });
   Object* c = w->instantiate("Obj_复制松果", Vec3(0, 0, 0));
@@ -161,7 +161,7 @@ TEST_F(特殊夹具, AConvertedAllyFallsAsAnyUnitDoesSoItsDestroyHookRuns) {
   Data_单位主属性* r = 植物("Obj_复仇菇", {列(8), 基线(2)}, 2);
   r->种植判断_普通 = false;  // out of the cone's way
   靶({列(2), 基线(2)}, 2, [](Data_单位主属性& d) {
-    d.判断_阵营 = 1;
+    d.设置阵营(1);
     d.种植判断_普通 = true;
     d.种族_蘑菇 = true;
   });

@@ -101,7 +101,7 @@ TEST_F(出厂射弹, ThePeaBecomesTheFirePeaAtATorchwood) {
   t->set_layer(w->layer("单位"));
   t->transform().set_position({1.5f, 0, 0});
   auto* d = t->add_component<Data_单位主属性>();
-  d->判断_阵营 = 1;
+  d->设置阵营(1);
   d->生命值_当前值 = 100;
   d->特性_点燃豌豆 = true;
   auto* c = t->add_component<BoxCollider>();

@@ -157,7 +157,7 @@ class 子弹战场 : public ::testing::Test {
     c->offset = {0, 0.5f};
     c->body = true;
     d->生命值_上限值 = d->生命值_当前值 = 100;
-    d->判断_阵营 = camp;
+    d->设置阵营(camp);
     d->判断_前进方向 = d->判断_当前方向 = camp == 2 ? -1 : 1;
     d->判断_身高 = 1;
     if (setup) setup(*d);

@@ -127,7 +127,7 @@ class 子弹夹具 : public ::testing::Test {
     c->offset = {0, 0.5f};
     c->body = true;
     d->生命值_上限值 = d->生命值_当前值 = 100;
-    d->判断_阵营 = camp;
+    d->设置阵营(camp);
     d->判断_前进方向 = d->判断_当前方向 = camp == 2 ? -1 : 1;
     if (setup) setup(*d);
     return d;
@@ -167,7 +167,7 @@ TEST_F(子弹夹具, PeaHitsOnlyLiveDetectableEnemiesOfItsBodyClasses) {
       {"ground enemy", {}, true},
       {"low-air enemy", [](Data_单位主属性& d) { d.判断_碰撞类型 = 单位_碰撞类型::低空; }, true},
       {"dying but above 0 HP", [](Data_单位主属性& d) { d.生命值_临界值 = 50; d.生命值_当前值 = 10; }, true},
-      {"own camp", [](Data_单位主属性& d) { d.判断_阵营 = 1; }, false},
+      {"own camp", [](Data_单位主属性& d) { d.设置阵营(1); }, false},
       {"low", [](Data_单位主属性& d) { d.判断_碰撞类型 = 单位_碰撞类型::低矮; }, false},
       {"prone", [](Data_单位主属性& d) { d.判断_碰撞类型 = 单位_碰撞类型::伏地; }, false},
       {"underground", [](Data_单位主属性& d) { d.判断_碰撞类型 = 单位_碰撞类型::地底; }, false},
@@ -478,9 +478,9 @@ TEST_F(子弹夹具, AreaSearchWalksOwnRowThenNeighboursWithThicknessSlack) {
   w->destroy(&gone->object());
   w->step();
   auto all = [](Data_单位主属性*) { return true; };
-  std::vector<Data_单位主属性*> three = 子弹_范围搜索(2, 0, 2.5f, true, all);
+  std::vector<Data_单位主属性*> three = 子弹_范围搜索(2, 0, 2.5f, true, all).表();
   EXPECT_EQ(three, (std::vector<Data_单位主属性*>{own, near, below, above}));
-  std::vector<Data_单位主属性*> one = 子弹_范围搜索(2, 0, 2.5f, false, all);
+  std::vector<Data_单位主属性*> one = 子弹_范围搜索(2, 0, 2.5f, false, all).表();
   EXPECT_EQ(one, (std::vector<Data_单位主属性*>{own, near}));
 }
 

@@ -110,8 +110,8 @@ class 混战 : public 整局测试, public ::testing::WithParamInterface<战斗�
     if (!有效(Mannger_游戏管理器::GetMannger)) return fail("the game manager's handle leads to a destroyed object");
     if (!有效(Mannger_UI管理器::GetMannger)) return fail("the UI manager's handle leads to a destroyed object");
     if (Mannger_游戏管理器* m = gm()) {
-      const 单位集* lists[] = {&m->Obj总单位集, &m->Obj单位集1, &m->Obj单位集2, &m->Obj单位集3,
-                               &m->Obj单位集4,  &m->Obj单位集5, &m->Obj单位集6};
+      const 单位集* lists[] = {&m->Obj总单位集,         m->单位集_获取(1), m->单位集_获取(2), m->单位集_获取(3),
+                               m->单位集_获取(4), m->单位集_获取(5), m->单位集_获取(6)};
       for (size_t i = 0; i < std::size(lists); ++i)
         for (const auto& e : *lists[i]) {
           if (!有效(e)) return fail("row list " + std::to_string(i) + " holds a handle to a destroyed unit");

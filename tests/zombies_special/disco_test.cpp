@@ -205,7 +205,7 @@ TEST_F(迪斯科, AFallenOrCharmedDancerFreesItsPlaceForTheNextCall) {
     召来(z);
     Data_单位主属性* d = 行(z)->位(1).get();
     ASSERT_NE(d, nullptr);
-    if (std::string(方式) == "charmed") d->判断_阵营 = 1;
+    if (std::string(方式) == "charmed") d->设置阵营(1);
     else d->生命值_当前值 = d->生命值_临界值;
     w->step();
     EXPECT_FALSE(行(z)->位(1));

@@ -35,7 +35,7 @@ TEST_F(堡垒, ItsShieldUnitComesWithItInItsCampAndStaysOnItsSpotEveryFrame) {
     ASSERT_FLOAT_EQ(X(s), X(z));
   }
   EXPECT_LT(X(z), 2) << "it walked";
-  z->判断_阵营 = 1;  // charmed: its shield turns with it
+  z->设置阵营(1);  // charmed: its shield turns with it
   z->属性修正_尺寸 = 1.5f;
   w->step();
   EXPECT_EQ(s->判断_阵营, 1);

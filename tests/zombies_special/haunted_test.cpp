@@ -62,7 +62,7 @@ TEST_F(闹鬼, ItsFallLetsOutExactlyOneGhostWhereItFellInItsCampAndFacing) {
     SetUp();
     Data_单位主属性* z = 放("Obj_闹鬼僵尸", 3);
     w->run_frames(90);
-    z->判断_阵营 = c.阵营;
+    z->设置阵营(c.阵营);
     z->判断_前进方向 = c.方向;
     w->step();
     const Vec3 at = z->transform().position();
@@ -114,7 +114,7 @@ TEST_F(闹鬼, TheGhostHauntsEveryEnemyOfItsRowWithinReachOnEitherSide) {
     Data_单位主属性* p = 植物(c.x, c.行);
     Data_单位主属性* g = 放("Obj_闹鬼幽灵", 0);
     w->step();
-    p->判断_阵营 = c.阵营;
+    p->设置阵营(c.阵营);
     p->特性_无法被单位检测 = c.不可检测;
     p->判断_碰撞类型 = c.类;
     鬼(g)->响应_事件响应_按名("ATTACK");

@@ -86,7 +86,10 @@ TEST_F(套件, AnEquallyNearUnitNeverTakesTheHeldTargetsPlace) {
   w->run_frames(12);
   ASSERT_EQ(z->判断_当前目标.get(), held);
   // Earlier in a fresh list and as near: the held target stays.
-  gm->Obj单位集1.insert(gm->Obj单位集1.begin(), Ref<Data_单位主属性>(植物(-0.5f)));
+  const 单位集 before = *gm->单位集_获取(1);
+  gm->单位集_清空(1);
+  gm->单位集_添加(1, 植物(-0.5f));
+  for (const auto& r : before) gm->单位集_添加(1, r);
   w->run_frames(12);
   EXPECT_EQ(z->判断_当前目标.get(), held);
   Data_单位主属性* nearer = 植物(-0.45f);

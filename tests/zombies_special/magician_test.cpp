@@ -164,7 +164,7 @@ TEST_F(魔术师, EachTrickConjuresOneUnitOfItsListOnItsSpot) {
     Data_单位主属性* z = 放("Obj_魔术师僵尸", 3);
     z->状态_无法移动 = true;
     if (魅惑) {
-      z->判断_阵营 = 1;
+      z->设置阵营(1);
       z->判断_前进方向 = 1;
     }
     w->step();

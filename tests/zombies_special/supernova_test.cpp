@@ -76,7 +76,7 @@ TEST_F(超新星, TheMostNumerousKindFirstToItsCountInListOrderIsStunnedEverywhe
       p->标签 = u.标签;
       p->生命值_当前值 = u.生命;
       p->判断_Boss = u.Boss;
-      p->判断_阵营 = u.阵营;
+      p->设置阵营(u.阵营);
       if (u.再列于下一行) gm->单位集_添加(u.行 + 1, p);
       us.push_back(p);
     }
@@ -95,7 +95,7 @@ TEST_F(超新星, TheMostNumerousKindFirstToItsCountInListOrderIsStunnedEverywhe
 TEST_F(超新星, TheStunStopsAUnitForFiveSecondsOfGameTime) {
   Data_单位主属性* z = 施法者();
   Data_单位主属性* walker = 放("Obj_普通僵尸", 0, 2);
-  walker->判断_阵营 = 1;  // an enemy of the caster
+  walker->设置阵营(1);  // an enemy of the caster
   walker->判断_前进方向 = 1;
   w->run_frames(2);
   星(z)->施法();

@@ -195,7 +195,7 @@ TEST_F(游泳, TheDischargeStrikesOnlyUnitsInTheWaterOfItsRowAndTheRowsBeside) {
       d->生命值_上限值 = d->生命值_当前值 = 1000;
       d->判断_在水中 = u.在水中;
       d->判断_碰撞类型 = u.类;
-      d->判断_阵营 = u.阵营;
+      d->设置阵营(u.阵营);
       us.push_back(d);
     }
     忘记音效();

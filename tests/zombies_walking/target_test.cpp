@@ -36,7 +36,7 @@ TEST_F(目标, ChoosesTheNearestEdibleUnitOfItsRow) {
       {"behind by less than its thickness", {{0.25f, 0.3f}}, 0},
       {"behind by more than its thickness", {{0.35f, 0.3f}}, -1},
       {"another row, never", {{-0.5f, 0.3f, 2}}, -1},
-      {"the same camp", {{-0.5f, 0.3f, 1, [](Data_单位主属性& d) { d.判断_阵营 = 2; }}}, -1},
+      {"the same camp", {{-0.5f, 0.3f, 1, [](Data_单位主属性& d) { d.设置阵营(2); }}}, -1},
       {"dead", {{-0.5f, 0.3f, 1, [](Data_单位主属性& d) { d.生命值_当前值 = 0; }}}, -1},
       {"hidden", {{-0.5f, 0.3f, 1, [](Data_单位主属性& d) { d.状态_潜行 = 1; }}}, -1},
       {"lying flat", {{-0.5f, 0.3f, 1, [](Data_单位主属性& d) { d.判断_碰撞类型 = 单位_碰撞类型::伏地; }}}, -1},

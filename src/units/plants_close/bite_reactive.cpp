@@ -128,7 +128,7 @@ void AI_魅惑菇ai::受击(float, 伤害_攻击类型, 伤害_属性类型, 伤
   输出::输出_状态(&a->object(), "魅惑", 1);
   魅惑 = true;
   // Its row, target and state stay; it now fights for the mushroom's camp and walks its way.
-  a->判断_阵营 = self->判断_阵营;
+  a->设置阵营(self->判断_阵营);
   a->判断_前进方向 = self->判断_前进方向;
   if (!object().destroy_pending()) world().destroy(&object());
 }

@@ -64,7 +64,7 @@ void AI_玉米狗ai::创建附加() {
   if (!物体_空格) return;
   if (Object* o = world().instantiate(物体_空格.get(), 初始位置)) {
     if (auto* k = o->get<AI_玉米狗窝ai>()) k->主人 = object().ref();
-    if (auto* d = o->get<Data_单位主属性>()) d->判断_阵营 = S->判断_阵营;
+    if (auto* d = o->get<Data_单位主属性>()) d->设置阵营(S->判断_阵营);
   }
 }
 
@@ -79,7 +79,8 @@ void AI_玉米狗ai::行动_搜索附加() {
   if (!S || S->判断_当前目标) return;
   if (S->状态机_状态 != "jump") {
     auto* gm = Mannger_游戏管理器::get();
-    std::vector<Data_单位主属性*> 邻行 = gm ? gm->单位集_收集({初始行 + 1, 初始行 - 1}) : std::vector<Data_单位主属性*>{};
+    借用单位表 邻行;
+    if (gm) gm->单位集_收集到({初始行 + 1, 初始行 - 1}, [](Data_单位主属性*) { return true; }, 邻行.表());
     for (Data_单位主属性* u : 邻行) {
       if (!判断_目标判断_跳跃(u)) continue;
       // Only the first one is weighed: the cell of its row in the dog's column, if any.

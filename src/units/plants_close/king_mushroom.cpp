@@ -76,7 +76,7 @@ void AI_国王菇ai::召唤(Vec2 位置) {
   Object* o = 物体_召唤物 ? w.instantiate(物体_召唤物.get(), Vec3(位置.x, 位置.y, 0)) : nullptr;
   if (auto* d = o ? o->get<Data_单位主属性>() : nullptr) {
     d->判断_前进方向 = S->判断_前进方向;
-    d->判断_阵营 = S->判断_阵营;
+    d->设置阵营(S->判断_阵营);
   }
 }
 

@@ -74,7 +74,7 @@ void AI_小种子ai::响应_攻击() {
   if (Object* o = w.instantiate(t, transform().position()))
     if (auto* d = o->get<Data_单位主属性>()) {
       d->判断_前进方向 = S->判断_前进方向;
-      d->判断_阵营 = S->判断_阵营;
+      d->设置阵营(S->判断_阵营);
     }
 }
 

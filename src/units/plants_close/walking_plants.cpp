@@ -223,7 +223,7 @@ void AI_贪食茄贡品ai::融合检查() {
       if (Object* o = 物体_召唤物 ? w.instantiate(物体_召唤物.get(), p) : nullptr)
         if (auto* g = o->get<Data_单位主属性>()) {
           g->判断_前进方向 = S->判断_前进方向;
-          g->判断_阵营 = S->判断_阵营;
+          g->设置阵营(S->判断_阵营);
         }
       for (Object* o : 贡品)
         if (!o->destroy_pending()) w.destroy(o);

@@ -88,7 +88,7 @@ void AI_投手::行动_目标集判断() {
   const 搜索行集 行 = 植物参数().行;
   if (行 == 搜索行集::本行) {
     auto* m = Mannger_游戏管理器::get();
-    if (单位集* list = m ? m->单位集_获取(S->判断_行) : nullptr) 遍历单位集(*list, 试);
+    if (const 单位集* list = m ? m->单位集_获取(S->判断_行) : nullptr) 遍历单位集(*list, 试);
   } else {
     for (Data_单位主属性* u : 植物行集(S->判断_行, 行)) 试(u);
   }

@@ -115,7 +115,7 @@ void AI_复制松果ai::行动_变形() {
     if (!判断_目标判断_变形(u)) continue;
     Object* o = world().instantiate("Obj_复制松果", u->transform().position());
     if (auto* d = o ? o->get<Data_单位主属性>() : nullptr) {
-      d->判断_阵营 = S->判断_阵营;
+      d->设置阵营(S->判断_阵营);
       d->判断_前进方向 = S->判断_前进方向;
     }
     // Destroyed as any fallen unit is: its destroy hook runs at the frame's end.

@@ -45,7 +45,7 @@ void AI_Z科技堡垒机器人ai::护盾跟随() {
   const Data_单位主属性* d = 记录();
   u->属性修正_尺寸 = d->属性修正_尺寸;
   u->判断_前进方向 = d->判断_前进方向;
-  u->判断_阵营 = d->判断_阵营;
+  u->设置阵营(d->判断_阵营);
   u->判断_高度 = d->判断_高度;
   u->transform().set_position(transform().position());
 }

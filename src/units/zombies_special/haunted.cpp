@@ -35,7 +35,7 @@ void AI_闹鬼僵尸ai::行动_倒下() {
   // The ghost finds its row through the row area it appears in, like any new unit.
   if (auto* g = o->get<Data_单位主属性>()) {
     g->判断_前进方向 = d->判断_前进方向;
-    g->判断_阵营 = d->判断_阵营;
+    g->设置阵营(d->判断_阵营);
   }
 }
 

@@ -69,7 +69,7 @@ void AI_特殊僵尸行为::快速行进(float 速度) {
   瞬移到(Vec3(p.x + dx, p.y, p.z));
 }
 
-std::vector<Data_单位主属性*> AI_特殊僵尸行为::本行收集(const std::function<bool(Data_单位主属性*)>& 判断) {
+借用单位表 AI_特殊僵尸行为::本行收集(const std::function<bool(Data_单位主属性*)>& 判断) {
   const Data_单位主属性* d = 记录();
   auto* m = Mannger_游戏管理器::get();
   if (!d || !m) return {};
@@ -135,12 +135,12 @@ Data_单位主属性* AI_特殊僵尸行为::召唤单位(const TemplateRef& 模
   Object* o = 创建特效于(模板, 位置);
   Data_单位主属性* u = o ? o->get<Data_单位主属性>() : nullptr;
   if (!d || !u) return u;
-  u->判断_阵营 = d->判断_阵营;
+  u->设置阵营(d->判断_阵营);
   u->判断_前进方向 = d->判断_前进方向;
   return u;
 }
 
-std::vector<Data_单位主属性*> AI_特殊僵尸行为::邻行收集(const std::function<bool(Data_单位主属性*)>& 判断) {
+借用单位表 AI_特殊僵尸行为::邻行收集(const std::function<bool(Data_单位主属性*)>& 判断) {
   const Data_单位主属性* d = 记录();
   auto* m = Mannger_游戏管理器::get();
   if (!d || !m) return {};

@@ -72,7 +72,7 @@ class AI_特殊僵尸行为 : public AI_僵尸行为 {
   // two passes, made through 瞬移到.
   void 快速行进(float 速度);
   // The own row's live units that pass the test, each once, whatever the list holds.
-  std::vector<Data_单位主属性*> 本行收集(const std::function<bool(Data_单位主属性*)>& 判断);
+  借用单位表 本行收集(const std::function<bool(Data_单位主属性*)>& 判断);
   // Hides slots for good (display −1, controller "null").
   void 隐藏槽位(std::initializer_list<const char*> 槽);
 
@@ -98,7 +98,7 @@ class AI_特殊僵尸行为 : public AI_僵尸行为 {
   Data_单位主属性* 召唤单位(const TemplateRef& 模板, Vec3 位置);
   // The live units of the own row, the row below and the row above, in that order, that
   // pass the test; each once, whatever the lists hold.
-  std::vector<Data_单位主属性*> 邻行收集(const std::function<bool(Data_单位主属性*)>& 判断);
+  借用单位表 邻行收集(const std::function<bool(Data_单位主属性*)>& 判断);
   // Whether the unit lies within 范围 of this one along x, its thickness as slack.
   bool 水平可及(const Data_单位主属性& u, float 范围) const;
 };

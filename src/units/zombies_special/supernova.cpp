@@ -47,7 +47,7 @@ std::string AI_超新星僵尸ai::施法() {
   // under the walk. A unit listed in two rows counts, and is stunned, once per list.
   std::vector<Ref<Data_单位主属性>> 全部;
   for (int r = 1; r <= 6; ++r)
-    if (单位集* l = m->单位集_获取(r)) 全部.insert(全部.end(), l->begin(), l->end());
+    if (const 单位集* l = m->单位集_获取(r)) 全部.insert(全部.end(), l->begin(), l->end());
   std::map<std::string, int> 计数;
   std::string 选中;
   int 最多 = 0;

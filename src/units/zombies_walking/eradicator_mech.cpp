@@ -93,7 +93,7 @@ void AI_根除者僵尸机甲ai::放置代理() {
     if (!o) continue;
     if (auto* r = o->get<Data_单位主属性>()) {
       r->替受伤害_判定点 = Ref<Data_单位主属性>(d);
-      r->判断_阵营 = d->判断_阵营;
+      r->设置阵营(d->判断_阵营);
       r->判断_Boss = true;
     }
     if (auto* f = o->get<AI_替受伤害跟随ai>()) f->目标 = object().ref();
@@ -181,13 +181,13 @@ bool AI_根除者僵尸机甲ai::判断_目标判断_近战范围(Data_单位主
   return 横向距离(x, *u) <= 10 * S->属性修正_尺寸;
 }
 
-std::vector<Data_单位主属性*> AI_根除者僵尸机甲ai::全场目标() {
+借用单位表 AI_根除者僵尸机甲ai::全场目标() {
   auto* gm = Mannger_游戏管理器::get();
   if (!gm) return {};
   return gm->单位集_收集({1, 2, 3, 4, 5, 6}, [this](Data_单位主属性* u) { return 判断_目标判断(u); });
 }
 
-std::vector<Data_单位主属性*> AI_根除者僵尸机甲ai::踩踏目标() {
+借用单位表 AI_根除者僵尸机甲ai::踩踏目标() {
   const int r = 记录()->判断_行;
   auto* gm = Mannger_游戏管理器::get();
   if (!gm) return {};
@@ -303,7 +303,7 @@ void AI_根除者僵尸机甲ai::召唤() {
     if (!u) continue;
     if (特效_召唤) w.instantiate(特效_召唤.get(), u->transform().position());
     if (auto* r = u->get<Data_单位主属性>()) {
-      r->判断_阵营 = d->判断_阵营;
+      r->设置阵营(d->判断_阵营);
       r->判断_前进方向 = d->判断_前进方向;
     }
   }

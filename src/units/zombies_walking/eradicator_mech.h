@@ -45,8 +45,8 @@ class AI_根除者僵尸机甲ai : public AI_僵尸行为 {
 
  private:
   bool 已过停止线() const;
-  std::vector<Data_单位主属性*> 全场目标();
-  std::vector<Data_单位主属性*> 踩踏目标();
+  借用单位表 全场目标();
+  借用单位表 踩踏目标();
   void 放置代理();
   void 枪炮射击();
   void 导弹发射();
