@@ -17,7 +17,7 @@ class Data_字幕 : public Component {
   static constexpr float 静止尺寸 = 1.5f;
   static constexpr float 颤动幅度 = 0.05f;
 
-  std::vector<ClipRef> 音效_警告音;
+  ClipList 音效_警告音;
   PictureRef 图像;
   Ref<SpriteRenderer> 字幕;
   float 生命周期 = 2;

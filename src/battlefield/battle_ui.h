@@ -72,7 +72,7 @@ class Mannger_UI管理器 : public Component, public 战斗接口_UI管理器 {
   int 分数 = 0, 阵营2分数 = 0;
 
   bool 开始战斗 = false;
-  std::vector<ClipRef> 音效_种植植物, 音效_种植植物_水中, 音效_铲子, 音效_错误, 音效_选取卡槽, 音效_游戏胜利,
+  ClipList 音效_种植植物, 音效_种植植物_水中, 音效_铲子, 音效_错误, 音效_选取卡槽, 音效_游戏胜利,
       音效_游戏失败;
   bool 模式_PVP = false;
   bool 已准备 = false;

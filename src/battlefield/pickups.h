@@ -22,7 +22,7 @@ class 拾取物 : public Component {
   float Y落点 = 0;
   float 生命周期 = 4;
   bool 从天而降 = false;
-  std::vector<ClipRef> 音效_拾取;
+  ClipList 音效_拾取;
   Ref<SpriteRenderer> 光芒;
   Ref<SpriteRenderer> 阳光内核;
 

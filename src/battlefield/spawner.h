@@ -72,7 +72,7 @@ class Data_刷怪器 : public Component {
   Ref<Object> UI_进度条框;
   Ref<Object> UI_胜利面板, UI_胜利面板_无尽;
   PictureRef 图像_字幕_准备, 图像_字幕_安放, 图像_字幕_植物, 图像_字幕_一大波僵尸正在接近, 图像_字幕_最后一波;
-  std::vector<ClipRef> 音效_开始进攻, 音效_一大波, 音效_准备放置植物;
+  ClipList 音效_开始进攻, 音效_一大波, 音效_准备放置植物;
   float Boss倒计时 = 60;
   TemplateRef Boss;
   bool Boss出现 = false;

@@ -28,7 +28,7 @@ class AI_破碎障碍物 : public AI_单位行为 {
   LB_COMPONENT(AI_破碎障碍物)
  public:
   TemplateRef 掉落物_碎片1, 掉落物_碎片2, 掉落物_碎片3, 掉落物_碎片4;
-  std::vector<ClipRef> 音效_受伤, 音效_死亡;
+  ClipList 音效_受伤, 音效_死亡;
 
   static void reflect(TypeBuilder& b);
   const 单位行为设置& 设置() const override;

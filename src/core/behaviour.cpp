@@ -61,7 +61,7 @@ float AI_单位行为::距离(const Data_单位主属性* d) const {
   return distance2d(transform().position(), d->transform().position());
 }
 
-void AI_单位行为::播放音效(const std::vector<ClipRef>& 声音集) { 输出_随机音效(world(), 声音集); }
+void AI_单位行为::播放音效(const ClipList& 声音集) { 输出_随机音效(world(), 声音集); }
 
 void AI_单位行为::切换槽位(const std::vector<槽位显示>& 槽位) {
   Armature* arm = 骨架();

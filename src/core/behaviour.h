@@ -295,7 +295,7 @@ class AI_单位行为 : public Component {
   // Distance in x-y between the two units' objects.
   float 距离(const Data_单位主属性* data) const;
   // One clip of the list at random; an empty list plays nothing.
-  void 播放音效(const std::vector<ClipRef>& 声音集);
+  void 播放音效(const ClipList& 声音集);
   // Switches the armature's slots in order.
   void 切换槽位(const std::vector<槽位显示>& 槽位);
 

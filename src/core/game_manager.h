@@ -79,7 +79,7 @@ class Mannger_游戏管理器 : public Component {
   int 最大行数 = 5;
 
   TemplateRef 特效_水花;
-  std::vector<ClipRef> 音效_水花;
+  ClipList 音效_水花;
 
   static void reflect(TypeBuilder& b);
 

@@ -49,13 +49,13 @@ void 输出::输出_音效(const ClipRef& 声音) {
   w->destroy(o, src->clip_length());
 }
 
-void 输出_随机音效(World& w, const std::vector<ClipRef>& 声音集) {
+void 输出_随机音效(World& w, const ClipList& 声音集) {
   if (声音集.empty()) return;
   int i = w.random().range(0, static_cast<int>(声音集.size()));
   输出::输出_音效(声音集[static_cast<size_t>(i)]);
 }
 
-void 输出_随机音效(const std::vector<ClipRef>& 声音集) {
+void 输出_随机音效(const ClipList& 声音集) {
   if (声音集.empty()) return;
   if (World* w = World::current()) 输出_随机音效(*w, 声音集);
 }

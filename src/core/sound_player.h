@@ -15,7 +15,7 @@ constexpr int 音效_同时上限 = 8;
 
 // Plays one clip of the list, drawn uniformly with the game's random generator.
 // An empty list plays nothing and draws no number.
-void 输出_随机音效(const std::vector<ClipRef>& 声音集);
-void 输出_随机音效(World& w, const std::vector<ClipRef>& 声音集);
+void 输出_随机音效(const ClipList& 声音集);
+void 输出_随机音效(World& w, const ClipList& 声音集);
 
 }  // namespace lb

@@ -48,7 +48,7 @@ class Data_水路判断 : public Component {
 class Wj_割草机 : public Component {
   LB_COMPONENT(Wj_割草机)
  public:
-  std::vector<ClipRef> 音效_攻击;  // start sounds
+  ClipList 音效_攻击;  // start sounds
   Ref<Armature> Data_Arm;           // "stand0" at rest, "walk0" while driving
   bool 启动 = false;
   int 阵营 = 1;                     // it kills units of the other camps

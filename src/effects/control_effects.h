@@ -31,7 +31,7 @@ class TX_大蒜换行 : public Component {
  public:
   float 目标Y = 0;
   Ref<Data_单位主属性> 目标;
-  std::vector<ClipRef> 音效_大蒜;  // as the move begins
+  ClipList 音效_大蒜;  // as the move begins
   Vec2 位置{0, 0};                 // where the unit stood when it was dazed
 
   static void reflect(TypeBuilder& b);
@@ -71,7 +71,7 @@ class TX_幽灵辣椒灵魂 : public Component {
  public:
   Ref<Component> 目标;  // the pepper's behaviour
   TemplateRef 物体_特效;
-  std::vector<ClipRef> 音效_灵魂;
+  ClipList 音效_灵魂;
   float 强度 = 0;
   float speed = 4;
 

@@ -15,4 +15,17 @@ class BlockPool {
   static std::size_t waiting();
 };
 
+// An allocator over the block lists, for the small lists a template's copy fills (a
+// unit's sound lists): a copy made again takes the blocks the last one gave back.
+template <class T>
+struct PoolAllocator {
+  using value_type = T;
+  PoolAllocator() = default;
+  template <class U>
+  PoolAllocator(const PoolAllocator<U>&) noexcept {}
+  T* allocate(std::size_t n) { return static_cast<T*>(BlockPool::take(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) noexcept { BlockPool::give(p, n * sizeof(T)); }
+  friend bool operator==(const PoolAllocator&, const PoolAllocator&) { return true; }
+};
+
 }  // namespace lb

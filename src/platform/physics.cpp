@@ -122,12 +122,13 @@ void Physics::sync_tree(Object* o) {
 
 void Physics::sync_changed() {
   if (!pending_.empty()) {
-    auto batch = std::move(pending_);
-    pending_.clear();
-    for (auto* c : batch) {
+    // Swapped, not moved: both lists keep their buffers for the next colliders.
+    batch_.swap(pending_);
+    for (auto* c : batch_) {
       c->pending_ = false;
       register_now(c);
     }
+    batch_.clear();
   }
   if (dirty_.empty()) return;
   // Callbacks cannot run in here, so the queue holds still while it is worked off.
@@ -201,21 +202,21 @@ void Physics::trigger_pass() {
   }
 }
 
-std::vector<BoxCollider*> Physics::collect(const std::vector<ColliderId>& ids) const {
-  std::vector<BoxCollider*> out;
+ColliderList Physics::collect(const std::vector<ColliderId>& ids) const {
+  ColliderList out;
   for (ColliderId id : ids)
-    if (BoxCollider* c = colliders_[id]; c && c->active_and_enabled()) out.push_back(c);
+    if (BoxCollider* c = colliders_[id]; c && c->active_and_enabled()) out.list().push_back(c);
   return out;
 }
 
-std::vector<BoxCollider*> Physics::overlap_point(Vec2 p, uint32_t mask) {
+ColliderList Physics::overlap_point(Vec2 p, uint32_t mask) {
   sync_changed();
   scratch_.clear();
   space_.query_point(p.x, p.y, mask, scratch_, true);
   return collect(scratch_);
 }
 
-std::vector<BoxCollider*> Physics::overlap_box(Vec2 c, Vec2 s, uint32_t mask) {
+ColliderList Physics::overlap_box(Vec2 c, Vec2 s, uint32_t mask) {
   sync_changed();
   scratch_.clear();
   space_.query_box({c.x - s.x / 2, c.y - s.y / 2, c.x + s.x / 2, c.y + s.y / 2}, mask, scratch_, true);

@@ -66,6 +66,45 @@ class BoxCollider : public Component {
   bool known_body_ = false;
 };
 
+// The colliders a query found, in a list borrowed from a kept stack and handed back when
+// it ends: the queries units make every frame allocate nothing once the stack is warm.
+// Lists nest freely (a query made while walking another's answer takes its own).
+class ColliderList {
+ public:
+  ColliderList() {
+    auto& p = spare();
+    if (!p.empty()) {
+      v_ = std::move(p.back());
+      p.pop_back();
+    }
+  }
+  ~ColliderList() {
+    if (v_.capacity() == 0) return;
+    v_.clear();
+    spare().push_back(std::move(v_));
+  }
+  ColliderList(ColliderList&& o) noexcept : v_(std::move(o.v_)) {}
+  ColliderList(const ColliderList&) = delete;
+  ColliderList& operator=(const ColliderList&) = delete;
+  ColliderList& operator=(ColliderList&&) = delete;
+
+  std::vector<BoxCollider*>& list() { return v_; }
+  operator const std::vector<BoxCollider*>&() const { return v_; }
+  auto begin() const { return v_.begin(); }
+  auto end() const { return v_.end(); }
+  size_t size() const { return v_.size(); }
+  bool empty() const { return v_.empty(); }
+  BoxCollider* front() const { return v_.front(); }
+  BoxCollider* operator[](size_t i) const { return v_[i]; }
+
+ private:
+  static std::vector<std::vector<BoxCollider*>>& spare() {
+    thread_local std::vector<std::vector<BoxCollider*>> p;
+    return p;
+  }
+  std::vector<BoxCollider*> v_;
+};
+
 class Physics {
  public:
   explicit Physics(World& w);
@@ -84,8 +123,8 @@ class Physics {
   void trigger_pass();
 
   // Every collider at the point / overlapping the box, in creation order.
-  std::vector<BoxCollider*> overlap_point(Vec2 p, uint32_t layer_mask = ~0u);
-  std::vector<BoxCollider*> overlap_box(Vec2 center, Vec2 size, uint32_t layer_mask = ~0u);
+  ColliderList overlap_point(Vec2 p, uint32_t layer_mask = ~0u);
+  ColliderList overlap_box(Vec2 center, Vec2 size, uint32_t layer_mask = ~0u);
   BoxCollider* overlap_point_first(Vec2 p, uint32_t layer_mask = ~0u);
   // Whether overlap_point would find a collider of an object tagged `tag`; without any
   // such object it answers without the search.
@@ -100,7 +139,7 @@ class Physics {
   void sync_collider(BoxCollider* c);
   // On/off and body flags, which are plain fields: compared once per pass.
   void sync_states();
-  std::vector<BoxCollider*> collect(const std::vector<ColliderId>& ids) const;
+  ColliderList collect(const std::vector<ColliderId>& ids) const;
 
   World& world_;
   TriggerSpace space_;
@@ -110,6 +149,7 @@ class Physics {
   std::vector<BoxCollider*> live_;       // registered, in id order; null after removal
   size_t live_holes_ = 0;
   std::vector<BoxCollider*> pending_;
+  std::vector<BoxCollider*> batch_;  // the pending colliders being registered
   std::vector<Object*> dirty_;
   std::vector<ColliderId> departed_;  // removed since the last pass; their exits are owed
 };

@@ -445,21 +445,21 @@ template <> struct FieldTraits<Vec2> : FloatTupleTraits<Vec2, 2> { static const 
 template <> struct FieldTraits<Vec3> : FloatTupleTraits<Vec3, 3> { static const char* type_name() { return "vec3"; } };
 template <> struct FieldTraits<Color> : FloatTupleTraits<Color, 4> { static const char* type_name() { return "color"; } };
 
-template <class T>
-struct FieldTraits<std::vector<T>> {
+template <class T, class A>
+struct FieldTraits<std::vector<T, A>> {
   static std::string type_name() { return std::string("list of ") + FieldTraits<T>::type_name(); }
-  static void read(std::vector<T>& out, const Json& j, LoadContext& ctx) {
+  static void read(std::vector<T, A>& out, const Json& j, LoadContext& ctx) {
     if (!j.is_array()) content_fail(ctx, "expected a list");
     out.clear();
     out.resize(j.size());
     for (size_t i = 0; i < j.size(); ++i) FieldTraits<T>::read(out[i], j[i], ctx);
   }
-  static Json write(const std::vector<T>& v) {
+  static Json write(const std::vector<T, A>& v) {
     Json a = Json::array();
     for (auto& x : v) a.push_back(FieldTraits<T>::write(x));
     return a;
   }
-  static void hash(const std::vector<T>& v, Hasher& h) {
+  static void hash(const std::vector<T, A>& v, Hasher& h) {
     h.pod(uint64_t(v.size()));
     for (auto& x : v) FieldTraits<T>::hash(x, h);
   }

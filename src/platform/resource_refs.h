@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/block_pool.h"
 #include "platform/content_check.h"
 #include "platform/object.h"
 #include "platform/reflect.h"
+#include "platform/res_name.h"
 
 namespace lb {
 
@@ -68,23 +70,26 @@ class LoadContext {
 
 // A resource name checked against the content when read.
 struct TemplateRef {
-  std::string name;
+  ResName name;
   const Template* get() const { return tpl; }
   explicit operator bool() const { return tpl != nullptr; }
   const Template* tpl = nullptr;
 };
 struct PictureRef {
-  std::string name;
+  ResName name;
   const PictureInfo* info = nullptr;
   explicit operator bool() const { return !name.empty(); }
 };
 struct ClipRef {
-  std::string name;
+  ResName name;
   const ClipInfo* info = nullptr;
   explicit operator bool() const { return info != nullptr; }
 };
+// A list of clips to pick from; its storage comes from the block lists, so a unit made
+// again fills its lists without the heap.
+using ClipList = std::vector<ClipRef, PoolAllocator<ClipRef>>;
 struct ArmatureRef {
-  std::string name;
+  ResName name;
   const ArmatureDef* def = nullptr;
   explicit operator bool() const { return def != nullptr; }
 };
@@ -104,15 +109,16 @@ struct NamedTraits {
     }
     if (!j.is_string()) ctx.fail("expected a resource name");
     out = R{};
-    out.name.assign(j.get_ref<const std::string&>());  // one copy, no string in between
+    // The name stays when the look-up fails: a check that collects faults reads on.
+    out.name = ResName(j.get_ref<const std::string&>());
     auto* p = Find(ctx, out.name);
     if (!p) ctx.fail("no resource named '" + out.name + "'");
     if constexpr (std::is_same_v<R, TemplateRef>) out.tpl = p;
     else if constexpr (std::is_same_v<R, ArmatureRef>) out.def = p;
     else out.info = p;
   }
-  static Json write(const R& r) { return r.name; }
-  static void hash(const R& r, Hasher& h) { h.str(r.name); }
+  static Json write(const R& r) { return r.name.str(); }
+  static void hash(const R& r, Hasher& h) { h.str(r.name.str()); }
 };
 }  // namespace detail
 

@@ -39,13 +39,13 @@ bool 子弹_冰冻豁免(const Data_单位主属性& 单位, float 子弹x) {
   return 子弹_防具完好(单位) && 单位.防具_特性_免疫冰冻 && !子弹_背后命中(子弹x, 单位);
 }
 
-bool 子弹_冰冻(Data_单位主属性& 单位, float 子弹x, const std::vector<ClipRef>& 音效_冰冻, float 时间) {
+bool 子弹_冰冻(Data_单位主属性& 单位, float 子弹x, const ClipList& 音效_冰冻, float 时间) {
   if (子弹_冰冻豁免(单位, 子弹x)) return false;
   子弹_有声冰冻(单位, 音效_冰冻, 时间);
   return true;
 }
 
-void 子弹_有声冰冻(Data_单位主属性& 单位, const std::vector<ClipRef>& 音效_冰冻, float 时间) {
+void 子弹_有声冰冻(Data_单位主属性& 单位, const ClipList& 音效_冰冻, float 时间) {
   if (单位.状态_冰冻 <= 0) 输出_随机音效(单位.world(), 音效_冰冻);
   输出::输出_状态(&单位.object(), "冰冻", 时间);
 }

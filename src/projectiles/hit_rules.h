@@ -48,11 +48,11 @@ bool 子弹_冰冻豁免(const Data_单位主属性& 单位, float 子弹x);
 
 // Chills the unit for `时间` seconds unless exempt (子弹_有声冰冻). Returns whether the
 // status was sent.
-bool 子弹_冰冻(Data_单位主属性& 单位, float 子弹x, const std::vector<ClipRef>& 音效_冰冻, float 时间 = 5);
+bool 子弹_冰冻(Data_单位主属性& 单位, float 子弹x, const ClipList& 音效_冰冻, float 时间 = 5);
 
 // The chill heard: a unit not chilled yet first gets one of the sounds, then the chill
 // for `时间` seconds.
-void 子弹_有声冰冻(Data_单位主属性& 单位, const std::vector<ClipRef>& 音效_冰冻, float 时间);
+void 子弹_有声冰冻(Data_单位主属性& 单位, const ClipList& 音效_冰冻, float 时间);
 
 // A chilled unit loses its chill and its freeze; a unit only frozen keeps the freeze.
 void 子弹_解冻(Data_单位主属性& 单位);

@@ -112,7 +112,7 @@ class BAI_西瓜投手子弹ai : public BAI_投掷子弹 {
 class BAI_冰西瓜投手子弹ai : public BAI_投掷子弹 {
   LB_COMPONENT(BAI_冰西瓜投手子弹ai)
  public:
-  std::vector<ClipRef> 音效_冰冻;
+  ClipList 音效_冰冻;
   static void reflect(TypeBuilder& b);
   const 投掷子弹设置& 设置() const override;
   void 行动_直接命中后(Data_单位主属性& 单位, bool 防具) override { 冰冻(单位, 防具); }

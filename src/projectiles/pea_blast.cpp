@@ -18,7 +18,7 @@ bool 燃爆豌豆_判断_目标判断_范围(const Data_单位主属性& 豌豆,
   return 横向距离(豌豆.transform().position().x, *d) <= 4;
 }
 
-void 燃爆豌豆_爆炸(Object& 豌豆, const Data_单位主属性& 记录, const std::vector<ClipRef>& 音效_死亡) {
+void 燃爆豌豆_爆炸(Object& 豌豆, const Data_单位主属性& 记录, const ClipList& 音效_死亡) {
   Mannger_镜头管理器::震动当前(0.2f);
   输出_随机音效(豌豆.world(), 音效_死亡);
   auto* gm = Mannger_游戏管理器::get();

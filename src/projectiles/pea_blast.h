@@ -18,6 +18,6 @@ class Data_单位主属性;
 // class but underground and none, within 4 in x beyond its thickness.
 bool 燃爆豌豆_判断_目标判断_范围(const Data_单位主属性& 豌豆, const Data_单位主属性* data);
 
-void 燃爆豌豆_爆炸(Object& 豌豆, const Data_单位主属性& 记录, const std::vector<ClipRef>& 音效_死亡);
+void 燃爆豌豆_爆炸(Object& 豌豆, const Data_单位主属性& 记录, const ClipList& 音效_死亡);
 
 }  // namespace lb

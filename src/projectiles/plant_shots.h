@@ -40,12 +40,12 @@ class BAI_冰花子弹ai : public BAI_直线子弹 {
  public:
   TemplateRef 物体_特效;              // the burst
   TemplateRef 物体_BUFF;              // the freeze visual
-  std::vector<ClipRef> 音效_冰冻;
-  std::vector<ClipRef> 音效_冰霜爆破;
+  ClipList 音效_冰冻;
+  ClipList 音效_冰霜爆破;
 
   static void reflect(TypeBuilder& b);
   const 直线子弹设置& 设置() const override;
-  const std::vector<ClipRef>& 冰冻音效() const override { return 音效_冰冻; }
+  const ClipList& 冰冻音效() const override { return 音效_冰冻; }
   void 行动_命中后(Data_单位主属性& 单位) override;
   // Whom the burst reaches.
   bool 判断_目标判断_范围(Data_单位主属性* data) override;
@@ -55,11 +55,11 @@ class BAI_冰花子弹ai : public BAI_直线子弹 {
 class BAI_寒冰豌豆子弹ai : public BAI_直线子弹 {
   LB_COMPONENT(BAI_寒冰豌豆子弹ai)
  public:
-  std::vector<ClipRef> 音效_冰冻;
+  ClipList 音效_冰冻;
 
   static void reflect(TypeBuilder& b);
   const 直线子弹设置& 设置() const override;
-  const std::vector<ClipRef>& 冰冻音效() const override { return 音效_冰冻; }
+  const ClipList& 冰冻音效() const override { return 音效_冰冻; }
   void 行动_接触后(Data_单位主属性& 单位) override;
 };
 

@@ -18,7 +18,7 @@ class Data_子弹主属性;
 class 子弹行为 : public 帧事件组件 {
  public:
   Ref<Data_子弹主属性> Data_主属性;
-  std::vector<ClipRef> 音效_攻击;  // hit sounds, one at random per hit
+  ClipList 音效_攻击;  // hit sounds, one at random per hit
   bool 命中 = false;               // the death (lobs: the impact) has started
 
   static void reflect(TypeBuilder& b);

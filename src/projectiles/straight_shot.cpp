@@ -28,8 +28,8 @@ const TemplateRef& BAI_直线子弹::状态模板() const {
   return none;
 }
 
-const std::vector<ClipRef>& BAI_直线子弹::冰冻音效() const {
-  static const std::vector<ClipRef> none;
+const ClipList& BAI_直线子弹::冰冻音效() const {
+  static const ClipList none;
   return none;
 }
 

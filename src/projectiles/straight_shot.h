@@ -141,7 +141,7 @@ class BAI_直线子弹 : public 子弹行为 {
   virtual void 行动_弹开() {}
   // The template a status with a visual makes, and the chill sounds (none by default).
   virtual const TemplateRef& 状态模板() const;
-  virtual const std::vector<ClipRef>& 冰冻音效() const;
+  virtual const ClipList& 冰冻音效() const;
   // The splash damage of shots whose splash decays; null: the shot's damage.
   virtual float* 溅射伤害值() { return nullptr; }
 

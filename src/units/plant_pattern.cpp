@@ -152,7 +152,7 @@ bool 大者优先(const AI_单位行为& 自身, const Data_单位主属性& 单
   return t;
 }
 
-void 燃爆_本阵营爆炸(AI_植物行为& 植物, const 目标判定& 判定, const std::vector<ClipRef>& 音效, float 伤害) {
+void 燃爆_本阵营爆炸(AI_植物行为& 植物, const 目标判定& 判定, const ClipList& 音效, float 伤害) {
   if (auto* cam = Mannger_镜头管理器::get()) cam->震动(0.2f);
   植物.播放音效(音效);
   for (Data_单位主属性* u : 植物.收集(判定, 搜索行集::三行))
@@ -238,7 +238,8 @@ void AI_植物行为::外观_段检测() {
     }
     case 外观形式::能量: {
       const float f = 宇宙能量_充满度(*d);
-      for (const 能量外观槽& g : L.能量槽) 切换槽位({{g.槽, f > g.阈值 ? 0 : -1, std::nullopt}});
+      if (Armature* arm = 骨架())
+        for (const 能量外观槽& g : L.能量槽) arm->set_display_index(g.槽, f > g.阈值 ? 0 : -1);
       return;
     }
   }
@@ -436,8 +437,8 @@ const TemplateRef& AI_植物行为::射击模板() const {
   return 无;
 }
 
-const std::vector<ClipRef>& AI_植物行为::射击音效(const 射击事件&) const {
-  static const std::vector<ClipRef> 无;
+const ClipList& AI_植物行为::射击音效(const 射击事件&) const {
+  static const ClipList 无;
   return 无;
 }
 
@@ -526,8 +527,7 @@ int AI_植物行为::当前层偏移() const {
 void AI_植物行为::行动_层更新() {
   const int 基 = static_cast<int>(-100.0f * transform().position().y);
   // The canvases above the unit take its order without the class's offset.
-  for (SortingGroup* c : 画布())
-    if (c) c->sorting_order = 基;
+  if (SortingGroup* c = 画布()) c->sorting_order = 基;
   Armature* arm = 骨架();
   SortingGroup* g = arm ? arm->object().get<SortingGroup>() : nullptr;
   if (!g) g = object().get_in_children<SortingGroup>();
@@ -583,7 +583,7 @@ void AI_植物行为::行动_动画更新() {
   AI_单位行为::行动_动画更新();
 }
 
-Data_单位主属性* AI_植物行为::打击目标(float 重置间隔, const std::vector<ClipRef>& 音效, 伤害三元组 类型) {
+Data_单位主属性* AI_植物行为::打击目标(float 重置间隔, const ClipList& 音效, 伤害三元组 类型) {
   Data_单位主属性* S = 记录();
   if (!S) return nullptr;
   S->攻击_间隔 = 重置间隔;

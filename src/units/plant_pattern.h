@@ -340,7 +340,7 @@ class AI_植物行为;
 目标判定 燃爆_本阵营判定();
 // Its blast: a shake, one of the sounds, then a thawing blast hit of 伤害 on each unit of
 // its row, the row below and the row above that passes 判定 (each once).
-void 燃爆_本阵营爆炸(AI_植物行为& 植物, const 目标判定& 判定, const std::vector<ClipRef>& 音效, float 伤害);
+void 燃爆_本阵营爆炸(AI_植物行为& 植物, const 目标判定& 判定, const ClipList& 音效, float 伤害);
 
 class AI_植物行为 : public AI_单位行为, public 骨架需求 {
   LB_COMPONENT(AI_植物行为)
@@ -413,7 +413,7 @@ class AI_植物行为 : public AI_单位行为, public 骨架需求 {
   // ---- shots ----
   // The template and sounds the plant fires with (none by default).
   virtual const TemplateRef& 射击模板() const;
-  virtual const std::vector<ClipRef>& 射击音效(const 射击事件& e) const;
+  virtual const ClipList& 射击音效(const 射击事件& e) const;
   // What one firing event fires: from which template, which shots.
   struct 弹药 {
     const TemplateRef* 模板 = nullptr;
@@ -458,8 +458,8 @@ class AI_植物行为 : public AI_单位行为, public 骨架需求 {
   // The facing by the table's rule first, for the plants that turn in this step.
   void 行动_动画更新() override;
   void 行动_行走状态机();
-  // The canvases above the unit (a number, a shield bar): they draw in the unit's order.
-  virtual std::vector<SortingGroup*> 画布() const { return {}; }
+  // The canvas above the unit (a number, a shield bar): it draws in the unit's order.
+  virtual SortingGroup* 画布() const { return nullptr; }
   // After each search that ran: the counts of allies and the like.
   virtual void 行动_搜索附加() {}
   // Each candidate of a search, before its test (the walking banana's crush); a search
@@ -468,7 +468,7 @@ class AI_植物行为 : public AI_单位行为, public 骨架需求 {
   // A melee plant's strike at its target: the attack timer restarted at 重置间隔, then,
   // with a target, one clip of 音效 and a plain hit of 攻击_伤害值 × 属性修正_伤害值.
   // The target struck, or null without one.
-  Data_单位主属性* 打击目标(float 重置间隔, const std::vector<ClipRef>& 音效, 伤害三元组 类型);
+  Data_单位主属性* 打击目标(float 重置间隔, const ClipList& 音效, 伤害三元组 类型);
 };
 
 }  // namespace lb

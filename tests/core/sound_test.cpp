@@ -78,7 +78,7 @@ TEST(SoundPlayer, NothingForAMissingClipOrAnEmptyList) {
   音场 f;
   uint64_t before = f.w.random().state();
   输出::输出_音效(ClipRef{});
-  输出_随机音效(std::vector<ClipRef>{});
+  输出_随机音效(ClipList{});
   输出_随机音效(f.w, {});
   EXPECT_TRUE(f.w.find_all_with_tag("音效").empty());
   EXPECT_EQ(f.w.random().state(), before);  // an empty list draws no number
@@ -87,7 +87,7 @@ TEST(SoundPlayer, NothingForAMissingClipOrAnEmptyList) {
 
 TEST(SoundPlayer, RandomClipComesFromTheListThroughTheGameGenerator) {
   音场 f;
-  std::vector<ClipRef> list{f.声("音效_咬"), f.声("音效_射"), f.声("音效_爆")};
+  ClipList list{f.声("音效_咬"), f.声("音效_射"), f.声("音效_爆")};
   std::map<std::string, int> seen;
   for (int i = 0; i < 60; ++i) {
     uint64_t before = f.w.random().state();

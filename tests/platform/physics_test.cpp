@@ -108,20 +108,44 @@ TEST(Physics, TeleportCountsAtNextPassAndExitsOnMoveAway) {
   EXPECT_EQ(area->get<Counter>()->log, (std::vector<std::string>{"enter unit", "exit unit"}));
 }
 
+std::vector<std::string> names(const std::vector<BoxCollider*>& v) {
+  std::vector<std::string> n;
+  for (auto* c : v) n.push_back(c->object().name());
+  return n;
+}
+
 TEST(Physics, QueriesReturnCreationOrderAndHonourMasks) {
   Field f;
   f.box("c", {0, 0}, {2, 2}, "row", false);
   f.box("a", {0.5f, 0}, {2, 2}, "shot", true);
   f.box("b", {0, 0.5f}, {2, 2}, "registered", true);
-  auto names = [](const std::vector<BoxCollider*>& v) {
-    std::vector<std::string> n;
-    for (auto* c : v) n.push_back(c->object().name());
-    return n;
-  };
   EXPECT_EQ(names(f.w.physics().overlap_point({0.1f, 0.1f})), (std::vector<std::string>{"c", "a", "b"}));
   EXPECT_EQ(names(f.w.physics().overlap_point({0.1f, 0.1f}, f.w.layer_mask({"shot", "registered"}))),
             (std::vector<std::string>{"a", "b"}));
   EXPECT_EQ(names(f.w.physics().overlap_box({1.5f, 0}, {0.2f, 0.2f})), (std::vector<std::string>{"a"}));
+}
+
+// Query answers are lists lent from a kept stack: one asked while walking another's answer
+// must get a list of its own, and colliders made between queries (registered from a batch
+// that keeps its buffer) must all be found.
+TEST(Physics, NestedQueriesKeepTheirOwnAnswersAndLateCollidersJoin) {
+  Field f;
+  f.box("a", {0, 0}, {1, 1}, "shot", true);
+  f.box("b", {0, 0}, {1, 1}, "registered", true);
+  std::vector<std::string> outer, inner;
+  for (BoxCollider* c : f.w.physics().overlap_point({0, 0})) {
+    outer.push_back(c->object().name());
+    // Made mid-walk: the next query registers it without disturbing the outer answer.
+    f.box("far" + std::to_string(outer.size()), {5, 0}, {1, 1}, "shot", true);
+    for (BoxCollider* d : f.w.physics().overlap_box({5, 0}, {0.5f, 0.5f})) inner.push_back(d->object().name());
+    inner.push_back("|");
+  }
+  EXPECT_EQ(outer, (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(inner, (std::vector<std::string>{"far1", "|", "far1", "far2", "|"}));
+  // Lists handed back are emptied: a later answer holds only its own colliders.
+  EXPECT_EQ(names(f.w.physics().overlap_point({0, 0}, f.w.layer_mask({"registered"}))), (std::vector<std::string>{"b"}));
+  EXPECT_EQ(f.w.physics().overlap_point({9, 9}).size(), 0u);
+  EXPECT_EQ(f.w.physics().overlap_point_first({5, 0})->object().name(), "far1");
 }
 
 TEST(Physics, TaggedAtPointFindsOnlyLiveCollidersOfTheTag) {

@@ -6,6 +6,7 @@
 
 #include "platform/content.h"
 #include "platform/physics.h"
+#include "platform/resource_refs.h"
 #include "platform/world.h"
 
 namespace lb {
@@ -344,6 +345,56 @@ TEST(Content, CopiesMadeOverEndedOnesStartAsNew) {
   EXPECT_EQ(plain->tag(), "Untagged");
   EXPECT_TRUE(plain->children().empty());
   EXPECT_TRUE(plain->components().empty());
+}
+
+// A unit's sound list and clip, read from its template; the names are kept once for the
+// program, so copies made again share them and a name made in code is the same name.
+class Sounder : public Component {
+  LB_COMPONENT(Sounder)
+ public:
+  ClipList sounds;
+  ClipRef one;
+  static void reflect(TypeBuilder& b) { b.field("sounds", &Sounder::sounds).field("one", &Sounder::one); }
+};
+LB_REGISTER(Sounder)
+
+TEST(Content, ResourceNamesReadFromCopiesAreSharedAndWriteBackAsTheirText) {
+  auto c = Content::empty();
+  c->add_sounds_json("sounds.json", parse(R"({"音效_一段名字很长的声音": {}, "音效_短": {}})"));
+  c->add_templates_json("t.json", parse(R"({"Obj_S": {"components": {"Sounder": {
+      "sounds": ["音效_一段名字很长的声音", "音效_短"], "one": "音效_一段名字很长的声音"}}},
+      "Obj_Quiet": {"components": {"Sounder": {"sounds": []}}}})"));
+  c->finish();
+  WorldOptions o;
+  o.content = c;
+  World w(o);
+  const std::string long_name = "音效_一段名字很长的声音";
+  for (int round = 0; round < 2; ++round) {  // the second copy is made over the first's blocks
+    Object* x = w.instantiate("Obj_S", {});
+    ASSERT_TRUE(x);
+    const Sounder* s = x->get<Sounder>();
+    ASSERT_EQ(s->sounds.size(), 2u);
+    EXPECT_EQ(s->sounds[0].name, long_name);
+    EXPECT_EQ(s->sounds[1].name, "音效_短");
+    EXPECT_EQ(s->sounds[0].info, c->find_clip(long_name));
+    EXPECT_EQ(s->one.name, s->sounds[0].name);
+    EXPECT_EQ(&s->one.name.str(), &s->sounds[0].name.str());
+    EXPECT_NE(s->sounds[0].name, s->sounds[1].name);
+    ClipRef made{long_name, c->find_clip(long_name)};
+    EXPECT_EQ(made.name, s->one.name);
+    EXPECT_EQ(FieldTraits<ClipList>::write(s->sounds), Json::array({long_name, "音效_短"}));
+    EXPECT_EQ(FieldTraits<ClipRef>::write(s->one), Json(long_name));
+    EXPECT_EQ("[" + s->one.name + "]", "[" + long_name + "]");
+    w.destroy(x);
+    w.step();
+  }
+  Object* q = w.instantiate("Obj_Quiet", {});
+  ASSERT_TRUE(q);
+  EXPECT_TRUE(q->get<Sounder>()->sounds.empty());
+  EXPECT_FALSE(q->get<Sounder>()->one);
+  EXPECT_TRUE(q->get<Sounder>()->one.name.empty());
+  EXPECT_EQ(q->get<Sounder>()->one.name, ResName(""));
+  EXPECT_EQ(FieldTraits<ClipRef>::write(q->get<Sounder>()->one), Json(""));
 }
 
 // One base serves many templates that extend it, at any depth, each with its own values; and a

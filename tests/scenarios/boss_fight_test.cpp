@@ -119,7 +119,7 @@ TEST(Boss战, TheMechFightIsWonFromAScriptWithTheBossMusicFlagSetAndCleared) {
     for (auto* p : w.find_components<Data_掉落物主属性>()) {
       Object* pic = p->图像.get();
       auto* sr = pic ? pic->get<SpriteRenderer>() : nullptr;
-      debris |= sr && sr->picture.name.rfind("图_根除者_碎片", 0) == 0;
+      debris |= sr && sr->picture.name.str().rfind("图_根除者_碎片", 0) == 0;
     }
   }
   // The end state's hash pins the fight: a refactoring that keeps behaviour keeps it.

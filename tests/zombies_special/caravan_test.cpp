@@ -506,7 +506,7 @@ TEST_F(大篷车, TheShippedCaravanIsAWheeledVehicleWithItsEntryCardAndWreckPiec
   Data_单位主属性* z = 车(0);
   for (const TemplateRef* p : {&行(z)->掉落物_碎片1, &行(z)->掉落物_碎片2, &行(z)->掉落物_碎片3}) {
     ASSERT_TRUE(*p);
-    EXPECT_NE(p->get()->prototype<Data_掉落物主属性>(), nullptr) << p->name;
+    EXPECT_NE(p->get()->prototype<Data_掉落物主属性>(), nullptr) << p->name.str();
   }
   for (const auto* s : {&行(z)->音效_死亡, &行(z)->音效_碾碎, &行(z)->音效_爆胎, &行(z)->音效_铁桶}) EXPECT_FALSE(s->empty());
 }

@@ -33,7 +33,7 @@ class 测试铁桶ai : public AI_僵尸行为 {
   LB_COMPONENT(测试铁桶ai)
  public:
   TemplateRef 掉落物_铁桶;
-  std::vector<ClipRef> 音效_铁桶;
+  ClipList 音效_铁桶;
   static void reflect(TypeBuilder& b) {
     反射_僵尸字段(
         b, [](TypeBuilder& t) { t.field("掉落物_铁桶", &测试铁桶ai::掉落物_铁桶); },
@@ -52,7 +52,7 @@ class 测试铁桶ai : public AI_僵尸行为 {
     return s;
   }
   const TemplateRef* 防具掉落物() const override { return &掉落物_铁桶; }
-  const std::vector<ClipRef>* 防具受击音效() const override { return &音效_铁桶; }
+  const ClipList* 防具受击音效() const override { return &音效_铁桶; }
 };
 
 inline std::shared_ptr<Content> 僵尸内容() {

@@ -33,7 +33,7 @@ struct 祝福设置 {
 class AI_祝福植物 : public AI_植物行为 {
  public:
   TemplateRef 物体_BUFF;
-  std::vector<ClipRef> 音效_攻击;  // kept for the template; the casters bless in silence
+  ClipList 音效_攻击;  // kept for the template; the casters bless in silence
 
   static void reflect(TypeBuilder& b);
   virtual const 祝福设置& 祝福参数() const = 0;
@@ -70,7 +70,7 @@ class AI_天使棉ai : public AI_祝福植物 {
   LB_COMPONENT(AI_天使棉ai)
  public:
   TemplateRef 物体_治疗;          // made where an ally is healed
-  std::vector<ClipRef> 音效_治疗;  // one clip per heal
+  ClipList 音效_治疗;  // one clip per heal
 
   static void reflect(TypeBuilder& b);
   const 植物设置& 植物参数() const override;
@@ -84,7 +84,7 @@ class AI_小弟芽ai : public AI_植物行为 {
  public:
   TemplateRef 物体_子弹;
   std::vector<PictureRef> 图像;  // each shot shows one of them
-  std::vector<ClipRef> 音效_攻击;
+  ClipList 音效_攻击;
 
   static void reflect(TypeBuilder& b);
   const 植物设置& 植物参数() const override;

@@ -18,7 +18,7 @@ namespace lb {
 class AI_蒲公英ai : public AI_植物行为 {
   LB_COMPONENT(AI_蒲公英ai)
  public:
-  std::vector<ClipRef> 音效_攻击;  // one clip per burst
+  ClipList 音效_攻击;  // one clip per burst
 
   static void reflect(TypeBuilder& b);
   const 植物设置& 植物参数() const override;
@@ -33,7 +33,7 @@ class AI_蒲公英ai : public AI_植物行为 {
 class AI_忧郁菇ai : public AI_植物行为 {
   LB_COMPONENT(AI_忧郁菇ai)
  public:
-  std::vector<ClipRef> 音效_攻击;  // one clip per enemy hit
+  ClipList 音效_攻击;  // one clip per enemy hit
 
   static void reflect(TypeBuilder& b);
   const 植物设置& 植物参数() const override;

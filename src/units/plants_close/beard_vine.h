@@ -19,7 +19,7 @@ class AI_美须藤ai : public AI_植物行为 {
   Ref<SpriteRenderer> 护盾值;   // the shield bar, stretched along x by the fill
   Ref<SortingGroup> 护盾框;     // the bar's canvas, drawn in the vine's order
   float 护盾受伤 = 0;           // game seconds before the shield starts to regrow
-  std::vector<ClipRef> 音效_攻击;
+  ClipList 音效_攻击;
 
   static constexpr float 击退距离 = 5;
   static constexpr float 再生等待 = 8;
@@ -42,7 +42,7 @@ class AI_美须藤ai : public AI_植物行为 {
   void 受击(float, 伤害_攻击类型, 伤害_属性类型, 伤害_弹药类型, bool, Data_单位主属性*) override;
   void 生命_终结() override;
   void on_destroy() override;
-  std::vector<SortingGroup*> 画布() const override { return {护盾框.get()}; }
+  SortingGroup* 画布() const override { return 护盾框.get(); }
 
  private:
   void 守护();

@@ -43,8 +43,8 @@ class AI_沉默苹果ai : public AI_植物行为 {
 class AI_魅惑菇ai : public AI_植物行为 {
   LB_COMPONENT(AI_魅惑菇ai)
  public:
-  std::vector<ClipRef> 音效_攻击;
-  std::vector<ClipRef> 音效_魅惑;
+  ClipList 音效_攻击;
+  ClipList 音效_魅惑;
   bool 魅惑 = false;
 
   static void reflect(TypeBuilder& b);

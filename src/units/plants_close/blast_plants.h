@@ -17,7 +17,7 @@ namespace lb {
 class AI_燃爆向日葵ai : public AI_向日葵ai {
   LB_COMPONENT(AI_燃爆向日葵ai)
  public:
-  std::vector<ClipRef> 音效_死亡;
+  ClipList 音效_死亡;
   int 次数 = 7;  // suns left to make
 
   static void reflect(TypeBuilder& b);
@@ -37,7 +37,7 @@ class AI_燃爆椰子树ai : public AI_植物行为 {
   LB_COMPONENT(AI_燃爆椰子树ai)
  public:
   TemplateRef 物体_爆炸;  // the burst shown at a coconut blast
-  std::vector<ClipRef> 音效_死亡;
+  ClipList 音效_死亡;
   int 椰子 = 0;  // coconuts held, 0 to 3; the grid cell loads it too
 
   static void reflect(TypeBuilder& b);

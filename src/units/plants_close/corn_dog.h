@@ -15,7 +15,7 @@ class AI_玉米狗ai : public AI_植物行为 {
   LB_COMPONENT(AI_玉米狗ai)
  public:
   TemplateRef 物体_空格;  // the kennel
-  std::vector<ClipRef> 音效_攻击;
+  ClipList 音效_攻击;
   Vec3 跳跃位置{};         // where the current leap ends
   Vec3 初始位置{};         // home: where it stood at its creation
   int 初始行 = 0;          // home row: the first row it was registered in

@@ -26,7 +26,7 @@ void 宇宙能量_特效(World& w, const TemplateRef& 物体_特效, const Data_
 class AI_宇宙葫芦ai : public AI_植物行为 {
   LB_COMPONENT(AI_宇宙葫芦ai)
  public:
-  std::vector<ClipRef> 音效_攻击;
+  ClipList 音效_攻击;
   TemplateRef 物体_特效;
 
   static void reflect(TypeBuilder& b);
@@ -48,7 +48,7 @@ class AI_宇宙葫芦ai : public AI_植物行为 {
 class AI_宇宙花ai : public AI_植物行为 {
   LB_COMPONENT(AI_宇宙花ai)
  public:
-  std::vector<ClipRef> 音效_攻击;
+  ClipList 音效_攻击;
   TemplateRef 物体_特效;
   bool 能量状态 = false;  // this attack passes on a held charge (else a new one)
 
@@ -65,7 +65,7 @@ class AI_宇宙花ai : public AI_植物行为 {
 class AI_宇宙豆ai : public AI_植物行为 {
   LB_COMPONENT(AI_宇宙豆ai)
  public:
-  std::vector<ClipRef> 音效_攻击;
+  ClipList 音效_攻击;
 
   static void reflect(TypeBuilder& b);
   const 植物设置& 植物参数() const override;

@@ -79,7 +79,7 @@ void AI_层数植物::行动_搜索附加() {
   }
 }
 
-std::vector<SortingGroup*> AI_层数植物::画布() const { return {标识.get()}; }
+SortingGroup* AI_层数植物::画布() const { return 标识.get(); }
 
 // ---- velociradishes ----
 

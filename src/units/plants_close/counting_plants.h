@@ -29,7 +29,7 @@ class AI_层数植物 : public AI_植物行为 {
  public:
   Ref<TextRenderer> 数字;  // the number, reflected under each member's own name
   Ref<SortingGroup> 标识;  // its canvas, drawn in the unit's order
-  std::vector<ClipRef> 音效_攻击;
+  ClipList 音效_攻击;
 
   // Whether an ally counts toward the level.
   virtual bool 判断_计数(const Data_单位主属性* u) const = 0;
@@ -37,7 +37,7 @@ class AI_层数植物 : public AI_植物行为 {
   virtual float Data_单位主属性::*层数字段() const = 0;
 
   void 行动_搜索附加() override;
-  std::vector<SortingGroup*> 画布() const override;
+  SortingGroup* 画布() const override;
 
  protected:
   // A unit of its own camp, alive, not itself and not hidden from units.
@@ -91,7 +91,7 @@ class AI_胡萝卜角龙ai : public AI_层数植物 {
  public:
   TemplateRef 物体_BUFF;        // the cripple's visual
   TemplateRef 物体_状态切换;    // shown where the battle UI manager stands when a tap takes the pose
-  std::vector<ClipRef> 音效_状态切换;
+  ClipList 音效_状态切换;
 
   static void reflect(TypeBuilder& b);
   const 植物设置& 植物参数() const override;
@@ -108,7 +108,7 @@ class AI_胡萝卜角龙ai : public AI_层数植物 {
 class AI_野虎草ai : public AI_植物行为 {
   LB_COMPONENT(AI_野虎草ai)
  public:
-  std::vector<ClipRef> 音效_攻击;
+  ClipList 音效_攻击;
 
   static void reflect(TypeBuilder& b);
   const 植物设置& 植物参数() const override;

@@ -21,10 +21,10 @@ class AI_幽灵辣椒ai : public AI_植物行为 {
   TemplateRef 物体_子弹;        // the haunting visual over a unit hit
   TemplateRef 物体_灵魂;        // the soul of a harvested unit
   TemplateRef 物体_特效;        // where a unit was harvested
-  std::vector<ClipRef> 音效_攻击;
-  std::vector<ClipRef> 音效_灵魂;
-  std::vector<ClipRef> 音效_开始攻击;
-  std::vector<ClipRef> 音效_结束攻击;
+  ClipList 音效_攻击;
+  ClipList 音效_灵魂;
+  ClipList 音效_开始攻击;
+  ClipList 音效_结束攻击;
   Ref<AudioSource> 持续攻击;  // the hum of the aura, looping
   float 灵魂 = 灵魂上限;
   float 透明度 = 1;

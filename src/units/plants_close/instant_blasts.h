@@ -14,7 +14,7 @@ namespace lb {
 // What the three share: the blast test, the death state with its hurried clip.
 class AI_瞬爆植物 : public AI_植物行为 {
  public:
-  std::vector<ClipRef> 音效_攻击;
+  ClipList 音效_攻击;
 
   static void reflect(TypeBuilder& b);
   // Only the facing: a bomb has no timer and no search.

@@ -14,10 +14,10 @@ class AI_骑士豌豆ai : public AI_植物行为 {
   LB_COMPONENT(AI_骑士豌豆ai)
  public:
   TemplateRef 物体_子弹;
-  std::vector<ClipRef> 音效_近战;
-  std::vector<ClipRef> 音效_攻击;
-  std::vector<ClipRef> 音效_盾击;
-  std::vector<ClipRef> 音效_铁桶;
+  ClipList 音效_近战;
+  ClipList 音效_攻击;
+  ClipList 音效_盾击;
+  ClipList 音效_铁桶;
 
   // The moves by the gap to the target: up to 近战距离 a cut (or, with the skill ready
   // and up to 盾击距离, the dash), beyond it the shot. The dash reaches 盾击范围.
@@ -32,7 +32,7 @@ class AI_骑士豌豆ai : public AI_植物行为 {
   void 响应_攻击() override;
   // The pea of "SPELL".
   const TemplateRef& 射击模板() const override { return 物体_子弹; }
-  const std::vector<ClipRef>& 射击音效(const 射击事件&) const override { return 音效_攻击; }
+  const ClipList& 射击音效(const 射击事件&) const override { return 音效_攻击; }
   void 受击(float, 伤害_攻击类型, 伤害_属性类型, 伤害_弹药类型 弹药类型, bool, Data_单位主属性*) override;
   // The move "stand" leads to at this gap: "attack", "dj" or "spell".
   std::string 选择招式(float 间隙) const;

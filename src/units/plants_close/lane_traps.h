@@ -14,8 +14,8 @@ namespace lb {
 class AI_土豆地雷ai : public AI_植物行为 {
   LB_COMPONENT(AI_土豆地雷ai)
  public:
-  std::vector<ClipRef> 音效_攻击;
-  std::vector<ClipRef> 音效_出土;
+  ClipList 音效_攻击;
+  ClipList 音效_出土;
 
   static void reflect(TypeBuilder& b);
   const 植物设置& 植物参数() const override;
@@ -32,7 +32,7 @@ class AI_土豆地雷ai : public AI_植物行为 {
 class 行减益植物 : public AI_植物行为 {
  public:
   TemplateRef 物体_BUFF;
-  std::vector<ClipRef> 音效_攻击;
+  ClipList 音效_攻击;
   static void reflect(TypeBuilder& b);
 };
 

@@ -13,8 +13,8 @@ namespace lb {
 class AI_急救萝卜ai : public AI_植物行为 {
   LB_COMPONENT(AI_急救萝卜ai)
  public:
-  std::vector<ClipRef> 音效_落地;
-  std::vector<ClipRef> 音效_攻击;
+  ClipList 音效_落地;
+  ClipList 音效_攻击;
 
   static void reflect(TypeBuilder& b);
   const 植物设置& 植物参数() const override;
@@ -25,9 +25,9 @@ class AI_急救萝卜ai : public AI_植物行为 {
 class AI_大嘴花ai : public AI_植物行为 {
   LB_COMPONENT(AI_大嘴花ai)
  public:
-  std::vector<ClipRef> 音效_攻击;
-  std::vector<ClipRef> 音效_咀嚼;
-  std::vector<ClipRef> 音效_吞噬;
+  ClipList 音效_攻击;
+  ClipList 音效_咀嚼;
+  ClipList 音效_吞噬;
 
   static void reflect(TypeBuilder& b);
   const 植物设置& 植物参数() const override;
@@ -41,9 +41,9 @@ class AI_大嘴花ai : public AI_植物行为 {
 class AI_无赖花ai : public AI_植物行为 {
   LB_COMPONENT(AI_无赖花ai)
  public:
-  std::vector<ClipRef> 音效_攻击;
-  std::vector<ClipRef> 音效_沙子;
-  std::vector<ClipRef> 音效_音波;
+  ClipList 音效_攻击;
+  ClipList 音效_沙子;
+  ClipList 音效_音波;
 
   static void reflect(TypeBuilder& b);
   const 植物设置& 植物参数() const override;

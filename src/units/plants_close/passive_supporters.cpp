@@ -195,7 +195,10 @@ void AI_火炬树桩ai::点火(bool 燃烧) {
       arm->set_display_controller(火炬_火焰槽, std::nullopt);
     }
   } else {
-    切换槽位({{火炬_火焰槽, -1, std::string("null")}});
+    if (arm) {
+      arm->set_display_index(火炬_火焰槽, -1);
+      arm->set_display_controller(火炬_火焰槽, std::string("null"));
+    }
   }
   S->特性_点燃豌豆 = 燃烧;
 }

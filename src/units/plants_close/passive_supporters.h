@@ -20,7 +20,7 @@ namespace lb {
 class AI_咖啡豆ai : public AI_植物行为 {
   LB_COMPONENT(AI_咖啡豆ai)
  public:
-  std::vector<ClipRef> 音效_攻击;
+  ClipList 音效_攻击;
 
   static void reflect(TypeBuilder& b);
   const 植物设置& 植物参数() const override;

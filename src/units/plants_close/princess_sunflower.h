@@ -14,7 +14,7 @@ class AI_公主向日葵ai : public AI_植物行为 {
   LB_COMPONENT(AI_公主向日葵ai)
  public:
   TemplateRef 物体_BUFF;
-  std::vector<ClipRef> 音效_攻击;  // kept for the template; the blessing is silent
+  ClipList 音效_攻击;  // kept for the template; the blessing is silent
 
   static void reflect(TypeBuilder& b);
   const 植物设置& 植物参数() const override;

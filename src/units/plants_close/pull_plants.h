@@ -10,7 +10,7 @@ namespace lb {
 class AI_黑洞瓜ai : public AI_植物行为 {
   LB_COMPONENT(AI_黑洞瓜ai)
  public:
-  std::vector<ClipRef> 音效_攻击;
+  ClipList 音效_攻击;
   float 存活时间 = 5;
 
   static void reflect(TypeBuilder& b);

@@ -14,8 +14,8 @@ namespace lb {
 class AI_蛇草ai : public AI_植物行为 {
   LB_COMPONENT(AI_蛇草ai)
  public:
-  std::vector<ClipRef> 音效_攻击;
-  std::vector<ClipRef> 音效_逃跑;
+  ClipList 音效_攻击;
+  ClipList 音效_逃跑;
 
   // How far behind it the cell it flees to lies.
   static constexpr float 逃跑距离 = 3;

@@ -18,7 +18,7 @@ namespace lb {
 class AI_地刺行为 : public AI_植物行为 {
   LB_COMPONENT(AI_地刺行为)
  public:
-  std::vector<ClipRef> 音效_攻击;
+  ClipList 音效_攻击;
 
   static void reflect(TypeBuilder& b);
   // The strike on "ATTACK": every enemy of the row in reach, then one sound.

@@ -11,8 +11,8 @@ namespace lb {
 class AI_窝瓜ai : public AI_植物行为 {
   LB_COMPONENT(AI_窝瓜ai)
  public:
-  std::vector<ClipRef> 音效_攻击;
-  std::vector<ClipRef> 音效_准备攻击;
+  ClipList 音效_攻击;
+  ClipList 音效_准备攻击;
   Vec2 位置{0, 0};      // where it moves to: its own place, then its target's
   bool 移动 = false;   // moving toward 位置
   bool 攻击 = false;   // has leapt: facing fixed, drawn above the others

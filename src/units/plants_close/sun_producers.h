@@ -28,7 +28,7 @@ class AI_向日葵ai : public AI_植物行为 {
   LB_COMPONENT(AI_向日葵ai)
  public:
   TemplateRef 物体_子弹;  // the sun pickup
-  std::vector<ClipRef> 音效_攻击;
+  ClipList 音效_攻击;
 
   static void reflect(TypeBuilder& b);
   const 植物设置& 植物参数() const override;
@@ -56,7 +56,7 @@ class AI_双子向日葵ai : public AI_向日葵ai {
 class AI_阳光菇ai : public AI_向日葵ai {
   LB_COMPONENT(AI_阳光菇ai)
  public:
-  std::vector<ClipRef> 音效_长大;
+  ClipList 音效_长大;
   int 成长层数 = 0;
   float 成长体型 = 0;
   bool 开始成长 = false;

@@ -18,8 +18,8 @@ namespace lb {
 class AI_霸王蕉ai : public AI_植物行为 {
   LB_COMPONENT(AI_霸王蕉ai)
  public:
-  std::vector<ClipRef> 音效_攻击;
-  std::vector<ClipRef> 音效_脚步;
+  ClipList 音效_攻击;
+  ClipList 音效_脚步;
 
   static void reflect(TypeBuilder& b);
   const 植物设置& 植物参数() const override;
@@ -38,9 +38,9 @@ class AI_贪食茄巨兽ai : public AI_植物行为 {
   LB_COMPONENT(AI_贪食茄巨兽ai)
  public:
   TemplateRef 特效_治疗;
-  std::vector<ClipRef> 音效_攻击;
-  std::vector<ClipRef> 音效_脚步;
-  std::vector<ClipRef> 音效_治疗;
+  ClipList 音效_攻击;
+  ClipList 音效_脚步;
+  ClipList 音效_治疗;
 
   static constexpr float 吞噬治疗 = 500;
 
@@ -53,7 +53,7 @@ class AI_贪食茄巨兽ai : public AI_植物行为 {
 class AI_贪食茄贡品ai : public AI_植物行为 {
   LB_COMPONENT(AI_贪食茄贡品ai)
  public:
-  std::vector<ClipRef> 音效_召唤;
+  ClipList 音效_召唤;
   TemplateRef 物体_召唤物;
   TemplateRef 物体_召唤特效;
   bool 初始化 = false;  // the one-time fusion check has run

@@ -59,7 +59,7 @@ class AI_南瓜罩ai : public AI_植物行为 {
 class AI_大盾蕨ai : public AI_植物行为 {
   LB_COMPONENT(AI_大盾蕨ai)
  public:
-  std::vector<ClipRef> 音效_铁桶;
+  ClipList 音效_铁桶;
 
   static void reflect(TypeBuilder& b);
   const 植物设置& 植物参数() const override;

@@ -189,7 +189,8 @@ void AI_狙击豌豆ai::行动_标记() {
   Data_单位主属性* T = d ? d->判断_当前目标.get() : nullptr;
   if (!T) return;
   // The mark shows while any sniper renews it and fades 0.1 s after the last.
-  状态特效_附加(world(), 物体_瞄准标志, *T, "狙击豌豆瞄准标志", 0.1f, T->判断_身高);
+  static const std::string 标志 = "狙击豌豆瞄准标志";  // made once: past the short-string size
+  状态特效_附加(world(), 物体_瞄准标志, *T, 标志, 0.1f, T->判断_身高);
 }
 
 void AI_狙击豌豆ai::行动_状态机附加() {

@@ -22,7 +22,7 @@ class AI_雷蘑菇ai : public AI_直线射手 {
 // The slime and big puff mushrooms' spray over the row ahead.
 class 喷射菇 : public AI_直线射手 {
  public:
-  std::vector<ClipRef> 音效_发射;  // the launch; 音效_攻击 sounds for each unit hit
+  ClipList 音效_发射;  // the launch; 音效_攻击 sounds for each unit hit
 
   static void reflect(TypeBuilder& b);
   const 植物设置& 植物参数() const override;

@@ -80,7 +80,7 @@ void AI_宇宙榛子炮ai::行动_生命值检测() {
   AI_直线射手::行动_生命值检测();
 }
 
-const std::vector<ClipRef>& AI_宇宙榛子炮ai::射击音效(const 射击事件&) const {
+const ClipList& AI_宇宙榛子炮ai::射击音效(const 射击事件&) const {
   return 重弹(*记录()) ? 音效_攻击2 : 音效_攻击;
 }
 

@@ -12,14 +12,14 @@ class AI_宇宙榛子炮ai : public AI_直线射手 {
   LB_COMPONENT(AI_宇宙榛子炮ai)
  public:
   TemplateRef 物体_子弹2;           // the heavy shot
-  std::vector<ClipRef> 音效_攻击2;  // its sounds
+  ClipList 音效_攻击2;  // its sounds
 
   static void reflect(TypeBuilder& b);
   const 植物设置& 植物参数() const override;
   // Shows its charges on the gauge, then the plant's HP check.
   void 行动_生命值检测() override;
   // Four charges or more fire the heavy shot, with its sound.
-  const std::vector<ClipRef>& 射击音效(const 射击事件& e) const override;
+  const ClipList& 射击音效(const 射击事件& e) const override;
   弹药 选择弹药(const 射击事件& e) override;
   // The shot spends every charge held.
   void 行动_射击(const 射击事件& e) override;

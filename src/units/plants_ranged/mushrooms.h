@@ -14,7 +14,7 @@ namespace lb {
 class AI_侍卫菇ai : public AI_直线射手 {
   LB_COMPONENT(AI_侍卫菇ai)
  public:
-  std::vector<ClipRef> 音效_近战攻击;
+  ClipList 音效_近战攻击;
 
   static void reflect(TypeBuilder& b);
   const 植物设置& 植物参数() const override;
@@ -39,7 +39,7 @@ class AI_胆小菇ai : public AI_直线射手 {
 class AI_小喷菇ai : public AI_直线射手 {
   LB_COMPONENT(AI_小喷菇ai)
  public:
-  std::vector<ClipRef> 音效_长大;
+  ClipList 音效_长大;
   int 成长层数 = 0;       // growths done: 0, 1 or 2
   float 成长体型 = 0;     // the size the running growth grows to
   bool 开始成长 = false;  // a growth has begun: "cz" grows the size

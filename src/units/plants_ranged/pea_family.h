@@ -14,7 +14,7 @@ class AI_豌豆教父ai : public AI_直线射手 {
   LB_COMPONENT(AI_豌豆教父ai)
  public:
   TemplateRef 物体_BUFF;
-  std::vector<ClipRef> 音效_BUFF;
+  ClipList 音效_BUFF;
   static void reflect(TypeBuilder& b);
   const 植物设置& 植物参数() const override;
   // Strengthens a pea just placed near it, before the pea's own start-up, so the
@@ -32,7 +32,7 @@ LB_直线射手成员(AI_裂荚豌豆ai)
 // on its own camp within 4 over its row and the rows beside it.
 class 燃爆豌豆 : public AI_直线射手 {
  public:
-  std::vector<ClipRef> 音效_死亡;
+  ClipList 音效_死亡;
   static void reflect(TypeBuilder& b);
   // Any fire ends it, whatever the record made of the damage.
   void 受击(float, 伤害_攻击类型, 伤害_属性类型 属性类型, 伤害_弹药类型, bool, Data_单位主属性*) override;

@@ -29,13 +29,13 @@ class AI_直线射手 : public AI_植物行为 {
   LB_COMPONENT(AI_直线射手)
  public:
   TemplateRef 物体_子弹;
-  std::vector<ClipRef> 音效_攻击;
+  ClipList 音效_攻击;
 
   // The skeleton's fields and its ammunition: no shooter has the walls' bite freeze.
   static void reflect(TypeBuilder& b);
   const 植物设置& 植物参数() const override;
   const TemplateRef& 射击模板() const override { return 物体_子弹; }
-  const std::vector<ClipRef>& 射击音效(const 射击事件&) const override { return 音效_攻击; }
+  const ClipList& 射击音效(const 射击事件&) const override { return 音效_攻击; }
 };
 
 // A member that is its settings table and nothing else.

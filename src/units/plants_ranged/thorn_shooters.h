@@ -16,7 +16,7 @@ LB_直线射手成员(AI_荆棘刺王蓟ai)
 class AI_荆棘剑龙ai : public AI_直线射手 {
   LB_COMPONENT(AI_荆棘剑龙ai)
  public:
-  std::vector<ClipRef> 音效_近战;
+  ClipList 音效_近战;
   static void reflect(TypeBuilder& b);
   const 植物设置& 植物参数() const override;
   // Held while it passes the front test or the behind test.
@@ -37,7 +37,7 @@ class AI_毒蝎草ai : public AI_直线射手 {
   LB_COMPONENT(AI_毒蝎草ai)
  public:
   TemplateRef 物体_BUFF;  // the toxin visual
-  std::vector<ClipRef> 音效_近战;
+  ClipList 音效_近战;
   static void reflect(TypeBuilder& b);
   const 植物设置& 植物参数() const override;
   // Whom the sting reaches: ahead within 4 × size.

@@ -13,7 +13,7 @@ class AI_气球僵尸ai : public AI_特殊僵尸行为 {
   LB_COMPONENT(AI_气球僵尸ai)
  public:
   TemplateRef 掉落物_帽子;
-  std::vector<ClipRef> 音效_气球爆炸;
+  ClipList 音效_气球爆炸;
   float 底线高度 = 0.75f;  // where it sinks to with nothing ahead
   float 气球生命值 = 100;
   float 气球生命值上限 = 100;

@@ -14,10 +14,10 @@ class AI_大篷车僵尸ai : public AI_特殊僵尸行为 {
   LB_COMPONENT(AI_大篷车僵尸ai)
  public:
   TemplateRef 掉落物_碎片1, 掉落物_碎片2, 掉落物_碎片3;
-  std::vector<ClipRef> 音效_死亡;  // the wreck breaks up
-  std::vector<ClipRef> 音效_碾碎;  // the crush that killed its target
-  std::vector<ClipRef> 音效_爆胎;  // a tyre bursts
-  std::vector<ClipRef> 音效_铁桶;  // a hit rings on the metal body
+  ClipList 音效_死亡;  // the wreck breaks up
+  ClipList 音效_碾碎;  // the crush that killed its target
+  ClipList 音效_爆胎;  // a tyre bursts
+  ClipList 音效_铁桶;  // a hit rings on the metal body
 
   // Look bands, as fractions of 生命值_上限值: above 上 look 0, above 中 look 1, above
   // 下 look 2, at or below 下 burning out.
@@ -37,8 +37,8 @@ class AI_大篷车僵尸ai : public AI_特殊僵尸行为 {
   // The pattern's, and the burst tyre when the clip of "bt" starts.
   void 行动_动画更新() override;
   void 响应_事件响应(const AnimEvent& e) override;
-  const std::vector<ClipRef>* 防具受击音效() const override { return &音效_铁桶; }
-  const std::vector<ClipRef>& 啃食击杀音效() const override { return 音效_碾碎; }
+  const ClipList* 防具受击音效() const override { return &音效_铁桶; }
+  const ClipList& 啃食击杀音效() const override { return 音效_碾碎; }
   std::vector<动画要求> 动画需求() const override;
 
  private:

@@ -10,8 +10,8 @@ namespace lb {
 class AI_矿工僵尸ai : public AI_特殊僵尸行为 {
   LB_COMPONENT(AI_矿工僵尸ai)
  public:
-  std::vector<ClipRef> 音效_挖掘;
-  std::vector<ClipRef> 音效_冒出;
+  ClipList 音效_挖掘;
+  ClipList 音效_冒出;
   static void reflect(TypeBuilder& b);
   const 僵尸设置& 僵尸参数() const override;
 
@@ -33,9 +33,9 @@ class AI_军图僵尸ai : public AI_特殊僵尸行为 {
   TemplateRef 掉落物_眼镜;
   TemplateRef 掉落物_枪;
   TemplateRef 特效_报纸;
-  std::vector<ClipRef> 音效_机枪;
-  std::vector<ClipRef> 音效_愤怒;
-  std::vector<ClipRef> 音效_报纸;
+  ClipList 音效_机枪;
+  ClipList 音效_愤怒;
+  ClipList 音效_报纸;
   static void reflect(TypeBuilder& b);
   const 僵尸设置& 僵尸参数() const override;
 
@@ -65,13 +65,13 @@ class AI_Z科技传送僵尸ai : public AI_特殊僵尸行为 {
  public:
   TemplateRef 特效_传送;
   TemplateRef 掉落物_铁桶;
-  std::vector<ClipRef> 音效_传送;
-  std::vector<ClipRef> 音效_铁桶;
+  ClipList 音效_传送;
+  ClipList 音效_铁桶;
   bool 传送 = true;  // the teleporter is still charged
   static void reflect(TypeBuilder& b);
   const 僵尸设置& 僵尸参数() const override;
   const TemplateRef* 防具掉落物() const override { return &掉落物_铁桶; }
-  const std::vector<ClipRef>* 防具受击音效() const override { return &音效_铁桶; }
+  const ClipList* 防具受击音效() const override { return &音效_铁桶; }
   // The first damage message fires the teleporter; the bucket rings as any armour does.
   void 事件响应_伤害(float 伤害值, 伤害_攻击类型 攻击类型, 伤害_属性类型 属性类型, 伤害_弹药类型 弹药类型,
                       bool 穿透防具, ObjectRef 攻击者) override;

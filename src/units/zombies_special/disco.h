@@ -20,7 +20,7 @@ class AI_迪斯科僵尸ai : public AI_特殊僵尸行为 {
   // The troupe's places: ahead, behind, the row below, the row above.
   Ref<Data_单位主属性> 舞者僵尸1, 舞者僵尸2, 舞者僵尸3, 舞者僵尸4;
   TemplateRef 掉落物_头发, 掉落物_眼镜;
-  std::vector<ClipRef> 音效_召唤;
+  ClipList 音效_召唤;
 
   static constexpr float 跑步倍率 = 2.5f;  // the run's pace over the walk's
   static constexpr float 前后距离 = 2.5f;  // the dancers ahead and behind, along x
@@ -39,7 +39,7 @@ class AI_迪斯科僵尸ai : public AI_特殊僵尸行为 {
   void 行动_断头() override;
   // The cast fills every free place.
   void 行动_施法() override;
-  const std::vector<ClipRef>* 施法音效() const override { return &音效_召唤; }
+  const ClipList* 施法音效() const override { return &音效_召唤; }
 
   // The dancer of place 序号 (1 to 4) at 位置; another 序号 keeps it nowhere.
   void 召唤(Vec2 位置, int 序号);

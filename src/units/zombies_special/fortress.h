@@ -14,7 +14,7 @@ class AI_Z科技堡垒机器人ai : public AI_机械僵尸行为 {
  public:
   TemplateRef 物体_子弹;  // the blast shown on the target at each blow
   TemplateRef 物体_护盾;  // the shield unit
-  std::vector<ClipRef> 音效_脚步;
+  ClipList 音效_脚步;
   Ref<Data_单位主属性> 护盾;  // the shield unit's record; empty once it is gone
 
   static constexpr float 溅射比例 = 0.3f;   // of the blow, onto each enemy near the target

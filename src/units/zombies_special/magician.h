@@ -15,7 +15,7 @@ class AI_魔术师僵尸ai : public AI_特殊僵尸行为 {
  public:
   TemplateRef 掉落物_帽子;
   std::vector<TemplateRef> 物体_召唤;  // one is conjured per trick, at random
-  std::vector<ClipRef> 音效_爆炸;      // each trick
+  ClipList 音效_爆炸;      // each trick
   bool 帽子 = true;       // the hat is still on
   bool 失去帽子 = false;  // it has been knocked off; never reset
 

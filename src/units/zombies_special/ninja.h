@@ -10,8 +10,8 @@ class AI_忍者僵尸ai : public AI_特殊僵尸行为 {
   LB_COMPONENT(AI_忍者僵尸ai)
  public:
   TemplateRef 物体_特效;  // the smoke
-  std::vector<ClipRef> 音效_跳跃;
-  std::vector<ClipRef> 音效_烟雾;
+  ClipList 音效_跳跃;
+  ClipList 音效_烟雾;
   bool 烟雾弹 = true;
   float 跳跃速率 = 0;   // set by the leap's frame events
   bool 无法跳跃 = false;  // the last leap met a unit that stops crossings

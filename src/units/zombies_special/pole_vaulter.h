@@ -11,7 +11,7 @@ namespace lb {
 class AI_撑杆僵尸ai : public AI_特殊僵尸行为 {
   LB_COMPONENT(AI_撑杆僵尸ai)
  public:
-  std::vector<ClipRef> 音效_撑杆跳;
+  ClipList 音效_撑杆跳;
   bool 撑杆模式 = true;
 
   static void reflect(TypeBuilder& b);

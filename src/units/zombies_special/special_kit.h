@@ -86,7 +86,7 @@ class AI_特殊僵尸行为 : public AI_僵尸行为 {
   // emptied, 施法音效 sounds and 行动_施法 acts.
   void 响应_事件响应(const AnimEvent& e) override;
   virtual void 行动_施法() {}
-  virtual const std::vector<ClipRef>* 施法音效() const { return nullptr; }
+  virtual const ClipList* 施法音效() const { return nullptr; }
   // The common gate of a cast: the attack timer is full and the HP above its critical value.
   bool 施法就绪() const;
 
@@ -118,8 +118,8 @@ class AI_机械僵尸行为 : public AI_特殊僵尸行为 {
   LB_COMPONENT(AI_机械僵尸行为)
  public:
   TemplateRef 掉落物_碎片1, 掉落物_碎片2, 掉落物_碎片3, 掉落物_碎片4, 掉落物_碎片5, 掉落物_碎片6;
-  std::vector<ClipRef> 音效_死亡;  // the breakdown
-  std::vector<ClipRef> 音效_铁桶;  // a hit rings on the metal
+  ClipList 音效_死亡;  // the breakdown
+  ClipList 音效_铁桶;  // a hit rings on the metal
 
   // A piece of the breakdown: which template, its x on the body (times size and the
   // march) and its height (times size, above 判断_高度).
@@ -144,7 +144,7 @@ class AI_机械僵尸行为 : public AI_特殊僵尸行为 {
   void 行动_啃食(float) override {}
   void 行动_行走(float 倍率) override;
   void 响应_事件响应(const AnimEvent& e) override;
-  const std::vector<ClipRef>* 防具受击音效() const override { return &音效_铁桶; }
+  const ClipList* 防具受击音效() const override { return &音效_铁桶; }
   // The states' clips as the kit's, but "death0" carries only "DEATH": no fall sound.
   std::vector<动画要求> 动画需求() const override;
 };

@@ -16,7 +16,7 @@ class AI_Z科技磁暴履带车ai : public AI_机械僵尸行为 {
  public:
   TemplateRef 物体_子弹;  // one bolt's picture, drawn along its up axis, 3.8 long at scale 1
   TemplateRef 物体_特效;  // the flash on each struck enemy
-  std::vector<ClipRef> 音效_爆胎;
+  ClipList 音效_爆胎;
 
   static constexpr float 停止距离 = 1.5f;  // the halt's reach along x, times the size
   static constexpr float 闪电长度 = 3.8f;  // the bolt picture's length at scale 1

@@ -13,7 +13,7 @@ namespace lb {
 class AI_超新星僵尸ai : public AI_特殊僵尸行为 {
   LB_COMPONENT(AI_超新星僵尸ai)
  public:
-  std::vector<ClipRef> 音效_施法;
+  ClipList 音效_施法;
 
   static constexpr float 晕眩时间 = 5;  // seconds of the stun
 
@@ -27,7 +27,7 @@ class AI_超新星僵尸ai : public AI_特殊僵尸行为 {
   // The spell timer fills in game time at the attack speed.
   void 行动_每帧() override;
   void 行动_施法() override { 施法(); }
-  const std::vector<ClipRef>* 施法音效() const override { return &音效_施法; }
+  const ClipList* 施法音效() const override { return &音效_施法; }
 
   // The cast: the tag the stun falls on (empty when no living enemy stands in any
   // row) after the stuns are sent.

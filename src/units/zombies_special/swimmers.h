@@ -14,7 +14,7 @@ namespace lb {
 // becomes "death_xs" before its clip starts.
 class AI_游泳僵尸 : public AI_特殊僵尸行为 {
  public:
-  std::vector<ClipRef> 音效_下水;
+  ClipList 音效_下水;
   bool 下水状态 = false;  // its own view of the water: it lives in the twins while set
 
   // The pattern's fields with a member's own debris and sounds, then the water's.
@@ -53,11 +53,11 @@ class AI_救生圈塑料盆僵尸ai : public AI_游泳僵尸 {
   LB_COMPONENT(AI_救生圈塑料盆僵尸ai)
  public:
   TemplateRef 掉落物_盆;
-  std::vector<ClipRef> 音效_盆;
+  ClipList 音效_盆;
   static void reflect(TypeBuilder& b);
   const 僵尸设置& 僵尸参数() const override;
   const TemplateRef* 防具掉落物() const override { return &掉落物_盆; }
-  const std::vector<ClipRef>* 防具受击音效() const override { return &音效_盆; }
+  const ClipList* 防具受击音效() const override { return &音效_盆; }
 };
 
 class AI_电鱼僵尸ai : public AI_游泳僵尸 {
@@ -65,7 +65,7 @@ class AI_电鱼僵尸ai : public AI_游泳僵尸 {
  public:
   TemplateRef 掉落物_帽子;
   TemplateRef 特效_电流;
-  std::vector<ClipRef> 音效_电流;
+  ClipList 音效_电流;
   static void reflect(TypeBuilder& b);
   const 僵尸设置& 僵尸参数() const override;
   const TemplateRef* 帽子掉落物() const override { return &掉落物_帽子; }

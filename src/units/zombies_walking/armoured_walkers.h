@@ -11,10 +11,10 @@ namespace lb {
 class AI_头戴防具僵尸 : public AI_僵尸行为 {
  public:
   TemplateRef 掉落物_防具;
-  std::vector<ClipRef> 音效_防具;
+  ClipList 音效_防具;
 
   const TemplateRef* 防具掉落物() const override { return &掉落物_防具; }
-  const std::vector<ClipRef>* 防具受击音效() const override { return &音效_防具; }
+  const ClipList* 防具受击音效() const override { return &音效_防具; }
 
  protected:
   static void 反射_头戴防具(TypeBuilder& b, const char* 掉落物名, const char* 音效名);

@@ -13,7 +13,7 @@ class AI_垃圾桶僵尸ai : public AI_僵尸行为 {
  public:
   TemplateRef 掉落物_盖子;
   TemplateRef 掉落物_碎片1, 掉落物_碎片2, 掉落物_碎片3, 掉落物_碎片4, 掉落物_碎片5;
-  std::vector<ClipRef> 音效_铁桶;
+  ClipList 音效_铁桶;
   float 受伤 = 0;  // hold countdown in game seconds, from the template
 
   static void reflect(TypeBuilder& b);
@@ -25,7 +25,7 @@ class AI_垃圾桶僵尸ai : public AI_僵尸行为 {
   void 状态_攻击(const 僵尸状态& s) override;
   void 防具_阶段到达(int 阶段, const 防具阶段& s) override;
   const TemplateRef* 防具掉落物() const override { return &掉落物_盖子; }
-  const std::vector<ClipRef>* 防具受击音效() const override { return &音效_铁桶; }
+  const ClipList* 防具受击音效() const override { return &音效_铁桶; }
 
  private:
   bool 有桶() const;

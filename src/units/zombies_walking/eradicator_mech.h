@@ -19,7 +19,7 @@ class AI_根除者僵尸机甲ai : public AI_僵尸行为 {
   float 枪炮攻击高度 = 0;
   std::vector<TemplateRef> 召唤僵尸;
   TemplateRef 掉落物_碎片1, 掉落物_碎片2, 掉落物_碎片3, 掉落物_碎片4, 掉落物_碎片5, 掉落物_碎片6, 掉落物_碎片7;
-  std::vector<ClipRef> 音效_死亡, 音效_召唤, 音效_近战攻击, 音效_枪炮攻击, 音效_导弹攻击, 音效_铁桶, 音效_脚步;
+  ClipList 音效_死亡, 音效_召唤, 音效_近战攻击, 音效_枪炮攻击, 音效_导弹攻击, 音效_铁桶, 音效_脚步;
   float 召唤间隔 = 0;
   float 召唤间隔_上限 = 0;
 
@@ -40,7 +40,7 @@ class AI_根除者僵尸机甲ai : public AI_僵尸行为 {
   void 状态改变_攻击() override;
   void 导弹判定();
   void 响应_事件响应(const AnimEvent& e) override;
-  const std::vector<ClipRef>* 防具受击音效() const override { return &音效_铁桶; }
+  const ClipList* 防具受击音效() const override { return &音效_铁桶; }
   std::vector<动画要求> 动画需求() const override;
 
  private:

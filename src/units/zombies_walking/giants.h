@@ -12,9 +12,9 @@ namespace lb {
 class AI_普通巨尸ai : public AI_僵尸行为 {
   LB_COMPONENT(AI_普通巨尸ai)
  public:
-  std::vector<ClipRef> 音效_咆哮;
-  std::vector<ClipRef> 音效_碾碎;
-  std::vector<ClipRef> 音效_脚步;
+  ClipList 音效_咆哮;
+  ClipList 音效_碾碎;
+  ClipList 音效_脚步;
 
   static void reflect(TypeBuilder& b);
   const 僵尸设置& 僵尸参数() const override;
@@ -46,20 +46,20 @@ class AI_橄榄球巨尸ai : public AI_普通巨尸ai {
   LB_COMPONENT(AI_橄榄球巨尸ai)
  public:
   TemplateRef 掉落物_头盔;
-  std::vector<ClipRef> 音效_头盔;
+  ClipList 音效_头盔;
 
   static void reflect(TypeBuilder& b);
   const 僵尸设置& 僵尸参数() const override;
   void 防具_阶段到达(int 阶段, const 防具阶段& s) override;
   const TemplateRef* 防具掉落物() const override { return &掉落物_头盔; }
-  const std::vector<ClipRef>* 防具受击音效() const override { return &音效_头盔; }
+  const ClipList* 防具受击音效() const override { return &音效_头盔; }
 };
 
 class AI_深海巨尸ai : public AI_普通巨尸ai {
   LB_COMPONENT(AI_深海巨尸ai)
  public:
   TemplateRef 物体_子弹;  // the wave shot
-  std::vector<ClipRef> 音效_水花;
+  ClipList 音效_水花;
 
   static void reflect(TypeBuilder& b);
 

@@ -12,8 +12,8 @@ class AI_读报僵尸ai : public AI_僵尸行为 {
  public:
   TemplateRef 掉落物_眼镜;
   TemplateRef 特效_报纸;  // the paper falling apart: a plain effect, not debris
-  std::vector<ClipRef> 音效_愤怒;
-  std::vector<ClipRef> 音效_报纸;
+  ClipList 音效_愤怒;
+  ClipList 音效_报纸;
 
   static void reflect(TypeBuilder& b);
   const 僵尸设置& 僵尸参数() const override;
@@ -59,11 +59,11 @@ class AI_铁栅门僵尸ai : public AI_持门僵尸 {
   LB_COMPONENT(AI_铁栅门僵尸ai)
  public:
   TemplateRef 掉落物_铁门;
-  std::vector<ClipRef> 音效_铁门;
+  ClipList 音效_铁门;
 
   static void reflect(TypeBuilder& b);
   void 防具_阶段到达(int 阶段, const 防具阶段& s) override;
-  const std::vector<ClipRef>* 防具受击音效() const override { return &音效_铁门; }
+  const ClipList* 防具受击音效() const override { return &音效_铁门; }
   // Only hits that strike the door from the front sound on it.
   bool 受击可闻(伤害_弹药类型 弹药类型, Object* 攻击者) const override;
 };

@@ -30,7 +30,7 @@ class AI_胖墩僵尸ai : public AI_僵尸行为 {
   LB_COMPONENT(AI_胖墩僵尸ai)
  public:
   TemplateRef 特效_治疗;
-  std::vector<ClipRef> 音效_治疗;
+  ClipList 音效_治疗;
 
   static void reflect(TypeBuilder& b);
   const 僵尸设置& 僵尸参数() const override;

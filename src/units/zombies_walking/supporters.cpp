@@ -97,9 +97,10 @@ void AI_黑暗骑士僵尸ai::行动_目标集判断() {
   const int r = d->判断_行;
   auto* gm = Mannger_游戏管理器::get();
   if (!gm) return;
+  static const std::string 守护 = "黑暗骑士守护";  // made once: past the short-string size
   for (Data_单位主属性* u : gm->单位集_收集({r, r + 1, r - 1})) {
     if (!判断_目标判断_范围(u)) continue;
-    状态特效_附加(world(), 物体_BUFF, *u, "黑暗骑士守护", 2, 状态特效_头顶高度(*u) * 0.25f);
+    状态特效_附加(world(), 物体_BUFF, *u, 守护, 2, 状态特效_头顶高度(*u) * 0.25f);
   }
 }
 

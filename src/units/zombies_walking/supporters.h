@@ -32,7 +32,7 @@ class AI_法老王僵尸ai : public AI_僵尸行为 {
  public:
   TemplateRef 物体_BUFF;
   TemplateRef 掉落物_碎片1, 掉落物_碎片2, 掉落物_碎片3, 掉落物_碎片4, 掉落物_碎片5, 掉落物_碎片6;
-  std::vector<ClipRef> 音效_受伤, 音效_落地, 音效_死亡;
+  ClipList 音效_受伤, 音效_落地, 音效_死亡;
 
   static void reflect(TypeBuilder& b);
   const 僵尸设置& 僵尸参数() const override;
@@ -45,7 +45,7 @@ class AI_法老王僵尸ai : public AI_僵尸行为 {
   bool 目标限敌方存活() const override { return false; }  // it buffs its own side
   void 状态改变_攻击() override;
   void 响应_事件响应(const AnimEvent& e) override;
-  const std::vector<ClipRef>* 防具受击音效() const override { return &音效_受伤; }
+  const ClipList* 防具受击音效() const override { return &音效_受伤; }
   std::vector<动画要求> 动画需求() const override;
 };
 
@@ -56,7 +56,7 @@ class AI_脑子商贩ai : public AI_僵尸行为 {
  public:
   TemplateRef 物体_子弹;  // the brains pickup
   TemplateRef 掉落物_碎片1, 掉落物_碎片2, 掉落物_碎片3, 掉落物_碎片4;
-  std::vector<ClipRef> 音效_死亡, 音效_受伤;
+  ClipList 音效_死亡, 音效_受伤;
 
   static void reflect(TypeBuilder& b);
   const 僵尸设置& 僵尸参数() const override;
@@ -64,7 +64,7 @@ class AI_脑子商贩ai : public AI_僵尸行为 {
   void 行动_状态机() override;
   void 状态改变_攻击() override;
   void 响应_事件响应(const AnimEvent& e) override;
-  const std::vector<ClipRef>* 防具受击音效() const override { return &音效_受伤; }
+  const ClipList* 防具受击音效() const override { return &音效_受伤; }
   std::vector<动画要求> 动画需求() const override;
 };
 

@@ -510,7 +510,7 @@ bool AI_僵尸行为::受击可闻(伤害_弹药类型 弹药类型, Object*) co
 
 void AI_僵尸行为::事件响应_伤害(float, 伤害_攻击类型, 伤害_属性类型, 伤害_弹药类型 弹药类型, bool, ObjectRef 攻击者) {
   Data_单位主属性* d = 记录();
-  const std::vector<ClipRef>* 声音 = 防具受击音效();
+  const ClipList* 声音 = 防具受击音效();
   if (!d || !声音) return;
   // The record receives first, so this reads the armour after the hit.
   if ((僵尸参数().受击不论防具 || d->防具_当前值 > 0) && 受击可闻(弹药类型, 攻击者.get())) 播放音效(*声音);

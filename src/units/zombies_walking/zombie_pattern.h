@@ -225,11 +225,11 @@ class AI_僵尸行为 : public AI_单位行为, public 骨架需求 {
  public:
   TemplateRef 掉落物_胳膊;
   TemplateRef 掉落物_头部;
-  std::vector<ClipRef> 音效_攻击;      // bite
-  std::vector<ClipRef> 音效_攻击障碍;  // bite on an obstacle
-  std::vector<ClipRef> 音效_吞噬;      // a bite left the target at 0 HP or less
-  std::vector<ClipRef> 音效_断肢;      // limb loss (and armour loss)
-  std::vector<ClipRef> 音效_倒地;      // fall of the death animation
+  ClipList 音效_攻击;      // bite
+  ClipList 音效_攻击障碍;  // bite on an obstacle
+  ClipList 音效_吞噬;      // a bite left the target at 0 HP or less
+  ClipList 音效_断肢;      // limb loss (and armour loss)
+  ClipList 音效_倒地;      // fall of the death animation
   float 移动速率 = 0;                  // gait factor, set by the walk events
 
   static void reflect(TypeBuilder& b);
@@ -287,7 +287,7 @@ class AI_僵尸行为 : public AI_单位行为, public 骨架需求 {
   void 沿行移动(float 系数, float 倍率 = 1);
   virtual void 行动_啃食(float 倍率);
   // The sounds of the bite that left its target at 0 HP or less.
-  virtual const std::vector<ClipRef>& 啃食击杀音效() const { return 音效_吞噬; }
+  virtual const ClipList& 啃食击杀音效() const { return 音效_吞噬; }
   // Whether the limb stage still lets the zombie bite and sound its "ATTACK".
   bool 有头() const;
 
@@ -345,7 +345,7 @@ class AI_僵尸行为 : public AI_单位行为, public 骨架需求 {
   // The member's armour debris and hit sounds (none for the basic zombie); the sounds
   // ring while the armour holds, or always with 受击不论防具.
   virtual const TemplateRef* 防具掉落物() const { return nullptr; }
-  virtual const std::vector<ClipRef>* 防具受击音效() const { return nullptr; }
+  virtual const ClipList* 防具受击音效() const { return nullptr; }
   // Whether a hit of this ammunition from this attacker sounds on the armour.
   virtual bool 受击可闻(伤害_弹药类型 弹药类型, Object* 攻击者) const;
 
