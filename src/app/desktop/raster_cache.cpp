@@ -192,6 +192,7 @@ std::filesystem::path RasterCache::entry_path(const RasterKey& k) const {
 
 SDL_Surface* RasterCache::load(const RasterKey& k) {
   if (k.w <= 0 || k.h <= 0) return nullptr;
+  std::lock_guard<std::mutex> lock(mutex_);
   const std::filesystem::path path = entry_path(k);
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
@@ -229,6 +230,7 @@ SDL_Surface* RasterCache::load(const RasterKey& k) {
 
 bool RasterCache::store(const RasterKey& k, SDL_Surface* s) {
   if (!s || s->w != k.w || s->h != k.h || s->format->BytesPerPixel != 4 || k.w <= 0 || k.h <= 0) return false;
+  std::lock_guard<std::mutex> lock(mutex_);
   if (!make_dirs(dir_)) return false;
   const size_t row = size_t(k.w) * 4, pixel_bytes = row * size_t(k.h);
   if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;

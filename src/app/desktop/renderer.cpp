@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include "app/desktop/raster_cache.h"
@@ -186,6 +190,115 @@ ArtCounters g_art;
 
 ArtCounters art_counters() { return g_art; }
 
+// Rasterises queued SVG sizes on a thread of its own, to pixels only: the textures are made
+// on the drawing thread, which alone touches the SDL renderer. The queue is short (a few
+// sizes a frame in a busy battle) and its lists keep their room, so queueing allocates nothing.
+class Renderer::Rasteriser {
+ public:
+  struct Job {
+    const PictureInfo* picture;
+    std::string_view svg;  // the picture's file, kept by the renderer until this is gone
+    int w, h;
+    uint64_t wanted;  // the last frame that drew this size
+  };
+  struct Done {
+    const PictureInfo* picture;
+    int w, h;
+    SDL_Surface* pixels;  // null when the rasteriser failed
+  };
+  static constexpr size_t kMaxQueued = 64;
+
+  explicit Rasteriser(RasterCache* cache) : cache_(cache) {
+    todo_.reserve(kMaxQueued);
+    done_.reserve(kMaxQueued);
+    taken_.reserve(kMaxQueued);
+  }
+  ~Rasteriser() {
+    {
+      std::lock_guard<std::mutex> lock(m_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+    for (const auto* v : {&done_, &taken_})
+      for (const Done& d : *v)
+        if (d.pixels) SDL_FreeSurface(d.pixels);
+  }
+
+  // Queues a size (once: asked again, it is only marked wanted in `frame`); false when the
+  // queue is full, and the copy waits for a later frame to queue it.
+  bool want(const PictureInfo* p, std::string_view svg, int w, int h, uint64_t frame) {
+    std::lock_guard<std::mutex> lock(m_);
+    if (busy_ && busy_job_.picture == p && busy_job_.w == w && busy_job_.h == h) return true;
+    for (const Done& d : done_)
+      if (d.picture == p && d.w == w && d.h == h) return true;
+    for (Job& j : todo_)
+      if (j.picture == p && j.w == w && j.h == h) {
+        j.wanted = frame;
+        return true;
+      }
+    if (todo_.size() + done_.size() + 1 > kMaxQueued) return false;
+    todo_.push_back({p, svg, w, h, frame});
+    if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+    wake_.notify_one();
+    return true;
+  }
+
+  // Drops the sizes not yet started for which `keep` says no.
+  template <class Keep>
+  void prune(Keep keep) {
+    std::lock_guard<std::mutex> lock(m_);
+    todo_.erase(std::remove_if(todo_.begin(), todo_.end(), [&](const Job& j) { return !keep(j); }), todo_.end());
+  }
+
+  // What is finished, for the drawing thread alone until its next call.
+  std::vector<Done>& take() {
+    taken_.clear();
+    std::lock_guard<std::mutex> lock(m_);
+    std::swap(taken_, done_);
+    return taken_;
+  }
+
+  void wait_idle() {
+    std::unique_lock<std::mutex> lock(m_);
+    idle_.wait(lock, [&] { return todo_.empty() && !busy_; });
+  }
+
+  size_t waiting() const {
+    std::lock_guard<std::mutex> lock(m_);
+    return todo_.size() + (busy_ ? 1 : 0) + done_.size();
+  }
+
+ private:
+  void run() {
+    std::unique_lock<std::mutex> lock(m_);
+    for (;;) {
+      wake_.wait(lock, [&] { return stop_ || !todo_.empty(); });
+      if (stop_) break;
+      busy_job_ = todo_.front();
+      todo_.erase(todo_.begin());
+      busy_ = true;
+      lock.unlock();
+      SDL_Surface* s = rasterise_svg(busy_job_.svg, busy_job_.w, busy_job_.h, cache_);
+      lock.lock();
+      done_.push_back({busy_job_.picture, busy_job_.w, busy_job_.h, s});
+      busy_ = false;
+      if (todo_.empty()) idle_.notify_all();
+    }
+    lock.unlock();
+    SDL_TLSCleanup();  // SDL's per-thread state (its error text) would outlive a thread it did not start
+  }
+
+  RasterCache* cache_;
+  mutable std::mutex m_;
+  std::condition_variable wake_, idle_;
+  std::vector<Job> todo_;
+  std::vector<Done> done_, taken_;
+  Job busy_job_{};
+  bool busy_ = false, stop_ = false;
+  std::thread thread_;
+};
+
 Renderer::Renderer(SDL_Renderer* sdl, std::string font_path) : sdl_(sdl), text_(sdl, std::move(font_path)) {
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info{};
@@ -193,6 +306,7 @@ Renderer::Renderer(SDL_Renderer* sdl, std::string font_path) : sdl_(sdl), text_(
 }
 
 Renderer::~Renderer() {
+  rasteriser_.reset();  // its thread reads the files' bytes
   for (auto& [name, f] : files_)
     if (f.bitmap) SDL_DestroyTexture(f.bitmap);
 }
@@ -213,11 +327,43 @@ void Renderer::TextureCache::put(const TexKey& key, SDL_Texture* t, int w, int h
     ++evictions;
     bytes -= list.back().bytes;
     index.erase(list.back().key);
+    auto kept = sizes.find(list.back().key.what);
+    if (kept != sizes.end()) {
+      auto& v = kept->second;
+      auto last = std::prev(list.end());
+      v.erase(std::remove(v.begin(), v.end(), last), v.end());
+      if (v.empty()) sizes.erase(kept);
+    }
     list.pop_back();
   }
   list.push_front({key, t, b});
   bytes += b;
   index[key] = list.begin();
+  sizes[key.what].push_back(list.begin());
+}
+
+SDL_Texture* Renderer::TextureCache::nearest(const void* what, int w, int h) {
+  auto kept = sizes.find(what);
+  if (kept == sizes.end()) return nullptr;
+  std::list<Shape>::iterator best{};
+  bool found = false, best_covers = false;
+  float best_score = 0;
+  for (auto it : kept->second) {
+    const TexKey& k = it->key;
+    const bool covers = k.w >= w && k.h >= h;
+    // Covering ones by their area, the others by how far each side is from its own.
+    const float score = covers ? float(k.w) * float(k.h)
+                               : std::fabs(std::log(float(k.w) / float(w))) + std::fabs(std::log(float(k.h) / float(h)));
+    if (!found || (covers && !best_covers) || (covers == best_covers && score < best_score)) {
+      best = it;
+      best_score = score;
+      best_covers = covers;
+      found = true;
+    }
+  }
+  if (!found) return nullptr;
+  if (best != list.begin()) list.splice(list.begin(), list, best);
+  return best->texture;
 }
 
 SDL_Texture* Renderer::TextureCache::recall(const TextureMemo& m, int w, int h) {
@@ -315,7 +461,10 @@ SDL_Texture* Renderer::file_texture(const World& w, const PictureInfo& p, float 
   if (qw <= 0 || qh <= 0) return nullptr;
   const TexKey key{&p, qw, qh, 0};
   if (SDL_Texture* t = art_.find(key)) return t;
-  SDL_Surface* s = rasterise_svg(f.bytes, qw, qh, raster_cache_);
+  return keep_art(key, rasterise_svg(f.bytes, qw, qh, raster_cache_));
+}
+
+SDL_Texture* Renderer::keep_art(const TexKey& key, SDL_Surface* s) {
   if (!s) return nullptr;
   ++g_art.rasterised;
   SDL_Texture* t = SDL_CreateTextureFromSurface(sdl_, s);
@@ -323,7 +472,7 @@ SDL_Texture* Renderer::file_texture(const World& w, const PictureInfo& p, float 
   if (!t) return nullptr;
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-  art_.put(key, t, qw, qh);
+  art_.put(key, t, key.w, key.h);
   return t;
 }
 
@@ -350,6 +499,16 @@ Renderer::PictureTexture Renderer::picture_texture(const World& w, PictureDraw& 
     const int qw = art_px_fast(w_px), qh = art_px_fast(h_px);
     if (SDL_Texture* t = art_.recall(d.art, qw, qh)) return {t, true};
     flush_batch();  // rasterising may free a kept texture that is queued
+    if (!exact_) {
+      const ArtFile& f = art_file(w, p);
+      if (f.ok && f.svg && qw > 0 && qh > 0) {
+        if (SDL_Texture* t = art_.find(TexKey{&p, qw, qh, 0})) {
+          art_.remember(d.art, qw, qh, t);
+          return {t, true};
+        }
+        if (SDL_Texture* t = stand_in(p, f, qw, qh)) return {t, true};
+      }
+    }
     if (SDL_Texture* t = file_texture(w, p, w_px, h_px)) {
       // A bitmap is not one of the kept textures; it needs no memo.
       if (art_file(w, p).svg) art_.remember(d.art, qw, qh, t);
@@ -362,6 +521,41 @@ Renderer::PictureTexture Renderer::picture_texture(const World& w, PictureDraw& 
   shapes_.remember(d.shape, qw, qh, t);
   return {t, false};
 }
+
+SDL_Texture* Renderer::stand_in(const PictureInfo& p, const ArtFile& f, int qw, int qh) {
+  SDL_Texture* t = art_.nearest(&p, qw, qh);
+  if (!t) return nullptr;
+  if (!rasteriser_) rasteriser_ = std::make_unique<Rasteriser>(raster_cache_);
+  rasteriser_->want(&p, f.bytes, qw, qh, frame_);
+  ++g_art.stand_ins;
+  // Not remembered: the memo would keep the stand-in after the picture's own size is made.
+  return t;
+}
+
+void Renderer::take_rasterised() {
+  if (!rasteriser_) return;
+  // A size not drawn in the last frame has passed (a part growing or shrinking through it),
+  // and one of a picture with no size kept any more is rasterised at once when drawn again.
+  rasteriser_->prune([&](const Rasteriser::Job& j) { return j.wanted >= frame_ && art_.keeps(j.picture); });
+  std::vector<Rasteriser::Done>& finished = rasteriser_->take();
+  if (finished.empty()) return;
+  flush_batch();  // a texture put may free one that is queued
+  for (const Rasteriser::Done& d : finished) {
+    if (!d.pixels) continue;
+    const TexKey key{d.picture, d.w, d.h, 0};
+    if (art_.keeps(d.picture) && !art_.find(key)) keep_art(key, d.pixels);
+    else SDL_FreeSurface(d.pixels);
+  }
+  finished.clear();  // their pixels are freed
+}
+
+void Renderer::finish_pictures() {
+  if (!rasteriser_) return;
+  rasteriser_->wait_idle();
+  take_rasterised();
+}
+
+size_t Renderer::pictures_waiting() const { return rasteriser_ ? rasteriser_->waiting() : 0; }
 
 // ---- primitives ----
 
@@ -546,6 +740,8 @@ void Renderer::draw_box(const Rect& r, Color c) {
 void Renderer::draw(World& w) { draw(w, View{0, 0, w.screen_width(), w.screen_height()}); }
 
 void Renderer::draw(World& w, const View& view) {
+  take_rasterised();
+  ++frame_;
   const Camera* cam = Camera::main_camera(w);
   Color bg = cam ? cam->background : Color{0, 0, 0, 1};
   int tw = 0, th = 0;
