@@ -791,29 +791,29 @@ void Renderer::draw_world(World& w) {
   std::vector<SortItem>& items = items_;
   items.clear();
   auto group_of = [](Object& o) { return o.get_in_parent<SortingGroup>(); };
+  // Signed orders flipped at their top bit compare as unsigned words in the same order.
+  auto orders = [](int order, int inner) {
+    return uint64_t(uint32_t(order) ^ 0x80000000u) << 32 | uint64_t(uint32_t(inner) ^ 0x80000000u);
+  };
+  auto add = [&](Object& o, int own_order, bool own_inner, Component* c, int kind) {
+    SortingGroup* g = group_of(o);
+    const int order = g ? g->sorting_order : own_order, inner = g && own_inner ? own_order : 0;
+    items.push_back({orders(order, inner), o.serial() * 4 + uint64_t(kind), c, kind});
+  };
   for (SpriteRenderer* s : w.components_of<SpriteRenderer>()) {
     Object& o = s->object();
-    if (!s->enabled || !o.active()) continue;
-    SortingGroup* g = group_of(o);
-    items.push_back({g ? g->sorting_order : s->sorting_order, g ? s->sorting_order : 0, o.serial(), 0, s, 0});
+    if (s->enabled && o.active()) add(o, s->sorting_order, true, s, 0);
   }
   for (TextRenderer* t : w.components_of<TextRenderer>()) {
     Object& o = t->object();
-    if (!t->enabled || !o.active()) continue;
-    SortingGroup* g = group_of(o);
-    items.push_back({g ? g->sorting_order : t->sorting_order, g ? t->sorting_order : 0, o.serial(), 1, t, 1});
+    if (t->enabled && o.active()) add(o, t->sorting_order, true, t, 1);
   }
   for (Armature* a : w.components_of<Armature>()) {
     Object& o = a->object();
-    if (!a->enabled || !o.active()) continue;
-    SortingGroup* g = group_of(o);
-    items.push_back({g ? g->sorting_order : 0, 0, o.serial(), 2, a, 2});
+    if (a->enabled && o.active()) add(o, 0, false, a, 2);
   }
   std::sort(items.begin(), items.end(), [](const SortItem& a, const SortItem& b) {
-    if (a.order != b.order) return a.order < b.order;
-    if (a.inner != b.inner) return a.inner < b.inner;
-    if (a.object_serial != b.object_serial) return a.object_serial < b.object_serial;
-    return a.serial < b.serial;
+    return a.orders != b.orders ? a.orders < b.orders : a.created < b.created;
   });
 
   auto place = [&](const Transform& tr, Vec3 pos, Vec2 size, float sx, float sy, bool flip_x) {

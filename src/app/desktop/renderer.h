@@ -241,9 +241,9 @@ class Renderer {
   std::vector<SlotPose> fading_poses_;    // the clip fading out, for armatures
   std::vector<Widget*> widgets_;          // draw_ui's scratch
   std::vector<int> slots_;                // scratch for armatures
+  // Sorted by (order, inner order) packed in one word, then creation order and kind in another.
   struct SortItem {
-    int order, inner;
-    uint64_t object_serial, serial;
+    uint64_t orders, created;
     Component* c;
     int kind;  // 0 sprite, 1 world text, 2 armature
   };
