@@ -193,6 +193,28 @@ TEST(Art, ANewSizeIsDrawnFromAKeptOneUntilItsOwnIsRasterisedUnlessDrawingExactly
   }
 }
 
+TEST(Art, ASizeDrawnInOneFrameOnlyIsNeverRasterised) {
+  TempDir t;
+  std::string edge = t.write("edge.svg", kEdge);
+  Small s(Json{{"边", {{"size", {4, 2}}, {"file", edge}}}});
+  SpriteRenderer* sp = s.sprite("边", {0, 0}, {0.125f, 0.125f, 1});
+  Target tg;
+  Renderer r(tg.sdl);
+  r.set_exact(false);
+  tg.draw(r, *s.w);
+  const ArtCounters before = art_counters();
+  // A part passing through a size: one frame at full size, then back.
+  sp->transform().set_local_scale({1, 1, 1});
+  tg.draw(r, *s.w);
+  sp->transform().set_local_scale({0.125f, 0.125f, 1});
+  for (int f = 0; f < 3; ++f) tg.draw(r, *s.w);
+  EXPECT_EQ(art_counters().stand_ins, before.stand_ins + 1);
+  EXPECT_EQ(r.pictures_waiting(), 0u) << "the passing size left the queue";
+  r.finish_pictures();
+  EXPECT_EQ(art_counters().rasterised, before.rasterised);
+  EXPECT_EQ(r.art_textures(), 1u);
+}
+
 TEST(Art, AQueuedSizeOfAPictureEvictedMeanwhileIsDropped) {
   TempDir t;
   std::string edge = t.write("edge.svg", kEdge), halves = t.write("halves.svg", kHalves);

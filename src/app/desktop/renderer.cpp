@@ -191,15 +191,18 @@ ArtCounters g_art;
 ArtCounters art_counters() { return g_art; }
 
 // Rasterises queued SVG sizes on a thread of its own, to pixels only: the textures are made
-// on the drawing thread, which alone touches the SDL renderer. The queue is short (a few
-// sizes a frame in a busy battle) and its lists keep their room, so queueing allocates nothing.
+// on the drawing thread, which alone touches the SDL renderer. A size is taken once it is
+// drawn in a second frame: one that a part only passes through (an effect growing, a ray
+// stretching) is drawn from a kept size for its frame and never rasterised. The queue is
+// short and its lists keep their room, so queueing allocates nothing.
 class Renderer::Rasteriser {
  public:
   struct Job {
     const PictureInfo* picture;
     std::string_view svg;  // the picture's file, kept by the renderer until this is gone
     int w, h;
-    uint64_t wanted;  // the last frame that drew this size
+    uint64_t first, wanted;  // the first and the last frame that drew this size
+    bool ready() const { return wanted > first; }
   };
   struct Done {
     const PictureInfo* picture;
@@ -234,13 +237,14 @@ class Renderer::Rasteriser {
       if (d.picture == p && d.w == w && d.h == h) return true;
     for (Job& j : todo_)
       if (j.picture == p && j.w == w && j.h == h) {
+        const bool was_ready = j.ready();
         j.wanted = frame;
+        if (!was_ready && j.ready()) wake_.notify_one();
         return true;
       }
     if (todo_.size() + done_.size() + 1 > kMaxQueued) return false;
-    todo_.push_back({p, svg, w, h, frame});
+    todo_.push_back({p, svg, w, h, frame, frame});
     if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
-    wake_.notify_one();
     return true;
   }
 
@@ -259,9 +263,13 @@ class Renderer::Rasteriser {
     return taken_;
   }
 
+  // Rasterises every queued size, ready or not, and waits for the last.
   void wait_idle() {
     std::unique_lock<std::mutex> lock(m_);
+    all_ = true;
+    wake_.notify_one();
     idle_.wait(lock, [&] { return todo_.empty() && !busy_; });
+    all_ = false;
   }
 
   size_t waiting() const {
@@ -273,10 +281,14 @@ class Renderer::Rasteriser {
   void run() {
     std::unique_lock<std::mutex> lock(m_);
     for (;;) {
-      wake_.wait(lock, [&] { return stop_ || !todo_.empty(); });
+      auto next = todo_.end();
+      wake_.wait(lock, [&] {
+        next = std::find_if(todo_.begin(), todo_.end(), [&](const Job& j) { return all_ || j.ready(); });
+        return stop_ || next != todo_.end();
+      });
       if (stop_) break;
-      busy_job_ = todo_.front();
-      todo_.erase(todo_.begin());
+      busy_job_ = *next;
+      todo_.erase(next);
       busy_ = true;
       lock.unlock();
       SDL_Surface* s = rasterise_svg(busy_job_.svg, busy_job_.w, busy_job_.h, cache_);
@@ -295,7 +307,7 @@ class Renderer::Rasteriser {
   std::vector<Job> todo_;
   std::vector<Done> done_, taken_;
   Job busy_job_{};
-  bool busy_ = false, stop_ = false;
+  bool busy_ = false, stop_ = false, all_ = false;
   std::thread thread_;
 };
 
