@@ -27,7 +27,9 @@ namespace {
 constexpr int kMaxTexturePx = 2048;
 
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-Uint8 to_byte(float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255.0f)); }
+// Rounded half away from zero as lround does: the float plus a half is exact in a double,
+// and truncation is the floor of a positive value; without lround's call, four per copy.
+Uint8 to_byte(float v) { return static_cast<Uint8>(static_cast<int>(double(clamp01(v) * 255.0f) + 0.5)); }
 
 // Placeholder textures are made at the size they are drawn; sizes are rounded to
 // steps of about 4% above 64 px so a sprite that scales up and down reuses a few.
@@ -73,10 +75,24 @@ class SizeSteps {
       if (lo == bits(top)) break;
       x = value(lo + 1);
     }
+    // Buckets of 1/128 of an octave (the float's top seven bits of mantissa), each holding the
+    // step of its smallest size; no step is that narrow above kLow, so a bucket holds at
+    // most one step's end.
+    if (last_.empty() || last_.back() < kLow) return;
+    const size_t n = ((bits(last_.back()) - bits(kLow)) >> kBucketShift) + 1;
+    first_.resize(n);
+    size_t i = 0;
+    for (size_t b = 0; b < n; ++b) {
+      const float low = value(bits(kLow) + uint32_t(b << kBucketShift));
+      while (i + 1 < last_.size() && last_[i] < low) ++i;
+      first_[b] = uint16_t(i);
+    }
   }
   int operator()(float px) const {
-    if (!(px > 0) || last_.empty() || px > last_.back()) return f_(px);
-    size_t i = size_t(std::lower_bound(last_.begin(), last_.end(), px) - last_.begin());
+    if (!(px >= kLow) || last_.empty() || px > last_.back()) return f_(px);
+    // The bucket's first step, then at most one boundary inside the bucket.
+    size_t i = first_[(bits(px) - bits(kLow)) >> kBucketShift];
+    if (px > last_[i]) ++i;
     return step_[i];
   }
 
@@ -91,9 +107,12 @@ class SizeSteps {
     std::memcpy(&v, &b, sizeof v);
     return v;
   }
+  static constexpr float kLow = 1.0f / 16;
+  static constexpr int kBucketShift = 16;
   int (*f_)(float);
   std::vector<float> last_;
   std::vector<int> step_;
+  std::vector<uint16_t> first_;  // per bucket, the index of the step holding its smallest size
 };
 
 // Past 4 * the largest texture every step is the largest texture.
