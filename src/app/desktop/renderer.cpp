@@ -239,8 +239,8 @@ class Renderer::Rasteriser {
     {
       std::lock_guard<std::mutex> lock(m_);
       stop_ = true;
+      wake_.notify_all();
     }
-    wake_.notify_all();
     if (thread_.joinable()) thread_.join();
     for (const auto* v : {&done_, &taken_})
       for (const Done& d : *v)
