@@ -4,12 +4,15 @@
 //                                  before (its pictures rasterised), the world stepping one
 //                                  frame between draws outside the timing
 //   BM_DrawFirst/gl:G/zombies:N    a new renderer's first frame of the battle
+// exact:0 draws as the game's window does (a size not kept yet drawn from a kept one while a
+// worker thread rasterises it: its time is not on the timed thread), exact:1 as screenshots do.
 // gl:1 draws with SDL's OpenGL renderer in a hidden window (it needs a display, such as
 // Xvfb; without one the benchmark is skipped), gl:0 with the software renderer that writes
 // screenshots. Timed is the CPU side: building the frame and queueing SDL's commands, and
 // for the software renderer its drawing of the pixels too (see draw_frame). Counters: `per frame` CPU
 // time, `allocs` heap allocations per drawn frame, `rss MB` the process's resident memory
-// after the run, `textures` the renderer keeps, `rasterised` SVGs rasterised per steady frame.
+// after the run, `textures` the renderer keeps, `rasterised` SVGs rasterised per steady frame
+// (by the worker too), `stand-ins` copies drawn from another size of their picture per frame.
 //
 // Under callgrind only the measured steady draws are instrumented and counted (the battle's
 // steps, the warm-up draws and SDL's flushes run uninstrumented), so the total of a run of
@@ -103,7 +106,7 @@ bench::MixedBattle& battle(int zombies) {
 }
 
 void BM_DrawSteady(benchmark::State& state) {
-  const bool gl = state.range(0) != 0;
+  const bool gl = state.range(0) != 0, exact = state.range(2) != 0;
   Target t(gl);
   if (!t.sdl) {
     state.SkipWithError("no OpenGL renderer here (no display?)");
@@ -112,6 +115,7 @@ void BM_DrawSteady(benchmark::State& state) {
   bench::MixedBattle& b = battle(static_cast<int>(state.range(1)));
   lb::desktop::Renderer r(t.sdl);
   r.set_software_target(t.surface);
+  r.set_exact(exact);
   // A second of play drawn first: the pictures at the sizes this battle draws them.
   for (int i = 0; i < kWarmUpDraws; ++i) {
     b.frame();
@@ -120,6 +124,7 @@ void BM_DrawSteady(benchmark::State& state) {
   }
   long allocs = 0;
   const long rasterised0 = lb::desktop::art_counters().rasterised;
+  const long stand_ins0 = lb::desktop::art_counters().stand_ins;
   for (auto _ : state) {
     state.PauseTiming();
     b.frame();
@@ -139,13 +144,15 @@ void BM_DrawSteady(benchmark::State& state) {
   state.counters["allocs"] = double(allocs) / double(state.iterations());
   state.counters["rasterised"] =
       double(lb::desktop::art_counters().rasterised - rasterised0) / double(state.iterations());
+  state.counters["stand-ins"] =
+      double(lb::desktop::art_counters().stand_ins - stand_ins0) / double(state.iterations());
   state.counters["rss MB"] = rss_mb();
   state.counters["textures"] = double(r.art_textures() + r.shape_textures());
   state.counters["units"] = b.units();
 }
 
 void BM_DrawFirst(benchmark::State& state) {
-  const bool gl = state.range(0) != 0;
+  const bool gl = state.range(0) != 0, exact = state.range(2) != 0;
   Target t(gl);
   if (!t.sdl) {
     state.SkipWithError("no OpenGL renderer here (no display?)");
@@ -155,6 +162,7 @@ void BM_DrawFirst(benchmark::State& state) {
   for (auto _ : state) {
     lb::desktop::Renderer r(t.sdl);
     r.set_software_target(t.surface);
+    r.set_exact(exact);
     draw_frame(r, *b.w, t.sdl, gl);
     state.PauseTiming();
     SDL_RenderPresent(t.sdl);
@@ -195,8 +203,10 @@ void BM_DrawFirstCached(benchmark::State& state) {
     lb::desktop::Renderer r(t.sdl);
     r.set_software_target(t.surface);
     r.set_raster_cache(&cache);
+    r.set_exact(false);
     draw_frame(r, *b.w, t.sdl, gl);
     state.PauseTiming();
+    r.finish_pictures();  // the sizes it queued are stored before the next frame counts
     hits += cache.counters().hits;
     stored += cache.counters().stored;
     SDL_RenderPresent(t.sdl);
@@ -208,8 +218,8 @@ void BM_DrawFirstCached(benchmark::State& state) {
   state.counters["rss MB"] = rss_mb();
 }
 
-BENCHMARK(BM_DrawSteady)->ArgNames({"gl", "zombies"})->ArgsProduct({{1, 0}, {300, 1000}})->Unit(benchmark::kMillisecond)->Iterations(60);
-BENCHMARK(BM_DrawFirst)->ArgNames({"gl", "zombies"})->ArgsProduct({{1, 0}, {300}})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DrawSteady)->ArgNames({"gl", "zombies", "exact"})->ArgsProduct({{1, 0}, {300, 1000}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK(BM_DrawFirst)->ArgNames({"gl", "zombies", "exact"})->ArgsProduct({{1, 0}, {300}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DrawFirstCached)->ArgNames({"gl", "zombies", "cache"})->ArgsProduct({{1, 0}, {300}, {1, 0}})->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -118,6 +118,135 @@ TEST(Art, APictureWhoseFileFailsKeepsItsPlaceholder) {
   EXPECT_TRUE(near(px.at(160 + 54, 90), {255, 0, 0}));
 }
 
+// ---- a new size drawn from a kept one while its own is rasterised ----
+
+// Red over the left 40%, blue over the rest: rasterised small, the edge falls inside a pixel
+// that mixes both, which a copy scaled up from it spreads into a wide purple band.
+const char* kEdge = R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20" viewBox="0 0 40 20">
+  <rect x="0" y="0" width="16" height="20" fill="#FF0000"/><rect x="16" y="0" width="24" height="20" fill="#0000FF"/></svg>)";
+
+// An offscreen software target drawn frame by frame by one renderer.
+struct Target {
+  SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, 320, 180, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surf);
+  ~Target() {
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surf);
+  }
+  void draw(Renderer& r, World& w) {
+    r.draw(w);
+    SDL_RenderPresent(sdl);
+  }
+  Rgb at(int x, int y) const {
+    Uint8 r, g, b;
+    SDL_GetRGB(static_cast<const Uint32*>(surf->pixels)[y * (surf->pitch / 4) + x], surf->format, &r, &g, &b);
+    return {r, g, b};
+  }
+  // Pixels of row y in [x0, x1) that mix red and blue (neither side's own colour).
+  int mixed(int y, int x0, int x1) const {
+    int n = 0;
+    for (int x = x0; x < x1; ++x) {
+      Rgb c = at(x, y);
+      n += c.r > 50 && c.b > 50;
+    }
+    return n;
+  }
+};
+
+TEST(Art, ANewSizeIsDrawnFromAKeptOneUntilItsOwnIsRasterisedUnlessDrawingExactly) {
+  for (bool exact : {false, true}) {
+    SCOPED_TRACE(exact ? "exact" : "from kept sizes");
+    TempDir t;  // the world's own folder is the same one, gone with it
+    std::string edge = t.write("edge.svg", kEdge);
+    Small s(Json{{"边", {{"size", {4, 2}}, {"file", edge}}}});
+    // 4 x 2 units at an eighth: 9 x 5 px, the edge inside the fourth pixel.
+    SpriteRenderer* sp = s.sprite("边", {0, 0}, {0.125f, 0.125f, 1});
+    Target tg;
+    Renderer r(tg.sdl);
+    r.set_exact(exact);
+    tg.draw(r, *s.w);
+    EXPECT_EQ(r.art_textures(), 1u) << "the first size of a picture is rasterised at once";
+    // Full size, 72 x 36 px centred at (160, 90).
+    sp->transform().set_local_scale({1, 1, 1});
+    ArtCounters before = art_counters();
+    tg.draw(r, *s.w);
+    const int first = tg.mixed(90, 124, 196);
+    EXPECT_TRUE(near(tg.at(128, 90), {255, 0, 0}, 8) && near(tg.at(192, 90), {0, 0, 255}, 8)) << "drawn at the new size";
+    if (exact) {
+      EXPECT_LE(first, 2) << "rasterised at its own size at once: a sharp edge";
+      EXPECT_EQ(art_counters().stand_ins, before.stand_ins);
+      EXPECT_EQ(art_counters().rasterised, before.rasterised + 1);
+      EXPECT_EQ(r.pictures_waiting(), 0u);
+      continue;
+    }
+    EXPECT_GE(first, 5) << "the small raster scaled up blurs its edge";
+    EXPECT_EQ(art_counters().stand_ins, before.stand_ins + 1);
+    EXPECT_EQ(art_counters().rasterised, before.rasterised) << "not rasterised on the drawing thread";
+    EXPECT_EQ(r.pictures_waiting(), 1u);
+    r.finish_pictures();
+    EXPECT_EQ(r.pictures_waiting(), 0u);
+    EXPECT_EQ(art_counters().rasterised, before.rasterised + 1);
+    EXPECT_EQ(r.art_textures(), 2u);
+    tg.draw(r, *s.w);
+    EXPECT_LE(tg.mixed(90, 124, 196), 2) << "its own size once made: a sharp edge";
+    EXPECT_EQ(art_counters().stand_ins, before.stand_ins + 1);
+  }
+}
+
+TEST(Art, ASizeDrawnInOneFrameOnlyIsNeverRasterised) {
+  TempDir t;
+  std::string edge = t.write("edge.svg", kEdge);
+  Small s(Json{{"边", {{"size", {4, 2}}, {"file", edge}}}});
+  SpriteRenderer* sp = s.sprite("边", {0, 0}, {0.125f, 0.125f, 1});
+  Target tg;
+  Renderer r(tg.sdl);
+  r.set_exact(false);
+  tg.draw(r, *s.w);
+  const ArtCounters before = art_counters();
+  // A part passing through a size: one frame at full size, then back.
+  sp->transform().set_local_scale({1, 1, 1});
+  tg.draw(r, *s.w);
+  sp->transform().set_local_scale({0.125f, 0.125f, 1});
+  for (int f = 0; f < 3; ++f) tg.draw(r, *s.w);
+  EXPECT_EQ(art_counters().stand_ins, before.stand_ins + 1);
+  EXPECT_EQ(r.pictures_waiting(), 0u) << "the passing size left the queue";
+  r.finish_pictures();
+  EXPECT_EQ(art_counters().rasterised, before.rasterised);
+  EXPECT_EQ(r.art_textures(), 1u);
+}
+
+TEST(Art, AQueuedSizeOfAPictureEvictedMeanwhileIsDropped) {
+  TempDir t;
+  std::string edge = t.write("edge.svg", kEdge), halves = t.write("halves.svg", kHalves);
+  Small s(Json{{"边", {{"size", {4, 2}}, {"file", edge}}}, {"大", {{"size", {8, 8}}, {"file", halves}}}});
+  SpriteRenderer* a = s.sprite("边", {0, 0}, {0.125f, 0.125f, 1});
+  SpriteRenderer* big = s.sprite("大", {0, 0});
+  big->enabled = false;
+  Target tg;
+  Renderer r(tg.sdl);
+  r.set_exact(false);
+  // Room for the small picture's sizes, not for the big one (144 px a side) beside them.
+  r.set_art_budget(20000);
+  tg.draw(r, *s.w);
+  // The small picture's new size is drawn from its kept one and queued; the big picture,
+  // drawn after it, is made at once and pushes every other texture out.
+  a->transform().set_local_scale({1, 1, 1});
+  big->enabled = true;
+  ArtCounters before = art_counters();
+  tg.draw(r, *s.w);
+  EXPECT_EQ(art_counters().stand_ins, before.stand_ins + 1);
+  EXPECT_EQ(r.art_textures(), 1u);
+  r.finish_pictures();
+  EXPECT_EQ(art_counters().rasterised, before.rasterised + 1) << "only the big picture made a texture";
+  EXPECT_EQ(r.art_textures(), 1u);
+  // Drawn again alone, the small picture has no size kept: rasterised at once, exactly.
+  big->enabled = false;
+  tg.draw(r, *s.w);
+  EXPECT_EQ(art_counters().stand_ins, before.stand_ins + 1);
+  EXPECT_EQ(art_counters().rasterised, before.rasterised + 2);
+  EXPECT_LE(tg.mixed(90, 124, 196), 2);
+}
+
 TEST(Art, APictureCarriesItsOwnWordsOverItsArt) {
   TempDir t;
   std::string plain = t.write("plain.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20"

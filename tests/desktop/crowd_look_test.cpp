@@ -1,7 +1,8 @@
 // The renderer's quick ways of drawing (SVGs kept in steps of 12%, copies queued as textured
-// quads, one geometry call per run of a texture) must not change what a player sees: a
-// crowded battle with its HUD, some of it flashing and some faded, drawn both ways, differs
-// by no more than a person can tell; with the software renderer, and with SDL's OpenGL one
+// quads, one geometry call per run of a texture, new sizes drawn from kept ones for a few
+// frames) must not change what a player sees: a crowded battle with its HUD, some of it
+// flashing and some faded, drawn both ways, differs by no more than a person can tell; with
+// the software renderer, and with SDL's OpenGL one
 // where a display is at hand.
 #include <SDL.h>
 #include <SDL_image.h>
@@ -156,6 +157,31 @@ TEST(CrowdLook, QuickDrawingInAViewWithBarsLooksLikeThePlainDrawing) {
     for (int x = 0; x < kW; ++x)
       if (x < view.x || x >= view.x + view.w || y < view.y || y >= view.y + view.h)
         ASSERT_EQ(quick.at(x, y), bar) << "pixel " << x << "," << y << " lies in the bars";
+}
+
+// The game's window draws a size not kept yet from a kept size of its picture while a worker
+// rasterises it: a second of the battle drawn that way, frame by frame, ends on a frame that
+// looks like the plain drawing of the same moment.
+TEST(CrowdLook, SizesDrawnFromKeptOnesLookLikeThePlainDrawing) {
+  Crowd crowd;
+  Picture plain, quick;
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(quick.s);
+  ASSERT_NE(sdl, nullptr);
+  const long stand_ins = art_counters().stand_ins;
+  {
+    Renderer r(sdl);
+    r.set_software_target(quick.s);
+    r.set_exact(false);
+    for (int f = 0; f < 60; ++f) {
+      crowd.w->step();
+      r.draw(*crowd.w);
+      SDL_RenderPresent(sdl);
+    }
+  }
+  SDL_DestroyRenderer(sdl);
+  EXPECT_GT(art_counters().stand_ins, stand_ins) << "some copies were drawn from another size";
+  draw(*crowd.w, plain, true);
+  expect_alike(plain, quick, "crowd_kept_sizes");
 }
 
 // The same with SDL's OpenGL renderer in a hidden window, read back after each way.

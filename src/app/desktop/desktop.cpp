@@ -84,6 +84,9 @@ int run_loop(const app::SimOptions& o, SDL_Renderer* sdl, SdlAudio& audio, const
   if (auto dir = RasterCache::default_dir()) raster.emplace(*dir);
   Renderer renderer(sdl);
   if (raster) renderer.set_raster_cache(&*raster);
+  // A new size of a picture is drawn from a kept one while it is rasterised beside the game;
+  // a screenshot keeps every size exact.
+  renderer.set_exact(!o.screenshot.empty());
 
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(sdl, &info);

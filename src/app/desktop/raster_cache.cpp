@@ -80,12 +80,16 @@ uint64_t hash64(const void* data, size_t n, uint64_t seed) {
 // The SVG with its root element asking for exactly w x h pixels, stretched to them:
 // SDL_image keeps a file's own shape, and a slot squashed by its track or a panel
 // drawn at another shape should come out crisp at the size it lands.
-std::string svg_at_size(std::string_view svg, int w, int h) {
+// Written into `out`, with `tag` as scratch: both keep their room for the next picture.
+void svg_at_size(std::string_view svg, int w, int h, std::string& out, std::string& tag) {
   size_t open = svg.find("<svg");
   size_t close = open == std::string::npos ? open : svg.find('>', open);
-  if (close == std::string::npos) return std::string(svg);
-  std::string tag(svg.substr(open, close - open));
-  auto drop = [&](const std::string& attr) {
+  if (close == std::string::npos) {
+    out.assign(svg);
+    return;
+  }
+  tag.assign(svg.substr(open, close - open));
+  auto drop = [&](std::string_view attr) {
     for (size_t at = 0; (at = tag.find(attr, at)) != std::string::npos;) {
       // Only whole attributes: preceded by a space, followed by =.
       size_t eq = tag.find_first_not_of(' ', at + attr.size());
@@ -104,12 +108,13 @@ std::string svg_at_size(std::string_view svg, int w, int h) {
   drop("preserveAspectRatio");
   bool self_closing = !tag.empty() && tag.back() == '/';
   if (self_closing) tag.pop_back();
-  tag += " width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) + "\" preserveAspectRatio=\"none\"";
+  char size[96];
+  std::snprintf(size, sizeof size, " width=\"%d\" height=\"%d\" preserveAspectRatio=\"none\"", w, h);
+  tag += size;
   if (self_closing) tag += '/';
-  std::string out(svg.substr(0, open));
+  out.assign(svg.substr(0, open));
   out += tag;
   out += svg.substr(close);
-  return out;
 }
 
 bool read_all(int fd, void* to, size_t n) {
@@ -192,6 +197,7 @@ std::filesystem::path RasterCache::entry_path(const RasterKey& k) const {
 
 SDL_Surface* RasterCache::load(const RasterKey& k) {
   if (k.w <= 0 || k.h <= 0) return nullptr;
+  std::lock_guard<std::mutex> lock(mutex_);
   const std::filesystem::path path = entry_path(k);
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
@@ -229,6 +235,7 @@ SDL_Surface* RasterCache::load(const RasterKey& k) {
 
 bool RasterCache::store(const RasterKey& k, SDL_Surface* s) {
   if (!s || s->w != k.w || s->h != k.h || s->format->BytesPerPixel != 4 || k.w <= 0 || k.h <= 0) return false;
+  std::lock_guard<std::mutex> lock(mutex_);
   if (!make_dirs(dir_)) return false;
   const size_t row = size_t(k.w) * 4, pixel_bytes = row * size_t(k.h);
   if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
@@ -324,7 +331,10 @@ SDL_Surface* rasterise_svg(std::string_view svg, int w, int h, RasterCache* cach
     key = raster_key(svg, w, h);
     if (SDL_Surface* s = cache->load(key)) return s;
   }
-  std::string sized = svg_at_size(svg, w, h);
+  // Kept per thread (the drawing thread and the renderer's worker), so a rasterisation
+  // allocates no text once the largest picture has been through.
+  thread_local std::string sized, tag;
+  svg_at_size(svg, w, h, sized, tag);
   SDL_RWops* rw = SDL_RWFromConstMem(sized.data(), int(sized.size()));
   SDL_Surface* s = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
   if (rw) SDL_RWclose(rw);

@@ -13,10 +13,12 @@
 //
 // Only the desktop game opens one (in the user's cache folder); screenshots, the headless
 // simulation and the tests draw without it unless they hand one to the renderer.
+// One cache may be used from two threads at once (the renderer rasterises on a worker).
 #include <SDL.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <string_view>
 
@@ -52,7 +54,10 @@ class RasterCache {
   struct Counters {
     long hits = 0, misses = 0, refused = 0, stored = 0, evicted = 0;
   };
-  const Counters& counters() const { return counters_; }
+  Counters counters() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return counters_;
+  }
 
  private:
   void evict(uint64_t incoming);
@@ -61,6 +66,7 @@ class RasterCache {
   uint64_t budget_;
   std::optional<uint64_t> used_;  // the entries' bytes on disk, counted at the first store
   Counters counters_;
+  mutable std::mutex mutex_;  // over the folder's entries, used_ and counters_
 };
 
 // `svg` rasterised at exactly w x h pixels (its own shape stretched to them), through

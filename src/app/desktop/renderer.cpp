@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 #include "app/desktop/raster_cache.h"
@@ -24,7 +28,9 @@ namespace {
 constexpr int kMaxTexturePx = 2048;
 
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-Uint8 to_byte(float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255.0f)); }
+// Rounded half away from zero as lround does: the float plus a half is exact in a double,
+// and truncation is the floor of a positive value; without lround's call, four per copy.
+Uint8 to_byte(float v) { return static_cast<Uint8>(static_cast<int>(double(clamp01(v) * 255.0f) + 0.5)); }
 
 // Placeholder textures are made at the size they are drawn; sizes are rounded to
 // steps of about 4% above 64 px so a sprite that scales up and down reuses a few.
@@ -70,10 +76,24 @@ class SizeSteps {
       if (lo == bits(top)) break;
       x = value(lo + 1);
     }
+    // Buckets of 1/128 of an octave (the float's top seven bits of mantissa), each holding the
+    // step of its smallest size; no step is that narrow above kLow, so a bucket holds at
+    // most one step's end.
+    if (last_.empty() || last_.back() < kLow) return;
+    const size_t n = ((bits(last_.back()) - bits(kLow)) >> kBucketShift) + 1;
+    first_.resize(n);
+    size_t i = 0;
+    for (size_t b = 0; b < n; ++b) {
+      const float low = value(bits(kLow) + uint32_t(b << kBucketShift));
+      while (i + 1 < last_.size() && last_[i] < low) ++i;
+      first_[b] = uint16_t(i);
+    }
   }
   int operator()(float px) const {
-    if (!(px > 0) || last_.empty() || px > last_.back()) return f_(px);
-    size_t i = size_t(std::lower_bound(last_.begin(), last_.end(), px) - last_.begin());
+    if (!(px >= kLow) || last_.empty() || px > last_.back()) return f_(px);
+    // The bucket's first step, then at most one boundary inside the bucket.
+    size_t i = first_[(bits(px) - bits(kLow)) >> kBucketShift];
+    if (px > last_[i]) ++i;
     return step_[i];
   }
 
@@ -88,9 +108,12 @@ class SizeSteps {
     std::memcpy(&v, &b, sizeof v);
     return v;
   }
+  static constexpr float kLow = 1.0f / 16;
+  static constexpr int kBucketShift = 16;
   int (*f_)(float);
   std::vector<float> last_;
   std::vector<int> step_;
+  std::vector<uint16_t> first_;  // per bucket, the index of the step holding its smallest size
 };
 
 // Past 4 * the largest texture every step is the largest texture.
@@ -187,6 +210,127 @@ ArtCounters g_art;
 
 ArtCounters art_counters() { return g_art; }
 
+// Rasterises queued SVG sizes on a thread of its own, to pixels only: the textures are made
+// on the drawing thread, which alone touches the SDL renderer. A size is taken once it is
+// drawn in a second frame: one that a part only passes through (an effect growing, a ray
+// stretching) is drawn from a kept size for its frame and never rasterised. The queue is
+// short and its lists keep their room, so queueing allocates nothing.
+class Renderer::Rasteriser {
+ public:
+  struct Job {
+    const PictureInfo* picture;
+    std::string_view svg;  // the picture's file, kept by the renderer until this is gone
+    int w, h;
+    uint64_t first, wanted;  // the first and the last frame that drew this size
+    bool ready() const { return wanted > first; }
+  };
+  struct Done {
+    const PictureInfo* picture;
+    int w, h;
+    SDL_Surface* pixels;  // null when the rasteriser failed
+  };
+  static constexpr size_t kMaxQueued = 64;
+
+  explicit Rasteriser(RasterCache* cache) : cache_(cache) {
+    todo_.reserve(kMaxQueued);
+    done_.reserve(kMaxQueued);
+    taken_.reserve(kMaxQueued);
+  }
+  ~Rasteriser() {
+    {
+      std::lock_guard<std::mutex> lock(m_);
+      stop_ = true;
+      wake_.notify_all();
+    }
+    if (thread_.joinable()) thread_.join();
+    for (const auto* v : {&done_, &taken_})
+      for (const Done& d : *v)
+        if (d.pixels) SDL_FreeSurface(d.pixels);
+  }
+
+  // Queues a size (once: asked again, it is only marked wanted in `frame`); false when the
+  // queue is full, and the copy waits for a later frame to queue it.
+  bool want(const PictureInfo* p, std::string_view svg, int w, int h, uint64_t frame) {
+    std::lock_guard<std::mutex> lock(m_);
+    if (busy_ && busy_job_.picture == p && busy_job_.w == w && busy_job_.h == h) return true;
+    for (const Done& d : done_)
+      if (d.picture == p && d.w == w && d.h == h) return true;
+    for (Job& j : todo_)
+      if (j.picture == p && j.w == w && j.h == h) {
+        const bool was_ready = j.ready();
+        j.wanted = frame;
+        if (!was_ready && j.ready()) wake_.notify_one();
+        return true;
+      }
+    if (todo_.size() + done_.size() + 1 > kMaxQueued) return false;
+    todo_.push_back({p, svg, w, h, frame, frame});
+    if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+    return true;
+  }
+
+  // Drops the sizes not yet started for which `keep` says no.
+  template <class Keep>
+  void prune(Keep keep) {
+    std::lock_guard<std::mutex> lock(m_);
+    todo_.erase(std::remove_if(todo_.begin(), todo_.end(), [&](const Job& j) { return !keep(j); }), todo_.end());
+  }
+
+  // What is finished, for the drawing thread alone until its next call.
+  std::vector<Done>& take() {
+    taken_.clear();
+    std::lock_guard<std::mutex> lock(m_);
+    std::swap(taken_, done_);
+    return taken_;
+  }
+
+  // Rasterises every queued size, ready or not, and waits for the last.
+  void wait_idle() {
+    std::unique_lock<std::mutex> lock(m_);
+    all_ = true;
+    wake_.notify_one();
+    idle_.wait(lock, [&] { return todo_.empty() && !busy_; });
+    all_ = false;
+  }
+
+  size_t waiting() const {
+    std::lock_guard<std::mutex> lock(m_);
+    return todo_.size() + (busy_ ? 1 : 0) + done_.size();
+  }
+
+ private:
+  void run() {
+    std::unique_lock<std::mutex> lock(m_);
+    for (;;) {
+      auto next = todo_.end();
+      wake_.wait(lock, [&] {
+        next = std::find_if(todo_.begin(), todo_.end(), [&](const Job& j) { return all_ || j.ready(); });
+        return stop_ || next != todo_.end();
+      });
+      if (stop_) break;
+      busy_job_ = *next;
+      todo_.erase(next);
+      busy_ = true;
+      lock.unlock();
+      SDL_Surface* s = rasterise_svg(busy_job_.svg, busy_job_.w, busy_job_.h, cache_);
+      lock.lock();
+      done_.push_back({busy_job_.picture, busy_job_.w, busy_job_.h, s});
+      busy_ = false;
+      if (todo_.empty()) idle_.notify_all();
+    }
+    lock.unlock();
+    SDL_TLSCleanup();  // SDL's per-thread state (its error text) would outlive a thread it did not start
+  }
+
+  RasterCache* cache_;
+  mutable std::mutex m_;
+  std::condition_variable wake_, idle_;
+  std::vector<Job> todo_;
+  std::vector<Done> done_, taken_;
+  Job busy_job_{};
+  bool busy_ = false, stop_ = false, all_ = false;
+  std::thread thread_;
+};
+
 Renderer::Renderer(SDL_Renderer* sdl, std::string font_path) : sdl_(sdl), text_(sdl, std::move(font_path)) {
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info{};
@@ -194,6 +338,7 @@ Renderer::Renderer(SDL_Renderer* sdl, std::string font_path) : sdl_(sdl), text_(
 }
 
 Renderer::~Renderer() {
+  rasteriser_.reset();  // its thread reads the files' bytes
   for (auto& [name, f] : files_)
     if (f.bitmap) SDL_DestroyTexture(f.bitmap);
 }
@@ -214,11 +359,43 @@ void Renderer::TextureCache::put(const TexKey& key, SDL_Texture* t, int w, int h
     ++evictions;
     bytes -= list.back().bytes;
     index.erase(list.back().key);
+    auto kept = sizes.find(list.back().key.what);
+    if (kept != sizes.end()) {
+      auto& v = kept->second;
+      auto last = std::prev(list.end());
+      v.erase(std::remove(v.begin(), v.end(), last), v.end());
+      if (v.empty()) sizes.erase(kept);
+    }
     list.pop_back();
   }
   list.push_front({key, t, b});
   bytes += b;
   index[key] = list.begin();
+  sizes[key.what].push_back(list.begin());
+}
+
+SDL_Texture* Renderer::TextureCache::nearest(const void* what, int w, int h) {
+  auto kept = sizes.find(what);
+  if (kept == sizes.end()) return nullptr;
+  std::list<Shape>::iterator best{};
+  bool found = false, best_covers = false;
+  float best_score = 0;
+  for (auto it : kept->second) {
+    const TexKey& k = it->key;
+    const bool covers = k.w >= w && k.h >= h;
+    // Covering ones by their area, the others by how far each side is from its own.
+    const float score = covers ? float(k.w) * float(k.h)
+                               : std::fabs(std::log(float(k.w) / float(w))) + std::fabs(std::log(float(k.h) / float(h)));
+    if (!found || (covers && !best_covers) || (covers == best_covers && score < best_score)) {
+      best = it;
+      best_score = score;
+      best_covers = covers;
+      found = true;
+    }
+  }
+  if (!found) return nullptr;
+  if (best != list.begin()) list.splice(list.begin(), list, best);
+  return best->texture;
 }
 
 SDL_Texture* Renderer::TextureCache::recall(const TextureMemo& m, int w, int h) {
@@ -317,7 +494,10 @@ SDL_Texture* Renderer::file_texture(const World& w, const PictureInfo& p, float 
   if (qw <= 0 || qh <= 0) return nullptr;
   const TexKey key{&p, qw, qh, 0};
   if (SDL_Texture* t = art_.find(key)) return t;
-  SDL_Surface* s = rasterise_svg(f.bytes, qw, qh, raster_cache_);
+  return keep_art(key, rasterise_svg(f.bytes, qw, qh, raster_cache_));
+}
+
+SDL_Texture* Renderer::keep_art(const TexKey& key, SDL_Surface* s) {
   if (!s) return nullptr;
   ++g_art.rasterised;
   SDL_Texture* t = texture_from(s);
@@ -325,7 +505,7 @@ SDL_Texture* Renderer::file_texture(const World& w, const PictureInfo& p, float 
   if (!t) return nullptr;
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-  art_.put(key, t, qw, qh);
+  art_.put(key, t, key.w, key.h);
   return t;
 }
 
@@ -352,6 +532,16 @@ Renderer::PictureTexture Renderer::picture_texture(const World& w, PictureDraw& 
     const int qw = art_px_fast(w_px), qh = art_px_fast(h_px);
     if (SDL_Texture* t = art_.recall(d.art, qw, qh)) return {t, true};
     flush_batch();  // rasterising may free a kept texture that is queued
+    if (!exact_) {
+      const ArtFile& f = art_file(w, p);
+      if (f.ok && f.svg && qw > 0 && qh > 0) {
+        if (SDL_Texture* t = art_.find(TexKey{&p, qw, qh, 0})) {
+          art_.remember(d.art, qw, qh, t);
+          return {t, true};
+        }
+        if (SDL_Texture* t = stand_in(p, f, qw, qh)) return {t, true};
+      }
+    }
     if (SDL_Texture* t = file_texture(w, p, w_px, h_px)) {
       // A bitmap is not one of the kept textures; it needs no memo.
       if (art_file(w, p).svg) art_.remember(d.art, qw, qh, t);
@@ -364,6 +554,41 @@ Renderer::PictureTexture Renderer::picture_texture(const World& w, PictureDraw& 
   shapes_.remember(d.shape, qw, qh, t);
   return {t, false};
 }
+
+SDL_Texture* Renderer::stand_in(const PictureInfo& p, const ArtFile& f, int qw, int qh) {
+  SDL_Texture* t = art_.nearest(&p, qw, qh);
+  if (!t) return nullptr;
+  if (!rasteriser_) rasteriser_ = std::make_unique<Rasteriser>(raster_cache_);
+  rasteriser_->want(&p, f.bytes, qw, qh, frame_);
+  ++g_art.stand_ins;
+  // Not remembered: the memo would keep the stand-in after the picture's own size is made.
+  return t;
+}
+
+void Renderer::take_rasterised() {
+  if (!rasteriser_) return;
+  // A size not drawn in the last frame has passed (a part growing or shrinking through it),
+  // and one of a picture with no size kept any more is rasterised at once when drawn again.
+  rasteriser_->prune([&](const Rasteriser::Job& j) { return j.wanted >= frame_ && art_.keeps(j.picture); });
+  std::vector<Rasteriser::Done>& finished = rasteriser_->take();
+  if (finished.empty()) return;
+  flush_batch();  // a texture put may free one that is queued
+  for (const Rasteriser::Done& d : finished) {
+    if (!d.pixels) continue;
+    const TexKey key{d.picture, d.w, d.h, 0};
+    if (art_.keeps(d.picture) && !art_.find(key)) keep_art(key, d.pixels);
+    else SDL_FreeSurface(d.pixels);
+  }
+  finished.clear();  // their pixels are freed
+}
+
+void Renderer::finish_pictures() {
+  if (!rasteriser_) return;
+  rasteriser_->wait_idle();
+  take_rasterised();
+}
+
+size_t Renderer::pictures_waiting() const { return rasteriser_ ? rasteriser_->waiting() : 0; }
 
 // ---- primitives ----
 
@@ -614,6 +839,8 @@ void Renderer::draw_box(const Rect& r, Color c) {
 void Renderer::draw(World& w) { draw(w, View{0, 0, w.screen_width(), w.screen_height()}); }
 
 void Renderer::draw(World& w, const View& view) {
+  take_rasterised();
+  ++frame_;
   const Camera* cam = Camera::main_camera(w);
   Color bg = cam ? cam->background : Color{0, 0, 0, 1};
   int tw = 0, th = 0;
@@ -663,29 +890,29 @@ void Renderer::draw_world(World& w) {
   std::vector<SortItem>& items = items_;
   items.clear();
   auto group_of = [](Object& o) { return o.get_in_parent<SortingGroup>(); };
+  // Signed orders flipped at their top bit compare as unsigned words in the same order.
+  auto orders = [](int order, int inner) {
+    return uint64_t(uint32_t(order) ^ 0x80000000u) << 32 | uint64_t(uint32_t(inner) ^ 0x80000000u);
+  };
+  auto add = [&](Object& o, int own_order, bool own_inner, Component* c, int kind) {
+    SortingGroup* g = group_of(o);
+    const int order = g ? g->sorting_order : own_order, inner = g && own_inner ? own_order : 0;
+    items.push_back({orders(order, inner), o.serial() * 4 + uint64_t(kind), c, kind});
+  };
   for (SpriteRenderer* s : w.components_of<SpriteRenderer>()) {
     Object& o = s->object();
-    if (!s->enabled || !o.active()) continue;
-    SortingGroup* g = group_of(o);
-    items.push_back({g ? g->sorting_order : s->sorting_order, g ? s->sorting_order : 0, o.serial(), 0, s, 0});
+    if (s->enabled && o.active()) add(o, s->sorting_order, true, s, 0);
   }
   for (TextRenderer* t : w.components_of<TextRenderer>()) {
     Object& o = t->object();
-    if (!t->enabled || !o.active()) continue;
-    SortingGroup* g = group_of(o);
-    items.push_back({g ? g->sorting_order : t->sorting_order, g ? t->sorting_order : 0, o.serial(), 1, t, 1});
+    if (t->enabled && o.active()) add(o, t->sorting_order, true, t, 1);
   }
   for (Armature* a : w.components_of<Armature>()) {
     Object& o = a->object();
-    if (!a->enabled || !o.active()) continue;
-    SortingGroup* g = group_of(o);
-    items.push_back({g ? g->sorting_order : 0, 0, o.serial(), 2, a, 2});
+    if (a->enabled && o.active()) add(o, 0, false, a, 2);
   }
   std::sort(items.begin(), items.end(), [](const SortItem& a, const SortItem& b) {
-    if (a.order != b.order) return a.order < b.order;
-    if (a.inner != b.inner) return a.inner < b.inner;
-    if (a.object_serial != b.object_serial) return a.object_serial < b.object_serial;
-    return a.serial < b.serial;
+    return a.orders != b.orders ? a.orders < b.orders : a.created < b.created;
   });
 
   auto place = [&](const Transform& tr, Vec3 pos, Vec2 size, float sx, float sy, bool flip_x) {

@@ -14,6 +14,7 @@
 #include <functional>
 #include <list>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -47,7 +48,8 @@ using app::fit_view;
 // tell what a run drew from files.
 struct ArtCounters {
   long files_read = 0;
-  long rasterised = 0;
+  long rasterised = 0;  // counted when made a texture, wherever it was rasterised
+  long stand_ins = 0;   // copies drawn from another size of their picture while theirs was made
 };
 ArtCounters art_counters();
 
@@ -83,6 +85,22 @@ class Renderer {
   // Rasterised SVGs are read from and written to `cache` (not owned; null: none).
   void set_raster_cache(RasterCache* cache) { raster_cache_ = cache; }
 
+  // Exact drawing (the default, for screenshots and anything that reads the pixels back):
+  // every copy is drawn from its picture rasterised at its own size step. Off (the game's
+  // window): a copy at a size of an SVG not kept yet is drawn from the nearest kept size of
+  // the same picture (the nearest larger, else the nearest smaller) while a worker thread
+  // rasterises its own size, made a texture at the start of a later frame, so no frame waits
+  // on the rasteriser; a picture with no kept size at all is rasterised at once.
+  void set_exact(bool on) { exact_ = on; }
+  // Waits for every size queued so far and makes their textures: the next frame draws them
+  // at their own sizes.
+  void finish_pictures();
+  // Sizes queued or being rasterised.
+  size_t pictures_waiting() const;
+  // The rasterised SVGs' textures are kept within this many bytes of pixels, the least
+  // recently used going first.
+  void set_art_budget(size_t bytes) { art_.budget = bytes; }
+
   TextCache& text() { return text_; }
   SDL_Renderer* sdl() const { return sdl_; }
   size_t shape_textures() const { return shapes_.size(); }
@@ -108,6 +126,7 @@ class Renderer {
     size_t bytes;
   };
   struct TextureMemo;
+  class Rasteriser;
   // Textures kept by key, the most recently used first, within `budget` bytes of pixels.
   struct TextureCache {
     explicit TextureCache(size_t budget_bytes) : budget(budget_bytes) {}
@@ -116,7 +135,13 @@ class Renderer {
     uint64_t evictions = 0;
     std::list<Shape> list;
     std::unordered_map<TexKey, std::list<Shape>::iterator, TexKeyHash> index;
+    // Each picture's (or shape's) kept sizes, for drawing from another size.
+    std::unordered_map<const void*, std::vector<std::list<Shape>::iterator>> sizes;
     SDL_Texture* find(const TexKey& key);
+    // The kept texture of `what` nearest w x h: the smallest that covers both sides, else the
+    // closest in the ratio of its sides to them; null when none is kept.
+    SDL_Texture* nearest(const void* what, int w, int h);
+    bool keeps(const void* what) const { return sizes.count(what) != 0; }
     // The memo's texture when it is of size w x h and still kept (made the most recent).
     SDL_Texture* recall(const TextureMemo& m, int w, int h);
     // After a find or put of `t` (which leaves it first), the memo points at it.
@@ -167,10 +192,18 @@ class Renderer {
   const ArmaturePictures& armature_pictures(const World& w, const ArmatureDef& def);
   const ArtFile& art_file(const World& w, const PictureInfo& p);
   SDL_Texture* file_texture(const World& w, const PictureInfo& p, float w_px, float h_px);
+  // A rasterised SVG made a kept texture (the surface freed); null when `s` is.
+  SDL_Texture* keep_art(const TexKey& key, SDL_Surface* s);
   PictureTexture picture_texture(const World& w, const PictureInfo& p, float w_px, float h_px, bool rim);
   // The same through the picture's memos: a copy at the size of the last one builds no key.
   PictureTexture picture_texture(const World& w, PictureDraw& d, float w_px, float h_px, bool rim);
   PictureDraw& picture_draw(const PictureInfo& p);
+  // A size not kept of an SVG with other sizes kept: the nearest of those, its own size queued
+  // for the worker. Null when the picture has no size kept (it is then rasterised at once).
+  SDL_Texture* stand_in(const PictureInfo& p, const ArtFile& f, int qw, int qh);
+  // Textures of the pictures the worker has finished, and the queue's sizes no longer wanted
+  // (not drawn in the last frame, or their picture evicted) dropped.
+  void take_rasterised();
 
   // Colour channels above 1 brighten: a normal pass with the colour clamped to 1,
   // then an additive pass with what is left over.
@@ -210,6 +243,9 @@ class Renderer {
   TextureCache shapes_{16u << 20};
   TextureCache art_{64u << 20};           // rasterised SVGs by picture and size
   RasterCache* raster_cache_ = nullptr;   // rasterised SVGs kept between runs
+  std::unique_ptr<Rasteriser> rasteriser_;  // started with the first size it is given
+  bool exact_ = true;
+  uint64_t frame_ = 0;                    // frames drawn
   std::map<std::string, ArtFile> files_;  // by picture name
   std::unordered_map<const ArmatureDef*, ArmaturePictures> armature_pictures_;
   std::unordered_map<const PictureInfo*, PictureDraw> picture_draws_;  // nodes stay put
@@ -217,9 +253,9 @@ class Renderer {
   std::vector<SlotPose> fading_poses_;    // the clip fading out, for armatures
   std::vector<Widget*> widgets_;          // draw_ui's scratch
   std::vector<int> slots_;                // scratch for armatures
+  // Sorted by (order, inner order) packed in one word, then creation order and kind in another.
   struct SortItem {
-    int order, inner;
-    uint64_t object_serial, serial;
+    uint64_t orders, created;
     Component* c;
     int kind;  // 0 sprite, 1 world text, 2 armature
   };
