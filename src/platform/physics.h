@@ -13,6 +13,7 @@
 // object's handles are already empty.
 #include <vector>
 
+#include "platform/borrowed_list.h"
 #include "platform/object.h"
 #include "platform/trigger_space.h"
 
@@ -68,42 +69,7 @@ class BoxCollider : public Component {
 
 // The colliders a query found, in a list borrowed from a kept stack and handed back when
 // it ends: the queries units make every frame allocate nothing once the stack is warm.
-// Lists nest freely (a query made while walking another's answer takes its own).
-class ColliderList {
- public:
-  ColliderList() {
-    auto& p = spare();
-    if (!p.empty()) {
-      v_ = std::move(p.back());
-      p.pop_back();
-    }
-  }
-  ~ColliderList() {
-    if (v_.capacity() == 0) return;
-    v_.clear();
-    spare().push_back(std::move(v_));
-  }
-  ColliderList(ColliderList&& o) noexcept : v_(std::move(o.v_)) {}
-  ColliderList(const ColliderList&) = delete;
-  ColliderList& operator=(const ColliderList&) = delete;
-  ColliderList& operator=(ColliderList&&) = delete;
-
-  std::vector<BoxCollider*>& list() { return v_; }
-  operator const std::vector<BoxCollider*>&() const { return v_; }
-  auto begin() const { return v_.begin(); }
-  auto end() const { return v_.end(); }
-  size_t size() const { return v_.size(); }
-  bool empty() const { return v_.empty(); }
-  BoxCollider* front() const { return v_.front(); }
-  BoxCollider* operator[](size_t i) const { return v_[i]; }
-
- private:
-  static std::vector<std::vector<BoxCollider*>>& spare() {
-    thread_local std::vector<std::vector<BoxCollider*>> p;
-    return p;
-  }
-  std::vector<BoxCollider*> v_;
-};
+using ColliderList = BorrowedList<BoxCollider*>;
 
 class Physics {
  public:
