@@ -413,8 +413,7 @@ void 行内遍历(Data_单位主属性* S, int 行, F&& 判断, bool 取首个, 
       if (j < 表.size() && 表[j].序 == 序) {
         ++j;
       } else {
-        j = static_cast<size_t>(
-            std::upper_bound(表.begin(), 表.end(), 序, [](uint64_t s, const 阵营项& e) { return s < e.序; }) - 表.begin());
+        j = static_cast<size_t>(阵营项_序后(表, 序) - 表.begin());
       }
     }
   }

@@ -116,8 +116,7 @@ void Mannger_游戏管理器::单位集_换阵营(Data_单位主属性* obj, int
     if (首 == 旧.end()) continue;
     for (auto it = 首; it != 旧.end(); ++it) {
       if (!项是(*it)) continue;
-      auto 位 = std::upper_bound(新.begin(), 新.end(), it->序, [](uint64_t s, const 阵营项& e) { return s < e.序; });
-      新.insert(位, *it);
+      新.insert(阵营项_序后(新, it->序), *it);
     }
     旧.erase(std::remove_if(首, 旧.end(), 项是), 旧.end());
   }
@@ -129,8 +128,7 @@ size_t Mannger_游戏管理器::单位集_序后位置(int i, uint64_t 序) cons
   // one numbered above 序 are those of every camp's list numbered up to it.
   size_t 位 = 0;
   for (const 阵营单位集& 表 : 阵营集_[i - 1])
-    位 += static_cast<size_t>(std::upper_bound(表.begin(), 表.end(), 序, [](uint64_t s, const 阵营项& e) { return s < e.序; }) -
-                              表.begin());
+    位 += static_cast<size_t>(阵营项_序后(表, 序) - 表.begin());
   return 位;
 }
 

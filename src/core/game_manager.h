@@ -6,6 +6,7 @@
 #include <functional>
 #include <initializer_list>
 #include <type_traits>
+#include <algorithm>
 #include <vector>
 
 #include "core/borrowed_units.h"
@@ -46,6 +47,11 @@ struct 阵营项 {
   uint64_t 序 = 0;
 };
 using 阵营单位集 = std::vector<阵营项>;
+
+// Where the first entry numbered above 序 sits in a camp's list (the list is in number order).
+inline 阵营单位集::const_iterator 阵营项_序后(const 阵营单位集& 表, uint64_t 序) {
+  return std::upper_bound(表.begin(), 表.end(), 序, [](uint64_t s, const 阵营项& e) { return s < e.序; });
+}
 
 // The camps that have lists of their own; the entries of any other camp share one list.
 constexpr int 阵营_他 = 0;
