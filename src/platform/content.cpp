@@ -1,12 +1,14 @@
 #include "platform/content.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <future>
 #include <optional>
 #include <set>
 #include <sstream>
+#include <thread>
 #include <unistd.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -657,7 +659,8 @@ void Content::add_level_json(const std::string& file, const std::string& name, c
   level_files_[name] = file;
 }
 
-const Json* Content::merged_template_json(const std::string& name, std::vector<std::string>& chain) const {
+const Json* Content::merged_template_json(const std::string& name, std::vector<std::string>& chain,
+                                          Merges& merges) const {
   auto it = raw_templates_.find(name);
   if (it == raw_templates_.end()) return nullptr;
   const auto too_long = [&](const std::string& at) {
@@ -665,7 +668,7 @@ const Json* Content::merged_template_json(const std::string& name, std::vector<s
                         "more than " + std::to_string(content_limits::kExtendsChain) + " templates in one extends chain");
   };
   // Merged already: a kept chain has no circle, so only its length under this one counts.
-  if (auto m = merged_.find(name); m != merged_.end()) {
+  if (auto m = merges.find(name); m != merges.end()) {
     const size_t before = chain.size();
     const std::vector<std::string>& rest = m->second.chain;
     if (before + rest.size() > static_cast<size_t>(content_limits::kExtendsChain))
@@ -685,11 +688,11 @@ const Json* Content::merged_template_json(const std::string& name, std::vector<s
   if (base.empty()) return &j;
   if (!raw_templates_.count(base)) throw ContentError(it->second.file, name, "extends", "no template named '" + base + "'");
   const size_t from = chain.size() - 1;
-  const Json* merged_base = merged_template_json(base, chain);
+  const Json* merged_base = merged_template_json(base, chain, merges);
   Merged made;
   made.json = merge_nodes(*merged_base, j);
   made.chain.assign(chain.begin() + static_cast<long>(from), chain.end());
-  return &merged_.emplace(name, std::move(made)).first->second.json;
+  return &merges.emplace(name, std::move(made)).first->second.json;
 }
 
 void Content::compile_entry(const Json& entry, const std::string& file, const std::string& parent_path,
@@ -723,7 +726,7 @@ TemplateNode Content::compile_node(const Json& j, const std::string& file, const
     if (std::find(growth.placing.begin(), growth.placing.end(), name) != growth.placing.end())
       throw ContentError(file, path, "template", "template '" + name + "' places itself inside its own tree");
     std::vector<std::string> chain;
-    const Json* base = merged_template_json(name, chain);
+    const Json* base = merged_template_json(name, chain, *growth.merges);
     if (!base) throw ContentError(file, path, "template", "no template named '" + name + "'");
     merged = merge_nodes(*base, j);
     growth.placing.push_back(name);
@@ -887,55 +890,103 @@ void Content::finish() {
   check_trees(template_faults, scenes);
 }
 
-void Content::compile_trees(std::vector<ContentError>& template_faults, std::vector<CompiledScene>& scenes) {
-  // The merged trees serve this compile only, however it ends.
-  struct Forget {
-    std::map<std::string, Merged>& m;
-    ~Forget() { m.clear(); }
-  } forget{merged_};
-  {
-    // Content built in code throws its first fault as it is found; a folder's load lists them.
-    std::optional<CollectInto> into;
-    if (collector()) into.emplace(template_faults);
-    Problems p = problems();
-    for (auto& [name, raw] : raw_templates_) {
-      if (templates_.count(name)) continue;
-      p.guard([&] {
-        std::vector<std::string> chain;
-        const Json& merged = *merged_template_json(name, chain);
-        auto t = std::make_unique<Template>();
-        t->name = name;
-        t->file = raw.file;
-        Growth growth;
-        growth.placing.push_back(name);
-        t->root = compile_node(merged, raw.file, name, 0, growth);
-        if (!merged.contains("name")) t->root.name = name;  // a template's root is named after it
-        templates_[name] = std::move(t);
-      });
+std::unique_ptr<Template> Content::compile_template(const std::string& name, const RawTemplate& raw,
+                                                    Merges& merges) const {
+  std::vector<std::string> chain;
+  const Json& merged = *merged_template_json(name, chain, merges);
+  auto t = std::make_unique<Template>();
+  t->name = name;
+  t->file = raw.file;
+  Growth growth;
+  growth.placing.push_back(name);
+  growth.merges = &merges;
+  t->root = compile_node(merged, raw.file, name, 0, growth);
+  if (!merged.contains("name")) t->root.name = name;  // a template's root is named after it
+  return t;
+}
+
+void Content::compile_scene(CompiledScene& cs, const std::pair<std::string, Json>& raw, Merges& merges) const {
+  CollectInto into(cs.faults);
+  Problems p(&cs.faults);
+  p.guard([&] {
+    auto s = std::make_unique<SceneDef>();
+    s->name = cs.name;
+    s->file = raw.first;
+    static const Json kNoObjects = Json::array();
+    auto found = raw.second.find("objects");
+    const Json& objs = found != raw.second.end() ? *found : kNoObjects;  // no copy of the list
+    if (!objs.is_array()) throw ContentError(raw.first, "", "objects", "expected a list");
+    Growth growth;
+    growth.merges = &merges;
+    for (size_t i = 0; i < objs.size(); ++i) {
+      const Json& o = objs[i];
+      std::string path = label_of(o, "objects", i);
+      p.guard([&] { compile_entry(o, raw.first, "", path, 0, growth, s->objects); });
     }
-  }
+    cs.def = std::move(s);
+  });
+}
+
+void Content::compile_trees(std::vector<ContentError>& template_faults, std::vector<CompiledScene>& scenes) {
+  struct TemplateWork {
+    const std::string* name;
+    const RawTemplate* raw;
+    std::unique_ptr<Template> made;
+    std::vector<ContentError> faults;
+  };
+  std::vector<TemplateWork> todo;
+  for (auto& [name, raw] : raw_templates_)
+    if (!templates_.count(name)) todo.push_back({&name, &raw, nullptr, {}});
+  const size_t first_scene = scenes.size();
+  std::vector<const std::pair<std::string, Json>*> scene_files;
   for (auto& [name, raw] : raw_scenes_) {
     if (scenes_.count(name)) continue;
-    CompiledScene& cs = scenes.emplace_back();
-    cs.name = name;
-    CollectInto into(cs.faults);
-    Problems p(&cs.faults);
-    p.guard([&] {
-      auto s = std::make_unique<SceneDef>();
-      s->name = name;
-      s->file = raw.first;
-      static const Json kNoObjects = Json::array();
-      auto found = raw.second.find("objects");
-      const Json& objs = found != raw.second.end() ? *found : kNoObjects;  // no copy of the list
-      if (!objs.is_array()) throw ContentError(raw.first, "", "objects", "expected a list");
-      Growth growth;
-      for (size_t i = 0; i < objs.size(); ++i) {
-        const Json& o = objs[i];
-        std::string path = label_of(o, "objects", i);
-        p.guard([&] { compile_entry(o, raw.first, "", path, 0, growth, s->objects); });
+    scenes.emplace_back().name = name;
+    scene_files.push_back(&raw);
+  }
+  if (!collector()) {
+    // Content built in code throws its first fault as it is found, in one pass.
+    Merges merges;
+    for (auto& t : todo) templates_[*t.name] = compile_template(*t.name, *t.raw, merges);
+    for (size_t i = 0; i < scene_files.size(); ++i) compile_scene(scenes[first_scene + i], *scene_files[i], merges);
+    return;
+  }
+  // A folder's load compiles on a few threads: no tree's compile changes another's, and each
+  // keeps its faults in its own list, put back below in the order of one pass (every template
+  // by name, then every scene), so every load lists the same.
+  const size_t jobs = scene_files.size() + todo.size();
+  std::vector<std::exception_ptr> broke(jobs);  // anything but a content fault, thrown after the join
+  std::atomic<size_t> next{0};
+  const auto work = [&] {
+    Merges merges;  // each thread its own: a tree comes out the same whatever was merged before
+    for (size_t i; (i = next++) < jobs;) {
+      try {
+        // The scenes first: they are the largest, and would otherwise keep one thread going alone.
+        if (i < scene_files.size()) {
+          compile_scene(scenes[first_scene + i], *scene_files[i], merges);
+        } else {
+          TemplateWork& t = todo[i - scene_files.size()];
+          CollectInto into(t.faults);
+          Problems(&t.faults).guard([&] { t.made = compile_template(*t.name, *t.raw, merges); });
+        }
+      } catch (...) {
+        broke[i] = std::current_exception();
       }
-      cs.def = std::move(s);
-    });
+    }
+  };
+  const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const size_t threads = std::min<size_t>({cores > 1 ? cores - 1 : 1, 4, std::max<size_t>(jobs, 1)});
+  std::vector<std::thread> helpers;
+  for (size_t h = 1; h < threads; ++h) helpers.emplace_back(work);
+  work();
+  for (auto& h : helpers) h.join();
+  for (size_t i = 0; i < todo.size(); ++i)
+    if (broke[scene_files.size() + i]) std::rethrow_exception(broke[scene_files.size() + i]);
+  for (size_t i = 0; i < scene_files.size(); ++i)
+    if (broke[i]) std::rethrow_exception(broke[i]);
+  for (auto& t : todo) {
+    template_faults.insert(template_faults.end(), t.faults.begin(), t.faults.end());
+    if (t.made) templates_[*t.name] = std::move(t.made);
   }
 }
 

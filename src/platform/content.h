@@ -181,10 +181,18 @@ class Content {
     std::string file;
     Json json;
   };
-  // How deep and how large the tree being compiled has grown, and the templates it is placing.
+  struct Merged {
+    Json json;
+    std::vector<std::string> chain;  // the template, then what it extends, to the end
+  };
+  // The `extends` chains one compiling thread has merged, by template, kept while it compiles.
+  using Merges = std::map<std::string, Merged>;
+  // How deep and how large the tree being compiled has grown, the templates it is placing, and
+  // the merged chains of the thread compiling it.
   struct Growth {
     int objects = 0;
     std::vector<std::string> placing;
+    Merges* merges = nullptr;
   };
   TemplateNode compile_node(const Json& j, const std::string& file, const std::string& path, int depth,
                             Growth& growth) const;
@@ -193,12 +201,9 @@ class Content {
   void compile_entry(const Json& entry, const std::string& file, const std::string& parent_path,
                      const std::string& path, int depth, Growth& growth, std::vector<TemplateNode>& out) const;
   // The template's tree with its `extends` chain merged in: the raw tree when it extends
-  // nothing, else merged once and kept until finish() ends. Null when there is no such template.
-  const Json* merged_template_json(const std::string& name, std::vector<std::string>& chain) const;
-  struct Merged {
-    Json json;
-    std::vector<std::string> chain;  // the template, then what it extends, to the end
-  };
+  // nothing, else merged once and kept in `merges`. Null when there is no such template.
+  // What `merges` holds changes no tree and no fault, only how much is merged again.
+  const Json* merged_template_json(const std::string& name, std::vector<std::string>& chain, Merges& merges) const;
   static std::shared_ptr<Content> load_impl(const std::filesystem::path& dir, std::vector<std::string>* errors);
   void validate_tree(const std::string& file, const TemplateNode& root, const Template* t) const;
   void check_whole(bool full) const;  // names across files and the registered checks
@@ -219,6 +224,9 @@ class Content {
   // files, so a folder's load compiles while its pictures, sounds and armatures are still read;
   // the check then needs everything. Faults keep the order one pass would give them.
   void compile_trees(std::vector<ContentError>& template_faults, std::vector<CompiledScene>& scenes);
+  // One template's tree, or one scene's objects, compiled with the merged chains given.
+  std::unique_ptr<Template> compile_template(const std::string& name, const RawTemplate& raw, Merges& merges) const;
+  void compile_scene(CompiledScene& cs, const std::pair<std::string, Json>& raw, Merges& merges) const;
   void check_trees(const std::vector<ContentError>& template_faults, std::vector<CompiledScene>& scenes);
   // The .json files under a folder, from the listing a folder's load makes once.
   std::vector<std::filesystem::path> files_under(const std::filesystem::path& dir) const;
@@ -247,7 +255,6 @@ class Content {
   // The folder's .json files by folder (its top folders and the sounds' own), while load() runs.
   const std::map<std::filesystem::path, std::vector<std::filesystem::path>>* listed_ = nullptr;
   mutable std::unique_ptr<World> scratch_;
-  mutable std::map<std::string, Merged> merged_;  // while finish() runs
 };
 
 // Builds object trees from compiled nodes into a world.

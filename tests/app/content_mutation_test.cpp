@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -495,6 +496,53 @@ TEST(ContentMutants, FaultsOfEveryPartKeepTheirOrder) {
     EXPECT_GE(i, last) << m.rel << " listed before the part in front of it";
     last = i;
   }
+}
+
+// The templates are compiled on several threads; faults in many of them at once still come in
+// the order of one pass (by template name, each template's own in its keys' order), on every load.
+TEST(ContentMutants, FaultsOfManyTemplatesComeInOnePassOrder) {
+  Scratch scratch("templates");
+  std::map<std::string, std::string> file_of;  // every template by name, and the file it is in
+  for (auto& e : fs::directory_iterator(scratch.dir() / "templates")) {
+    const Json doc = scratch.json("templates/" + e.path().filename().string());
+    for (auto it = doc.begin(); it != doc.end(); ++it) file_of[it.key()] = e.path().filename().string();
+  }
+  ASSERT_GT(file_of.size(), 100u);
+  // Every 37th template by name, so the broken ones lie in many files and far apart in the order.
+  std::map<std::string, Json> docs;
+  std::vector<std::string> expected;
+  size_t i = 0;
+  for (auto& [name, file] : file_of) {
+    if (i++ % 37 != 0) continue;
+    const std::string rel = "templates/" + file;
+    if (!docs.count(rel)) docs[rel] = scratch.json(rel);
+    docs[rel][name]["colour"] = 1;
+    docs[rel][name]["layer"] = "没有的层";
+    const std::string at = (scratch.dir() / rel).string() + ": " + name + ": ";
+    expected.push_back(at + "'colour': unknown key");
+    expected.push_back(at + "'layer': no layer named '没有的层'");
+  }
+  for (auto& [rel, doc] : docs) std::ofstream(scratch.dir() / rel, std::ios::binary) << doc.dump(1);
+  std::vector<std::vector<std::string>> loads(3);
+  for (auto& faults : loads) Content::load_collecting(scratch.dir(), faults);
+  EXPECT_EQ(loads[0], loads[1]);
+  EXPECT_EQ(loads[0], loads[2]);
+  // The broken templates' own faults as the compile lists them (checking the built trees may
+  // name a fault again later), template after template by name; a template's two come in the
+  // order of its tree with what it extends merged in.
+  std::vector<std::string> listed;
+  size_t last = 0;
+  for (auto& e : loads[0]) {
+    auto at = std::find(expected.begin(), expected.end(), e);
+    if (at == expected.end() || std::find(listed.begin(), listed.end(), e) != listed.end()) continue;
+    listed.push_back(e);
+    const size_t t = static_cast<size_t>(at - expected.begin()) / 2;
+    EXPECT_GE(t, last) << e << " listed after a template behind it by name";
+    last = t;
+  }
+  std::sort(listed.begin(), listed.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(listed, expected);
 }
 
 }  // namespace
