@@ -202,3 +202,44 @@ TEST(SoftQuads, KnowingTheUsedTexelsChangesNothingDrawn) {
 
 }  // namespace
 }  // namespace lb::desktop
+
+namespace lb::desktop {
+namespace {
+
+// A flash drawn in the blend pass comes out as the same quads drawn again additively with the
+// flash's colour, one quad after the other, for plain, turned and half-off quads over a mixed
+// texture and target, and colours tinting, see-through and white.
+TEST(SoftQuads, AFlashInTheBlendPassIsTheAdditivePassAfterIt) {
+  std::vector<Uint32> px(7 * 5);
+  for (size_t i = 0; i < px.size(); ++i) px[i] = (i % 5 == 0 ? 0u : Uint32(40 * i) << 24) | Uint32(0x123457u * (i + 3));
+  const Pixels tex{px.data(), 7, 5, 7};
+  std::vector<Uint32> under(40 * 30);
+  for (size_t i = 0; i < under.size(); ++i) under[i] = 0x01030507u * Uint32(i % 51) | (i % 3 ? 0xFF000000u : 0u);
+  const SDL_Rect all{0, 0, 40, 30};
+  const struct Colours {
+    SDL_Color tint, flash;
+  } colours[] = {{{255, 255, 255, 255}, {120, 60, 255, 255}},
+                 {{255, 180, 255, 140}, {255, 255, 255, 140}},
+                 {{90, 255, 200, 255}, {3, 0, 200, 255}}};
+  for (const Colours& c : colours) {
+    std::vector<SDL_Vertex> v;
+    for (const auto& q : {rect(1, 2, 21, 11, c.tint), quad({30, 1}, {44, 12}, {33, 28}, {19, 17}, c.tint, true),
+                          rect(-5, 20, 17, 14, c.tint), rect(6, 5, 14, 10, c.tint)})
+      v.insert(v.end(), q.begin(), q.end());
+    const int quads = int(v.size() / 4);
+    const std::vector<SDL_Color> flashes(size_t(quads), c.flash);
+    std::vector<Uint32> one = under, two = under;
+    draw_textured_quads({one.data(), 40, 30, 40}, all, tex, v.data(), quads, SDL_BLENDMODE_BLEND, nullptr, flashes.data());
+    for (int q = 0; q < quads; ++q) {
+      std::vector<SDL_Vertex> added(v.begin() + 4 * q, v.begin() + 4 * q + 4);
+      for (SDL_Vertex& k : added) k.color = c.flash;
+      draw_textured_quads({two.data(), 40, 30, 40}, all, tex, v.data() + 4 * q, 1, SDL_BLENDMODE_BLEND);
+      draw_textured_quads({two.data(), 40, 30, 40}, all, tex, added.data(), 1, SDL_BLENDMODE_ADD);
+    }
+    EXPECT_NE(two, under);
+    EXPECT_EQ(one, two) << "flash alpha " << int(c.flash.a);
+  }
+}
+
+}  // namespace
+}  // namespace lb::desktop
