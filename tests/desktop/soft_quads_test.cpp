@@ -11,15 +11,17 @@
 namespace lb::desktop {
 namespace {
 
-// A 4 x 4 texture whose texels all differ: opaque, red = 16 * column, green = 16 * row.
+// A 4 x 4 texture whose texels all differ: opaque, red = 16 * column, green = 16 * row. Its
+// rows are 5 texels apart, the fifth never drawn, so a row found by the width shows.
 struct Texture {
-  std::vector<Uint32> px = std::vector<Uint32>(16);
+  static constexpr int kPitch = 5;
+  std::vector<Uint32> px = std::vector<Uint32>(4 * kPitch, 0xFFFF00FFu);
   Texture() {
     for (int y = 0; y < 4; ++y)
-      for (int x = 0; x < 4; ++x) px[size_t(y * 4 + x)] = texel(x, y);
+      for (int x = 0; x < 4; ++x) px[size_t(y * kPitch + x)] = texel(x, y);
   }
   static Uint32 texel(int x, int y) { return 0xFF000000u | Uint32(16 * x) << 16 | Uint32(16 * y) << 8 | 0x40u; }
-  Pixels pixels() { return {px.data(), 4, 4, 4}; }
+  Pixels pixels() { return {px.data(), 4, 4, kPitch}; }
 };
 
 struct Target {
@@ -89,6 +91,12 @@ INSTANTIATE_TEST_SUITE_P(
                   [](int x, int y, int* tx, int* ty) {
                     *tx = y - 2, *ty = 7 - x;
                     return inside(x, y, 4, 2, 4, 4);
+                  }},
+        // Turned and scaled 1.5 times: rows of six pixels, four at a time and two alone.
+        Placement{"TurnedQuarterScaled", quad({9.25f, 1.25f}, {9.25f, 7.25f}, {3.25f, 7.25f}, {3.25f, 1.25f}),
+                  [](int x, int y, int* tx, int* ty) {
+                    *tx = (4 * y - 3) / 6, *ty = (35 - 4 * x) / 6;
+                    return inside(x, y, 3, 1, 6, 6);
                   }},
         // Off the target's edges: only what lies on it is drawn.
         Placement{"PartlyOffTheTarget", rect(-2, 10, 4, 4),

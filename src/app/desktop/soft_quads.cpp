@@ -128,13 +128,28 @@ void fill_row4(Uint32* out, int n, const Uint32* texels, int pitch, int tmax_x, 
                int32_t du, int32_t dv, const Modulation& m, const Modulation& flash) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i mod = lanes_of(m), flash_mod = lanes_of(flash);
+  // Turned rows' four texel addresses at once: row * pitch by 16-bit lanes (fill_span keeps
+  // rows and pitch below 2^15, and inside the texture a row is never negative).
+  const __m128i pitch4 = _mm_set1_epi32(pitch), step4 = _mm_set1_epi32(int32_t(uint32_t(du) * 4u));
+  const __m128i vstep4 = _mm_set1_epi32(int32_t(uint32_t(dv) * 4u));
+  __m128i u4 = _mm_add_epi32(_mm_set1_epi32(u), _mm_set_epi32(int32_t(uint32_t(du) * 3u), int32_t(uint32_t(du) * 2u), du, 0));
+  __m128i v4 = _mm_add_epi32(_mm_set1_epi32(v), _mm_set_epi32(int32_t(uint32_t(dv) * 3u), int32_t(uint32_t(dv) * 2u), dv, 0));
   int x = 0;
   for (; x + 4 <= n; x += 4) {
     Uint32 t[4];
-    for (Uint32& k : t) {
-      k = Straight ? texels[u >> 16] : texels[ptrdiff_t(v >> 16) * pitch + (u >> 16)];
-      u += du;
-      v += dv;
+    if (Straight) {
+      for (Uint32& k : t) {
+        k = texels[u >> 16];
+        u += du;
+      }
+    } else {
+      const __m128i at = _mm_add_epi32(_mm_madd_epi16(_mm_srai_epi32(v4, 16), pitch4), _mm_srai_epi32(u4, 16));
+      u4 = _mm_add_epi32(u4, step4);
+      v4 = _mm_add_epi32(v4, vstep4);
+      t[0] = texels[_mm_cvtsi128_si32(at)];
+      t[1] = texels[_mm_cvtsi128_si32(_mm_shuffle_epi32(at, 1))];
+      t[2] = texels[_mm_cvtsi128_si32(_mm_shuffle_epi32(at, 2))];
+      t[3] = texels[_mm_cvtsi128_si32(_mm_shuffle_epi32(at, 3))];
     }
     const __m128i s = _mm_set_epi32(int(t[3]), int(t[2]), int(t[1]), int(t[0]));
     const __m128i alpha = _mm_srli_epi32(s, 24);
@@ -160,8 +175,10 @@ void fill_row4(Uint32* out, int n, const Uint32* texels, int pitch, int tmax_x, 
     }
     _mm_storeu_si128(at, r);
   }
-  if (x < n)
+  if (x < n) {
+    if (!Straight) u = int32_t(uint32_t(u) + uint32_t(x) * uint32_t(du)), v = int32_t(uint32_t(v) + uint32_t(x) * uint32_t(dv));
     fill_row<Add, M, false, Straight, Flash>(out + x, n - x, texels, pitch, tmax_x, tmax_y, u, v, du, dv, m, flash);
+  }
 }
 #endif
 
@@ -187,7 +204,9 @@ void fill_span(Uint32* out, int n, const Pixels& tex, int32_t u, int32_t v, int3
   else if (dv == 0)
     fill_fast<Add, M, true, Flash>(out, n, tex.px + ptrdiff_t(v >> 16) * tex.pitch, tex.pitch, tmax_x, tmax_y, u, v, du,
                                    dv, m, f);
-  else fill_fast<Add, M, false, Flash>(out, n, tex.px, tex.pitch, tmax_x, tmax_y, u, v, du, dv, m, f);
+  else if (tex.pitch < 32768 && tex.h < 32768)
+    fill_fast<Add, M, false, Flash>(out, n, tex.px, tex.pitch, tmax_x, tmax_y, u, v, du, dv, m, f);
+  else fill_row<Add, M, false, false, Flash>(out, n, tex.px, tex.pitch, tmax_x, tmax_y, u, v, du, dv, m, f);
 }
 
 template <bool Add, bool Flash>
