@@ -91,6 +91,18 @@ struct Fixture {
   }
   static Vec2 screen(Vec2 world) { return {kW / 2 + world.x * kPpu, kH / 2 - world.y * kPpu}; }
   Frame render() { return Frame(render_offscreen(*w)); }
+  // Drawn by a software renderer not told its surface, so every quad goes through SDL's geometry.
+  Frame render_through_sdl() {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = s ? SDL_CreateSoftwareRenderer(s) : nullptr;
+    if (r) {
+      Renderer renderer(r);
+      renderer.draw(*w, View{0, 0, kW, kH});
+      SDL_RenderPresent(r);
+      SDL_DestroyRenderer(r);
+    }
+    return Frame(s);
+  }
 };
 
 TEST(Render, PlaceholderLandsWhereTheCameraPutsIt) {
@@ -228,15 +240,20 @@ TEST(Render, ColoursAboveOneBrighten) {
       {"half alpha, brightened", "灰图", {2, 2, 2, 0.5f}, {1, 1, 1, 1}, {(128 + 51) / 2 + 64, (128 + 77) / 2 + 64, (128 + 51) / 2 + 64}},
   };
   Json file_picture = {{"灰图", {{"file", grey_png()}, {"size", {2, 2}}}}};
-  for (const Case& k : cases) {
-    SCOPED_TRACE(k.name);
-    Fixture f(file_picture);
-    SpriteRenderer* s = f.sprite(k.picture, {0, 0});
-    s->color = k.color;
-    s->tint = k.tint;
-    Frame px = f.render();
-    EXPECT_TRUE(near(px.at(Fixture::screen({0, 0})), k.want, 4));
-  }
+  // Turned copies are quads, drawn into the target by the game or, without one, by SDL.
+  for (const Case& k : cases)
+    for (float turn : {0.0f, 30.0f})
+      for (bool direct : {true, false}) {
+        SCOPED_TRACE(std::string(k.name) + (turn != 0 ? ", turned" : "") + (direct ? "" : ", through SDL"));
+        Fixture f(file_picture);
+        SpriteRenderer* s = f.sprite(k.picture, {0, 0});
+        s->color = k.color;
+        s->tint = k.tint;
+        s->transform().set_local_rotation(turn);
+        Frame px = direct ? f.render() : f.render_through_sdl();
+        ASSERT_TRUE(px.ok());
+        EXPECT_TRUE(near(px.at(Fixture::screen({0, 0})), k.want, 4));
+      }
   std::filesystem::remove(grey_png());
 }
 

@@ -11,15 +11,17 @@
 namespace lb::desktop {
 namespace {
 
-// A 4 x 4 texture whose texels all differ: opaque, red = 16 * column, green = 16 * row.
+// A 4 x 4 texture whose texels all differ: opaque, red = 16 * column, green = 16 * row. Its
+// rows are 5 texels apart, the fifth never drawn, so a row found by the width shows.
 struct Texture {
-  std::vector<Uint32> px = std::vector<Uint32>(16);
+  static constexpr int kPitch = 5;
+  std::vector<Uint32> px = std::vector<Uint32>(4 * kPitch, 0xFFFF00FFu);
   Texture() {
     for (int y = 0; y < 4; ++y)
-      for (int x = 0; x < 4; ++x) px[size_t(y * 4 + x)] = texel(x, y);
+      for (int x = 0; x < 4; ++x) px[size_t(y * kPitch + x)] = texel(x, y);
   }
   static Uint32 texel(int x, int y) { return 0xFF000000u | Uint32(16 * x) << 16 | Uint32(16 * y) << 8 | 0x40u; }
-  Pixels pixels() { return {px.data(), 4, 4, 4}; }
+  Pixels pixels() { return {px.data(), 4, 4, kPitch}; }
 };
 
 struct Target {
@@ -89,6 +91,12 @@ INSTANTIATE_TEST_SUITE_P(
                   [](int x, int y, int* tx, int* ty) {
                     *tx = y - 2, *ty = 7 - x;
                     return inside(x, y, 4, 2, 4, 4);
+                  }},
+        // Turned and scaled 1.5 times: rows of six pixels, four at a time and two alone.
+        Placement{"TurnedQuarterScaled", quad({9.25f, 1.25f}, {9.25f, 7.25f}, {3.25f, 7.25f}, {3.25f, 1.25f}),
+                  [](int x, int y, int* tx, int* ty) {
+                    *tx = (4 * y - 3) / 6, *ty = (35 - 4 * x) / 6;
+                    return inside(x, y, 3, 1, 6, 6);
                   }},
         // Off the target's edges: only what lies on it is drawn.
         Placement{"PartlyOffTheTarget", rect(-2, 10, 4, 4),
@@ -198,6 +206,47 @@ TEST(SoftQuads, KnowingTheUsedTexelsChangesNothingDrawn) {
   draw_textured_quads({b.data(), 50, 40, 50}, SDL_Rect{0, 0, 50, 40}, tex, q.data(), 1, SDL_BLENDMODE_BLEND, &used);
   EXPECT_NE(a, std::vector<Uint32>(50 * 40, 0xFF203040u)) << "something is drawn";
   EXPECT_EQ(a, b);
+}
+
+}  // namespace
+}  // namespace lb::desktop
+
+namespace lb::desktop {
+namespace {
+
+// A flash drawn in the blend pass comes out as the same quads drawn again additively with the
+// flash's colour, one quad after the other, for plain, turned and half-off quads over a mixed
+// texture and target, and colours tinting, see-through and white.
+TEST(SoftQuads, AFlashInTheBlendPassIsTheAdditivePassAfterIt) {
+  std::vector<Uint32> px(7 * 5);
+  for (size_t i = 0; i < px.size(); ++i) px[i] = (i % 5 == 0 ? 0u : Uint32(40 * i) << 24) | Uint32(0x123457u * (i + 3));
+  const Pixels tex{px.data(), 7, 5, 7};
+  std::vector<Uint32> under(40 * 30);
+  for (size_t i = 0; i < under.size(); ++i) under[i] = 0x01030507u * Uint32(i % 51) | (i % 3 ? 0xFF000000u : 0u);
+  const SDL_Rect all{0, 0, 40, 30};
+  const struct Colours {
+    SDL_Color tint, flash;
+  } colours[] = {{{255, 255, 255, 255}, {120, 60, 255, 255}},
+                 {{255, 180, 255, 140}, {255, 255, 255, 140}},
+                 {{90, 255, 200, 255}, {3, 0, 200, 255}}};
+  for (const Colours& c : colours) {
+    std::vector<SDL_Vertex> v;
+    for (const auto& q : {rect(1, 2, 21, 11, c.tint), quad({30, 1}, {44, 12}, {33, 28}, {19, 17}, c.tint, true),
+                          rect(-5, 20, 17, 14, c.tint), rect(6, 5, 14, 10, c.tint)})
+      v.insert(v.end(), q.begin(), q.end());
+    const int quads = int(v.size() / 4);
+    const std::vector<SDL_Color> flashes(size_t(quads), c.flash);
+    std::vector<Uint32> one = under, two = under;
+    draw_textured_quads({one.data(), 40, 30, 40}, all, tex, v.data(), quads, SDL_BLENDMODE_BLEND, nullptr, flashes.data());
+    for (int q = 0; q < quads; ++q) {
+      std::vector<SDL_Vertex> added(v.begin() + 4 * q, v.begin() + 4 * q + 4);
+      for (SDL_Vertex& k : added) k.color = c.flash;
+      draw_textured_quads({two.data(), 40, 30, 40}, all, tex, v.data() + 4 * q, 1, SDL_BLENDMODE_BLEND);
+      draw_textured_quads({two.data(), 40, 30, 40}, all, tex, added.data(), 1, SDL_BLENDMODE_ADD);
+    }
+    EXPECT_NE(two, under);
+    EXPECT_EQ(one, two) << "flash alpha " << int(c.flash.a);
+  }
 }
 
 }  // namespace

@@ -602,6 +602,7 @@ void Renderer::blit(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst, d
   // draw_batch_in_place fills them faster than SDL's scaled copy.
   const bool plain_copy = angle == 0 && flip == SDL_FLIP_NONE;
   const bool geometry = software_ && !plain_ && (!plain_copy || readable_in_place(t));
+  const bool flash = c.r > 1 || c.g > 1 || c.b > 1;
   auto copy = [&](Color k, SDL_BlendMode mode) {
     if (!geometry) {
       flush_batch();
@@ -643,9 +644,13 @@ void Renderer::blit(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst, d
     batch_vertices_.push_back({p[2], col, {u1, v1}});
     batch_vertices_.push_back({p[3], col, {u0, v1}});
     for (int i : {0, 1, 2, 0, 2, 3}) batch_indices_.push_back(base + i);
+    // A flash's additive pass rides on its quad, drawn in the same pass over its pixels.
+    const SDL_Color none{0, 0, 0, 0};
+    batch_flashes_.push_back(flash ? SDL_Color{to_byte(c.r - 1), to_byte(c.g - 1), to_byte(c.b - 1), col.a} : none);
+    batch_flashing_ = batch_flashing_ || flash;
   };
   copy(c, SDL_BLENDMODE_BLEND);
-  if (c.r > 1 || c.g > 1 || c.b > 1) copy(Color{c.r - 1, c.g - 1, c.b - 1, c.a}, SDL_BLENDMODE_ADD);
+  if (flash && !geometry) copy(Color{c.r - 1, c.g - 1, c.b - 1, c.a}, SDL_BLENDMODE_ADD);
 }
 
 SDL_Texture* Renderer::texture_from(SDL_Surface* s) {
@@ -708,22 +713,43 @@ bool Renderer::draw_batch_in_place() {
   const Pixels tex{static_cast<Uint32*>(tp), tw, th, tpitch / 4};
   const void* used = SDL_GetTextureUserData(batch_texture_);
   const SDL_Rect used_rect = used ? unpack_rect(used) : SDL_Rect{0, 0, tw, th};
-  draw_textured_quads(dst, clip, tex, batch_vertices_.data(), int(batch_vertices_.size() / 4), batch_mode_, &used_rect);
+  draw_textured_quads(dst, clip, tex, batch_vertices_.data(), int(batch_vertices_.size() / 4), batch_mode_, &used_rect,
+                      batch_flashing_ ? batch_flashes_.data() : nullptr);
   SDL_UnlockTexture(batch_texture_);
   return true;
 }
 
 void Renderer::flush_batch() {
   if (batch_texture_ && !batch_indices_.empty() && !draw_batch_in_place()) {
-    SDL_SetTextureBlendMode(batch_texture_, batch_mode_);
     SDL_SetTextureAlphaMod(batch_texture_, 255);
     SDL_SetTextureColorMod(batch_texture_, 255, 255, 255);
-    SDL_RenderGeometry(sdl_, batch_texture_, batch_vertices_.data(), int(batch_vertices_.size()), batch_indices_.data(),
-                       int(batch_indices_.size()));
+    const int quads = int(batch_vertices_.size() / 4);
+    // Each flashing quad's additive pass follows its quad, before the quads after it.
+    int from = 0;
+    for (int q = 0; q < quads; ++q) {
+      const SDL_Color f = batch_flashes_[size_t(q)];
+      const bool last = q + 1 == quads;
+      if (f.a == 0 && !last) continue;
+      SDL_SetTextureBlendMode(batch_texture_, batch_mode_);
+      SDL_RenderGeometry(sdl_, batch_texture_, batch_vertices_.data(), int(batch_vertices_.size()),
+                         batch_indices_.data() + 6 * from, 6 * (q + 1 - from));
+      from = q + 1;
+      if (f.a == 0) continue;
+      SDL_Vertex added[4];
+      for (int i = 0; i < 4; ++i) {
+        added[i] = batch_vertices_[size_t(4 * q + i)];
+        added[i].color = f;
+      }
+      const int order[6] = {0, 1, 2, 0, 2, 3};
+      SDL_SetTextureBlendMode(batch_texture_, SDL_BLENDMODE_ADD);
+      SDL_RenderGeometry(sdl_, batch_texture_, added, 4, order, 6);
+    }
   }
   batch_texture_ = nullptr;
   batch_vertices_.clear();
   batch_indices_.clear();
+  batch_flashes_.clear();
+  batch_flashing_ = false;
 }
 
 void Renderer::fill(const SDL_FRect& r, Color c) {

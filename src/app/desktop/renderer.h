@@ -264,6 +264,8 @@ class Renderer {
   SDL_BlendMode batch_mode_ = SDL_BLENDMODE_BLEND;
   std::vector<SDL_Vertex> batch_vertices_;
   std::vector<int> batch_indices_;
+  std::vector<SDL_Color> batch_flashes_;  // a queued quad's flash colour added over it (alpha 0: none)
+  bool batch_flashing_ = false;           // whether any queued quad flashes
   bool software_ = false;                 // SDL's software renderer: rotations drawn as geometry
   bool plain_ = false;
   SDL_Surface* soft_target_ = nullptr;    // set_software_target's

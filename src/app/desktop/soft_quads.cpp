@@ -69,11 +69,12 @@ inline Uint32 add(Uint32 s, Uint32 a, Uint32 d) {
 // One row's span of n pixels from `out` on, the texel at (u, v) in 16.16 fixed point and
 // stepping by (du, dv). `Clamp` keeps texels inside the texture; without it the caller has
 // found both ends inside, and so every texel between (the steps are linear). `Straight`
-// rows keep one texel row (dv is 0): `texels` is that row. Kept apart from the quad so its
-// handful of values stay in registers.
-template <bool Add, Mod M, bool Clamp, bool Straight>
+// rows keep one texel row (dv is 0): `texels` is that row. `Flash` adds the texel tinted by
+// `flash` onto the blended pixel, as a second additive pass over the quad would. Kept apart
+// from the quad so its handful of values stay in registers.
+template <bool Add, Mod M, bool Clamp, bool Straight, bool Flash>
 void fill_row(Uint32* out, int n, const Uint32* texels, int pitch, int tmax_x, int tmax_y, int32_t u, int32_t v,
-              int32_t du, int32_t dv, const Modulation& mod) {
+              int32_t du, int32_t dv, const Modulation& mod, const Modulation& flash) {
   const Modulation m = mod;
   for (int x = 0; x < n; ++x, u += du, v += dv) {
     Uint32 s;
@@ -84,7 +85,13 @@ void fill_row(Uint32* out, int n, const Uint32* texels, int pitch, int tmax_x, i
     Uint32 a;
     const Uint32 sm = modulate<M>(s, m, &a);
     if (M != Mod::None && a == 0) continue;
-    out[x] = Add ? add(sm, a, out[x]) : blend(sm, a, out[x]);
+    Uint32 d = Add ? add(sm, a, out[x]) : blend(sm, a, out[x]);
+    if (Flash) {
+      Uint32 fa;
+      const Uint32 fs = modulate<Mod::Full>(s, flash, &fa);
+      if (fa != 0) d = add(fs, fa, d);
+    }
+    out[x] = d;
   }
 }
 
@@ -110,65 +117,101 @@ inline __m128i draw_two(__m128i s, __m128i d, __m128i mod) {
   return div255_epi16(_mm_add_epi16(_mm_mullo_epi16(s, a), _mm_mullo_epi16(d, ia)));
 }
 
+inline __m128i lanes_of(const Modulation& m) {
+  const short r = short(m.r), g = short(m.g), b = short(m.b), a = short(m.a);
+  return _mm_set_epi16(a, r, g, b, a, r, g, b);
+}
+
 // fill_row's unclamped rows four pixels at a time; what is left of the row goes to fill_row.
-template <bool Add, Mod M, bool Straight>
+template <bool Add, Mod M, bool Straight, bool Flash>
 void fill_row4(Uint32* out, int n, const Uint32* texels, int pitch, int tmax_x, int tmax_y, int32_t u, int32_t v,
-               int32_t du, int32_t dv, const Modulation& m) {
+               int32_t du, int32_t dv, const Modulation& m, const Modulation& flash) {
   const __m128i zero = _mm_setzero_si128();
-  const short mr = short(m.r), mg = short(m.g), mb = short(m.b), ma = short(m.a);
-  const __m128i mod = _mm_set_epi16(ma, mr, mg, mb, ma, mr, mg, mb);
+  const __m128i mod = lanes_of(m), flash_mod = lanes_of(flash);
+  // Turned rows' four texel addresses at once: row * pitch by 16-bit lanes (fill_span keeps
+  // rows and pitch below 2^15, and inside the texture a row is never negative).
+  const __m128i pitch4 = _mm_set1_epi32(pitch), step4 = _mm_set1_epi32(int32_t(uint32_t(du) * 4u));
+  const __m128i vstep4 = _mm_set1_epi32(int32_t(uint32_t(dv) * 4u));
+  __m128i u4 = _mm_add_epi32(_mm_set1_epi32(u), _mm_set_epi32(int32_t(uint32_t(du) * 3u), int32_t(uint32_t(du) * 2u), du, 0));
+  __m128i v4 = _mm_add_epi32(_mm_set1_epi32(v), _mm_set_epi32(int32_t(uint32_t(dv) * 3u), int32_t(uint32_t(dv) * 2u), dv, 0));
   int x = 0;
   for (; x + 4 <= n; x += 4) {
     Uint32 t[4];
-    for (Uint32& k : t) {
-      k = Straight ? texels[u >> 16] : texels[ptrdiff_t(v >> 16) * pitch + (u >> 16)];
-      u += du;
-      v += dv;
+    if (Straight) {
+      for (Uint32& k : t) {
+        k = texels[u >> 16];
+        u += du;
+      }
+    } else {
+      const __m128i at = _mm_add_epi32(_mm_madd_epi16(_mm_srai_epi32(v4, 16), pitch4), _mm_srai_epi32(u4, 16));
+      u4 = _mm_add_epi32(u4, step4);
+      v4 = _mm_add_epi32(v4, vstep4);
+      t[0] = texels[_mm_cvtsi128_si32(at)];
+      t[1] = texels[_mm_cvtsi128_si32(_mm_shuffle_epi32(at, 1))];
+      t[2] = texels[_mm_cvtsi128_si32(_mm_shuffle_epi32(at, 2))];
+      t[3] = texels[_mm_cvtsi128_si32(_mm_shuffle_epi32(at, 3))];
     }
     const __m128i s = _mm_set_epi32(int(t[3]), int(t[2]), int(t[1]), int(t[0]));
     const __m128i alpha = _mm_srli_epi32(s, 24);
     if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) continue;  // all clear
     __m128i* at = reinterpret_cast<__m128i*>(out + x);
+    const __m128i s_lo = _mm_unpacklo_epi8(s, zero), s_hi = _mm_unpackhi_epi8(s, zero);
+    __m128i r;
     if (!Add && M == Mod::None &&
         _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_set1_epi32(255))) == 0xFFFF) {  // all opaque
-      _mm_storeu_si128(at, s);
-      continue;
+      r = s;
+    } else {
+      const __m128i d = _mm_loadu_si128(at);
+      __m128i lo = draw_two<Add, M>(s_lo, _mm_unpacklo_epi8(d, zero), mod);
+      __m128i hi = draw_two<Add, M>(s_hi, _mm_unpackhi_epi8(d, zero), mod);
+      r = _mm_packus_epi16(lo, hi);
+      if (Add) r = _mm_adds_epu8(d, r);
     }
-    const __m128i d = _mm_loadu_si128(at);
-    __m128i lo = draw_two<Add, M>(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), mod);
-    __m128i hi = draw_two<Add, M>(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), mod);
-    const __m128i r = _mm_packus_epi16(lo, hi);
-    _mm_storeu_si128(at, Add ? _mm_adds_epu8(d, r) : r);
+    if (Flash) {
+      // Adding ignores what it adds onto, and a texel made clear by the colour adds nothing.
+      __m128i lo = draw_two<true, Mod::Full>(s_lo, zero, flash_mod);
+      __m128i hi = draw_two<true, Mod::Full>(s_hi, zero, flash_mod);
+      r = _mm_adds_epu8(r, _mm_packus_epi16(lo, hi));
+    }
+    _mm_storeu_si128(at, r);
   }
-  if (x < n) fill_row<Add, M, false, Straight>(out + x, n - x, texels, pitch, tmax_x, tmax_y, u, v, du, dv, m);
+  if (x < n) {
+    if (!Straight) u = int32_t(uint32_t(u) + uint32_t(x) * uint32_t(du)), v = int32_t(uint32_t(v) + uint32_t(x) * uint32_t(dv));
+    fill_row<Add, M, false, Straight, Flash>(out + x, n - x, texels, pitch, tmax_x, tmax_y, u, v, du, dv, m, flash);
+  }
 }
 #endif
 
 // Rows whose texels all lie inside the texture: four pixels at a time where the processor can.
-template <bool Add, Mod M, bool Straight>
+template <bool Add, Mod M, bool Straight, bool Flash>
 inline void fill_fast(Uint32* out, int n, const Uint32* texels, int pitch, int tmax_x, int tmax_y, int32_t u, int32_t v,
-                      int32_t du, int32_t dv, const Modulation& m) {
+                      int32_t du, int32_t dv, const Modulation& m, const Modulation& f) {
 #if defined(__SSE2__)
-  fill_row4<Add, M, Straight>(out, n, texels, pitch, tmax_x, tmax_y, u, v, du, dv, m);
+  fill_row4<Add, M, Straight, Flash>(out, n, texels, pitch, tmax_x, tmax_y, u, v, du, dv, m, f);
 #else
-  fill_row<Add, M, false, Straight>(out, n, texels, pitch, tmax_x, tmax_y, u, v, du, dv, m);
+  fill_row<Add, M, false, Straight, Flash>(out, n, texels, pitch, tmax_x, tmax_y, u, v, du, dv, m, f);
 #endif
 }
 
-template <bool Add, Mod M>
-void fill_span(Uint32* out, int n, const Pixels& tex, int32_t u, int32_t v, int32_t du, int32_t dv, const Modulation& m) {
+template <bool Add, Mod M, bool Flash>
+void fill_span(Uint32* out, int n, const Pixels& tex, int32_t u, int32_t v, int32_t du, int32_t dv, const Modulation& m,
+               const Modulation& f) {
   const int tmax_x = tex.w - 1, tmax_y = tex.h - 1;
   const int64_t ue = int64_t(u) + int64_t(n - 1) * du, ve = int64_t(v) + int64_t(n - 1) * dv;
   const bool inside = std::min<int64_t>(u, ue) >= 0 && std::max<int64_t>(u, ue) < (int64_t(tex.w) << 16) &&
                       std::min<int64_t>(v, ve) >= 0 && std::max<int64_t>(v, ve) < (int64_t(tex.h) << 16);
-  if (!inside) fill_row<Add, M, true, false>(out, n, tex.px, tex.pitch, tmax_x, tmax_y, u, v, du, dv, m);
+  if (!inside) fill_row<Add, M, true, false, Flash>(out, n, tex.px, tex.pitch, tmax_x, tmax_y, u, v, du, dv, m, f);
   else if (dv == 0)
-    fill_fast<Add, M, true>(out, n, tex.px + ptrdiff_t(v >> 16) * tex.pitch, tex.pitch, tmax_x, tmax_y, u, v, du, dv, m);
-  else fill_fast<Add, M, false>(out, n, tex.px, tex.pitch, tmax_x, tmax_y, u, v, du, dv, m);
+    fill_fast<Add, M, true, Flash>(out, n, tex.px + ptrdiff_t(v >> 16) * tex.pitch, tex.pitch, tmax_x, tmax_y, u, v, du,
+                                   dv, m, f);
+  else if (tex.pitch < 32768 && tex.h < 32768)
+    fill_fast<Add, M, false, Flash>(out, n, tex.px, tex.pitch, tmax_x, tmax_y, u, v, du, dv, m, f);
+  else fill_row<Add, M, false, false, Flash>(out, n, tex.px, tex.pitch, tmax_x, tmax_y, u, v, du, dv, m, f);
 }
 
-template <bool Add>
-void fill_quad(const Pixels& dst, const SDL_Rect& clip, const Pixels& tex, const SDL_Rect& used, const SDL_Vertex* quad) {
+template <bool Add, bool Flash>
+void fill_quad(const Pixels& dst, const SDL_Rect& clip, const Pixels& tex, const SDL_Rect& used, const SDL_Vertex* quad,
+               SDL_Color flash_colour) {
   const SDL_Vertex* q = quad;
   // The quad maps the texture affinely: texel = t0 + (p - p0) . gradients, from corners 0, 1 and 3.
   const float e1x = q[1].position.x - q[0].position.x, e1y = q[1].position.y - q[0].position.y;
@@ -224,6 +267,7 @@ void fill_quad(const Pixels& dst, const SDL_Rect& clip, const Pixels& tex, const
   const SDL_Color c = q[0].color;
   const Modulation m{c.r, c.g, c.b, c.a};
   const Mod mod = c.r != 255 || c.g != 255 || c.b != 255 ? Mod::Full : c.a != 255 ? Mod::Alpha : Mod::None;
+  const Modulation f{flash_colour.r, flash_colour.g, flash_colour.b, flash_colour.a};
 
   for (int y = y0; y < y1; ++y) {
     const float yc = float(y) + 0.5f;
@@ -246,9 +290,9 @@ void fill_quad(const Pixels& dst, const SDL_Rect& clip, const Pixels& tex, const
     int32_t v = round_int((t0y + px * gvx + py * gvy) * 65536.0f);
     const int32_t du = round_int(gux * 65536.0f), dv = round_int(gvx * 65536.0f);
     Uint32* out = dst.px + size_t(y) * size_t(dst.pitch) + x0;
-    if (mod == Mod::Full) fill_span<Add, Mod::Full>(out, x1 - x0, tex, u, v, du, dv, m);
-    else if (mod == Mod::Alpha) fill_span<Add, Mod::Alpha>(out, x1 - x0, tex, u, v, du, dv, m);
-    else fill_span<Add, Mod::None>(out, x1 - x0, tex, u, v, du, dv, m);
+    if (mod == Mod::Full) fill_span<Add, Mod::Full, Flash>(out, x1 - x0, tex, u, v, du, dv, m, f);
+    else if (mod == Mod::Alpha) fill_span<Add, Mod::Alpha, Flash>(out, x1 - x0, tex, u, v, du, dv, m, f);
+    else fill_span<Add, Mod::None, Flash>(out, x1 - x0, tex, u, v, du, dv, m, f);
   }
 }
 
@@ -285,14 +329,17 @@ SDL_Rect unpack_rect(const void* packed) {
 }
 
 void draw_textured_quads(const Pixels& dst, const SDL_Rect& clip_in, const Pixels& tex, const SDL_Vertex* v, int quads,
-                         SDL_BlendMode mode, const SDL_Rect* used_texels) {
+                         SDL_BlendMode mode, const SDL_Rect* used_texels, const SDL_Color* flashes) {
   if (!dst.px || !tex.px || tex.w <= 0 || tex.h <= 0) return;
   const SDL_Rect used = used_texels ? *used_texels : SDL_Rect{0, 0, tex.w, tex.h};
   SDL_Rect whole{0, 0, dst.w, dst.h}, clip;
   if (!SDL_IntersectRect(&clip_in, &whole, &clip)) return;
   for (int i = 0; i < quads; ++i) {
-    if (mode == SDL_BLENDMODE_ADD) fill_quad<true>(dst, clip, tex, used, v + 4 * i);
-    else fill_quad<false>(dst, clip, tex, used, v + 4 * i);
+    const SDL_Color f = flashes ? flashes[i] : SDL_Color{0, 0, 0, 0};
+    const bool flash = f.a != 0 && (f.r | f.g | f.b) != 0;
+    if (mode == SDL_BLENDMODE_ADD) fill_quad<true, false>(dst, clip, tex, used, v + 4 * i, f);
+    else if (flash) fill_quad<false, true>(dst, clip, tex, used, v + 4 * i, f);
+    else fill_quad<false, false>(dst, clip, tex, used, v + 4 * i, f);
   }
 }
 

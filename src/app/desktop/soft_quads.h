@@ -19,9 +19,12 @@ struct Pixels {
 // the nearest texel, the colour modulating it, onto `dst` within `clip`. A pixel is drawn
 // when its centre lies inside the quad. `mode` is SDL_BLENDMODE_BLEND or SDL_BLENDMODE_ADD,
 // with SDL's meaning of each. `used_texels`, when given, holds every texel of `tex` that is
-// not clear: the rest of each quad is left alone without being read.
+// not clear: the rest of each quad is left alone without being read. `flashes`, when given
+// with SDL_BLENDMODE_BLEND, holds a colour a quad: each pixel blended has its texel tinted by
+// that colour added onto it at once, as the same quad drawn again in SDL_BLENDMODE_ADD with
+// that colour would (a colour clear or black adds nothing).
 void draw_textured_quads(const Pixels& dst, const SDL_Rect& clip, const Pixels& tex, const SDL_Vertex* v, int quads,
-                         SDL_BlendMode mode, const SDL_Rect* used_texels = nullptr);
+                         SDL_BlendMode mode, const SDL_Rect* used_texels = nullptr, const SDL_Color* flashes = nullptr);
 
 // The smallest rectangle holding every texel of `p` that is not clear (0 x 0 when all are),
 // and the same packed into a pointer's bits and back, to ride on a texture as its user data.
