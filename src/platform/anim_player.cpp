@@ -29,7 +29,7 @@ void ArmatureDef::finalize() {
 AnimPlayer::AnimPlayer(const ArmatureDef* def) : def_(def) { init_slots(); }
 
 void AnimPlayer::reset(const ArmatureDef* def) {
-  std::vector<Slot> kept = std::move(slots_);
+  auto kept = std::move(slots_);
   kept.clear();
   *this = AnimPlayer(nullptr);
   def_ = def;
@@ -91,7 +91,7 @@ bool AnimPlayer::start(const std::string& name, int plays, float fade, bool blen
   return true;
 }
 
-void AnimPlayer::advance(float dt, std::vector<AnimEvent>& out) {
+void AnimPlayer::advance(float dt, AnimEventList& out) {
   float step = dt > 0 ? dt * time_scale_ : 0;
   if (step <= 0) return;
   if (fade_total_ > 0) fade_elapsed_ = std::min(fade_total_, fade_elapsed_ + step);
@@ -104,7 +104,7 @@ void AnimPlayer::advance(float dt, std::vector<AnimEvent>& out) {
 
 // Walks one track forward loop by loop so that a step covering several loops
 // still fires every occurrence in order.
-void AnimPlayer::run(Track& t, float step, std::vector<AnimEvent>* out) {
+void AnimPlayer::run(Track& t, float step, AnimEventList* out) {
   if (!t.clip || t.done || step <= 0) return;
   const ClipDef& c = *t.clip;
   auto emit = [&](AnimEvent::Kind k, const std::string& n) {

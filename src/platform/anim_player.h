@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/armature_motion.h"
+#include "platform/block_pool.h"
 
 namespace lb {
 
@@ -72,6 +73,8 @@ struct AnimEvent {
   std::string name;  // the frame event's name, or the clip name for the others
   std::string clip;
 };
+// Armatures come and go with units and effects: their event lists take the block lists.
+using AnimEventList = std::vector<AnimEvent, PoolAllocator<AnimEvent>>;
 
 class AnimPlayer {
  public:
@@ -91,7 +94,7 @@ class AnimPlayer {
   float time_scale() const { return time_scale_; }
 
   // Appends to `out`; never clears it.
-  void advance(float dt, std::vector<AnimEvent>& out);
+  void advance(float dt, AnimEventList& out);
 
   const std::string& current() const;
   const ClipDef* current_clip() const { return cur_.clip; }
@@ -137,7 +140,7 @@ class AnimPlayer {
   };
 
   bool start(const std::string& clip, int plays, float fade, bool blend);
-  static void run(Track& t, float step, std::vector<AnimEvent>* out);
+  static void run(Track& t, float step, AnimEventList* out);
   bool valid_slot(int slot) const { return slot >= 0 && slot < slot_count(); }
   void init_slots();
 
@@ -148,7 +151,7 @@ class AnimPlayer {
   float fade_elapsed_ = 0;
   float out_weight_from_ = 0;  // the outgoing clip's weight when the fade began
   float time_scale_ = 1;
-  std::vector<Slot> slots_;
+  std::vector<Slot, PoolAllocator<Slot>> slots_;
 };
 
 }  // namespace lb

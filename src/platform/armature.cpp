@@ -20,7 +20,7 @@ void Armature::reflect(TypeBuilder& b) {
 struct Armature::Kept {
   std::unique_ptr<AnimPlayer> player;
   std::vector<Listener> listeners;
-  std::vector<AnimEvent> events, delivering;
+  AnimEventList events, delivering;
 };
 
 namespace {
@@ -132,7 +132,7 @@ void Armature::deliver() {
   if (events_.empty()) return;
   // The events go to a kept list of their own: listeners may make more, and neither
   // list gives its buffer away.
-  std::vector<AnimEvent>& events = delivering_;
+  AnimEventList& events = delivering_;
   events.swap(events_);
   events_.clear();
   ObjectRef self = object().ref();

@@ -61,7 +61,7 @@ class Armature : public Component {
   };
   std::unique_ptr<AnimPlayer> player_;
   std::vector<Listener> listeners_;
-  std::vector<AnimEvent> events_, delivering_;
+  AnimEventList events_, delivering_;
   // The renderers below, gathered again only when the subtree changes.
   std::vector<SpriteRenderer*> sprites_;
   uint64_t sprites_version_ = ~uint64_t(0);

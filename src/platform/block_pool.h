@@ -2,7 +2,9 @@
 // Blocks for the objects and components the world makes and destroys all through a
 // battle (shots, effects, one-shot sounds, units made again): a freed block waits in a
 // list of its size for the next object or component of that size, so a steady frame
-// makes them without going to the heap. Each thread keeps its own lists.
+// makes them without going to the heap. Each thread keeps its own lists; a list that runs
+// dry is refilled with a run of blocks from one heap allocation, and runs are never handed
+// back (a thread that ends leaves its blocks to the others).
 #include <cstddef>
 
 namespace lb {

@@ -276,17 +276,18 @@ const Component* Template::prototype_of(const TypeInfo& type) const {
   return raw;
 }
 
-bool Template::has_component(const TypeInfo& type) const {
-  std::vector<const TemplateNode*> stack{&root};
-  while (!stack.empty()) {
-    const TemplateNode* n = stack.back();
-    stack.pop_back();
-    for (auto& spec : n->components)
-      if (spec.type == &type) return true;
-    for (auto& c : n->children) stack.push_back(&c);
-  }
+namespace {
+// Asked while units are made (a shot's or a copy's kind): walks the tree without a list.
+bool node_has_component(const TemplateNode& n, const TypeInfo& type) {
+  for (auto& spec : n.components)
+    if (spec.type == &type) return true;
+  for (auto& c : n.children)
+    if (node_has_component(c, type)) return true;
   return false;
 }
+}  // namespace
+
+bool Template::has_component(const TypeInfo& type) const { return node_has_component(root, type); }
 
 // ---- builder ----
 

@@ -122,6 +122,12 @@ class Component {
   uint8_t hooks_ = hook_all;  // the type's own steps, read once at attach
 };
 
+// An object's own lists take their buffers from the block lists, so a list that grows
+// past what a freed object left still meets no heap in a steady frame.
+using ObjectList = std::vector<Object*, PoolAllocator<Object*>>;
+using ComponentList = std::vector<std::unique_ptr<Component>, PoolAllocator<std::unique_ptr<Component>>>;
+using ColliderPtrList = std::vector<BoxCollider*, PoolAllocator<BoxCollider*>>;
+
 class Object {
  public:
   Object(World& world, std::string name);
@@ -151,7 +157,7 @@ class Object {
   Object* parent() const { return parent_; }
   Object* root();
   void set_parent(Object* p, bool keep_world_position = true);
-  const std::vector<Object*>& children() const { return children_; }
+  const ObjectList& children() const { return children_; }
   Object* find_child(const std::string& path);  // "a/b" by names
 
   ObjectRef ref() { return ObjectRef(this, slot_, gen_); }
@@ -199,7 +205,7 @@ class Object {
       if (is_a<T>(*c)) out.push_back(static_cast<T*>(c.get()));
     for (auto* c : children_) c->get_all_in_children(out);
   }
-  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  const ComponentList& components() const { return components_; }
   // Times this object went from active to inactive in the hierarchy.
   uint32_t switch_offs() const { return switch_offs_; }
   // Changes whenever an object or component joins or leaves this subtree, so a list
@@ -248,9 +254,9 @@ class Object {
   uint32_t colliders_below_ = 0;  // registered colliders of this object and its descendants
   Transform transform_;
   Object* parent_ = nullptr;
-  std::vector<Object*> children_;
-  std::vector<std::unique_ptr<Component>> components_;
-  std::vector<BoxCollider*> colliders_;  // this object's registered colliders
+  ObjectList children_;
+  ComponentList components_;
+  ColliderPtrList colliders_;  // this object's registered colliders
 };
 
 inline bool Component::active_and_enabled() const { return enabled && object_ && object_->active(); }

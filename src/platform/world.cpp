@@ -56,9 +56,14 @@ const Content& World::content() const { return *content_; }
 
 Object* World::new_object(std::string_view name, Object* parent) {
   std::string kept;
-  if (name.size() > 15 && !spare_names_.empty()) {  // shorter names live inside the string
-    kept = std::move(spare_names_.back());
-    spare_names_.pop_back();
+  if (name.size() > 15) {  // shorter names live inside the string
+    if (!spare_names_.empty()) {
+      kept = std::move(spare_names_.back());
+      spare_names_.pop_back();
+    }
+    // A name's buffer has room for most names, so a kept one serves any object made later.
+    constexpr size_t kNameRoom = 63;
+    if (kept.capacity() < name.size()) kept.reserve(std::max(name.size(), kNameRoom));
   }
   kept.assign(name);
   auto* o = new Object(*this, std::move(kept));
@@ -383,7 +388,7 @@ bool World::call(Component* c, std::string_view method, const Value& arg) {
 
 namespace {
 // The method and the type's own (lasting) name of it, or null.
-const std::pair<const std::string, Method>* method_entry(const Component* c, const std::string& method) {
+const std::pair<const std::string, Method>* method_entry(const Component* c, std::string_view method) {
   if (!c) return nullptr;
   auto& methods = c->type().methods;
   auto it = methods.find(method);
@@ -391,26 +396,26 @@ const std::pair<const std::string, Method>* method_entry(const Component* c, con
 }
 }  // namespace
 
-void World::invoke(Component* c, const std::string& method, float delay, Value arg) {
+void World::invoke(Component* c, std::string_view method, float delay, Value arg) {
   auto* m = method_entry(c, method);
   if (!m) return;
   calls_.push_back({Ref<Component>(c), m->first, &m->second, time_ + std::max(0.0f, delay), -1.0f, std::move(arg),
                     next_call_order_++});
 }
 
-void World::invoke_repeating(Component* c, const std::string& method, float first_delay, float period) {
+void World::invoke_repeating(Component* c, std::string_view method, float first_delay, float period) {
   auto* m = method_entry(c, method);
   if (!m) return;
   calls_.push_back({Ref<Component>(c), m->first, &m->second, time_ + std::max(0.0f, first_delay), std::max(0.0f, period),
                     Value{}, next_call_order_++});
 }
 
-void World::cancel_invoke(Component* c, const std::string& method) {
+void World::cancel_invoke(Component* c, std::string_view method) {
   for (auto& call : calls_)
     if (call.target.raw_unchecked() == c && (method.empty() || call.method == method)) call.cancelled = true;
 }
 
-bool World::is_invoking(Component* c, const std::string& method) const {
+bool World::is_invoking(Component* c, std::string_view method) const {
   for (auto& call : calls_)
     if (!call.cancelled && call.target.raw_unchecked() == c && call.target && (method.empty() || call.method == method))
       return true;

@@ -147,10 +147,11 @@ class World {
   bool call(Component* c, std::string_view method, const Value& arg = {});
 
   // ---- delayed and repeating calls (engine time) ----
-  void invoke(Component* c, const std::string& method, float delay, Value arg = {});
-  void invoke_repeating(Component* c, const std::string& method, float first_delay, float period);
-  void cancel_invoke(Component* c, const std::string& method = "");
-  bool is_invoking(Component* c, const std::string& method = "") const;
+  // Names are views: a literal makes no string per call.
+  void invoke(Component* c, std::string_view method, float delay, Value arg = {});
+  void invoke_repeating(Component* c, std::string_view method, float first_delay, float period);
+  void cancel_invoke(Component* c, std::string_view method = {});
+  bool is_invoking(Component* c, std::string_view method = {}) const;
 
   // ---- the frame ----
   void step();          // one frame of the configured frame time
@@ -281,9 +282,9 @@ class World {
   std::vector<Object*> doomed_;  // destroy_now's copies of children lists, one stretch per depth
   // Buffers of freed objects, handed to new ones: a steady frame's objects grow no lists.
   std::vector<std::string> spare_names_;
-  std::vector<std::vector<std::unique_ptr<Component>>> spare_components_;
-  std::vector<std::vector<Object*>> spare_children_;
-  std::vector<std::vector<BoxCollider*>> spare_colliders_;
+  std::vector<ComponentList> spare_components_;
+  std::vector<ObjectList> spare_children_;
+  std::vector<ColliderPtrList> spare_colliders_;
   // Load contexts kept for instantiate (one per nesting depth), with their buffers.
   std::vector<std::unique_ptr<LoadContext>> contexts_;
   size_t contexts_in_use_ = 0;

@@ -371,7 +371,7 @@ TEST(Art, TheSameClipAtTwoTimesMovesItsSlots) {
     a->play(k.clip);
     auto frame_at = [&](float t) {
       a->play(k.clip);
-      std::vector<AnimEvent> ignored;
+      AnimEventList ignored;
       a->player()->advance(t, ignored);
       return g.render().pixels_hash();
     };
@@ -493,7 +493,7 @@ TEST(Art, EveryShotAndEffectClipDrawsItsDrawingAndMoves) {
       SCOPED_TRACE(clip.name);
       auto frame_at = [&](float t) {
         a->play(clip.name);
-        std::vector<AnimEvent> ignored;
+        AnimEventList ignored;
         a->player()->advance(t, ignored);
         return g.render();
       };

@@ -22,7 +22,7 @@ ArmatureDef make_def() {
 }
 
 // "S:" start, "F:" frame, "L:" loop complete, "C:" complete.
-std::vector<std::string> names(const std::vector<AnimEvent>& ev) {
+std::vector<std::string> names(const AnimEventList& ev) {
   std::vector<std::string> r;
   for (const auto& e : ev) {
     const char* k = e.kind == AnimEvent::Start          ? "S:"
@@ -37,7 +37,7 @@ std::vector<std::string> names(const std::vector<AnimEvent>& ev) {
 class AnimPlayerTest : public ::testing::Test {
  protected:
   std::vector<std::string> step(float dt) {
-    std::vector<AnimEvent> ev;
+    AnimEventList ev;
     p.advance(dt, ev);
     return names(ev);
   }
@@ -85,7 +85,7 @@ TEST_F(AnimPlayerTest, EventsFireOncePerLoopInOrder) {
     SCOPED_TRACE(c.label);
     AnimPlayer player(&def);
     ASSERT_TRUE(player.play(c.clip, c.plays));
-    std::vector<AnimEvent> ev;
+    AnimEventList ev;
     for (float dt : c.dts) player.advance(dt, ev);
     EXPECT_EQ(names(ev), c.events);
     EXPECT_FLOAT_EQ(player.clip_time(), c.time);

@@ -119,7 +119,7 @@ TEST(ArmatureMotion, PlayersPoseTheirClipAndBlendWhileFading) {
   auto c = load(kArm);
   const ArmatureDef& def = *c->find_armature("arm");
   AnimPlayer pl(&def);
-  std::vector<AnimEvent> ev;
+  AnimEventList ev;
   std::vector<SlotPose> p;
   pl.play("walk");
   pl.advance(0.5f, ev);

@@ -77,9 +77,15 @@ void AI_特殊僵尸行为::快速行进(float 速度) {
 }
 
 void AI_特殊僵尸行为::隐藏槽位(std::initializer_list<const char*> 槽) {
-  std::vector<槽位显示> s;
-  for (const char* n : 槽) s.push_back({n, -1, "null"});
-  切换槽位(s);
+  // Slot by slot as 切换槽位 does, through one kept name: hiding makes no list or string.
+  Armature* arm = 骨架();
+  if (!arm) return;
+  thread_local std::string 名;
+  for (const char* n : 槽) {
+    名.assign(n);
+    arm->set_display_index(名, -1);
+    arm->set_display_controller(名, std::string("null"));
+  }
 }
 
 std::vector<动画要求> AI_特殊僵尸行为::动画需求() const {
