@@ -12,9 +12,7 @@
 // for the software renderer its drawing of the pixels too (see draw_frame). Counters: `per frame` CPU
 // time, `allocs` heap allocations per drawn frame, `rss MB` the process's resident memory
 // after the run, `textures` the renderer keeps, `rasterised` SVGs rasterised per steady frame
-// (by the worker too), `stand-ins` copies drawn from another size of their picture per frame,
-// `copies` handed to SDL one by one, `quads` queued as textured quads and `runs` of them drawn
-// by one geometry call each, per frame.
+// (by the worker too), `stand-ins` copies drawn from another size of their picture per frame.
 //
 // Under callgrind only the measured steady draws are instrumented and counted (the battle's
 // steps, the warm-up draws and SDL's flushes run uninstrumented), so the total of a run of
@@ -127,8 +125,6 @@ void BM_DrawSteady(benchmark::State& state) {
   long allocs = 0;
   const long rasterised0 = lb::desktop::art_counters().rasterised;
   const long stand_ins0 = lb::desktop::art_counters().stand_ins;
-  const long quads0 = lb::desktop::art_counters().quads, runs0 = lb::desktop::art_counters().runs;
-  const long copies0 = lb::desktop::art_counters().copies;
   for (auto _ : state) {
     state.PauseTiming();
     b.frame();
@@ -150,9 +146,6 @@ void BM_DrawSteady(benchmark::State& state) {
       double(lb::desktop::art_counters().rasterised - rasterised0) / double(state.iterations());
   state.counters["stand-ins"] =
       double(lb::desktop::art_counters().stand_ins - stand_ins0) / double(state.iterations());
-  state.counters["copies"] = double(lb::desktop::art_counters().copies - copies0) / double(state.iterations());
-  state.counters["quads"] = double(lb::desktop::art_counters().quads - quads0) / double(state.iterations());
-  state.counters["runs"] = double(lb::desktop::art_counters().runs - runs0) / double(state.iterations());
   state.counters["rss MB"] = rss_mb();
   state.counters["textures"] = double(r.art_textures() + r.shape_textures());
   state.counters["units"] = b.units();
