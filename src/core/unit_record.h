@@ -192,9 +192,8 @@ class Data_单位主属性 : public Component {
   bool 状态_中毒 = false;
 
   // ---- status timers, markers and stack levels (active while above 0) ----
-  // The status pass reads this block of floats as one, with the six floats after it: the
-  // block keeps the pass's order, and a timer the pass reads goes inside it in its turn
-  // (unit_status.cpp checks the layout when it compiles).
+  // The status pass reads this block as one with the six floats after it: it keeps the pass's
+  // order, and a timer the pass reads goes inside it in turn (unit_status.cpp checks it).
   float 状态_钢地刺BUFF = 0;
   float 状态_大蒜晕眩 = 0;
   float 状态_幽灵辣椒攻击 = 0;
