@@ -242,8 +242,9 @@ bool AI_单位行为::判断_共同条件(const Data_单位主属性* D, uint32_
 
 namespace {
 // The measures and the facing rule from two positions already read: the target test reads
-// both positions once per candidate instead of once per part.
-float 度量于(Vec3 a, Vec3 b, float 厚度, 距离度量 m) {
+// both positions once per candidate instead of once per part. Inlined: the test calls
+// them once per enemy met, and its setting picks one case.
+[[gnu::always_inline]] inline float 度量于(Vec3 a, Vec3 b, float 厚度, 距离度量 m) {
   switch (m) {
     case 距离度量::X间隙: return std::fabs(a.x - b.x) - 厚度;
     case 距离度量::平面间隙: return distance2d(a, b) - 厚度;
@@ -253,7 +254,7 @@ float 度量于(Vec3 a, Vec3 b, float 厚度, 距离度量 m) {
   return 0;
 }
 
-bool 前方于(bool 右, float sx, float dx, float t, 前方判定 f) {
+[[gnu::always_inline]] inline bool 前方于(bool 右, float sx, float dx, float t, 前方判定 f) {
   switch (f) {
     case 前方判定::严格: return 右 ? dx >= sx : dx <= sx;
     case 前方判定::超前: return 右 ? dx > sx : dx < sx;

@@ -13,14 +13,15 @@ namespace {
 // Sound objects of this clip that are still sounding; refused copies are already
 // stopped and on their way out, so they do not hold a place.
 // The same clip of one content is the same record, so most copies are told by it
-// before their names are compared.
-int 正在播放(World& w, const ClipRef& clip) {
+// before their names are compared. Counting stops at the cap, which is all the caller
+// asks (a crowd plays the same few clips many times a frame).
+int 正在播放(World& w, const ClipRef& clip, int 上限) {
   static const std::string 标签 = "音效";
   int n = 0;
   for (Object* o : w.tagged(标签)) {
     if (!o->active() || o->destroy_pending()) continue;
     auto* s = o->get<AudioSource>();
-    if (s && s->is_playing() && (s->clip.info == clip.info || s->clip.name == clip.name)) ++n;
+    if (s && s->is_playing() && (s->clip.info == clip.info || s->clip.name == clip.name) && ++n >= 上限) break;
   }
   return n;
 }
@@ -32,7 +33,7 @@ void 输出::输出_音效(const ClipRef& 声音) {
   World* w = World::current();
   // A scene being torn down must not grow new objects.
   if (!w || w->unloading()) return;
-  int already = 正在播放(*w, 声音);
+  const int already = 正在播放(*w, 声音, 音效_同时上限);
 
   Object* o = w->create("音效");
   o->set_tag("音效");

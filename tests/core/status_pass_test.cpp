@@ -462,6 +462,129 @@ TEST_F(计时, 碰撞体高度不随尺寸变且尺寸非正时不坏) {
   }
 }
 
+// Statuses received by message at given frames (a longer time replaces a shorter one,
+// a shorter one is ignored), running together and out, with the unit's status fields
+// written field by field through reflection into a fresh unit mid-way, as a stored unit
+// read back is: every frame, both show the product of the running statuses' factors and
+// their tints mixed in the pass's order, and the neutral values once all have ended.
+TEST_F(计时, 状态开始叠加结束与存取逐帧一致) {
+  struct 收到 {
+    int 帧;
+    const char* 名称;
+    float 时间;
+  };
+  struct 效果 {
+    const char* 名称;
+    期望 因子;  // fields multiplied while the status runs
+    std::optional<Color> 染色;
+  };
+  struct 用例 {
+    const char* 名;
+    std::vector<收到> 收;
+    std::vector<效果> 效;  // in the pass's order
+    int 存取帧;
+  };
+  const 效果 眩晕{"眩晕", {{"属性修正_全局速度", 0}}, {}};
+  const 效果 受伤{"受伤", {}, Color(5, 5, 5)};
+  const 效果 冰冻{"冰冻", {{"属性修正_全局速度", 0.5f}, {"状态_钝击抗性", 1.2f}}, Color(0, 0, 5)};
+  const 效果 伤残{"伤残", {{"状态_穿刺抗性", 1.25f}, {"状态_切割抗性", 1.25f}, {"属性修正_移动速度", 0.75f}},
+                   Color(0.4f, 0.4f, 0)};
+  const 效果 钢地刺{"钢地刺BUFF", {}, Color(0.6f, 0.6f, 0)};
+  const 效果 骑士狂暴{"骑士狂暴", {{"属性修正_全局速度", 3}}, Color(2, 0, 0)};
+  const 效果 油糊{"油糊地衣油糊", {{"状态_爆炸抗性", 1.5f}, {"状态_火焰抗性", 1.5f}, {"属性修正_移动速度", 0.7f}},
+                 Color(0.4f, 0.4f, 0)};
+  const 用例 cases[] = {
+      {"延长而不缩短", {{0, "眩晕", 0.5f}, {3, "眩晕", 0.25f}, {6, "眩晕", 1}}, {眩晕}, 10},
+      {"闪白与冰冻交叠", {{0, "冰冻", 0.5f}, {2, "受伤", 0.25f}, {5, "受伤", 0.5f}}, {受伤, 冰冻}, 4},
+      {"块首尾与中间同时",
+       {{0, "钢地刺BUFF", 0.75f}, {1, "骑士狂暴", 0.25f}, {1, "伤残", 1}, {3, "冰冻", 0.5f}, {8, "骑士狂暴", 0.5f}},
+       {钢地刺, 伤残, 骑士狂暴, 冰冻},
+       9},
+      {"结束后再开始", {{0, "油糊地衣油糊", 0.25f}, {8, "油糊地衣油糊", 0.25f}, {9, "伤残", 0.125f}}, {油糊, 伤残}, 7},
+  };
+  constexpr int 帧数 = 32;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.名);
+    auto* d = 新单位();
+    auto* 后来 = 单位({1, 0});  // takes the unit's statuses at the frame of the copy
+    Data_单位主属性* 副本 = nullptr;
+    std::map<std::string, float> 剩余;  // each status's time left before the frame
+    for (int f = 0; f < 帧数; ++f) {
+      if (f == c.存取帧) {
+        副本 = 后来;
+        for (const FieldInfo& fi : d->type().fields)
+          if (fi.name.rfind("状态_", 0) == 0) ASSERT_TRUE(fi.set(*副本, fi.get(*d))) << fi.name;
+      }
+      for (const 收到& r : c.收) {
+        if (r.帧 != f) continue;
+        for (auto* u : {d, 副本})
+          if (u) u->事件响应_状态(r.名称, r.时间);
+        剩余[r.名称] = std::max(剩余[r.名称], r.时间);
+      }
+      w->step();
+      SCOPED_TRACE("frame " + std::to_string(f));
+      期望 want = k中性;
+      Color tint(1, 1, 1, 1);
+      for (const 效果& e : c.效) {
+        float& left = 剩余[e.名称];
+        if (left <= 0) continue;
+        left -= 1.0f / 16;
+        for (auto& [k, v] : e.因子) want[k] *= v;
+        if (e.染色) tint = Color((tint.r + e.染色->r) / 2, (tint.g + e.染色->g) / 2, (tint.b + e.染色->b) / 2, 1);
+      }
+      want["攻击_伤害值"] = d->攻击_初始伤害值;
+      for (auto* u : {d, 副本}) {
+        if (!u) continue;
+        for (auto& [name, v] : want) EXPECT_NEAR(取(*u, name), v, 1e-5f) << name << (u == d ? "" : " (copy)");
+        EXPECT_NEAR(u->颜色_当前颜色.r, tint.r, 1e-5f);
+        EXPECT_NEAR(u->颜色_当前颜色.g, tint.g, 1e-5f);
+        EXPECT_NEAR(u->颜色_当前颜色.b, tint.b, 1e-5f);
+        for (const 效果& e : c.效)
+          EXPECT_FLOAT_EQ(*u->状态字段(e.名称), std::max(剩余[e.名称], 0.0f)) << e.名称;
+      }
+    }
+  }
+}
+
+// Values at the edges of "running": a timer that is not a number runs (and never ends), one
+// at or below 0 neither acts nor moves, and a level whose timer has run out is cleared
+// whatever its sign.
+TEST_F(计时, 状态值的边界) {
+  struct 用例 {
+    const char* 名;
+    std::function<void(Data_单位主属性&)> 设置;
+    std::function<void(const Data_单位主属性&)> 检查;
+  };
+  const 用例 cases[] = {
+      {"非数计时一直起作用", [](auto& r) { r.状态_眩晕 = NAN; },
+       [](const auto& r) {
+         EXPECT_TRUE(std::isnan(r.状态_眩晕));
+         EXPECT_FLOAT_EQ(r.属性修正_全局速度, 0);
+       }},
+      {"非数标记不起作用", [](auto& r) { r.状态_魅惑 = NAN; },
+       [](const auto& r) { EXPECT_FLOAT_EQ(r.属性修正_移动速度, 1); }},
+      {"负计时不动也不起作用", [](auto& r) { r.状态_冻结 = -0.5f; r.状态_受伤 = -0.0f; },
+       [](const auto& r) {
+         EXPECT_FLOAT_EQ(r.状态_冻结, -0.5f);
+         EXPECT_FLOAT_EQ(r.属性修正_全局速度, 1);
+         EXPECT_FLOAT_EQ(r.颜色_当前颜色.r, 1);
+       }},
+      {"负层数在计时用完时清零", [](auto& r) { r.状态_公主向日葵状态 = -2; r.状态_魔法书叶状态 = -1; },
+       [](const auto& r) {
+         EXPECT_FLOAT_EQ(r.状态_公主向日葵状态, 0);
+         EXPECT_FLOAT_EQ(r.状态_魔法书叶状态, 0);
+       }},
+      {"块尾的层数", [](auto& r) { r.攻击_初始伤害值 = 10; r.状态_迅猛萝猎手BUFF = 2; r.状态_迅猛萝幼苗BUFF = 1; },
+       [](const auto& r) { EXPECT_FLOAT_EQ(r.攻击_伤害值, 17.5f); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.名);
+    auto* d = 新单位(c.设置);
+    w->run_frames(3);
+    c.检查(*d);
+  }
+}
+
 class 击退 : public 单位夹具 {
  protected:
   void SetUp() override { 建世界(1.0f / 240); }
