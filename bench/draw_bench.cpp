@@ -8,11 +8,13 @@
 // worker thread rasterises it: its time is not on the timed thread), exact:1 as screenshots do.
 // gl:1 draws with SDL's OpenGL renderer in a hidden window (it needs a display, such as
 // Xvfb; without one the benchmark is skipped), gl:0 with the software renderer that writes
-// screenshots. Timed is the CPU side: building the frame and queueing SDL's commands, and
-// for the software renderer its drawing of the pixels too (see draw_frame). Counters: `per frame` CPU
+// screenshots. Timed is the CPU side: building the frame and handing it to the driver (SDL's
+// queued commands flushed), and for the software renderer its drawing of the pixels too (see
+// draw_frame). Counters: `per frame` CPU
 // time, `allocs` heap allocations per drawn frame, `rss MB` the process's resident memory
 // after the run, `textures` the renderer keeps, `rasterised` SVGs rasterised per steady frame
-// (by the worker too), `stand-ins` copies drawn from another size of their picture per frame.
+// (by the worker too), `stand-ins` copies drawn from another size of their picture per frame,
+// `gl quads` and `gl draws` the copies the renderer's own GL batch drew a frame and its draw calls.
 //
 // Under callgrind only the measured steady draws are instrumented and counted (the battle's
 // steps, the warm-up draws and SDL's flushes run uninstrumented), so the total of a run of
@@ -98,11 +100,13 @@ bench::MixedBattle& battle(int zombies) {
 }
 
 // The software renderer draws its pixels when its commands are flushed, so that is timed
-// with it; SDL's GL renderer hands its commands to the driver there, whose rasterising
-// (the GPU's work, or Mesa's threads without one) stays out of the CPU side measured.
-[[gnu::noinline]] void draw_frame(lb::desktop::Renderer& r, lb::World& w, SDL_Renderer* sdl, bool gl) {
+// with it; SDL's GL renderer hands its commands to the driver there (the renderer's own GL
+// batch hands its quads over while it draws, so both ways are flushed to compare alike),
+// whose rasterising (the GPU's work, or Mesa's threads without one) stays out of the CPU
+// side measured.
+[[gnu::noinline]] void draw_frame(lb::desktop::Renderer& r, lb::World& w, SDL_Renderer* sdl) {
   r.draw(w, lb::desktop::View{0, 0, kW, kH});
-  if (!gl) SDL_RenderFlush(sdl);
+  SDL_RenderFlush(sdl);
 }
 
 void BM_DrawSteady(benchmark::State& state) {
@@ -119,12 +123,13 @@ void BM_DrawSteady(benchmark::State& state) {
   // A second of play drawn first: the pictures at the sizes this battle draws them.
   for (int i = 0; i < kWarmUpDraws; ++i) {
     b.frame();
-    draw_frame(r, *b.w, t.sdl, gl);
+    draw_frame(r, *b.w, t.sdl);
     SDL_RenderPresent(t.sdl);
   }
   long allocs = 0;
   const long rasterised0 = lb::desktop::art_counters().rasterised;
   const long stand_ins0 = lb::desktop::art_counters().stand_ins;
+  const long quads0 = r.gl_quads(), draws0 = r.gl_draws();
   for (auto _ : state) {
     state.PauseTiming();
     b.frame();
@@ -132,7 +137,7 @@ void BM_DrawSteady(benchmark::State& state) {
     state.ResumeTiming();
     CALLGRIND_START_INSTRUMENTATION;
     CALLGRIND_TOGGLE_COLLECT;
-    draw_frame(r, *b.w, t.sdl, gl);
+    draw_frame(r, *b.w, t.sdl);
     CALLGRIND_TOGGLE_COLLECT;
     CALLGRIND_STOP_INSTRUMENTATION;
     state.PauseTiming();
@@ -146,6 +151,8 @@ void BM_DrawSteady(benchmark::State& state) {
       double(lb::desktop::art_counters().rasterised - rasterised0) / double(state.iterations());
   state.counters["stand-ins"] =
       double(lb::desktop::art_counters().stand_ins - stand_ins0) / double(state.iterations());
+  state.counters["gl quads"] = double(r.gl_quads() - quads0) / double(state.iterations());
+  state.counters["gl draws"] = double(r.gl_draws() - draws0) / double(state.iterations());
   state.counters["rss MB"] = rss_mb();
   state.counters["textures"] = double(r.art_textures() + r.shape_textures());
   state.counters["units"] = b.units();
@@ -163,7 +170,7 @@ void BM_DrawFirst(benchmark::State& state) {
     lb::desktop::Renderer r(t.sdl);
     r.set_software_target(t.surface);
     r.set_exact(exact);
-    draw_frame(r, *b.w, t.sdl, gl);
+    draw_frame(r, *b.w, t.sdl);
     state.PauseTiming();
     SDL_RenderPresent(t.sdl);
     state.ResumeTiming();
@@ -190,7 +197,7 @@ void BM_DrawFirstCached(benchmark::State& state) {
     lb::desktop::Renderer r(t.sdl);
     r.set_software_target(t.surface);
     r.set_raster_cache(&fill);
-    draw_frame(r, *b.w, t.sdl, gl);
+    draw_frame(r, *b.w, t.sdl);
   }
   long hits = 0, stored = 0;
   for (auto _ : state) {
@@ -204,7 +211,7 @@ void BM_DrawFirstCached(benchmark::State& state) {
     r.set_software_target(t.surface);
     r.set_raster_cache(&cache);
     r.set_exact(false);
-    draw_frame(r, *b.w, t.sdl, gl);
+    draw_frame(r, *b.w, t.sdl);
     state.PauseTiming();
     r.finish_pictures();  // the sizes it queued are stored before the next frame counts
     hits += cache.counters().hits;

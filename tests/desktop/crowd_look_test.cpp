@@ -207,6 +207,8 @@ TEST(CrowdLook, QuickDrawingLooksLikeThePlainDrawingWithOpenGl) {
     Renderer r(sdl);
     r.set_plain_drawing(plain_way);
     r.draw(*crowd.w);
+    // The quick way draws the copies through the renderer's own GL batch.
+    EXPECT_EQ(r.gl_quads() > 300, !plain_way) << r.gl_quads();
     ASSERT_EQ(SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, pic->s->pixels, pic->s->pitch), 0);
     SDL_RenderPresent(sdl);
   }

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/desktop/gl_batch.h"
 #include "app/desktop/raster_cache.h"
 #include "app/desktop/soft_quads.h"
 #include "platform/armature.h"
@@ -335,7 +336,16 @@ Renderer::Renderer(SDL_Renderer* sdl, std::string font_path) : sdl_(sdl), text_(
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
   SDL_RendererInfo info{};
   software_ = SDL_GetRendererInfo(sdl_, &info) == 0 && info.name && std::string(info.name) == "software";
+  if (!software_) gl_ = GlBatch::make(sdl_);
 }
+
+void Renderer::set_gl_batch(bool on) {
+  flush_batch();
+  gl_on_ = on;
+}
+
+long Renderer::gl_quads() const { return gl_ ? gl_->stats().quads : 0; }
+long Renderer::gl_draws() const { return gl_ ? gl_->stats().draws : 0; }
 
 Renderer::~Renderer() {
   rasteriser_.reset();  // its thread reads the files' bytes
@@ -598,11 +608,17 @@ void Renderer::blit(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst, d
   // The software renderer makes a turned copy of the texture at every turned or mirrored
   // call: there such copies are queued as textured quads, one geometry call per run of one
   // texture in one blend mode. (SDL's GL renderer spends more on geometry than on its own
-  // copies, so it keeps them.) Plain copies of textures it can read in place are queued too:
+  // copies; there copies go to the GL batch, else they stay SDL's.) Plain copies of textures it can read in place are queued too:
   // draw_batch_in_place fills them faster than SDL's scaled copy.
   const bool plain_copy = angle == 0 && flip == SDL_FLIP_NONE;
   const bool geometry = software_ && !plain_ && (!plain_copy || readable_in_place(t));
   const bool flash = c.r > 1 || c.g > 1 || c.b > 1;
+  if (gl_batching()) {
+    // One quad, its flash's additive part drawn with it (see gl_batch.h).
+    const SDL_Color mul{to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a)};
+    const SDL_Color add = flash ? SDL_Color{to_byte(c.r - 1), to_byte(c.g - 1), to_byte(c.b - 1), 0} : SDL_Color{};
+    if (gl_->add(t, src, dst, angle, center, flip, mul, add)) return;
+  }
   auto copy = [&](Color k, SDL_BlendMode mode) {
     if (!geometry) {
       flush_batch();
@@ -720,6 +736,7 @@ bool Renderer::draw_batch_in_place() {
 }
 
 void Renderer::flush_batch() {
+  if (gl_) gl_->flush();
   if (batch_texture_ && !batch_indices_.empty() && !draw_batch_in_place()) {
     SDL_SetTextureAlphaMod(batch_texture_, 255);
     SDL_SetTextureColorMod(batch_texture_, 255, 255, 255);

@@ -41,6 +41,7 @@ struct Rect;
 namespace lb::desktop {
 
 class RasterCache;
+class GlBatch;
 using app::View;
 using app::fit_view;
 
@@ -100,6 +101,15 @@ class Renderer {
   // The rasterised SVGs' textures are kept within this many bytes of pixels, the least
   // recently used going first.
   void set_art_budget(size_t bytes) { art_.budget = bytes; }
+
+  // With SDL's "opengl" renderer, copies are drawn through a GL batch of our own (see
+  // gl_batch.h) unless this is turned off (or plain drawing is on): then each is SDL's own copy.
+  void set_gl_batch(bool on);
+  // Whether copies go through the GL batch now.
+  bool gl_batching() const { return gl_ && gl_on_ && !plain_; }
+  // Copies the GL batch drew and the GL draw calls it made for them, since this renderer began.
+  long gl_quads() const;
+  long gl_draws() const;
 
   TextCache& text() { return text_; }
   SDL_Renderer* sdl() const { return sdl_; }
@@ -268,6 +278,8 @@ class Renderer {
   bool batch_flashing_ = false;           // whether any queued quad flashes
   bool software_ = false;                 // SDL's software renderer: rotations drawn as geometry
   bool plain_ = false;
+  std::unique_ptr<GlBatch> gl_;           // null: not SDL's GL renderer, or no shaders there
+  bool gl_on_ = true;
   SDL_Surface* soft_target_ = nullptr;    // set_software_target's
   View view_;                             // the view being drawn, in the target's pixels
 };

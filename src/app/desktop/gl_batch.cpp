@@ -1,0 +1,365 @@
+#include "app/desktop/gl_batch.h"
+
+#include <SDL_opengl.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace lb::desktop {
+
+struct GlBatch::Gl {
+  PFNGLCREATESHADERPROC CreateShader;
+  PFNGLSHADERSOURCEPROC ShaderSource;
+  PFNGLCOMPILESHADERPROC CompileShader;
+  PFNGLGETSHADERIVPROC GetShaderiv;
+  PFNGLGETSHADERINFOLOGPROC GetShaderInfoLog;
+  PFNGLDELETESHADERPROC DeleteShader;
+  PFNGLCREATEPROGRAMPROC CreateProgram;
+  PFNGLATTACHSHADERPROC AttachShader;
+  PFNGLBINDATTRIBLOCATIONPROC BindAttribLocation;
+  PFNGLLINKPROGRAMPROC LinkProgram;
+  PFNGLGETPROGRAMIVPROC GetProgramiv;
+  PFNGLDELETEPROGRAMPROC DeleteProgram;
+  PFNGLUSEPROGRAMPROC UseProgram;
+  PFNGLGETUNIFORMLOCATIONPROC GetUniformLocation;
+  PFNGLUNIFORM1IPROC Uniform1i;
+  PFNGLUNIFORM4FPROC Uniform4f;
+  PFNGLVERTEXATTRIBPOINTERPROC VertexAttribPointer;
+  PFNGLENABLEVERTEXATTRIBARRAYPROC EnableVertexAttribArray;
+  PFNGLDISABLEVERTEXATTRIBARRAYPROC DisableVertexAttribArray;
+  PFNGLGETVERTEXATTRIBIVPROC GetVertexAttribiv;
+  PFNGLBLENDFUNCSEPARATEPROC BlendFuncSeparate;
+  PFNGLBLENDEQUATIONSEPARATEPROC BlendEquationSeparate;
+  PFNGLACTIVETEXTUREPROC ActiveTexture;
+  PFNGLBINDBUFFERPROC BindBuffer;
+  void(APIENTRY* GetIntegerv)(GLenum, GLint*);
+  GLboolean(APIENTRY* IsEnabled)(GLenum);
+  void(APIENTRY* Enable)(GLenum);
+  void(APIENTRY* Disable)(GLenum);
+  void(APIENTRY* Viewport)(GLint, GLint, GLsizei, GLsizei);
+  void(APIENTRY* Scissor)(GLint, GLint, GLsizei, GLsizei);
+  void(APIENTRY* BindTexture)(GLenum, GLuint);
+  void(APIENTRY* DrawElements)(GLenum, GLsizei, GLenum, const void*);
+  const GLubyte*(APIENTRY* GetString)(GLenum);
+
+  bool load() {
+    bool ok = true;
+    auto get = [&ok](auto& f, const char* name) {
+      f = reinterpret_cast<std::remove_reference_t<decltype(f)>>(SDL_GL_GetProcAddress(name));
+      ok = ok && f != nullptr;
+    };
+    get(CreateShader, "glCreateShader");
+    get(ShaderSource, "glShaderSource");
+    get(CompileShader, "glCompileShader");
+    get(GetShaderiv, "glGetShaderiv");
+    get(GetShaderInfoLog, "glGetShaderInfoLog");
+    get(DeleteShader, "glDeleteShader");
+    get(CreateProgram, "glCreateProgram");
+    get(AttachShader, "glAttachShader");
+    get(BindAttribLocation, "glBindAttribLocation");
+    get(LinkProgram, "glLinkProgram");
+    get(GetProgramiv, "glGetProgramiv");
+    get(DeleteProgram, "glDeleteProgram");
+    get(UseProgram, "glUseProgram");
+    get(GetUniformLocation, "glGetUniformLocation");
+    get(Uniform1i, "glUniform1i");
+    get(Uniform4f, "glUniform4f");
+    get(VertexAttribPointer, "glVertexAttribPointer");
+    get(EnableVertexAttribArray, "glEnableVertexAttribArray");
+    get(DisableVertexAttribArray, "glDisableVertexAttribArray");
+    get(GetVertexAttribiv, "glGetVertexAttribiv");
+    get(BlendFuncSeparate, "glBlendFuncSeparate");
+    get(BlendEquationSeparate, "glBlendEquationSeparate");
+    get(ActiveTexture, "glActiveTexture");
+    get(BindBuffer, "glBindBuffer");
+    get(GetIntegerv, "glGetIntegerv");
+    get(IsEnabled, "glIsEnabled");
+    get(Enable, "glEnable");
+    get(Disable, "glDisable");
+    get(Viewport, "glViewport");
+    get(Scissor, "glScissor");
+    get(BindTexture, "glBindTexture");
+    get(DrawElements, "glDrawElements");
+    get(GetString, "glGetString");
+    return ok;
+  }
+};
+
+namespace {
+
+constexpr int kMaxQuads = 65536 / 4;  // 16-bit indices
+enum Attrib { kPos = 0, kUv = 1, kMul = 2, kAdd = 3, kAttribs = 4 };
+
+const char* kVertexShader = R"(#version 120
+attribute vec2 a_pos;
+attribute vec2 a_uv;
+attribute vec4 a_mul;
+attribute vec4 a_add;
+uniform vec4 u_map;  // viewport pixels to clip space: scale x, y, then offset x, y
+varying vec2 v_uv;
+varying vec4 v_mul;
+varying vec3 v_add;
+void main() {
+  v_uv = a_uv;
+  v_mul = a_mul;
+  v_add = a_add.rgb;
+  gl_Position = vec4(a_pos * u_map.xy + u_map.zw, 0.0, 1.0);
+}
+)";
+
+// Premultiplied: SDL's normal pass (tint) and its additive pass (what is left over) in one.
+const char* kFragmentShader = R"(#version 120
+uniform sampler2D u_tex;
+varying vec2 v_uv;
+varying vec4 v_mul;
+varying vec3 v_add;
+void main() {
+  vec4 t = texture2D(u_tex, v_uv);
+  float a = t.a * v_mul.a;
+  gl_FragColor = vec4(t.rgb * (v_mul.rgb + v_add) * a, a);
+}
+)";
+
+// Texture user data: 0 not looked at yet, 1 not drawable here, else the GL name + 2.
+constexpr uintptr_t kUnknown = 0, kNotHere = 1;
+
+}  // namespace
+
+std::unique_ptr<GlBatch> GlBatch::make(SDL_Renderer* sdl) {
+  SDL_RendererInfo info{};
+  if (!sdl || SDL_GetRendererInfo(sdl, &info) != 0 || !info.name || std::strcmp(info.name, "opengl") != 0)
+    return nullptr;
+  SDL_RenderFlush(sdl);
+  if (!SDL_GL_GetCurrentContext()) return nullptr;
+  auto gl = std::make_unique<Gl>();
+  if (!gl->load()) return nullptr;
+  const GLubyte* glsl = gl->GetString(GL_SHADING_LANGUAGE_VERSION);
+  if (!glsl || !*glsl) return nullptr;
+  std::unique_ptr<GlBatch> b(new GlBatch(sdl, std::move(gl)));
+  if (!b->program_) return nullptr;
+  return b;
+}
+
+GlBatch::GlBatch(SDL_Renderer* sdl, std::unique_ptr<Gl> gl) : sdl_(sdl), gl_(std::move(gl)) {
+  Gl& g = *gl_;
+  auto compile = [&g](GLenum kind, const char* text) -> GLuint {
+    GLuint s = g.CreateShader(kind);
+    if (!s) return 0;
+    g.ShaderSource(s, 1, &text, nullptr);
+    g.CompileShader(s);
+    GLint ok = 0;
+    g.GetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+      char log[512] = {};
+      g.GetShaderInfoLog(s, sizeof log, nullptr, log);
+      std::fprintf(stderr, "gl batch: shader not compiled (SDL's copies drawn instead): %s\n", log);
+      g.DeleteShader(s);
+      return 0;
+    }
+    return s;
+  };
+  GLint old_program = 0;
+  g.GetIntegerv(GL_CURRENT_PROGRAM, &old_program);
+  const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
+  const GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, kFragmentShader) : 0;
+  if (vs && fs) {
+    GLuint p = g.CreateProgram();
+    g.AttachShader(p, vs);
+    g.AttachShader(p, fs);
+    g.BindAttribLocation(p, kPos, "a_pos");
+    g.BindAttribLocation(p, kUv, "a_uv");
+    g.BindAttribLocation(p, kMul, "a_mul");
+    g.BindAttribLocation(p, kAdd, "a_add");
+    g.LinkProgram(p);
+    GLint ok = 0;
+    g.GetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (ok) {
+      program_ = p;
+      map_loc_ = g.GetUniformLocation(p, "u_map");
+      g.UseProgram(p);
+      g.Uniform1i(g.GetUniformLocation(p, "u_tex"), 0);
+      g.UseProgram(GLuint(old_program));
+    } else {
+      std::fprintf(stderr, "gl batch: program not linked (SDL's copies drawn instead)\n");
+      g.DeleteProgram(p);
+    }
+  }
+  if (vs) g.DeleteShader(vs);  // the program keeps them while it lives
+  if (fs) g.DeleteShader(fs);
+  indices_.reserve(size_t(kMaxQuads) * 6);
+  for (int q = 0; q < kMaxQuads; ++q)
+    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(uint16_t(4 * q + i));
+  quads_.reserve(4096);
+  runs_.reserve(512);
+}
+
+GlBatch::~GlBatch() {
+  if (program_) gl_->DeleteProgram(program_);
+}
+
+unsigned GlBatch::name_of(SDL_Texture* t) {
+  const uintptr_t known = reinterpret_cast<uintptr_t>(SDL_GetTextureUserData(t));
+  if (known == kNotHere) return 0;
+  if (known != kUnknown) return unsigned(known - 2);
+  // SDL hands out no texture's name but binds it: read the binding, then put back what was bound
+  // (SDL re-binds whatever it believes is not bound).
+  Gl& g = *gl_;
+  GLint unit = 0, bound = 0;
+  g.GetIntegerv(GL_ACTIVE_TEXTURE, &unit);
+  g.ActiveTexture(GL_TEXTURE0);
+  g.GetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  const GLboolean enabled = g.IsEnabled(GL_TEXTURE_2D);
+  float tw = 0, th = 0;
+  GLint name = 0;
+  if (SDL_GL_BindTexture(t, &tw, &th) == 0) {
+    g.GetIntegerv(GL_TEXTURE_BINDING_2D, &name);
+    SDL_GL_UnbindTexture(t);
+  }
+  g.ActiveTexture(GL_TEXTURE0);
+  g.BindTexture(GL_TEXTURE_2D, GLuint(bound));
+  if (enabled) g.Enable(GL_TEXTURE_2D);
+  else g.Disable(GL_TEXTURE_2D);
+  g.ActiveTexture(GLenum(unit));
+  // A texture padded to a power of two or of another target (rectangle, planes) stays SDL's.
+  const bool whole = std::fabs(tw - 1.0f) < 1e-6f && std::fabs(th - 1.0f) < 1e-6f;
+  Uint32 format = 0;
+  SDL_QueryTexture(t, &format, nullptr, nullptr, nullptr);
+  const bool planar = format == SDL_PIXELFORMAT_YV12 || format == SDL_PIXELFORMAT_IYUV ||
+                      format == SDL_PIXELFORMAT_NV12 || format == SDL_PIXELFORMAT_NV21;
+  const bool ok = name > 0 && whole && !planar;
+  SDL_SetTextureUserData(t, reinterpret_cast<void*>(ok ? uintptr_t(name) + 2 : kNotHere));
+  return ok ? unsigned(name) : 0;
+}
+
+bool GlBatch::add(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst, double angle, const SDL_FPoint* center,
+                  SDL_RendererFlip flip, const SDL_Color& mul, const SDL_Color& add) {
+  int tw = 0, th = 0;
+  if (SDL_QueryTexture(t, nullptr, nullptr, &tw, &th) != 0 || tw <= 0 || th <= 0) return false;
+  SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+  if (SDL_GetTextureBlendMode(t, &mode) != 0 || mode != SDL_BLENDMODE_BLEND) return false;
+  const unsigned name = name_of(t);
+  if (!name) return false;
+  if (quads_.size() / 4 >= size_t(kMaxQuads)) flush();
+  float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
+  if (src) {
+    u0 = float(src->x) / float(tw), u1 = float(src->x + src->w) / float(tw);
+    v0 = float(src->y) / float(th), v1 = float(src->y + src->h) / float(th);
+  }
+  if (flip & SDL_FLIP_HORIZONTAL) std::swap(u0, u1);
+  if (flip & SDL_FLIP_VERTICAL) std::swap(v0, v1);
+  float x[4] = {dst.x, dst.x + dst.w, dst.x + dst.w, dst.x};
+  float y[4] = {dst.y, dst.y, dst.y + dst.h, dst.y + dst.h};
+  if (angle != 0) {
+    const float px = dst.x + (center ? center->x : dst.w * 0.5f), py = dst.y + (center ? center->y : dst.h * 0.5f);
+    const double rad = angle * M_PI / 180.0;
+    const float cs = float(std::cos(rad)), sn = float(std::sin(rad));
+    for (int i = 0; i < 4; ++i) {
+      const float dx = x[i] - px, dy = y[i] - py;
+      x[i] = px + dx * cs - dy * sn;
+      y[i] = py + dx * sn + dy * cs;
+    }
+  }
+  const float u[4] = {u0, u1, u1, u0}, v[4] = {v0, v0, v1, v1};
+  const int quad = int(quads_.size() / 4);
+  for (int i = 0; i < 4; ++i)
+    quads_.push_back({x[i], y[i], u[i], v[i], {mul.r, mul.g, mul.b, mul.a}, {add.r, add.g, add.b, 0}});
+  if (!runs_.empty() && runs_.back().texture == name) ++runs_.back().quads;
+  else runs_.push_back({name, quad, 1});
+  return true;
+}
+
+void GlBatch::flush() {
+  if (quads_.empty()) return;
+  // What SDL has queued lands first; its viewport and clip are those of the queued quads.
+  SDL_RenderFlush(sdl_);
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(sdl_, &ow, &oh);
+  SDL_Rect vp{};
+  SDL_RenderGetViewport(sdl_, &vp);
+  const bool clip_on = SDL_RenderIsClipEnabled(sdl_);
+  SDL_Rect clip{};
+  if (clip_on) SDL_RenderGetClipRect(sdl_, &clip);
+
+  Gl& g = *gl_;
+  // The state changed below, as it was.
+  GLint program = 0, unit = 0, texture = 0, array_buffer = 0, element_buffer = 0;
+  GLint viewport[4] = {}, scissor[4] = {};
+  GLint src_rgb = 0, dst_rgb = 0, src_a = 0, dst_a = 0, eq_rgb = 0, eq_a = 0;
+  GLint attrib_on[kAttribs] = {};
+  g.GetIntegerv(GL_CURRENT_PROGRAM, &program);
+  g.GetIntegerv(GL_ACTIVE_TEXTURE, &unit);
+  g.ActiveTexture(GL_TEXTURE0);
+  g.GetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+  g.GetIntegerv(GL_ARRAY_BUFFER_BINDING, &array_buffer);
+  g.GetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &element_buffer);
+  g.GetIntegerv(GL_VIEWPORT, viewport);
+  g.GetIntegerv(GL_SCISSOR_BOX, scissor);
+  const GLboolean scissor_on = g.IsEnabled(GL_SCISSOR_TEST), blend_on = g.IsEnabled(GL_BLEND);
+  g.GetIntegerv(GL_BLEND_SRC_RGB, &src_rgb);
+  g.GetIntegerv(GL_BLEND_DST_RGB, &dst_rgb);
+  g.GetIntegerv(GL_BLEND_SRC_ALPHA, &src_a);
+  g.GetIntegerv(GL_BLEND_DST_ALPHA, &dst_a);
+  g.GetIntegerv(GL_BLEND_EQUATION_RGB, &eq_rgb);
+  g.GetIntegerv(GL_BLEND_EQUATION_ALPHA, &eq_a);
+  for (int a = 0; a < kAttribs; ++a) g.GetVertexAttribiv(GLuint(a), GL_VERTEX_ATTRIB_ARRAY_ENABLED, &attrib_on[a]);
+
+  // In SDL's output pixels (its scale applied); the window's rows count from the bottom, a
+  // target texture's from the top, as SDL lays them.
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(sdl_, &sx, &sy);
+  const bool to_texture = SDL_GetRenderTarget(sdl_) != nullptr;
+  const int vx = int(float(vp.x) * sx), vy = int(float(vp.y) * sy), vw = int(std::ceil(float(vp.w) * sx)),
+            vh = int(std::ceil(float(vp.h) * sy));
+  g.Viewport(vx, to_texture ? vy : oh - vy - vh, vw, vh);
+  if (clip_on) {
+    const int cx = vx + int(float(clip.x) * sx), cy = vy + int(float(clip.y) * sy),
+              cw = int(std::ceil(float(clip.w) * sx)), ch = int(std::ceil(float(clip.h) * sy));
+    g.Enable(GL_SCISSOR_TEST);
+    g.Scissor(cx, to_texture ? cy : oh - cy - ch, cw, ch);
+  } else {
+    g.Disable(GL_SCISSOR_TEST);
+  }
+  g.Enable(GL_BLEND);
+  g.BlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
+  g.BlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  g.UseProgram(program_);
+  if (to_texture) g.Uniform4f(map_loc_, 2.0f / float(vp.w), 2.0f / float(vp.h), -1.0f, -1.0f);
+  else g.Uniform4f(map_loc_, 2.0f / float(vp.w), -2.0f / float(vp.h), -1.0f, 1.0f);
+  if (array_buffer) g.BindBuffer(GL_ARRAY_BUFFER, 0);
+  if (element_buffer) g.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+  const Vertex* v = quads_.data();
+  const GLsizei stride = sizeof(Vertex);
+  g.VertexAttribPointer(kPos, 2, GL_FLOAT, GL_FALSE, stride, &v->x);
+  g.VertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, &v->u);
+  g.VertexAttribPointer(kMul, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, v->mul);
+  g.VertexAttribPointer(kAdd, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, v->add);
+  for (int a = 0; a < kAttribs; ++a) g.EnableVertexAttribArray(GLuint(a));
+  for (const Run& r : runs_) {
+    g.BindTexture(GL_TEXTURE_2D, r.texture);
+    g.DrawElements(GL_TRIANGLES, 6 * r.quads, GL_UNSIGNED_SHORT, indices_.data() + 6 * r.first);
+    ++stats_.draws;
+  }
+  stats_.quads += long(quads_.size() / 4);
+  ++stats_.flushes;
+
+  for (int a = 0; a < kAttribs; ++a)
+    if (!attrib_on[a]) g.DisableVertexAttribArray(GLuint(a));
+  if (array_buffer) g.BindBuffer(GL_ARRAY_BUFFER, GLuint(array_buffer));
+  if (element_buffer) g.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, GLuint(element_buffer));
+  g.UseProgram(GLuint(program));
+  g.BlendFuncSeparate(GLenum(src_rgb), GLenum(dst_rgb), GLenum(src_a), GLenum(dst_a));
+  g.BlendEquationSeparate(GLenum(eq_rgb), GLenum(eq_a));
+  if (!blend_on) g.Disable(GL_BLEND);
+  if (scissor_on) g.Enable(GL_SCISSOR_TEST);
+  else g.Disable(GL_SCISSOR_TEST);
+  g.Scissor(scissor[0], scissor[1], scissor[2], scissor[3]);
+  g.Viewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+  g.BindTexture(GL_TEXTURE_2D, GLuint(texture));
+  g.ActiveTexture(GLenum(unit));
+  quads_.clear();
+  runs_.clear();
+}
+
+}  // namespace lb::desktop

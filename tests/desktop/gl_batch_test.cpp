@@ -1,0 +1,271 @@
+// With SDL's OpenGL renderer the renderer draws its copies through a GL batch of its own
+// (one quad a copy, a flash's additive part in the same pass). Small worlds drawn that way
+// and with SDL's own copies must look alike, keep their drawing order where runs of one
+// texture are broken (another texture, a clip, SDL's own drawing between), and leave SDL's
+// GL state as SDL believes it is. Skipped where no OpenGL renderer can be made.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "sanitizer_sample.h"
+#include "app/desktop/renderer.h"
+#include "platform/content.h"
+#include "platform/render.h"
+#include "platform/ui.h"
+#include "platform/world.h"
+
+namespace lb::desktop {
+namespace {
+
+// 320 x 180 pixels, a camera of size 5: 18 pixels per world unit, world (0, 0) at (160, 90).
+constexpr int kW = 320, kH = 180;
+
+struct GlWindow {
+  SDL_Window* win = nullptr;
+  SDL_Renderer* sdl = nullptr;
+  GlWindow() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    win = SDL_CreateWindow("gl batch", 0, 0, kW, kH, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+    sdl = win ? SDL_CreateRenderer(win, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+    SDL_RendererInfo info{};
+    if (sdl && (SDL_GetRendererInfo(sdl, &info) != 0 || std::string(info.name) != "opengl")) {
+      SDL_DestroyRenderer(sdl);
+      sdl = nullptr;
+    }
+  }
+  ~GlWindow() {
+    if (sdl) SDL_DestroyRenderer(sdl);
+    if (win) SDL_DestroyWindow(win);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+};
+
+struct Shot {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+  long quads = 0, draws = 0;  // what the GL batch drew for it
+  ~Shot() { SDL_FreeSurface(s); }
+  Shot() = default;
+  Shot(const Shot&) = delete;
+  Uint32 at(int x, int y) const { return static_cast<const Uint32*>(s->pixels)[y * (s->pitch / 4) + x]; }
+  int channel(int x, int y, int shift) const { return int((at(x, y) >> shift) & 255); }
+};
+
+struct Scene {
+  std::shared_ptr<Content> content = Content::empty();
+  std::unique_ptr<World> w;
+  Scene() {
+    content->add_pictures_json("pictures.json", Json::parse(R"({
+      "红": {"shape": "rect", "color": [1, 0, 0], "size": [2, 2]},
+      "蓝": {"shape": "rect", "color": [0, 0, 1], "size": [2, 2]},
+      "灰": {"shape": "rect", "color": [0.5, 0.5, 0.5], "size": [2, 2]},
+      "角": {"shape": "rect", "color": [1, 0.5, 0], "size": [3, 2], "pivot": [0, 0]},
+      "圆": {"shape": "ellipse", "color": [0, 1, 0], "size": [2, 2]},
+      "三": {"shape": "triangle", "color": [0.2, 0.9, 0.4], "size": [3, 3]}
+    })"));
+    content->finish();
+    WorldOptions o;
+    o.content = content;
+    o.screen_w = kW;
+    o.screen_h = kH;
+    w = std::make_unique<World>(o);
+    w->create("Main Camera")->add_component<Camera>();
+  }
+  SpriteRenderer* sprite(const std::string& picture, Vec3 pos, int order = 0) {
+    Object* o = w->create(picture);
+    o->transform().set_position(pos);
+    auto* s = o->add_component<SpriteRenderer>();
+    s->picture = PictureRef{picture, content->find_picture(picture)};
+    s->sorting_order = order;
+    return s;
+  }
+  Object* canvas() {
+    Object* o = w->create("Canvas");
+    o->add_component<Canvas>()->reference_height = kH;  // one canvas unit = one pixel
+    return o;
+  }
+  template <class T>
+  T* widget(Object* parent, Vec2 canvas_pos, Vec2 size) {
+    Object* o = w->create("W", parent);
+    o->transform().set_position(canvas_pos);
+    T* t = o->add_component<T>();
+    t->size = size;
+    return t;
+  }
+};
+
+// One frame drawn by a new renderer on `sdl`, the GL batch on or off, read back before present.
+void shoot(SDL_Renderer* sdl, World& w, bool batch, Shot& shot) {
+  Renderer r(sdl);
+  r.set_gl_batch(batch);
+  ASSERT_EQ(r.gl_batching(), batch) << "the GL batch is made on SDL's OpenGL renderer";
+  r.draw(w);
+  SDL_RenderFlush(sdl);
+  ASSERT_EQ(SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, shot.s->pixels, shot.s->pitch), 0);
+  SDL_RenderPresent(sdl);
+  shot.quads = r.gl_quads();
+  shot.draws = r.gl_draws();
+}
+
+// The largest channel difference from the closest pixel around it in the other shot (a turned
+// edge may land a pixel over), at most `tol` everywhere; returns how many pixels differ at all.
+long expect_alike(const Shot& a, const Shot& b, int tol) {
+  long differ = 0;
+  int worst = 0, wx = 0, wy = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      differ += a.at(x, y) != b.at(x, y);
+      int d = 255;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int nx = std::clamp(x + dx, 0, kW - 1), ny = std::clamp(y + dy, 0, kH - 1);
+          int m = 0;
+          for (int sh : {0, 8, 16}) m = std::max(m, std::abs(a.channel(x, y, sh) - b.channel(nx, ny, sh)));
+          d = std::min(d, m);
+        }
+      if (d > worst) worst = d, wx = x, wy = y;
+    }
+  EXPECT_LE(worst, tol) << "at pixel " << wx << "," << wy;
+  return differ;
+}
+
+#define NEED_GL(win)                                                                                   \
+  if (消毒器构建) GTEST_SKIP() << "the GL driver's own allocations outlive the test under the leak checker"; \
+  if (!(win).sdl) GTEST_SKIP() << "no OpenGL renderer here: " << SDL_GetError()
+
+TEST(GlBatch, CopiesLookAsSdlDrawsThem) {
+  GlWindow win;
+  NEED_GL(win);
+  struct Case {
+    const char* name;
+    std::function<void(Scene&)> build;
+  } cases[] = {
+      {"plain", [](Scene& s) { s.sprite("红", {0, 0}); }},
+      {"scaled", [](Scene& s) { s.sprite("圆", {0, 0})->transform().set_local_scale({2.5f, 1.5f, 1}); }},
+      {"mirrored", [](Scene& s) { s.sprite("角", {-1, 0})->flip_x = true; }},
+      {"turned", [](Scene& s) { s.sprite("三", {0, 0})->transform().set_local_rotation(30); }},
+      {"turned and mirrored",
+       [](Scene& s) {
+         SpriteRenderer* r = s.sprite("角", {0, 0});
+         r->transform().set_local_rotation(-50);
+         r->flip_x = true;
+       }},
+      {"tinted", [](Scene& s) { s.sprite("灰", {0, 0})->tint = {1, 0.5f, 0.25f, 1}; }},
+      {"faded over another",
+       [](Scene& s) {
+         s.sprite("蓝", {0.5f, 0});
+         s.sprite("红", {-0.5f, 0}, 1)->color = {1, 1, 1, 0.4f};
+       }},
+      // The grey picture's own colour halves the sprite's: these brighten past 1.
+      {"flashing", [](Scene& s) { s.sprite("灰", {0, 0})->color = {3, 2.6f, 2.2f, 1}; }},
+      {"flashing, faded and turned over another",
+       [](Scene& s) {
+         s.sprite("蓝", {0.5f, 0.3f});
+         SpriteRenderer* r = s.sprite("灰", {-0.5f, 0}, 1);
+         r->color = {3.4f, 3, 2.4f, 0.5f};
+         r->transform().set_local_rotation(20);
+       }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Scene scene;
+    k.build(scene);
+    Shot sdl_way, batched;
+    shoot(win.sdl, *scene.w, false, sdl_way);
+    shoot(win.sdl, *scene.w, true, batched);
+    EXPECT_EQ(sdl_way.quads, 0);
+    EXPECT_GT(batched.quads, 0) << "the copies went through the batch";
+    expect_alike(sdl_way, batched, 3);
+    // Something was drawn, so alike is not both empty.
+    long drawn = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) drawn += batched.at(x, y) != batched.at(0, 0);
+    EXPECT_GT(drawn, 300);
+  }
+}
+
+// Overlapping copies of two textures in turn, a clip (the input field), an SDL fill (a box
+// with no picture) and text between batched copies: each lands in its place in the order.
+TEST(GlBatch, DrawingOrderHoldsAcrossBrokenRuns) {
+  GlWindow win;
+  NEED_GL(win);
+  Scene scene;
+  // World (above the canvas's row): red, blue, red, blue, each a unit to the right of the last
+  // and over it.
+  for (int i = 0; i < 4; ++i) scene.sprite(i % 2 ? "蓝" : "红", {-1.5f + float(i), 3.5f}, i);
+  Object* c = scene.canvas();
+  // Canvas (centred, one unit a pixel): a picture, a plain box over half of it, a picture over
+  // half of the box; then a focused input field (clipped text and a filled caret) and a picture.
+  auto* under = scene.widget<Image>(c, {-100, 30}, {40, 40});
+  under->picture = PictureRef{"圆", scene.content->find_picture("圆")};
+  scene.widget<Image>(c, {-80, 30}, {40, 40})->color = {1, 1, 0, 1};
+  auto* over = scene.widget<Image>(c, {-60, 30}, {40, 40});
+  over->picture = PictureRef{"蓝", scene.content->find_picture("蓝")};
+  auto* in = scene.widget<InputField>(c, {60, 30}, {120, 36});
+  in->text = "名字名字";
+  scene.w->ui().focus(in);
+  auto* last = scene.widget<Image>(c, {110, 30}, {30, 30});
+  last->picture = PictureRef{"红", scene.content->find_picture("红")};
+
+  Shot sdl_way, batched;
+  shoot(win.sdl, *scene.w, false, sdl_way);
+  shoot(win.sdl, *scene.w, true, batched);
+  EXPECT_GT(batched.draws, 4) << "runs broken by textures, the fill and the clip";
+  expect_alike(sdl_way, batched, 3);
+  auto is = [&](int x, int y, Uint32 want) {
+    for (int sh : {0, 8, 16})
+      if (std::abs(batched.channel(x, y, sh) - int((want >> sh) & 255)) > 8) return false;
+    return true;
+  };
+  // World row at y = 3.5: pixel row 27; the sprites span pixels 115..151, 133..169, 151..187, 169..205.
+  EXPECT_TRUE(is(140, 27, 0x0000FF)) << "the blue over the first red";
+  EXPECT_TRUE(is(160, 27, 0xFF0000)) << "the second red over the blue";
+  EXPECT_TRUE(is(178, 27, 0x0000FF)) << "the last blue on top";
+  // Canvas row at 30 up from the middle: pixel row 60; the pictures span pixels 40..80, 60..100, 80..120.
+  EXPECT_TRUE(is(70, 60, 0xFFFF00)) << "the fill over the first picture";
+  EXPECT_TRUE(is(90, 60, 0x0000FF)) << "the picture after the fill over it";
+  EXPECT_TRUE(is(275, 60, 0xFF0000)) << "the picture after the input field over it";
+}
+
+// After the batch has drawn, SDL's own drawing on the same renderer is what it was before:
+// its program, texture, arrays, blend, viewport and clip were put back.
+TEST(GlBatch, LeavesSdlsStateAsItWas) {
+  GlWindow win;
+  NEED_GL(win);
+  Scene scene;
+  scene.sprite("三", {-2, 0})->transform().set_local_rotation(25);
+  scene.sprite("灰", {0, 0.5f})->color = {3.4f, 2.4f, 2, 0.6f};
+  scene.sprite("圆", {2, 0}, 1)->color = {1, 1, 1, 0.5f};
+  Object* c = scene.canvas();
+  scene.widget<Image>(c, {0, -60}, {80, 20})->color = {0.3f, 0.6f, 0.9f, 0.5f};
+  auto* in = scene.widget<InputField>(c, {0, 60}, {120, 36});
+  in->text = "字";
+  scene.w->ui().focus(in);
+  Shot before, batched, after;
+  shoot(win.sdl, *scene.w, false, before);
+  shoot(win.sdl, *scene.w, true, batched);
+  shoot(win.sdl, *scene.w, false, after);
+  EXPECT_GT(batched.quads, 0);
+  EXPECT_EQ(expect_alike(before, after, 0), 0) << "SDL's own copies after the batch are the same pixels";
+}
+
+TEST(GlBatch, OtherRenderersDrawWithSdlsCopies) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* soft = SDL_CreateSoftwareRenderer(s);
+  ASSERT_NE(soft, nullptr);
+  {
+    Renderer r(soft);
+    EXPECT_FALSE(r.gl_batching());
+  }
+  SDL_DestroyRenderer(soft);
+  SDL_FreeSurface(s);
+}
+
+}  // namespace
+}  // namespace lb::desktop
