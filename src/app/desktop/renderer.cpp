@@ -27,6 +27,9 @@ namespace lb::desktop {
 namespace {
 
 constexpr int kMaxTexturePx = 2048;
+// The atlas: pages of this side, holding rasterised SVGs of at most kAtlasEntryPx a side
+// (a body part, a shot, a card's picture), at most kAtlasPages of them (16 MB each).
+constexpr int kAtlasPx = 2048, kAtlasEntryPx = 256, kAtlasPages = 3;
 
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 // Rounded half away from zero as lround does: the float plus a half is exact in a double,
@@ -337,6 +340,10 @@ Renderer::Renderer(SDL_Renderer* sdl, std::string font_path) : sdl_(sdl), text_(
   SDL_RendererInfo info{};
   software_ = SDL_GetRendererInfo(sdl_, &info) == 0 && info.name && std::string(info.name) == "software";
   if (!software_) gl_ = GlBatch::make(sdl_);
+  // Small rasterised SVGs share atlas pages, so the batch's runs are long (see place_in_atlas).
+  atlas_ = gl_ && (info.max_texture_width == 0 || info.max_texture_width >= kAtlasPx) &&
+           (info.max_texture_height == 0 || info.max_texture_height >= kAtlasPx);
+  art_.pages = &pages_;
 }
 
 void Renderer::set_gl_batch(bool on) {
@@ -349,6 +356,9 @@ long Renderer::gl_draws() const { return gl_ ? gl_->stats().draws : 0; }
 
 Renderer::~Renderer() {
   rasteriser_.reset();  // its thread reads the files' bytes
+  for (AtlasWaiting& m : atlas_waiting_) SDL_FreeSurface(m.pixels);
+  for (AtlasPage& p : pages_) SDL_DestroyTexture(p.texture);
+  art_.pages = nullptr;  // its entries in pages are not its own textures
   for (auto& [name, f] : files_)
     if (f.bitmap) SDL_DestroyTexture(f.bitmap);
 }
@@ -362,23 +372,46 @@ SDL_Texture* Renderer::TextureCache::find(const TexKey& key) {
   return it->second->texture;
 }
 
-void Renderer::TextureCache::put(const TexKey& key, SDL_Texture* t, int w, int h) {
-  size_t b = size_t(w) * size_t(h) * 4;
-  while (!list.empty() && bytes + b > budget) {
-    SDL_DestroyTexture(list.back().texture);
-    ++evictions;
-    bytes -= list.back().bytes;
-    index.erase(list.back().key);
-    auto kept = sizes.find(list.back().key.what);
-    if (kept != sizes.end()) {
-      auto& v = kept->second;
-      auto last = std::prev(list.end());
-      v.erase(std::remove(v.begin(), v.end(), last), v.end());
-      if (v.empty()) sizes.erase(kept);
-    }
-    list.pop_back();
+void Renderer::TextureCache::make_room(size_t b) {
+  while (!list.empty() && bytes + b > budget) drop(std::prev(list.end()));
+}
+
+void Renderer::TextureCache::drop(std::list<Shape>::iterator it) {
+  if (it->page < 0) {
+    SDL_DestroyTexture(it->texture);
+  } else if (pages) {
+    AtlasPage& p = (*pages)[size_t(it->page)];
+    if (--p.live == 0) p.x = p.y = p.shelf_h = 0;  // an empty page is filled again from its top
   }
-  list.push_front({key, t, b});
+  ++evictions;
+  bytes -= it->bytes;
+  index.erase(it->key);
+  auto kept = sizes.find(it->key.what);
+  if (kept != sizes.end()) {
+    auto& v = kept->second;
+    v.erase(std::remove(v.begin(), v.end(), it), v.end());
+    if (v.empty()) sizes.erase(kept);
+  }
+  list.erase(it);
+}
+
+void Renderer::TextureCache::evict_page(int page) {
+  for (auto it = list.begin(); it != list.end();) {
+    auto next = std::next(it);
+    if (it->page == page) drop(it);
+    it = next;
+  }
+  if (pages) {
+    AtlasPage& p = (*pages)[size_t(page)];
+    p.x = p.y = p.shelf_h = p.live = 0;
+  }
+}
+
+void Renderer::TextureCache::put(const TexKey& key, SDL_Texture* t, int w, int h, SDL_Rect src, int page) {
+  size_t b = size_t(w) * size_t(h) * 4;
+  make_room(b);
+  list.push_front({key, t, b, src, page});
+  if (page >= 0 && pages) ++(*pages)[size_t(page)].live;
   bytes += b;
   index[key] = list.begin();
   sizes[key.what].push_back(list.begin());
@@ -423,7 +456,8 @@ void Renderer::TextureCache::remember(TextureMemo& m, int w, int h, SDL_Texture*
 }
 
 Renderer::TextureCache::~TextureCache() {
-  for (auto& s : list) SDL_DestroyTexture(s.texture);
+  for (auto& s : list)
+    if (s.page < 0) SDL_DestroyTexture(s.texture);
 }
 
 const PictureInfo* Renderer::picture_of(const World& w, const PictureRef& ref) const {
@@ -510,13 +544,118 @@ SDL_Texture* Renderer::file_texture(const World& w, const PictureInfo& p, float 
 SDL_Texture* Renderer::keep_art(const TexKey& key, SDL_Surface* s) {
   if (!s) return nullptr;
   ++g_art.rasterised;
+  flush_batch();  // making room may free a kept texture, or empty a page, that is queued
+  // Room made first: an eviction may empty the page it is then put in.
+  art_.make_room(size_t(key.w) * size_t(key.h) * 4);
+  SDL_Rect src{};
+  int page = -1;
+  if (!drawing_ && place_in_atlas(s, src, page)) {
+    SDL_FreeSurface(s);
+    art_.put(key, pages_[size_t(page)].texture, key.w, key.h, src, page);
+    return pages_[size_t(page)].texture;
+  }
   SDL_Texture* t = texture_from(s);
-  SDL_FreeSurface(s);
+  if (t && drawing_ && fits_atlas(s)) atlas_waiting_.push_back({key, s});
+  else SDL_FreeSurface(s);
   if (!t) return nullptr;
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
   art_.put(key, t, key.w, key.h);
   return t;
+}
+
+SDL_Rect Renderer::art_src(SDL_Texture* t) {
+  if (art_.list.empty()) return {0, 0, 0, 0};
+  const Shape& e = art_.list.front();
+  if (e.texture != t || e.page < 0) return {0, 0, 0, 0};
+  pages_[size_t(e.page)].used = frame_;
+  return e.src;
+}
+
+bool Renderer::fits_atlas(const SDL_Surface* s) const {
+  return atlas_ && !plain_ && s->w <= kAtlasEntryPx && s->h <= kAtlasEntryPx;
+}
+
+void Renderer::move_to_atlas() {
+  if (atlas_waiting_.empty()) return;
+  flush_batch();
+  for (AtlasWaiting& m : atlas_waiting_) {
+    auto it = art_.index.find(m.key);
+    SDL_Rect src{};
+    int page = -1;
+    // Still kept with a texture of its own (the entry, and so every memo of it, stays put).
+    if (it != art_.index.end() && it->second->page < 0 && place_in_atlas(m.pixels, src, page)) {
+      Shape& e = *it->second;
+      SDL_DestroyTexture(e.texture);
+      e.texture = pages_[size_t(page)].texture;
+      e.src = src;
+      e.page = page;
+      ++pages_[size_t(page)].live;
+    }
+    SDL_FreeSurface(m.pixels);
+  }
+  atlas_waiting_.clear();
+}
+
+bool Renderer::place_in_atlas(SDL_Surface* s, SDL_Rect& src, int& page) {
+  if (!fits_atlas(s)) return false;
+  const int w = s->w + 2, h = s->h + 2;  // with its border
+  // Where it fits: on a page's open shelf, below it, or on a page emptied or made for it;
+  // with every page full, the one drawn from least recently is emptied.
+  auto fit = [&](AtlasPage& p, int& x, int& y) {
+    if (p.x + w <= kAtlasPx && p.y + std::max(p.shelf_h, h) <= kAtlasPx) {
+      x = p.x, y = p.y;
+      p.shelf_h = std::max(p.shelf_h, h);
+    } else if (p.y + p.shelf_h + h <= kAtlasPx && w <= kAtlasPx) {
+      p.y += p.shelf_h;
+      x = 0, y = p.y;
+      p.shelf_h = h;
+    } else {
+      return false;
+    }
+    p.x = x + w;
+    return true;
+  };
+  int x = 0, y = 0;
+  page = -1;
+  for (size_t i = 0; i < pages_.size() && page < 0; ++i)
+    if (fit(pages_[i], x, y)) page = int(i);
+  if (page < 0 && int(pages_.size()) < kAtlasPages) {
+    SDL_Texture* t = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kAtlasPx, kAtlasPx);
+    if (!t) {
+      atlas_ = false;
+      return false;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    pages_.push_back({t});
+    if (fit(pages_.back(), x, y)) page = int(pages_.size()) - 1;
+  }
+  if (page < 0) {
+    size_t oldest = 0;
+    for (size_t i = 1; i < pages_.size(); ++i)
+      if (pages_[i].used < pages_[oldest].used) oldest = i;
+    art_.evict_page(int(oldest));
+    if (!fit(pages_[oldest], x, y)) return false;
+    page = int(oldest);
+  }
+  SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (!argb) return false;
+  atlas_scratch_.resize(size_t(w) * size_t(h));
+  for (int ty = 0; ty < h; ++ty) {
+    const int sy = std::clamp(ty - 1, 0, s->h - 1);
+    const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + size_t(sy) * size_t(argb->pitch));
+    Uint32* out = &atlas_scratch_[size_t(ty) * size_t(w)];
+    out[0] = row[0];
+    std::memcpy(out + 1, row, size_t(s->w) * 4);
+    out[w - 1] = row[s->w - 1];
+  }
+  if (argb != s) SDL_FreeSurface(argb);
+  const SDL_Rect at{x, y, w, h};
+  if (SDL_UpdateTexture(pages_[size_t(page)].texture, &at, atlas_scratch_.data(), w * 4) != 0) return false;
+  pages_[size_t(page)].used = frame_;
+  src = {x + 1, y + 1, s->w, s->h};
+  return true;
 }
 
 Renderer::PictureTexture Renderer::picture_texture(const World& w, const PictureInfo& p, float w_px, float h_px,
@@ -541,7 +680,7 @@ Renderer::PictureTexture Renderer::picture_texture(const World& w, PictureDraw& 
   if (!p.file.empty()) {
     const int qw = art_px_fast(w_px), qh = art_px_fast(h_px);
     if (SDL_Texture* t = art_.recall(d.art, qw, qh)) return {t, true};
-    flush_batch();  // rasterising may free a kept texture that is queued
+    // Looking sizes up frees nothing: the queued quads stay queued unless one is made (keep_art).
     if (!exact_) {
       const ArtFile& f = art_file(w, p);
       if (f.ok && f.svg && qw > 0 && qh > 0) {
@@ -608,8 +747,9 @@ void Renderer::blit(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst, d
   // The software renderer makes a turned copy of the texture at every turned or mirrored
   // call: there such copies are queued as textured quads, one geometry call per run of one
   // texture in one blend mode. (SDL's GL renderer spends more on geometry than on its own
-  // copies; there copies go to the GL batch, else they stay SDL's.) Plain copies of textures it can read in place are queued too:
-  // draw_batch_in_place fills them faster than SDL's scaled copy.
+  // copies; there copies go to the GL batch, else they stay SDL's.) Plain copies of textures
+  // it can read in place are queued too: draw_batch_in_place fills them faster than SDL's
+  // scaled copy.
   const bool plain_copy = angle == 0 && flip == SDL_FLIP_NONE;
   const bool geometry = software_ && !plain_ && (!plain_copy || readable_in_place(t));
   const bool flash = c.r > 1 || c.g > 1 || c.b > 1;
@@ -622,12 +762,7 @@ void Renderer::blit(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst, d
   auto copy = [&](Color k, SDL_BlendMode mode) {
     if (!geometry) {
       flush_batch();
-      SDL_SetTextureBlendMode(t, mode);
-      SDL_SetTextureAlphaMod(t, to_byte(k.a));
-      SDL_SetTextureColorMod(t, to_byte(k.r), to_byte(k.g), to_byte(k.b));
-      // The software renderer rotates even at 0 degrees when asked to: keep plain copies plain.
-      if (plain_copy) SDL_RenderCopyF(sdl_, t, src, &dst);
-      else SDL_RenderCopyExF(sdl_, t, src, &dst, angle, center, flip);
+      copy_now(t, src, dst, angle, center, flip, k, mode);
       return;
     }
     float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
@@ -733,6 +868,16 @@ bool Renderer::draw_batch_in_place() {
                       batch_flashing_ ? batch_flashes_.data() : nullptr);
   SDL_UnlockTexture(batch_texture_);
   return true;
+}
+
+void Renderer::copy_now(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst, double angle,
+                        const SDL_FPoint* center, SDL_RendererFlip flip, Color c, SDL_BlendMode mode) {
+  SDL_SetTextureBlendMode(t, mode);
+  SDL_SetTextureAlphaMod(t, to_byte(c.a));
+  SDL_SetTextureColorMod(t, to_byte(c.r), to_byte(c.g), to_byte(c.b));
+  // The software renderer rotates even at 0 degrees when asked to: keep plain copies plain.
+  if (angle == 0 && flip == SDL_FLIP_NONE) SDL_RenderCopyF(sdl_, t, src, &dst);
+  else SDL_RenderCopyExF(sdl_, t, src, &dst, angle, center, flip);
 }
 
 void Renderer::flush_batch() {
@@ -842,7 +987,8 @@ void Renderer::draw_picture(const World& w, PictureDraw& d, const Placement& at,
   int flip = (at.mirror_x ? SDL_FLIP_HORIZONTAL : 0) | (at.mirror_y ? SDL_FLIP_VERTICAL : 0);
   PictureTexture tex = picture_texture(w, d, at.w, at.h, true);
   if (!tex.from_file) c = c * p.color;
-  blit(tex.texture, nullptr, dst, at.angle, &center, SDL_RendererFlip(flip), c);
+  const SDL_Rect src = tex.from_file ? art_src(tex.texture) : SDL_Rect{0, 0, 0, 0};
+  blit(tex.texture, src.w > 0 ? &src : nullptr, dst, at.angle, &center, SDL_RendererFlip(flip), c);
   if (!p.label.empty() && !tex.from_file) {
     // The label sits on the picture's middle, turned with it but never mirrored.
     float rad = at.angle * float(M_PI) / 180.0f;
@@ -882,7 +1028,10 @@ void Renderer::draw_box(const Rect& r, Color c) {
 void Renderer::draw(World& w) { draw(w, View{0, 0, w.screen_width(), w.screen_height()}); }
 
 void Renderer::draw(World& w, const View& view) {
+  drawing_ = false;
   take_rasterised();
+  move_to_atlas();
+  drawing_ = true;
   ++frame_;
   const Camera* cam = Camera::main_camera(w);
   Color bg = cam ? cam->background : Color{0, 0, 0, 1};
@@ -913,6 +1062,7 @@ void Renderer::draw(World& w, const View& view) {
   flush_batch();
   SDL_RenderSetClipRect(sdl_, nullptr);
   SDL_RenderSetViewport(sdl_, nullptr);
+  drawing_ = false;
 }
 
 // Nothing the game draws reaches the bars. The clip rectangle is in the view's pixels.
@@ -1116,11 +1266,14 @@ void Renderer::draw_widget(World& w, Widget& widget) {
     SDL_Texture* t = tex.texture;
     int tw = 0, th = 0;
     if (!t || SDL_QueryTexture(t, nullptr, nullptr, &tw, &th) != 0) return;
-    SDL_Rect src{0, 0, tw, th};
+    // The picture's own texels: all of its texture, or its place in an atlas page.
+    const SDL_Rect own = tex.from_file ? art_src(t) : SDL_Rect{0, 0, 0, 0};
+    SDL_Rect src = own.w > 0 ? own : SDL_Rect{0, 0, tw, th};
+    tw = src.w, th = src.h;
     if (img->fill_horizontal) src.w = std::max(1, int(std::lround(tw * amount)));
     else {
       src.h = std::max(1, int(std::lround(th * amount)));
-      src.y = th - src.h;
+      src.y += th - src.h;
     }
     blit(t, &src, dst, 0, nullptr, SDL_FLIP_NONE, c);
     if (amount >= 1 && !tex.from_file) draw_label(p->label, r.center(), r.w, r.h, 0, c);

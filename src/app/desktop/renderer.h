@@ -134,6 +134,18 @@ class Renderer {
     TexKey key;
     SDL_Texture* texture;
     size_t bytes;
+    SDL_Rect src{0, 0, 0, 0};  // its texels in an atlas page (w 0: the whole texture)
+    int page = -1;             // the atlas page holding it, or -1: a texture of its own
+  };
+  // A texture that many small rasterised SVGs share, packed in shelves (rows of the height of
+  // their tallest), so the copies of a crowd draw from a few textures: a run of them is one
+  // draw of the GL batch. Each entry keeps a border of its own edge texels, so linear filtering at
+  // its edges reads what it would read from a texture of its own (clamped to the edge).
+  struct AtlasPage {
+    SDL_Texture* texture = nullptr;
+    int x = 0, y = 0, shelf_h = 0;  // where the next entry goes
+    int live = 0;                   // entries kept in it
+    uint64_t used = 0;              // the last frame it was drawn from
   };
   struct TextureMemo;
   class Rasteriser;
@@ -147,6 +159,7 @@ class Renderer {
     std::unordered_map<TexKey, std::list<Shape>::iterator, TexKeyHash> index;
     // Each picture's (or shape's) kept sizes, for drawing from another size.
     std::unordered_map<const void*, std::vector<std::list<Shape>::iterator>> sizes;
+    std::vector<AtlasPage>* pages = nullptr;  // the atlas its entries with a page live in
     SDL_Texture* find(const TexKey& key);
     // The kept texture of `what` nearest w x h: the smallest that covers both sides, else the
     // closest in the ratio of its sides to them; null when none is kept.
@@ -156,7 +169,13 @@ class Renderer {
     SDL_Texture* recall(const TextureMemo& m, int w, int h);
     // After a find or put of `t` (which leaves it first), the memo points at it.
     void remember(TextureMemo& m, int w, int h, SDL_Texture* t);
-    void put(const TexKey& key, SDL_Texture* t, int w, int h);
+    // Entries evicted, the least recently used first, until `b` more bytes fit the budget.
+    void make_room(size_t b);
+    // One entry freed: its texture destroyed, or its place in its page given up.
+    void drop(std::list<Shape>::iterator it);
+    void put(const TexKey& key, SDL_Texture* t, int w, int h, SDL_Rect src = {0, 0, 0, 0}, int page = -1);
+    // Every entry of an atlas page evicted, the page emptied.
+    void evict_page(int page);
     size_t size() const { return list.size(); }
     ~TextureCache();
   };
@@ -189,6 +208,19 @@ class Renderer {
     SDL_Texture* texture = nullptr;
     bool from_file = false;
   };
+  // The entry the art cache found last (its first) when it holds `t` in an atlas page: its
+  // texels there (the page marked drawn this frame); w 0 otherwise.
+  SDL_Rect art_src(SDL_Texture* t);
+  // `s`'s pixels put in an atlas page, room made if none has it; false when it is too large
+  // for one (or the renderer keeps none), and it gets a texture of its own.
+  bool place_in_atlas(SDL_Surface* s, SDL_Rect& src, int& page);
+  bool fits_atlas(const SDL_Surface* s) const;
+  // The sizes rasterised during the last frame moved into atlas pages, their own textures freed.
+  void move_to_atlas();
+ public:
+  // Atlas pages made (0 for the software renderer), for tests.
+  size_t atlas_pages() const { return pages_.size(); }
+ private:
   // Where and how a picture lands on screen.
   struct Placement {
     Vec2 pivot;         // screen pixels
@@ -251,6 +283,18 @@ class Renderer {
   SDL_Renderer* sdl_;
   TextCache text_;
   TextureCache shapes_{16u << 20};
+  std::vector<AtlasPage> pages_;          // the art cache's atlas (GL only)
+  std::vector<Uint32> atlas_scratch_;     // an entry's texels with their border
+  bool atlas_ = false;                    // small rasterised SVGs kept in atlas pages
+  // Rasterised while a frame was being drawn: given a texture of their own, and moved into a
+  // page at the start of the next frame, with their pixels kept till then. Writing a page a
+  // frame is drawing from would make the driver finish the frame's queued drawing first.
+  struct AtlasWaiting {
+    TexKey key;
+    SDL_Surface* pixels;
+  };
+  std::vector<AtlasWaiting> atlas_waiting_;
+  bool drawing_ = false;                  // inside draw(), past its start
   TextureCache art_{64u << 20};           // rasterised SVGs by picture and size
   RasterCache* raster_cache_ = nullptr;   // rasterised SVGs kept between runs
   std::unique_ptr<Rasteriser> rasteriser_;  // started with the first size it is given
@@ -272,6 +316,9 @@ class Renderer {
   std::vector<SortItem> items_;           // draw_world's scratch
   SDL_Texture* batch_texture_ = nullptr;  // the queued quads' texture and blend mode
   SDL_BlendMode batch_mode_ = SDL_BLENDMODE_BLEND;
+  // One copy handed to SDL at once, its texture's modes set first.
+  void copy_now(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst, double angle, const SDL_FPoint* center,
+                SDL_RendererFlip flip, Color c, SDL_BlendMode mode);
   std::vector<SDL_Vertex> batch_vertices_;
   std::vector<int> batch_indices_;
   std::vector<SDL_Color> batch_flashes_;  // a queued quad's flash colour added over it (alpha 0: none)
