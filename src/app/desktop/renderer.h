@@ -19,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/desktop/soft_quads.h"
 #include "app/desktop/text.h"
 #include "app/view.h"
 #include "platform/armature_motion.h"
@@ -124,6 +125,9 @@ class Renderer {
     TexKey key;
     SDL_Texture* texture;
     size_t bytes;
+    // The software renderer's: where the texture's texels are not clear, made from its pixels
+    // when kept and freed with it (the texture's user data points here).
+    std::unique_ptr<TexelOutline> outline;
   };
   struct TextureMemo;
   class Rasteriser;
@@ -132,6 +136,7 @@ class Renderer {
     explicit TextureCache(size_t budget_bytes) : budget(budget_bytes) {}
     TextureCache(const TextureCache&) = delete;
     size_t budget, bytes = 0;
+    bool outlined = false;  // textures it keeps that the software renderer reads get their outline
     uint64_t evictions = 0;
     std::list<Shape> list;
     std::unordered_map<TexKey, std::list<Shape>::iterator, TexKeyHash> index;
