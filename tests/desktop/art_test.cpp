@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -506,6 +507,53 @@ TEST(Art, EveryShotAndEffectClipDrawsItsDrawingAndMoves) {
     g.w->step();
   }
   EXPECT_EQ(armatures, static_cast<int>(names.size()));
+}
+
+}  // namespace
+}  // namespace lb::desktop
+
+namespace lb::desktop {
+namespace {
+
+// Three pictures the same size whose clear parts differ, each pushing the one before out of
+// a budget that keeps one texture: a texture made after another was freed (often where it
+// was) is drawn by its own outline of clear texels, as a renderer that never had the others
+// draws it.
+TEST(Art, ATextureMadeWhereAFreedOneWasDrawsByItsOwnClearTexels) {
+  TempDir t;
+  auto bar = [&](const std::string& name, int x, const char* fill) {
+    return t.write(name, std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20" viewBox="0 0 40 20">)") +
+                             "<rect x=\"" + std::to_string(x) + "\" y=\"0\" width=\"10\" height=\"20\" fill=\"" + fill +
+                             "\"/></svg>");
+  };
+  const std::string names[] = {"左", "右", "中"};
+  Small s(Json{{names[0], {{"size", {4, 2}}, {"file", bar("left.svg", 0, "#FF0000")}}},
+               {names[1], {{"size", {4, 2}}, {"file", bar("right.svg", 30, "#0000FF")}}},
+               {names[2], {{"size", {4, 2}}, {"file", bar("middle.svg", 15, "#00FF00")}}}});
+  SpriteRenderer* sprites[3];
+  for (int i = 0; i < 3; ++i) sprites[i] = s.sprite(names[i], {0, 0});
+  auto show = [&](int only) {
+    for (int i = 0; i < 3; ++i) sprites[i]->enabled = i == only;
+  };
+  Target tg;
+  Renderer r(tg.sdl);
+  r.set_software_target(tg.surf);
+  r.set_art_budget(1);
+  const size_t bytes = size_t(tg.surf->pitch) * size_t(tg.surf->h);
+  for (int round = 0; round < 3; ++round)
+    for (int i = 0; i < 3; ++i) {
+      show(i);
+      tg.draw(r, *s.w);
+      EXPECT_EQ(r.art_textures(), 1u);
+      Target fresh;
+      Renderer alone(fresh.sdl);
+      alone.set_software_target(fresh.surf);
+      fresh.draw(alone, *s.w);
+      EXPECT_EQ(std::memcmp(tg.surf->pixels, fresh.surf->pixels, bytes), 0) << names[i] << ", round " << round;
+      // 72 x 36 px centred at (160, 90): each bar over its own quarter.
+      const Rgb want[] = {{255, 0, 0}, {0, 0, 255}, {0, 255, 0}};
+      EXPECT_TRUE(near(tg.at(i == 0 ? 133 : i == 1 ? 187 : 160, 90), want[i], 8)) << names[i];
+    }
 }
 
 }  // namespace

@@ -194,8 +194,14 @@ TEST(SoftQuads, KnowingTheUsedTexelsChangesNothingDrawn) {
   EXPECT_EQ(used.y, 2);
   EXPECT_EQ(used.w, 3);
   EXPECT_EQ(used.h, 3);
-  const SDL_Rect back = unpack_rect(pack_rect(used));
-  EXPECT_TRUE(back.x == 3 && back.y == 2 && back.w == 3 && back.h == 3);
+  const TexelOutline outline = texel_outline(tex);
+  EXPECT_TRUE(outline.used.x == 3 && outline.used.y == 2 && outline.used.w == 3 && outline.used.h == 3);
+  ASSERT_EQ(outline.rows.size(), 6u);
+  for (int y = 0; y < 6; ++y) {
+    const bool used_row = y >= 2 && y < 5;
+    EXPECT_EQ(outline.rows[size_t(y)].first, used_row ? 3 : 0) << "row " << y;
+    EXPECT_EQ(outline.rows[size_t(y)].end, used_row ? 6 : 0) << "row " << y;
+  }
   std::vector<Uint32> clear(4, 0);
   EXPECT_EQ(used_texels({clear.data(), 2, 2, 2}).w, 0) << "all clear";
 
@@ -247,6 +253,71 @@ TEST(SoftQuads, AFlashInTheBlendPassIsTheAdditivePassAfterIt) {
     EXPECT_NE(two, under);
     EXPECT_EQ(one, two) << "flash alpha " << int(c.flash.a);
   }
+}
+
+}  // namespace
+}  // namespace lb::desktop
+
+namespace lb::desktop {
+namespace {
+
+// Rows that skip clear texels by the texture's outline draw what rows reading every texel
+// draw: a texture whose rows start and end clear at different columns, with clear holes,
+// opaque runs and see-through texels, drawn plain, scaled up and down, mirrored, turned,
+// half off the target and under a clip, blended, tinted, flashing and added.
+TEST(SoftQuads, RowsTrimmedByTheOutlineDrawWhatWholeRowsDraw) {
+  constexpr int kW = 11, kH = 9, kPitch = 13;
+  std::vector<Uint32> px(size_t(kH * kPitch), 0xFFFFFFFFu);  // past the width: never drawn
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const int from = (y * 3) % 5, to = kW - (y * 2) % 4;  // ends clear, by row
+      const bool hole = y % 3 == 1 && (x == 5 || x == 6);
+      const Uint32 alpha = x % 4 == 3 ? 0x90u : 0xFFu;
+      px[size_t(y * kPitch + x)] = x < from || x >= to || hole ? 0x00FFFFFFu
+                                                               : alpha << 24 | Uint32(23 * x) << 16 | Uint32(29 * y) << 8 | 0x55u;
+    }
+  px[size_t(8 * kPitch)] = 0x00000000u;
+  for (int x = 0; x < kW; ++x) px[size_t(4 * kPitch + x)] = 0x00123456u;  // a clear row
+  const Pixels tex{px.data(), kW, kH, kPitch};
+  const TexelOutline outline = texel_outline(tex);
+  EXPECT_EQ(outline.rows[4].end, 0) << "a clear row has no span";
+  EXPECT_EQ(outline.rows[0].first, 0);
+  EXPECT_EQ(outline.rows[1].first, 3);
+  EXPECT_EQ(outline.rows[1].end, 9);
+
+  constexpr int kT = 48;
+  std::vector<Uint32> under(size_t(kT * kT));
+  for (size_t i = 0; i < under.size(); ++i) under[i] = 0xFF000000u | Uint32(0x030507u * (i % 37));
+  const SDL_Color white{255, 255, 255, 255}, tint{200, 120, 255, 170};
+  struct Case {
+    const char* name;
+    std::vector<SDL_Vertex> quad;
+    SDL_Rect clip;
+  } cases[] = {
+      {"plain", rect(3, 4, 11, 9), {0, 0, kT, kT}},
+      {"scaled up", rect(2.3f, 1.7f, 37.4f, 29.1f), {0, 0, kT, kT}},
+      {"scaled down", rect(5.2f, 6.1f, 7.3f, 5.6f), {0, 0, kT, kT}},
+      {"mirrored and scaled", rect(1.6f, 3.2f, 31.5f, 26.9f, white, true), {0, 0, kT, kT}},
+      {"turned", quad({20, 1}, {46, 16}, {33, 40}, {7, 25}), {0, 0, kT, kT}},
+      {"turned mirrored", quad({24.5f, 2.2f}, {44.1f, 30.3f}, {21.3f, 45.6f}, {1.7f, 17.5f}, white, true), {0, 0, kT, kT}},
+      {"half off the target", rect(-17.5f, 30.4f, 33.2f, 27.7f), {0, 0, kT, kT}},
+      {"turned half off", quad({-10, 5}, {20, -12}, {35, 14}, {5, 31}), {0, 0, kT, kT}},
+      {"clipped", rect(2.3f, 1.7f, 37.4f, 29.1f, white, true), {9, 7, 17, 13}},
+  };
+  for (const Case& c : cases)
+    for (SDL_Color colour : {white, tint})
+      for (int pass = 0; pass < 3; ++pass) {  // blend, blend with a flash, add
+        std::vector<SDL_Vertex> q = c.quad;
+        for (SDL_Vertex& k : q) k.color = colour;
+        const SDL_BlendMode mode = pass == 2 ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+        const SDL_Color flash{90, 40, 200, 255};
+        const SDL_Color* flashes = pass == 1 ? &flash : nullptr;
+        std::vector<Uint32> whole = under, trimmed = under;
+        draw_textured_quads({whole.data(), kT, kT, kT}, c.clip, tex, q.data(), 1, mode, nullptr, flashes);
+        draw_textured_quads({trimmed.data(), kT, kT, kT}, c.clip, tex, q.data(), 1, mode, outline, flashes);
+        EXPECT_NE(whole, under) << c.name << ": something is drawn";
+        EXPECT_EQ(trimmed, whole) << c.name << ", colour alpha " << int(colour.a) << ", pass " << pass;
+      }
 }
 
 }  // namespace

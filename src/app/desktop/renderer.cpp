@@ -344,6 +344,7 @@ Renderer::Renderer(SDL_Renderer* sdl, std::string font_path) : sdl_(sdl), text_(
   atlas_ = gl_ && (info.max_texture_width == 0 || info.max_texture_width >= kAtlasPx) &&
            (info.max_texture_height == 0 || info.max_texture_height >= kAtlasPx);
   art_.pages = &pages_;
+  shapes_.outlined = art_.outlined = software_;
 }
 
 void Renderer::set_gl_batch(bool on) {
@@ -410,7 +411,19 @@ void Renderer::TextureCache::evict_page(int page) {
 void Renderer::TextureCache::put(const TexKey& key, SDL_Texture* t, int w, int h, SDL_Rect src, int page) {
   size_t b = size_t(w) * size_t(h) * 4;
   make_room(b);
-  list.push_front({key, t, b, src, page});
+  std::unique_ptr<TexelOutline> outline;
+  Uint32 format = 0;
+  int access = 0;
+  void* px = nullptr;
+  int pitch = 0;
+  if (outlined && SDL_QueryTexture(t, &format, &access, nullptr, nullptr) == 0 && format == SDL_PIXELFORMAT_ARGB8888 &&
+      access == SDL_TEXTUREACCESS_STREAMING && SDL_LockTexture(t, nullptr, &px, &pitch) == 0) {
+    outline = std::make_unique<TexelOutline>(texel_outline({static_cast<Uint32*>(px), w, h, pitch / 4}));
+    SDL_UnlockTexture(t);
+  }
+  // Only the software renderer's textures carry their outline; the GL batch keeps its own note there.
+  if (outlined) SDL_SetTextureUserData(t, outline.get());
+  list.push_front({key, t, b, src, page, std::move(outline)});
   if (page >= 0 && pages) ++(*pages)[size_t(page)].live;
   bytes += b;
   index[key] = list.begin();
@@ -812,8 +825,6 @@ SDL_Texture* Renderer::texture_from(SDL_Surface* s) {
   if (t && SDL_LockTexture(t, nullptr, &px, &pitch) == 0) {
     const bool ok = SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_ARGB8888,
                                       px, pitch) == 0;
-    // Where its texels are not clear, so drawing it skips its clear margins unread.
-    if (ok) SDL_SetTextureUserData(t, pack_rect(used_texels({static_cast<Uint32*>(px), s->w, s->h, pitch / 4})));
     SDL_UnlockTexture(t);
     if (ok) return t;
   }
@@ -862,10 +873,12 @@ bool Renderer::draw_batch_in_place() {
   }
   const Pixels dst{static_cast<Uint32*>(target->pixels), target->w, target->h, target->pitch / 4};
   const Pixels tex{static_cast<Uint32*>(tp), tw, th, tpitch / 4};
-  const void* used = SDL_GetTextureUserData(batch_texture_);
-  const SDL_Rect used_rect = used ? unpack_rect(used) : SDL_Rect{0, 0, tw, th};
-  draw_textured_quads(dst, clip, tex, batch_vertices_.data(), int(batch_vertices_.size() / 4), batch_mode_, &used_rect,
-                      batch_flashing_ ? batch_flashes_.data() : nullptr);
+  // A kept texture's outline (its cache entry's, freed with the texture); others are drawn whole.
+  const SDL_Color* flashes = batch_flashing_ ? batch_flashes_.data() : nullptr;
+  const int quads = int(batch_vertices_.size() / 4);
+  if (const auto* outline = static_cast<const TexelOutline*>(SDL_GetTextureUserData(batch_texture_)))
+    draw_textured_quads(dst, clip, tex, batch_vertices_.data(), quads, batch_mode_, *outline, flashes);
+  else draw_textured_quads(dst, clip, tex, batch_vertices_.data(), quads, batch_mode_, nullptr, flashes);
   SDL_UnlockTexture(batch_texture_);
   return true;
 }

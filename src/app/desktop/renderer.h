@@ -19,6 +19,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/desktop/soft_quads.h"
 #include "app/desktop/text.h"
 #include "app/view.h"
 #include "platform/armature_motion.h"
@@ -136,6 +137,9 @@ class Renderer {
     size_t bytes;
     SDL_Rect src{0, 0, 0, 0};  // its texels in an atlas page (w 0: the whole texture)
     int page = -1;             // the atlas page holding it, or -1: a texture of its own
+    // The software renderer's: where the texture's texels are not clear, made from its pixels
+    // when kept and freed with it (the texture's user data points here).
+    std::unique_ptr<TexelOutline> outline;
   };
   // A texture that many small rasterised SVGs share, packed in shelves (rows of the height of
   // their tallest), so the copies of a crowd draw from a few textures: a run of them is one
@@ -154,6 +158,7 @@ class Renderer {
     explicit TextureCache(size_t budget_bytes) : budget(budget_bytes) {}
     TextureCache(const TextureCache&) = delete;
     size_t budget, bytes = 0;
+    bool outlined = false;  // textures it keeps that the software renderer reads get their outline
     uint64_t evictions = 0;
     std::list<Shape> list;
     std::unordered_map<TexKey, std::list<Shape>::iterator, TexKeyHash> index;

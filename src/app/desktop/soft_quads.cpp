@@ -6,6 +6,11 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+// Rows eight pixels at a time on processors with AVX2, chosen when drawing.
+#define LB_SOFT_AVX2 1
+#endif
 
 namespace lb::desktop {
 
@@ -180,12 +185,92 @@ void fill_row4(Uint32* out, int n, const Uint32* texels, int pitch, int tmax_x, 
     fill_row<Add, M, false, Straight, Flash>(out + x, n - x, texels, pitch, tmax_x, tmax_y, u, v, du, dv, m, flash);
   }
 }
+
+#if defined(LB_SOFT_AVX2)
+#define LB_AVX2_FN __attribute__((target("avx2")))
+
+LB_AVX2_FN inline __m256i div255_epi16x(__m256i x) {
+  const __m256i t = _mm256_add_epi16(x, _mm256_set1_epi16(128));
+  return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+}
+
+// draw_two for four pixels (two in each 128-bit half), the same arithmetic lane for lane.
+template <bool Add, Mod M>
+LB_AVX2_FN inline __m256i draw_four(__m256i s, __m256i d, __m256i mod) {
+  if (M != Mod::None) s = div255_epi16x(_mm256_mullo_epi16(s, mod));
+  const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF);
+  const __m256i alpha_lanes = _mm256_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0);
+  if (Add) return _mm256_andnot_si256(alpha_lanes, div255_epi16x(_mm256_mullo_epi16(s, a)));
+  const __m256i ia = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
+  s = _mm256_or_si256(_mm256_andnot_si256(alpha_lanes, s), _mm256_and_si256(alpha_lanes, _mm256_set1_epi16(255)));
+  return div255_epi16x(_mm256_add_epi16(_mm256_mullo_epi16(s, a), _mm256_mullo_epi16(d, ia)));
+}
+
+// fill_row4 eight pixels a step, the texels gathered in one instruction; the rest of the row
+// goes to fill_row4.
+template <bool Add, Mod M, bool Straight, bool Flash>
+LB_AVX2_FN void fill_row8(Uint32* out, int n, const Uint32* texels, int pitch, int tmax_x, int tmax_y, int32_t u,
+                          int32_t v, int32_t du, int32_t dv, const Modulation& m, const Modulation& flash) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i mod = _mm256_broadcastsi128_si256(lanes_of(m)), flash_mod = _mm256_broadcastsi128_si256(lanes_of(flash));
+  const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), pitch8 = _mm256_set1_epi32(pitch);
+  __m256i u8 = _mm256_add_epi32(_mm256_set1_epi32(u), _mm256_mullo_epi32(lane, _mm256_set1_epi32(du)));
+  __m256i v8 = _mm256_add_epi32(_mm256_set1_epi32(v), _mm256_mullo_epi32(lane, _mm256_set1_epi32(dv)));
+  const __m256i ustep = _mm256_set1_epi32(int32_t(uint32_t(du) * 8u)), vstep = _mm256_set1_epi32(int32_t(uint32_t(dv) * 8u));
+  int x = 0;
+  for (; x + 8 <= n; x += 8) {
+    // The texels read one by one: this processor's gather is slower than eight loads.
+    alignas(32) int32_t at[8];
+    __m256i idx = _mm256_srai_epi32(u8, 16);
+    if (!Straight) idx = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(v8, 16), pitch8), idx);
+    u8 = _mm256_add_epi32(u8, ustep);
+    v8 = _mm256_add_epi32(v8, vstep);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(at), idx);
+    const __m256i s = _mm256_setr_epi32(int(texels[at[0]]), int(texels[at[1]]), int(texels[at[2]]), int(texels[at[3]]),
+                                        int(texels[at[4]]), int(texels[at[5]]), int(texels[at[6]]), int(texels[at[7]]));
+    const __m256i alpha = _mm256_srli_epi32(s, 24);
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, zero)) == -1) continue;  // all clear
+    __m256i* to = reinterpret_cast<__m256i*>(out + x);
+    const __m256i s_lo = _mm256_unpacklo_epi8(s, zero), s_hi = _mm256_unpackhi_epi8(s, zero);
+    __m256i r;
+    if (!Add && M == Mod::None && _mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, _mm256_set1_epi32(255))) == -1) {
+      r = s;  // all opaque
+    } else {
+      const __m256i d = _mm256_loadu_si256(to);
+      const __m256i lo = draw_four<Add, M>(s_lo, _mm256_unpacklo_epi8(d, zero), mod);
+      const __m256i hi = draw_four<Add, M>(s_hi, _mm256_unpackhi_epi8(d, zero), mod);
+      r = _mm256_packus_epi16(lo, hi);
+      if (Add) r = _mm256_adds_epu8(d, r);
+    }
+    if (Flash) {
+      const __m256i lo = draw_four<true, Mod::Full>(s_lo, zero, flash_mod);
+      const __m256i hi = draw_four<true, Mod::Full>(s_hi, zero, flash_mod);
+      r = _mm256_adds_epu8(r, _mm256_packus_epi16(lo, hi));
+    }
+    _mm256_storeu_si256(to, r);
+  }
+  if (x < n) {
+    u = int32_t(uint32_t(u) + uint32_t(x) * uint32_t(du));
+    if (!Straight) v = int32_t(uint32_t(v) + uint32_t(x) * uint32_t(dv));
+    fill_row4<Add, M, Straight, Flash>(out + x, n - x, texels, pitch, tmax_x, tmax_y, u, v, du, dv, m, flash);
+  }
+}
+
+bool has_avx2() {
+  static const bool yes = __builtin_cpu_supports("avx2");
+  return yes;
+}
+#endif
 #endif
 
-// Rows whose texels all lie inside the texture: four pixels at a time where the processor can.
+// Rows whose texels all lie inside the texture: eight or four pixels at a time where the
+// processor can.
 template <bool Add, Mod M, bool Straight, bool Flash>
 inline void fill_fast(Uint32* out, int n, const Uint32* texels, int pitch, int tmax_x, int tmax_y, int32_t u, int32_t v,
                       int32_t du, int32_t dv, const Modulation& m, const Modulation& f) {
+#if defined(LB_SOFT_AVX2)
+  if (n >= 8 && has_avx2()) return fill_row8<Add, M, Straight, Flash>(out, n, texels, pitch, tmax_x, tmax_y, u, v, du, dv, m, f);
+#endif
 #if defined(__SSE2__)
   fill_row4<Add, M, Straight, Flash>(out, n, texels, pitch, tmax_x, tmax_y, u, v, du, dv, m, f);
 #else
@@ -209,9 +294,37 @@ void fill_span(Uint32* out, int n, const Pixels& tex, int32_t u, int32_t v, int3
   else fill_row<Add, M, false, false, Flash>(out, n, tex.px, tex.pitch, tmax_x, tmax_y, u, v, du, dv, m, f);
 }
 
+// a / b rounded down, for b > 0.
+inline int64_t floor_div(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+// Narrows a straight row's span of n pixels (one texel row, its first texel at u, stepping
+// by du, every texel inside the texture) to the pixels from its first texel not clear to its
+// last, by the texture's outline; false when none is left. The texels are those the whole
+// span would step to. (Turned rows are left whole: checking their texels one by one against
+// the outline costs more than reading them, four at a time.)
+inline bool trim_to_outline(const TexelSpan& r, int* x0, int* n, int32_t* u, int32_t du) {
+  if (r.first >= r.end) return false;
+  const int64_t f = int64_t(r.first) << 16, e = int64_t(r.end) << 16, u0 = *u;
+  int64_t lo = 0, hi = *n;
+  if (du > 0) {
+    lo = std::max<int64_t>(lo, -floor_div(u0 - f, du));  // u0 + t du >= f
+    hi = std::min<int64_t>(hi, -floor_div(u0 - e, du));  // u0 + t du < e
+  } else if (du < 0) {
+    hi = std::min<int64_t>(hi, floor_div(u0 - f, -int64_t(du)) + 1);  // u0 + t du >= f
+    lo = std::max<int64_t>(lo, floor_div(u0 - e, -int64_t(du)) + 1);  // u0 + t du < e
+  } else if (u0 < f || u0 >= e) {
+    return false;
+  }
+  if (lo >= hi) return false;
+  *u = int32_t(uint32_t(u0) + uint32_t(lo) * uint32_t(du));
+  *x0 += int(lo);
+  *n = int(hi - lo);
+  return true;
+}
+
 template <bool Add, bool Flash>
-void fill_quad(const Pixels& dst, const SDL_Rect& clip, const Pixels& tex, const SDL_Rect& used, const SDL_Vertex* quad,
-               SDL_Color flash_colour) {
+void fill_quad(const Pixels& dst, const SDL_Rect& clip, const Pixels& tex, const SDL_Rect& used, const TexelSpan* rows,
+               const SDL_Vertex* quad, SDL_Color flash_colour) {
   const SDL_Vertex* q = quad;
   // The quad maps the texture affinely: texel = t0 + (p - p0) . gradients, from corners 0, 1 and 3.
   const float e1x = q[1].position.x - q[0].position.x, e1y = q[1].position.y - q[0].position.y;
@@ -289,16 +402,27 @@ void fill_quad(const Pixels& dst, const SDL_Rect& clip, const Pixels& tex, const
     int32_t u = round_int((t0x + px * gux + py * guy) * 65536.0f);
     int32_t v = round_int((t0y + px * gvx + py * gvy) * 65536.0f);
     const int32_t du = round_int(gux * 65536.0f), dv = round_int(gvx * 65536.0f);
-    Uint32* out = dst.px + size_t(y) * size_t(dst.pitch) + x0;
-    if (mod == Mod::Full) fill_span<Add, Mod::Full, Flash>(out, x1 - x0, tex, u, v, du, dv, m, f);
-    else if (mod == Mod::Alpha) fill_span<Add, Mod::Alpha, Flash>(out, x1 - x0, tex, u, v, du, dv, m, f);
-    else fill_span<Add, Mod::None, Flash>(out, x1 - x0, tex, u, v, du, dv, m, f);
+    int x = x0, n = x1 - x0;
+    if (rows && dv == 0 && v >= 0 && (v >> 16) < tex.h) {
+      const int64_t ue = int64_t(u) + int64_t(n - 1) * du;
+      if (std::min<int64_t>(u, ue) >= 0 && std::max<int64_t>(u, ue) < (int64_t(tex.w) << 16) &&
+          !trim_to_outline(rows[v >> 16], &x, &n, &u, du))
+        continue;
+    }
+    Uint32* out = dst.px + size_t(y) * size_t(dst.pitch) + x;
+    if (mod == Mod::Full) fill_span<Add, Mod::Full, Flash>(out, n, tex, u, v, du, dv, m, f);
+    else if (mod == Mod::Alpha) fill_span<Add, Mod::Alpha, Flash>(out, n, tex, u, v, du, dv, m, f);
+    else fill_span<Add, Mod::None, Flash>(out, n, tex, u, v, du, dv, m, f);
   }
 }
 
 }  // namespace
 
-SDL_Rect used_texels(const Pixels& p) {
+SDL_Rect used_texels(const Pixels& p) { return texel_outline(p).used; }
+
+TexelOutline texel_outline(const Pixels& p) {
+  TexelOutline o;
+  o.rows.resize(size_t(std::max(p.h, 0)));
   int x0 = p.w, y0 = p.h, x1 = 0, y1 = 0;
   for (int y = 0; y < p.h; ++y) {
     const Uint32* row = p.px + size_t(y) * size_t(p.pitch);
@@ -306,41 +430,47 @@ SDL_Rect used_texels(const Pixels& p) {
     while (first < p.w && (row[first] >> 24) == 0) ++first;
     if (first == p.w) continue;
     while ((row[last] >> 24) == 0) --last;
+    o.rows[size_t(y)] = {first, last + 1};
     x0 = std::min(x0, first);
     x1 = std::max(x1, last + 1);
     y0 = std::min(y0, y);
     y1 = y + 1;
   }
-  if (x1 <= x0) return {0, 0, 0, 0};
-  return {x0, y0, x1 - x0, y1 - y0};
+  if (x1 > x0) o.used = {x0, y0, x1 - x0, y1 - y0};
+  return o;
 }
 
-// 16 bits a field. An empty rectangle at 0, 0 packs to null, which reads as none given (the
-// whole texture): only a skip is lost. Where a pointer is narrower nothing is packed.
-void* pack_rect(const SDL_Rect& r) {
-  if (sizeof(void*) < 8) return nullptr;
-  const uint64_t b = uint64_t(uint16_t(r.x)) | uint64_t(uint16_t(r.y)) << 16 | uint64_t(uint16_t(r.w)) << 32 |
-                     uint64_t(uint16_t(r.h)) << 48;
-  return reinterpret_cast<void*>(uintptr_t(b));
-}
-SDL_Rect unpack_rect(const void* packed) {
-  const uint64_t b = uint64_t(reinterpret_cast<uintptr_t>(packed));
-  return {int(b & 0xFFFF), int((b >> 16) & 0xFFFF), int((b >> 32) & 0xFFFF), int((b >> 48) & 0xFFFF)};
-}
+namespace {
 
-void draw_textured_quads(const Pixels& dst, const SDL_Rect& clip_in, const Pixels& tex, const SDL_Vertex* v, int quads,
-                         SDL_BlendMode mode, const SDL_Rect* used_texels, const SDL_Color* flashes) {
+void draw_quads(const Pixels& dst, const SDL_Rect& clip_in, const Pixels& tex, const SDL_Vertex* v, int quads,
+                SDL_BlendMode mode, const SDL_Rect& used, const TexelSpan* rows, const SDL_Color* flashes) {
   if (!dst.px || !tex.px || tex.w <= 0 || tex.h <= 0) return;
-  const SDL_Rect used = used_texels ? *used_texels : SDL_Rect{0, 0, tex.w, tex.h};
   SDL_Rect whole{0, 0, dst.w, dst.h}, clip;
   if (!SDL_IntersectRect(&clip_in, &whole, &clip)) return;
   for (int i = 0; i < quads; ++i) {
     const SDL_Color f = flashes ? flashes[i] : SDL_Color{0, 0, 0, 0};
     const bool flash = f.a != 0 && (f.r | f.g | f.b) != 0;
-    if (mode == SDL_BLENDMODE_ADD) fill_quad<true, false>(dst, clip, tex, used, v + 4 * i, f);
-    else if (flash) fill_quad<false, true>(dst, clip, tex, used, v + 4 * i, f);
-    else fill_quad<false, false>(dst, clip, tex, used, v + 4 * i, f);
+    if (mode == SDL_BLENDMODE_ADD) fill_quad<true, false>(dst, clip, tex, used, rows, v + 4 * i, f);
+    else if (flash) fill_quad<false, true>(dst, clip, tex, used, rows, v + 4 * i, f);
+    else fill_quad<false, false>(dst, clip, tex, used, rows, v + 4 * i, f);
   }
+}
+
+}  // namespace
+
+void draw_textured_quads(const Pixels& dst, const SDL_Rect& clip, const Pixels& tex, const SDL_Vertex* v, int quads,
+                         SDL_BlendMode mode, const SDL_Rect* used_texels, const SDL_Color* flashes) {
+  draw_quads(dst, clip, tex, v, quads, mode, used_texels ? *used_texels : SDL_Rect{0, 0, tex.w, tex.h}, nullptr,
+             flashes);
+}
+
+void draw_textured_quads(const Pixels& dst, const SDL_Rect& clip, const Pixels& tex, const SDL_Vertex* v, int quads,
+                         SDL_BlendMode mode, const TexelOutline& outline, const SDL_Color* flashes) {
+  // An outline of other pixels than these is not trusted: only the whole texture is known.
+  if (outline.rows.size() != size_t(std::max(tex.h, 0)))
+    return draw_textured_quads(dst, clip, tex, v, quads, mode, nullptr, flashes);
+  if (outline.used.w <= 0 || outline.used.h <= 0) return;  // all clear: nothing changes
+  draw_quads(dst, clip, tex, v, quads, mode, outline.used, outline.rows.data(), flashes);
 }
 
 }  // namespace lb::desktop

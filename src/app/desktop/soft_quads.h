@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace lb::desktop {
 
@@ -26,10 +27,24 @@ struct Pixels {
 void draw_textured_quads(const Pixels& dst, const SDL_Rect& clip, const Pixels& tex, const SDL_Vertex* v, int quads,
                          SDL_BlendMode mode, const SDL_Rect* used_texels = nullptr, const SDL_Color* flashes = nullptr);
 
-// The smallest rectangle holding every texel of `p` that is not clear (0 x 0 when all are),
-// and the same packed into a pointer's bits and back, to ride on a texture as its user data.
+// The smallest rectangle holding every texel of `p` that is not clear (0 x 0 when all are).
 SDL_Rect used_texels(const Pixels& p);
-void* pack_rect(const SDL_Rect& r);
-SDL_Rect unpack_rect(const void* packed);
+
+// Where a texture's texels are not clear: the rectangle holding them, and each texel row's
+// first such texel and one past its last (0, 0 for a clear row). Made once from a texture's
+// pixels, it lets a quad's rows leave the clear texels round a picture's outline unread.
+struct TexelSpan {
+  int32_t first = 0, end = 0;
+};
+struct TexelOutline {
+  SDL_Rect used{0, 0, 0, 0};
+  std::vector<TexelSpan> rows;
+};
+TexelOutline texel_outline(const Pixels& p);
+
+// draw_textured_quads with the outline of `tex` (made from these very pixels): the same
+// pixels drawn, the clear texels at each row's ends left unread.
+void draw_textured_quads(const Pixels& dst, const SDL_Rect& clip, const Pixels& tex, const SDL_Vertex* v, int quads,
+                         SDL_BlendMode mode, const TexelOutline& outline, const SDL_Color* flashes = nullptr);
 
 }  // namespace lb::desktop
