@@ -928,8 +928,7 @@ void Content::compile_scene(CompiledScene& cs, const std::pair<std::string, Json
   });
 }
 
-void Content::compile_trees(std::vector<ContentError>& template_faults, std::vector<CompiledScene>& scenes,
-                            const std::vector<std::function<void()>>& beside) {
+void Content::compile_trees(std::vector<ContentError>& template_faults, std::vector<CompiledScene>& scenes) {
   struct TemplateWork {
     const std::string* name;
     const RawTemplate* raw;
@@ -948,7 +947,6 @@ void Content::compile_trees(std::vector<ContentError>& template_faults, std::vec
   }
   if (!collector()) {
     // Content built in code throws its first fault as it is found, in one pass.
-    for (auto& job : beside) job();
     Merges merges;
     for (auto& t : todo) templates_[*t.name] = compile_template(*t.name, *t.raw, merges);
     for (size_t i = 0; i < scene_files.size(); ++i) compile_scene(scenes[first_scene + i], *scene_files[i], merges);
@@ -957,19 +955,15 @@ void Content::compile_trees(std::vector<ContentError>& template_faults, std::vec
   // A folder's load compiles on a few threads: no tree's compile changes another's, and each
   // keeps its faults in its own list, put back below in the order of one pass (every template
   // by name, then every scene), so every load lists the same.
-  const size_t trees = scene_files.size() + todo.size(), jobs = beside.size() + trees;
+  const size_t jobs = scene_files.size() + todo.size();
   std::vector<std::exception_ptr> broke(jobs);  // anything but a content fault, thrown after the join
   std::atomic<size_t> next{0};
   const auto work = [&] {
     Merges merges;  // each thread its own: a tree comes out the same whatever was merged before
-    for (size_t k; (k = next++) < jobs;) {
+    for (size_t i; (i = next++) < jobs;) {
       try {
-        // The other parts first, then the scenes: they are the largest, and would otherwise keep
-        // one thread going alone.
-        const size_t i = k - beside.size();
-        if (k < beside.size()) {
-          beside[k]();
-        } else if (i < scene_files.size()) {
+        // The scenes first: they are the largest, and would otherwise keep one thread going alone.
+        if (i < scene_files.size()) {
           compile_scene(scenes[first_scene + i], *scene_files[i], merges);
         } else {
           TemplateWork& t = todo[i - scene_files.size()];
@@ -977,7 +971,7 @@ void Content::compile_trees(std::vector<ContentError>& template_faults, std::vec
           Problems(&t.faults).guard([&] { t.made = compile_template(*t.name, *t.raw, merges); });
         }
       } catch (...) {
-        broke[k] = std::current_exception();
+        broke[i] = std::current_exception();
       }
     }
   };
@@ -987,10 +981,9 @@ void Content::compile_trees(std::vector<ContentError>& template_faults, std::vec
   for (size_t h = 1; h < threads; ++h) helpers.emplace_back(work);
   work();
   for (auto& h : helpers) h.join();
-  const size_t first_template = beside.size() + scene_files.size();
   for (size_t i = 0; i < todo.size(); ++i)
-    if (broke[first_template + i]) std::rethrow_exception(broke[first_template + i]);
-  for (size_t i = 0; i < first_template; ++i)
+    if (broke[scene_files.size() + i]) std::rethrow_exception(broke[scene_files.size() + i]);
+  for (size_t i = 0; i < scene_files.size(); ++i)
     if (broke[i]) std::rethrow_exception(broke[i]);
   for (auto& t : todo) {
     template_faults.insert(template_faults.end(), t.faults.begin(), t.faults.end());
@@ -1162,28 +1155,23 @@ std::shared_ptr<Content> Content::load_impl(const fs::path& dir, std::vector<std
   };
   // The layers first: compiling the trees names them.
   if (fs::exists(dir / "layers.json")) file(p, dir / "layers.json", &Content::add_layers_json);
-  // The pictures, sounds and level data load on a thread of their own while this one reads and
-  // compiles the templates and scenes, and the armatures are read by one of the compiling
-  // threads: none needs another until the trees are checked. Each part lists its own faults;
-  // they are put back in the order of one pass (pictures and sounds, armatures, templates,
-  // scenes and the scene list, level data).
+  // The pictures, sounds, armatures and level data load on a thread of their own while this one
+  // reads and compiles the templates and scenes: neither needs the other until the trees are
+  // checked. Each part lists its own faults; they are put back in the order of one pass
+  // (pictures and sounds, armatures, templates, scenes and the scene list, level data).
   std::vector<ContentError> looks, armatures, levels;
-  const auto part = [&](std::vector<ContentError>& faults, const std::function<void(const Problems&)>& work) {
-    CollectInto into(faults);
-    work(Problems(&faults));
-  };
-  std::atomic<bool> armatures_read{false};
-  const auto read_armatures = [&] {
-    armatures_read = true;
-    part(armatures, [&](const Problems& q) { folder(q, "armatures", &Content::add_armature_json); });
-  };
   std::future<void> rest = std::async(std::launch::async, [&] {
+    const auto part = [&](std::vector<ContentError>& faults, const std::function<void(const Problems&)>& work) {
+      CollectInto into(faults);
+      work(Problems(&faults));
+    };
     part(looks, [&](const Problems& q) {
       // Pictures and clips may be split into one file per family under their folders.
       if (fs::exists(dir / "pictures.json")) file(q, dir / "pictures.json", &Content::add_pictures_json);
       folder(q, "pictures", &Content::add_pictures_json);
       c->load_sounds(dir / "sounds", q);
     });
+    part(armatures, [&](const Problems& q) { folder(q, "armatures", &Content::add_armature_json); });
     part(levels, [&](const Problems& q) {
       for (auto& f : listed.at(dir / "levels")) {
         q.guard([&] {
@@ -1223,8 +1211,7 @@ std::shared_ptr<Content> Content::load_impl(const fs::path& dir, std::vector<std
   }
   std::vector<ContentError> template_faults;
   std::vector<CompiledScene> scenes;
-  p.guard([&] { c->compile_trees(template_faults, scenes, {read_armatures}); });
-  if (!armatures_read) read_armatures();  // the compile stopped before it took them
+  p.guard([&] { c->compile_trees(template_faults, scenes); });
   rest.get();
   for (auto* faults : {&looks, &armatures, &trees, &levels}) found.insert(found.end(), faults->begin(), faults->end());
   c->ahead_ = nullptr;  // every file is in

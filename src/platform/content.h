@@ -222,11 +222,8 @@ class Content {
   };
   // finish() in two halves: compiling needs only the layers and the templates' and scenes' own
   // files, so a folder's load compiles while its pictures, sounds and armatures are still read;
-  // the check then needs everything. Faults keep the order one pass would give them. `beside`
-  // are other parts of the load, each keeping its own faults, taken first by the compiling
-  // threads (so a load's threads stay as many as before).
-  void compile_trees(std::vector<ContentError>& template_faults, std::vector<CompiledScene>& scenes,
-                     const std::vector<std::function<void()>>& beside = {});
+  // the check then needs everything. Faults keep the order one pass would give them.
+  void compile_trees(std::vector<ContentError>& template_faults, std::vector<CompiledScene>& scenes);
   // One template's tree, or one scene's objects, compiled with the merged chains given.
   std::unique_ptr<Template> compile_template(const std::string& name, const RawTemplate& raw, Merges& merges) const;
   void compile_scene(CompiledScene& cs, const std::pair<std::string, Json>& raw, Merges& merges) const;

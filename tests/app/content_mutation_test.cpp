@@ -498,10 +498,10 @@ TEST(ContentMutants, FaultsOfEveryPartKeepTheirOrder) {
   }
 }
 
-// Several files of each part broken at once: the armatures are read by one of the threads that
-// compile the trees, the pictures and level data by another, yet every load lists the faults as
-// one pass through the folder would (pictures, armatures file by file, level data file by file,
-// then the trees), the same on three loads.
+// Several files of each part broken at once: the pictures, armatures and level data are read
+// beside the trees' compile, yet every load lists the faults as one pass through the folder would
+// (pictures, armatures file by file, level data file by file, then the trees), the same on three
+// loads.
 TEST(ContentMutants, FaultsOfManyFilesOfEveryPartComeInOnePassOrder) {
   Scratch scratch("many_parts");
   std::vector<std::string> armatures;
