@@ -498,6 +498,56 @@ TEST(ContentMutants, FaultsOfEveryPartKeepTheirOrder) {
   }
 }
 
+// Several files of each part broken at once: the pictures, armatures and level data are read
+// beside the trees' compile, yet every load lists the faults as one pass through the folder would
+// (pictures, armatures file by file, level data file by file, then the trees), the same on three
+// loads.
+TEST(ContentMutants, FaultsOfManyFilesOfEveryPartComeInOnePassOrder) {
+  Scratch scratch("many_parts");
+  std::vector<std::string> armatures;
+  for (auto& e : fs::directory_iterator(scratch.dir() / "armatures")) armatures.push_back(e.path().filename().string());
+  std::sort(armatures.begin(), armatures.end());
+  ASSERT_GT(armatures.size(), 8u);
+  struct Mutant {
+    std::string rel, key;
+    std::function<void(Json&)> mutate;
+  };
+  const auto first_entry = [](const char* key, Json value) {
+    return [key, value](Json& d) { d.begin()->operator[](key) = value; };
+  };
+  std::vector<Mutant> mutants = {{"pictures/ui.json", "'shape'", first_entry("shape", "hexagon")}};
+  const size_t n = armatures.size();
+  for (size_t i : {size_t(0), n / 3, 2 * n / 3, n - 1})
+    mutants.push_back({"armatures/" + armatures[i], "'duration'", [](Json& d) { d["clips"][0]["duration"] = "long"; }});
+  for (const char* level : {"back_yard", "front_yard", "outskirts"})
+    mutants.push_back({std::string("levels/") + level + ".json", "'最大波数'", first_entry("最大波数", "six")});
+  for (const char* tree : {"templates/almanac.json", "scenes/almanac.json"})
+    mutants.push_back({tree, "'colour': unknown key", [tree](Json& d) {
+                         if (std::string(tree).rfind("scenes/", 0) == 0) d["objects"][0]["colour"] = 1;
+                         else d.begin()->operator[]("colour") = 1;
+                       }});
+  for (auto& m : mutants) {
+    Json doc = scratch.json(m.rel);
+    m.mutate(doc);
+    std::ofstream(scratch.dir() / m.rel, std::ios::binary) << doc.dump(1);
+  }
+  std::vector<std::vector<std::string>> loads(3);
+  for (auto& faults : loads) Content::load_collecting(scratch.dir(), faults);
+  EXPECT_EQ(loads[0], loads[1]);
+  EXPECT_EQ(loads[0], loads[2]);
+  size_t last = 0;
+  for (auto& m : mutants) {
+    const std::string file = (scratch.dir() / m.rel).string() + ": ";
+    auto at = std::find_if(loads[0].begin(), loads[0].end(), [&](const std::string& e) {
+      return e.rfind(file, 0) == 0 && e.find(m.key) != std::string::npos;
+    });
+    ASSERT_NE(at, loads[0].end()) << m.rel << " " << m.key;
+    const size_t i = static_cast<size_t>(at - loads[0].begin());
+    EXPECT_GE(i, last) << m.rel << " listed before the file in front of it";
+    last = i;
+  }
+}
+
 // The templates are compiled on several threads; faults in many of them at once still come in
 // the order of one pass (by template name, each template's own in its keys' order), on every load.
 TEST(ContentMutants, FaultsOfManyTemplatesComeInOnePassOrder) {
