@@ -68,7 +68,7 @@ const Data_单位主属性* Data_卡槽::单位记录() const {
 
 std::string Data_卡槽::卡标签() const {
   const Data_单位主属性* r = 单位记录();
-  return r ? r->标签 : std::string();
+  return r ? r->标签.str() : std::string();
 }
 
 bool Data_卡槽::钱不够() const {

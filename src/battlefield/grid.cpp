@@ -209,7 +209,7 @@ bool Data_地图格子::条件判断(Data_卡槽* data) {
   }
 
   const Data_单位主属性* 记录 = 卡.单位记录();
-  const std::string 卡标签 = 记录 ? 记录->标签 : std::string();
+  const std::string 卡标签 = 记录 ? 记录->标签.str() : std::string();
   const Vec2 c = transform().position().xy();
 
   if (卡标签 == "侍卫菇") {

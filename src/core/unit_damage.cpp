@@ -28,12 +28,16 @@ const FieldInfo* 双倍抗性字段(const TypeInfo& t) {
   static std::vector<const FieldInfo*> found;  // by type index
   static std::vector<bool> known;
   if (t.index >= known.size()) {
-    known.resize(t.index + 1, false);
-    found.resize(t.index + 1, nullptr);
+    // Room for every type at the first sighting (all are registered before a battle), so
+    // later types met mid-battle find their place made.
+    const size_t n = std::max(t.index + 1, TypeRegistry::all().size());
+    known.resize(n, false);
+    found.resize(n, nullptr);
   }
   if (!known[t.index]) {
     known[t.index] = true;
-    found[t.index] = t.field("特性_双倍抗性");
+    static const std::string name = "特性_双倍抗性";  // past the short-string size: made once
+    found[t.index] = t.field(name);
   }
   return found[t.index];
 }

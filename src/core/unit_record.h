@@ -27,7 +27,7 @@ class Data_单位主属性 : public Component {
   bool 无尽创建 = false;
   bool 铲除 = false;
   Vec2 初始位置{0, 0};
-  std::string 标签;
+  ResName 标签;  // the kind's name: shared with the template, never copied as text
   std::string 种族;
   bool 绿卡 = true;
 

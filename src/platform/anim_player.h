@@ -79,6 +79,9 @@ using AnimEventList = std::vector<AnimEvent, PoolAllocator<AnimEvent>>;
 class AnimPlayer {
  public:
   explicit AnimPlayer(const ArmatureDef* def);
+  // From the block lists: an armature made when no ended one left its player meets no heap.
+  static void* operator new(std::size_t n) { return BlockPool::take(n); }
+  static void operator delete(void* p, std::size_t n) noexcept { BlockPool::give(p, n); }
   // As new for another armature, keeping the slot list's buffer.
   void reset(const ArmatureDef* def);
 

@@ -19,7 +19,7 @@ void Armature::reflect(TypeBuilder& b) {
 // Units, shots and effects carry armatures and come and go all through a battle.
 struct Armature::Kept {
   std::unique_ptr<AnimPlayer> player;
-  std::vector<Listener> listeners;
+  std::vector<Listener, PoolAllocator<Listener>> listeners;
   AnimEventList events, delivering;
 };
 
@@ -38,6 +38,8 @@ Armature::~Armature() {
   listeners_.clear();
   events_.clear();
   delivering_.clear();
+  // Room for all at once: the list never grows in a steady frame.
+  if (t_kept->capacity() == 0) t_kept->reserve(kMaxKept);
   t_kept->push_back(Kept{std::move(player_), std::move(listeners_), std::move(events_), std::move(delivering_)});
 }
 

@@ -60,7 +60,7 @@ class Armature : public Component {
     AnimListener fn;
   };
   std::unique_ptr<AnimPlayer> player_;
-  std::vector<Listener> listeners_;
+  std::vector<Listener, PoolAllocator<Listener>> listeners_;
   AnimEventList events_, delivering_;
   // The renderers below, gathered again only when the subtree changes.
   std::vector<SpriteRenderer*> sprites_;

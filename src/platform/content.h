@@ -31,7 +31,7 @@ struct ComponentSpec {
 
 // One object of a template or scene tree, after `extends` has been merged.
 struct TemplateNode {
-  std::string name;
+  ResName name;  // kept once, so each copy's objects take it without a string
   std::string tag = "Untagged";
   std::string layer;  // a layer name or number; empty = 0
   bool active = true;

@@ -58,7 +58,7 @@ Transform& Component::transform() const { return object_->transform(); }
 
 // ---- Object ----
 
-Object::Object(World& world, std::string name) : world_(world), name_(std::move(name)), transform_(*this) {
+Object::Object(World& world, ResName name) : world_(world), name_(name), transform_(*this) {
   slot_ = HandleTable::acquire();
   gen_ = HandleTable::generation(slot_);
 }

@@ -9,6 +9,7 @@
 #include "platform/math.h"
 #include "platform/ref.h"
 #include "platform/reflect.h"
+#include "platform/res_name.h"
 
 namespace lb {
 
@@ -130,7 +131,7 @@ using ColliderPtrList = std::vector<BoxCollider*, PoolAllocator<BoxCollider*>>;
 
 class Object {
  public:
-  Object(World& world, std::string name);
+  Object(World& world, ResName name);
   ~Object();
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
@@ -138,8 +139,10 @@ class Object {
   static void operator delete(void* p, std::size_t n) noexcept { BlockPool::give(p, n); }
 
   World& world() const { return world_; }
-  const std::string& name() const { return name_; }
-  void set_name(std::string n) { name_ = std::move(n); }
+  // Names are kept once for the program (a template's names are few and repeat), so
+  // making or renaming an object copies a pointer and the text stays put.
+  const std::string& name() const { return name_.str(); }
+  void set_name(std::string_view n) { name_ = ResName(n); }
   const std::string& tag() const { return tag_; }
   void set_tag(std::string_view t);
   int layer() const { return layer_; }
@@ -234,7 +237,7 @@ class Object {
   }
 
   World& world_;
-  std::string name_;
+  ResName name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool active_ = true;

@@ -260,7 +260,7 @@ struct is_guarded<Guarded<T, O>> : std::true_type {};
 
 template <class T>
 constexpr bool is_scalar_field =
-    std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, std::string> ||
+    std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, std::string> || std::is_same_v<T, ResName> ||
     std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3> || std::is_same_v<T, Color>;
 
 template <class... A, size_t... I>
@@ -425,6 +425,19 @@ struct FieldTraits<std::string> {
   }
   static Json write(const std::string& v) { return v; }
   static void hash(const std::string& v, Hasher& h) { h.str(v); }
+};
+
+// A text kept once for the program: reads, writes and hashes as the same string, but each
+// copy of a template takes it without making one.
+template <>
+struct FieldTraits<ResName> {
+  static const char* type_name() { return "string"; }
+  static void read(ResName& out, const Json& j, LoadContext& ctx) {
+    if (!j.is_string()) content_fail(ctx, "expected a string");
+    out = ResName(j.get_ref<const std::string&>());
+  }
+  static Json write(const ResName& v) { return v.str(); }
+  static void hash(const ResName& v, Hasher& h) { h.str(v.str()); }
 };
 
 template <class V, size_t N>

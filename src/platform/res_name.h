@@ -3,6 +3,7 @@
 // template's copy that names clips, pictures or armatures makes no string. Names are
 // few (those the content and the code use) and live as long as the program.
 #include <cstddef>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,8 @@ class ResName {
   friend bool operator==(const ResName& a, const std::string& b) { return *a.s_ == b; }
   friend bool operator==(const ResName& a, const char* b) { return *a.s_ == std::string_view(b); }
   friend auto operator<=>(const ResName& a, const ResName& b) { return *a.s_ <=> *b.s_; }
+
+  friend std::ostream& operator<<(std::ostream& os, const ResName& n) { return os << *n.s_; }
 
   friend std::string operator+(const std::string& a, const ResName& b) { return a + *b.s_; }
   friend std::string operator+(std::string&& a, const ResName& b) { return std::move(a) + *b.s_; }

@@ -6,6 +6,7 @@
 
 #include "platform/math.h"
 #include "platform/ref.h"
+#include "platform/res_name.h"
 
 namespace lb {
 
@@ -27,6 +28,9 @@ T value_as(const Value& v) {
     else return static_cast<D>(n);
   } else if constexpr (std::is_same_v<D, std::string>) {
     if (auto* s = std::get_if<std::string>(&v)) return *s;
+    return {};
+  } else if constexpr (std::is_same_v<D, ResName>) {
+    if (auto* s = std::get_if<std::string>(&v)) return ResName(*s);
     return {};
   } else if constexpr (std::is_same_v<D, ObjectRef>) {
     if (auto* r = std::get_if<ObjectRef>(&v)) return *r;

@@ -54,19 +54,8 @@ const Content& World::content() const { return *content_; }
 
 // ---- objects ----
 
-Object* World::new_object(std::string_view name, Object* parent) {
-  std::string kept;
-  if (name.size() > 15) {  // shorter names live inside the string
-    if (!spare_names_.empty()) {
-      kept = std::move(spare_names_.back());
-      spare_names_.pop_back();
-    }
-    // A name's buffer has room for most names, so a kept one serves any object made later.
-    constexpr size_t kNameRoom = 63;
-    if (kept.capacity() < name.size()) kept.reserve(std::max(name.size(), kNameRoom));
-  }
-  kept.assign(name);
-  auto* o = new Object(*this, std::move(kept));
+Object* World::new_object(ResName name, Object* parent) {
+  auto* o = new Object(*this, name);
   if (!spare_components_.empty()) {
     o->components_ = std::move(spare_components_.back());
     spare_components_.pop_back();
@@ -87,7 +76,7 @@ Object* World::new_object(std::string_view name, Object* parent) {
   return o;
 }
 
-Object* World::create(std::string_view name, Object* parent) { return new_object(name, parent); }
+Object* World::create(ResName name, Object* parent) { return new_object(name, parent); }
 
 void World::free_object(Object* o) {
   // Its components go first, in order, as the object's own end would take them.
@@ -95,7 +84,6 @@ void World::free_object(Object* o) {
   o->children_.clear();
   // Buffers worth keeping, up to a bound (a scene torn down frees thousands at once).
   constexpr size_t kMaxSpares = 4096;
-  if (o->name_.capacity() > 15 && spare_names_.size() < kMaxSpares) spare_names_.push_back(std::move(o->name_));
   if (o->components_.capacity() && spare_components_.size() < kMaxSpares)
     spare_components_.push_back(std::move(o->components_));
   if (o->children_.capacity() && spare_children_.size() < kMaxSpares) spare_children_.push_back(std::move(o->children_));
@@ -658,7 +646,7 @@ uint64_t World::state_hash() const {
   for (auto* o : objects_) {
     if (!o || o->destroyed_) continue;
     h.pod(o->serial_);
-    h.str(o->name_);
+    h.str(o->name_.str());
     h.str(o->tag_);
     h.pod(o->layer_);
     h.pod(o->active_);

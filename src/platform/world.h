@@ -81,7 +81,7 @@ class World {
   static World* current() { return current_; }
 
   // ---- objects ----
-  Object* create(std::string_view name, Object* parent = nullptr);
+  Object* create(ResName name, Object* parent = nullptr);
   // Builds the template's tree, applies its values, resolves references, wakes it.
   // With a parent the position is local to it (UI frames laid out under a bar), else
   // world. An empty template creates nothing and returns null.
@@ -221,7 +221,7 @@ class World {
     double due;
   };
 
-  Object* new_object(std::string_view name, Object* parent);
+  Object* new_object(ResName name, Object* parent);
   // Deletes a destroyed object, keeping its name's and lists' buffers for the next one.
   void free_object(Object* o);
   void on_component_attached(Component* c);
@@ -281,7 +281,6 @@ class World {
   std::vector<ObjectRef> destroy_now_;
   std::vector<Object*> doomed_;  // destroy_now's copies of children lists, one stretch per depth
   // Buffers of freed objects, handed to new ones: a steady frame's objects grow no lists.
-  std::vector<std::string> spare_names_;
   std::vector<ComponentList> spare_components_;
   std::vector<ObjectList> spare_children_;
   std::vector<ColliderPtrList> spare_colliders_;

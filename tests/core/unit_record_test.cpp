@@ -70,6 +70,36 @@ TEST(单位记录字段, 全部字段可由模板设置且计入世界哈希) {
   EXPECT_NE(w.state_hash(), before);
 }
 
+// The kind's name is shared with the template, not copied: a copy that takes another (by hand
+// or by field name) leaves the template and the other copies theirs, and it hashes, reads and
+// writes as the same text a string field would.
+TEST(单位记录字段, 标签改在副本上不动模板且同文本计入哈希) {
+  auto c = Content::empty();
+  c->add_templates_json("t.json", Json::parse(R"({"Obj_U": {"components": {"Data_单位主属性": {
+      "标签": "救生圈塑料盆僵尸"}}}})"));
+  c->finish();
+  const auto* p = c->find_template("Obj_U")->prototype<Data_单位主属性>();
+  WorldOptions o;
+  o.content = c;
+  World w(o);
+  auto* a = w.instantiate("Obj_U", {})->get<Data_单位主属性>();
+  auto* b = w.instantiate("Obj_U", {})->get<Data_单位主属性>();
+  const FieldInfo* f = Data_单位主属性::static_type().field("标签");
+  ASSERT_TRUE(f);
+  EXPECT_TRUE(f->set(*a, Value(std::string("另一个名字很长的单位标签"))));
+  b->标签 = "宅宅萝卜";
+  EXPECT_EQ(a->标签, "另一个名字很长的单位标签");
+  EXPECT_EQ(value_as<std::string>(f->get(*a)), "另一个名字很长的单位标签");
+  EXPECT_EQ(b->标签, "宅宅萝卜");
+  EXPECT_EQ(p->标签, "救生圈塑料盆僵尸");
+  EXPECT_EQ(w.instantiate("Obj_U", {})->get<Data_单位主属性>()->标签, "救生圈塑料盆僵尸");
+  EXPECT_EQ(f->write(*a), Json("另一个名字很长的单位标签"));
+  Hasher as_field, as_text;
+  f->hash(*a, as_field);
+  FieldTraits<std::string>::hash("另一个名字很长的单位标签", as_text);
+  EXPECT_EQ(as_field.value(), as_text.value());
+}
+
 // ---- status receiver ----
 
 class 状态接收 : public 单位夹具 {};

@@ -2,7 +2,11 @@
 // delayed and repeating calls, destruction order and scene loading.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 
 #include "platform/content.h"
 #include "platform/physics.h"
@@ -345,6 +349,92 @@ TEST(Content, CopiesMadeOverEndedOnesStartAsNew) {
   EXPECT_EQ(plain->tag(), "Untagged");
   EXPECT_TRUE(plain->children().empty());
   EXPECT_TRUE(plain->components().empty());
+}
+
+// Names are kept once for the program and objects hold them: a renamed object is found by
+// its new name only, copies of its template keep theirs, and a name built in a temporary
+// outlives it.
+TEST(Content, RenamedObjectsAreFoundByTheirNewNameOnly) {
+  auto c = content_with(R"({"Obj_一个名字很长的改名模板": {"children": [
+      {"name": "一个名字很长的手臂部件", "children": [{"name": "Hand"}]}, {"name": "Leg"}]}})");
+  WorldOptions o;
+  o.content = c;
+  World w(o);
+  Object* a = w.instantiate("Obj_一个名字很长的改名模板", {});
+  Object* b = w.instantiate("Obj_一个名字很长的改名模板", {});
+  ASSERT_TRUE(a && b);
+  Object* arm = a->find_child("一个名字很长的手臂部件");
+  ASSERT_TRUE(arm);
+  {
+    std::string built = std::string("改过的") + arm->name() + std::to_string(7);
+    arm->set_name(built);
+    built.assign(60, 'x');  // the name must not be this buffer
+  }
+  const std::string renamed = "改过的一个名字很长的手臂部件7";
+  EXPECT_EQ(arm->name(), renamed);
+  EXPECT_EQ(a->find_child(renamed + "/Hand"), arm->children()[0]);
+  EXPECT_EQ(a->find_child("一个名字很长的手臂部件"), nullptr);
+  EXPECT_TRUE(b->find_child("一个名字很长的手臂部件/Hand"));
+  EXPECT_EQ(b->find_child(renamed), nullptr);
+  a->set_name("一个改过名字的很长的根对象");
+  EXPECT_EQ(w.find("一个改过名字的很长的根对象/" + renamed), arm);
+  EXPECT_EQ(w.find("Obj_一个名字很长的改名模板/" + renamed), nullptr);
+  EXPECT_EQ(w.find("Obj_一个名字很长的改名模板/Leg"), b->find_child("Leg"));
+  // Made after, over what the renamed ones leave, a copy has its template's names.
+  w.destroy(a);
+  w.step();
+  Object* d = w.instantiate("Obj_一个名字很长的改名模板", {});
+  EXPECT_EQ(d->name(), "Obj_一个名字很长的改名模板");
+  EXPECT_TRUE(d->find_child("一个名字很长的手臂部件/Hand"));
+  // The name is part of the state: the same tree under another name hashes apart.
+  World w2(o), w3(o);
+  w2.instantiate("Obj_一个名字很长的改名模板", {});
+  w3.instantiate("Obj_一个名字很长的改名模板", {})->set_name("别的");
+  EXPECT_NE(w2.state_hash(), w3.state_hash());
+}
+
+// A folder's templates compile on several threads, each naming the objects of its trees; every
+// copy made after carries its own template's names, shared ones and its own.
+TEST(Content, NamesFromTemplatesCompiledOnSeveralThreadsStayRight) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("lb_names_" + std::to_string(::getpid()));
+  fs::create_directories(dir / "templates");
+  const auto name = [](int i) { return "Obj_一个名字很长的模板_" + std::to_string(i); };
+  const auto own = [](int i) { return "只属于这个模板的很长的部件_" + std::to_string(i); };
+  constexpr int kTemplates = 48;
+  for (int f = 0; f < 4; ++f) {
+    Json file = Json::object();
+    for (int i = f; i < kTemplates; i += 4)
+      file[name(i)] = Json::parse(R"({"children": [{"name": "大家都有的很长的部件名字", "children": [{"name": ")" +
+                                  own(i) + R"("}]}]})");
+    std::ofstream(dir / "templates" / ("t" + std::to_string(f) + ".json")) << file.dump();
+  }
+  std::shared_ptr<const Content> c;
+  std::string fault;
+  try {
+    c = Content::load(dir);
+  } catch (const std::exception& e) {
+    fault = e.what();
+  }
+  fs::remove_all(dir);
+  ASSERT_TRUE(c) << fault;
+  WorldOptions o;
+  o.content = c;
+  World w(o);
+  for (int round = 0; round < 2; ++round) {  // the second over the first's blocks
+    std::vector<Object*> made;
+    for (int i = 0; i < kTemplates; ++i) {
+      Object* x = w.instantiate(name(i), {});
+      ASSERT_TRUE(x) << name(i);
+      EXPECT_EQ(x->name(), name(i));
+      ASSERT_EQ(x->children().size(), 1u);
+      EXPECT_EQ(x->children()[0]->name(), "大家都有的很长的部件名字");
+      EXPECT_TRUE(x->find_child("大家都有的很长的部件名字/" + own(i))) << name(i);
+      made.push_back(x);
+    }
+    for (Object* x : made) w.destroy(x);
+    w.step();
+  }
 }
 
 // A unit's sound list and clip, read from its template; the names are kept once for the
