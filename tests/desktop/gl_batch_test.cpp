@@ -14,6 +14,7 @@
 
 #include "sanitizer_sample.h"
 #include "app/desktop/renderer.h"
+#include "desktop/small_world.h"
 #include "platform/content.h"
 #include "platform/render.h"
 #include "platform/ui.h"
@@ -57,9 +58,7 @@ struct Shot {
   int channel(int x, int y, int shift) const { return int((at(x, y) >> shift) & 255); }
 };
 
-struct Scene {
-  std::shared_ptr<Content> content = Content::empty();
-  std::unique_ptr<World> w;
+struct Scene : SmallWorld {
   Scene() {
     content->add_pictures_json("pictures.json", Json::parse(R"({
       "红": {"shape": "rect", "color": [1, 0, 0], "size": [2, 2]},
@@ -69,34 +68,7 @@ struct Scene {
       "圆": {"shape": "ellipse", "color": [0, 1, 0], "size": [2, 2]},
       "三": {"shape": "triangle", "color": [0.2, 0.9, 0.4], "size": [3, 3]}
     })"));
-    content->finish();
-    WorldOptions o;
-    o.content = content;
-    o.screen_w = kW;
-    o.screen_h = kH;
-    w = std::make_unique<World>(o);
-    w->create("Main Camera")->add_component<Camera>();
-  }
-  SpriteRenderer* sprite(const std::string& picture, Vec3 pos, int order = 0) {
-    Object* o = w->create(picture);
-    o->transform().set_position(pos);
-    auto* s = o->add_component<SpriteRenderer>();
-    s->picture = PictureRef{picture, content->find_picture(picture)};
-    s->sorting_order = order;
-    return s;
-  }
-  Object* canvas() {
-    Object* o = w->create("Canvas");
-    o->add_component<Canvas>()->reference_height = kH;  // one canvas unit = one pixel
-    return o;
-  }
-  template <class T>
-  T* widget(Object* parent, Vec2 canvas_pos, Vec2 size) {
-    Object* o = w->create("W", parent);
-    o->transform().set_position(canvas_pos);
-    T* t = o->add_component<T>();
-    t->size = size;
-    return t;
+    open(kW, kH);
   }
 };
 

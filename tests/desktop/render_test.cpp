@@ -15,6 +15,7 @@
 
 #include "app/desktop/renderer.h"
 #include "desktop/pixels.h"
+#include "desktop/small_world.h"
 #include "app/desktop/text.h"
 #include "app/sim.h"
 #include "platform/armature.h"
@@ -33,11 +34,7 @@ constexpr float kPpu = 18;
 
 const Rgb kBg{51, 77, 51};  // the camera's default background (0.2, 0.3, 0.2)
 
-struct Fixture {
-  std::shared_ptr<Content> content = Content::empty();
-  std::unique_ptr<World> w;
-  Camera* camera = nullptr;
-
+struct Fixture : SmallWorld {
   explicit Fixture(const Json& more_pictures = Json::object()) {
     if (!more_pictures.empty()) content->add_pictures_json("more.json", more_pictures);
     content->add_pictures_json("pictures.json", Json::parse(R"({
@@ -59,36 +56,9 @@ struct Fixture {
       ],
       "clips": [{"name": "idle", "duration": 1, "play_count": 0}]
     })"));
-    content->finish();
-    WorldOptions o;
-    o.content = content;
-    o.screen_w = kW;
-    o.screen_h = kH;
-    w = std::make_unique<World>(o);
-    camera = w->create("Main Camera")->add_component<Camera>();
+    open(kW, kH);
   }
 
-  SpriteRenderer* sprite(const std::string& picture, Vec3 pos, int order = 0, Object* parent = nullptr) {
-    Object* o = w->create(picture, parent);
-    o->transform().set_position(pos);
-    auto* s = o->add_component<SpriteRenderer>();
-    s->picture = PictureRef{picture, content->find_picture(picture)};
-    s->sorting_order = order;
-    return s;
-  }
-  Object* canvas() {
-    Object* o = w->create("Canvas");
-    o->add_component<Canvas>()->reference_height = kH;  // one canvas unit = one pixel
-    return o;
-  }
-  template <class T>
-  T* widget(Object* parent, Vec2 canvas_pos, Vec2 size) {
-    Object* o = w->create("W", parent);
-    o->transform().set_position(canvas_pos);
-    T* t = o->add_component<T>();
-    t->size = size;
-    return t;
-  }
   static Vec2 screen(Vec2 world) { return {kW / 2 + world.x * kPpu, kH / 2 - world.y * kPpu}; }
   Frame render() { return Frame(render_offscreen(*w)); }
   // Drawn by a software renderer not told its surface, so every quad goes through SDL's geometry.
