@@ -152,23 +152,9 @@ class Mannger_游戏管理器 : public Component {
   }
   template <class F>
   void 单位集_收集到(const int* 行集, size_t 行数, F&& 判断, std::vector<Data_单位主属性*>& out);
-  // The same for a test that refuses every unit not of camp `阵营` and changes no camp:
-  // for camp 1 or 2 only that camp's lists are walked (in the whole row's order, so the
-  // result is the same), for any other camp the whole rows.
-  template <class F>
-  借用单位表 单位集_收集阵营(std::initializer_list<int> 行集, int 阵营, F&& 判断) {
-    借用单位表 out;
-    单位集_收集按行(行集.begin(), 行集.size(), 判断, out.表(), [&](int 行, auto&& 取) {
-      if (const 阵营单位集* 表 = 阵营集_获取(行, 阵营)) {
-        遍历阵营集(*表, 取);
-      } else if (const 单位集* list = 单位集_获取(行)) {
-        遍历单位集(*list, 取);
-      }
-    });
-    return out;
-  }
   // The same for a test that refuses every unit of camp `阵营` and changes no camp: for
-  // camp 1 or 2 a row holding those two camps alone is read in the other camp's list.
+  // camp 1 or 2 a row holding those two camps alone is read in the other camp's list (in
+  // the whole row's order, so the result is the same); any other row is read whole.
   template <class F>
   借用单位表 单位集_收集敌方(std::initializer_list<int> 行集, int 阵营, F&& 判断) {
     借用单位表 out;

@@ -210,10 +210,10 @@ TEST(RowRegistry, GatherTakesEachLiveUnitOnceInRowOrder) {
   EXPECT_EQ((*f.m->单位集_获取(3)).size(), 4u) << "the lists themselves are left as they are";
 }
 
-// A gather by camp reads one camp's lists: over rows of both camps and a third, with
-// stale and repeated entries and a unit charmed after it joined, it takes what the whole
-// rows' gather takes with the same test, in the same order.
-TEST(RowRegistry, GatherByCampTakesWhatTheWholeRowsGive) {
+// A gather of enemies reads the other camp's lists: over rows of both camps and a third,
+// with stale and repeated entries and a unit charmed after it joined, it takes what the
+// whole rows' gather takes with the same test, in the same order.
+TEST(RowRegistry, GatherOfEnemiesTakesWhatTheWholeRowsGive) {
   场地 f;
   std::vector<Data_单位主属性*> u;
   for (int camp : {2, 1, 2, 3, 1, 2, 1}) {
@@ -236,19 +236,15 @@ TEST(RowRegistry, GatherByCampTakesWhatTheWholeRowsGive) {
   };
   for (const 用例& c : {用例{1, {3, 4, 2}}, 用例{2, {3, 4, 2}}, 用例{1, {4, 3}}, 用例{2, {2, 4}}, 用例{3, {3, 4}},
                         用例{1, {0, 7, 4}}}) {
-    auto 同阵营 = [&](Data_单位主属性* d) { return d->判断_阵营 == c.阵营 && d != u[4]; };
-    const V 全行 = f.m->单位集_收集(c.行, 同阵营).表();
-    EXPECT_FALSE(全行.empty()) << c.阵营;
-    EXPECT_EQ(f.m->单位集_收集阵营(c.行, c.阵营, 同阵营).表(), 全行) << "camp " << c.阵营;
     auto 敌方 = [&](Data_单位主属性* d) { return d->判断_阵营 != c.阵营 && d != u[4]; };
-    EXPECT_EQ(f.m->单位集_收集敌方(c.行, c.阵营, 敌方).表(), f.m->单位集_收集(c.行, 敌方).表()) << "camp " << c.阵营;
+    const V 全行 = f.m->单位集_收集(c.行, 敌方).表();
+    EXPECT_FALSE(全行.empty()) << c.阵营;
+    EXPECT_EQ(f.m->单位集_收集敌方(c.行, c.阵营, 敌方).表(), 全行) << "camp " << c.阵营;
   }
   // Row 3 holds a third camp, so the whole row is read; row 2 does not: camp 1's list alone.
   EXPECT_EQ(f.m->单位集_收集敌方({3}, 2, [](Data_单位主属性*) { return true; }).表(),
             (V{u[0], u[1], u[2], u[3], u[4], u[5]}));
   EXPECT_EQ(f.m->单位集_收集敌方({2}, 2, [](Data_单位主属性*) { return true; }).表(), (V{u[6]}));
-  EXPECT_EQ(f.m->单位集_收集阵营({3, 4}, 1, [](Data_单位主属性*) { return true; }).表(), (V{u[1], u[2], u[4], u[6]}))
-      << "only the camp's own units are walked";
 }
 
 TEST(RowRegistry, GatherInsideAnotherGathersTestTakesEachUnitOnceInBoth) {

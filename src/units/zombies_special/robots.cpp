@@ -184,8 +184,7 @@ bool AI_Z科技护盾机器人ai::判断_目标判断_亡语(Data_单位主属�
 }
 
 void AI_Z科技护盾机器人ai::护盾馈赠() {
-  // Its test takes allies alone.
-  for (Data_单位主属性* u : 本行同阵营收集([this](Data_单位主属性* c) { return 判断_目标判断_亡语(c); })) {
+  for (Data_单位主属性* u : 本行收集([this](Data_单位主属性* c) { return 判断_目标判断_亡语(c); })) {
     // One visual per ally: one already shielded only has its time renewed.
     if (u->状态_Z护盾 <= 0)
       if (Object* fx = 状态特效_创建(world(), 物体_护盾, *u, 0)) {
