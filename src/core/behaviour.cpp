@@ -45,8 +45,6 @@ void AI_单位行为::reflect(TypeBuilder& b) {
 
 // ---- helpers ----
 
-Data_单位主属性* AI_单位行为::记录() const { return Data_主属性.get(); }
-
 Armature* AI_单位行为::骨架() const {
   if (auto* d = 记录())
     if (auto* a = d->Data_Arm.get()) return a;

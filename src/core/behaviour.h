@@ -288,7 +288,7 @@ class AI_单位行为 : public Component {
   float 规则时间缩放(时间缩放规则 规则, float r) const;
 
   // ---- helpers for the units ----
-  Data_单位主属性* 记录() const;
+  Data_单位主属性* 记录() const { return Data_主属性.get(); }
   Armature* 骨架() const;
   float 游戏速度() const;
   float 游戏帧时间() const;  // frame time × game speed

@@ -53,6 +53,19 @@ inline 阵营单位集::const_iterator 阵营项_序后(const 阵营单位集& �
   return std::upper_bound(表.begin(), 表.end(), 序, [](uint64_t s, const 阵营项& e) { return s < e.序; });
 }
 
+// Visits the live entries of one camp's row list by index, as 遍历单位集 does the whole
+// list's; should a visitor move entries before the current one (a unit changing camp), the
+// walk goes on after the current entry's number.
+template <class F>
+void 遍历阵营集(const 阵营单位集& 表, F&& fn) {
+  for (size_t j = 0; j < 表.size();) {
+    const uint64_t 序 = 表[j].序;
+    if (Data_单位主属性* d = 表[j].单位.get()) fn(d);
+    if (j < 表.size() && 表[j].序 == 序) ++j;
+    else j = static_cast<size_t>(阵营项_序后(表, 序) - 表.begin());
+  }
+}
+
 // The camps that have lists of their own; the entries of any other camp share one list.
 constexpr int 阵营_他 = 0;
 inline int 阵营表号(int 阵营) { return 阵营 == 1 || 阵营 == 2 ? 阵营 : 阵营_他; }
@@ -139,6 +152,22 @@ class Mannger_游戏管理器 : public Component {
   }
   template <class F>
   void 单位集_收集到(const int* 行集, size_t 行数, F&& 判断, std::vector<Data_单位主属性*>& out);
+  // The same for a test that refuses every unit of camp `阵营` and changes no camp: for
+  // camp 1 or 2 a row holding those two camps alone is read in the other camp's list (in
+  // the whole row's order, so the result is the same); any other row is read whole.
+  template <class F>
+  借用单位表 单位集_收集敌方(std::initializer_list<int> 行集, int 阵营, F&& 判断) {
+    借用单位表 out;
+    单位集_收集按行(行集.begin(), 行集.size(), 判断, out.表(), [&](int 行, auto&& 取) {
+      const 阵营单位集* 表 = 阵营表号(阵营) == 阵营_他 || 行有他阵营(行) ? nullptr : 阵营集_获取(行, 3 - 阵营);
+      if (表) {
+        遍历阵营集(*表, 取);
+      } else if (const 单位集* list = 单位集_获取(行)) {
+        遍历单位集(*list, 取);
+      }
+    });
+    return out;
+  }
   bool 判断_目标判断_魔法书叶(const Data_单位主属性* data) const;
 
   // Frame time in game time: dt × game speed.
@@ -161,6 +190,9 @@ class Mannger_游戏管理器 : public Component {
   // Each gather marks the units it takes with its own number; a gather started from
   // inside another's test falls back to a set, so it leaves the outer marks alone.
   static inline uint64_t 收集序号_ = 0;
+  // A gather's marks and nesting over rows walked by `遍历行(行, 取)`.
+  template <class F, class W>
+  void 单位集_收集按行(const int* 行集, size_t 行数, F&& 判断, std::vector<Data_单位主属性*>& out, W&& 遍历行);
   int 收集深度_ = 0;
   // Units taken by a nested gather, which cannot use the marks.
   std::vector<const Data_单位主属性*> 嵌套已取_;
@@ -168,6 +200,14 @@ class Mannger_游戏管理器 : public Component {
 
 template <class F>
 void Mannger_游戏管理器::单位集_收集到(const int* 行集, size_t 行数, F&& 判断, std::vector<Data_单位主属性*>& out) {
+  单位集_收集按行(行集, 行数, 判断, out, [&](int 行, auto&& 取) {
+    if (const 单位集* list = 单位集_获取(行)) 遍历单位集(*list, 取);
+  });
+}
+
+template <class F, class W>
+void Mannger_游戏管理器::单位集_收集按行(const int* 行集, size_t 行数, F&& 判断, std::vector<Data_单位主属性*>& out,
+                                        W&& 遍历行) {
   out.clear();
   const bool 嵌套 = 收集深度_ > 0;
   const uint64_t 标记 = ++收集序号_;
@@ -175,9 +215,7 @@ void Mannger_游戏管理器::单位集_收集到(const int* 行集, size_t 行�
   const size_t 起点 = 嵌套已取_.size();
   ++收集深度_;
   for (size_t r = 0; r < 行数; ++r) {
-    const 单位集* list = 单位集_获取(行集[r]);
-    if (!list) continue;
-    遍历单位集(*list, [&](Data_单位主属性* d) {
+    遍历行(行集[r], [&](Data_单位主属性* d) {
       if (嵌套) {
         for (size_t k = 起点; k < 嵌套已取_.size(); ++k)
           if (嵌套已取_[k] == d) return;

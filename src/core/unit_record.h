@@ -318,6 +318,10 @@ class Data_单位主属性 : public Component {
   bool 已替换_ = false;
   bool 已毒素爆炸_ = false;
   bool 已溺水_ = false;
+  // The collider the status pass keeps at the unit's height, found once: an object's
+  // components are only ever added after it, so its first collider stays its first. A
+  // handle, so a record copied from another unit finds its own again.
+  Ref<BoxCollider> 碰撞体_;
 };
 
 // Tells a status visual just created whom it follows and how far above the unit's own

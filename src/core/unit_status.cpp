@@ -78,7 +78,12 @@ void Data_单位主属性::定义_状态定义() {
 
   // Keep the collider's world height whatever the unit's scale. A size of 0 or
   // below has no such scale, so the collider is left as it is.
-  if (auto* bc = object().get<BoxCollider>()) {
+  BoxCollider* bc = 碰撞体_.get();
+  if (!bc || &bc->object() != &object()) {
+    bc = object().get<BoxCollider>();
+    碰撞体_ = Ref<BoxCollider>(bc);
+  }
+  if (bc) {
     if (属性修正_尺寸 > 0 && std::isfinite(属性修正_尺寸)) {
       bc->set_offset({bc->offset.x, 属性修正_Y碰撞体 * 0.5f / 属性修正_尺寸});
       bc->set_size({bc->size.x, 属性修正_Y碰撞体 / 属性修正_尺寸});

@@ -51,11 +51,6 @@ Vec3 Transform::scale_in_chain() const {
 
 float Transform::rotation_in_chain() const { return local_rot_ + parent()->rotation(); }
 
-// ---- Component ----
-
-World& Component::world() const { return object_->world(); }
-Transform& Component::transform() const { return object_->transform(); }
-
 // ---- Object ----
 
 Object::Object(World& world, ResName name) : world_(world), name_(name), transform_(*this) {

@@ -263,6 +263,9 @@ class Object {
 };
 
 inline bool Component::active_and_enabled() const { return enabled && object_ && object_->active(); }
+// Read for every unit and candidate in the frame's searches: inline, not a call.
+inline World& Component::world() const { return object_->world(); }
+inline Transform& Component::transform() const { return object_->transform(); }
 
 inline Vec3 Transform::position() const { return owner_.parent_ ? position_in_chain() : local_pos_; }
 inline void Transform::set_position(Vec3 w) {

@@ -210,6 +210,43 @@ TEST(RowRegistry, GatherTakesEachLiveUnitOnceInRowOrder) {
   EXPECT_EQ((*f.m->单位集_获取(3)).size(), 4u) << "the lists themselves are left as they are";
 }
 
+// A gather of enemies reads the other camp's lists: over rows of both camps and a third,
+// with stale and repeated entries and a unit charmed after it joined, it takes what the
+// whole rows' gather takes with the same test, in the same order.
+TEST(RowRegistry, GatherOfEnemiesTakesWhatTheWholeRowsGive) {
+  场地 f;
+  std::vector<Data_单位主属性*> u;
+  for (int camp : {2, 1, 2, 3, 1, 2, 1}) {
+    u.push_back(f.单位({0, 10}));
+    u.back()->设置阵营(camp);
+  }
+  Data_单位主属性* gone = f.单位({0, 10});
+  gone->设置阵营(1);
+  for (int k : {0, 1, 2, 3, 4, 1, 5}) f.m->单位集_添加(3, u[k]);
+  f.m->单位集_添加(3, gone);
+  for (int k : {6, 2, 4, 0}) f.m->单位集_添加(4, u[k]);
+  for (int k : {5, 6}) f.m->单位集_添加(2, u[k]);
+  u[2]->设置阵营(1);  // charmed in rows 3 and 4
+  f.w.destroy(&gone->object());
+  f.w.step();
+  using V = std::vector<Data_单位主属性*>;
+  struct 用例 {
+    int 阵营;
+    std::initializer_list<int> 行;
+  };
+  for (const 用例& c : {用例{1, {3, 4, 2}}, 用例{2, {3, 4, 2}}, 用例{1, {4, 3}}, 用例{2, {2, 4}}, 用例{3, {3, 4}},
+                        用例{1, {0, 7, 4}}}) {
+    auto 敌方 = [&](Data_单位主属性* d) { return d->判断_阵营 != c.阵营 && d != u[4]; };
+    const V 全行 = f.m->单位集_收集(c.行, 敌方).表();
+    EXPECT_FALSE(全行.empty()) << c.阵营;
+    EXPECT_EQ(f.m->单位集_收集敌方(c.行, c.阵营, 敌方).表(), 全行) << "camp " << c.阵营;
+  }
+  // Row 3 holds a third camp, so the whole row is read; row 2 does not: camp 1's list alone.
+  EXPECT_EQ(f.m->单位集_收集敌方({3}, 2, [](Data_单位主属性*) { return true; }).表(),
+            (V{u[0], u[1], u[2], u[3], u[4], u[5]}));
+  EXPECT_EQ(f.m->单位集_收集敌方({2}, 2, [](Data_单位主属性*) { return true; }).表(), (V{u[6]}));
+}
+
 TEST(RowRegistry, GatherInsideAnotherGathersTestTakesEachUnitOnceInBoth) {
   场地 f;
   Data_单位主属性* a = f.单位({0, 10});

@@ -462,6 +462,29 @@ TEST_F(计时, 碰撞体高度不随尺寸变且尺寸非正时不坏) {
   }
 }
 
+// The pass finds the collider once and keeps it: one added after passes that met none
+// still gets the unit's height, and so does a second collider's owner, never the first.
+TEST_F(计时, 碰撞体后加时仍保持高度) {
+  Object* o = w->create("单位");
+  auto* d = o->add_component<Data_单位主属性>();
+  d->生命值_上限值 = d->生命值_当前值 = 100;
+  d->属性修正_尺寸 = 2;
+  d->属性修正_Y碰撞体 = 3;
+  w->step();
+  w->step();
+  auto* bc = o->add_component<BoxCollider>();
+  bc->size = Vec2(1, 1);
+  w->step();
+  EXPECT_FLOAT_EQ(bc->size.y, 1.5f);
+  EXPECT_FLOAT_EQ(bc->offset.y, 0.75f);
+  auto* 第二 = o->add_component<BoxCollider>();
+  第二->size = Vec2(1, 1);
+  d->属性修正_Y碰撞体 = 4;
+  w->step();
+  EXPECT_FLOAT_EQ(bc->size.y, 2);
+  EXPECT_FLOAT_EQ(第二->size.y, 1);
+}
+
 // Statuses received by message at given frames (a longer time replaces a shorter one,
 // a shorter one is ignored), running together and out, with the unit's status fields
 // written field by field through reflection into a fresh unit mid-way, as a stored unit

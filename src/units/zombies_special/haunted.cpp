@@ -66,7 +66,8 @@ void AI_闹鬼幽灵ai::行动_行走(float 倍率) { 沿行移动(1, 倍率); }
 
 void AI_闹鬼幽灵ai::闹鬼() {
   bool 闹到 = false;
-  for (Data_单位主属性* u : 本行收集([this](Data_单位主属性* c) { return 判断_目标判断(c); })) {
+  // Its test is the zombies' target test, which refuses its own camp.
+  for (Data_单位主属性* u : 本行敌方收集([this](Data_单位主属性* c) { return 判断_目标判断(c); })) {
     输出::输出_状态(&u->object(), "闹鬼幽灵", 闹鬼时间);
     闹到 = true;
   }

@@ -76,6 +76,13 @@ void AI_特殊僵尸行为::快速行进(float 速度) {
   return m->单位集_收集({d->判断_行}, 判断);
 }
 
+借用单位表 AI_特殊僵尸行为::本行敌方收集(const std::function<bool(Data_单位主属性*)>& 判断) {
+  const Data_单位主属性* d = 记录();
+  auto* m = Mannger_游戏管理器::get();
+  if (!d || !m) return {};
+  return m->单位集_收集敌方({d->判断_行}, d->判断_阵营, 判断);
+}
+
 void AI_特殊僵尸行为::隐藏槽位(std::initializer_list<const char*> 槽) {
   // Slot by slot as 切换槽位 does, through one kept name: hiding makes no list or string.
   Armature* arm = 骨架();

@@ -73,6 +73,8 @@ class AI_特殊僵尸行为 : public AI_僵尸行为 {
   void 快速行进(float 速度);
   // The own row's live units that pass the test, each once, whatever the list holds.
   借用单位表 本行收集(const std::function<bool(Data_单位主属性*)>& 判断);
+  // The same for a test that refuses every unit of its own camp: the row's enemies' list.
+  借用单位表 本行敌方收集(const std::function<bool(Data_单位主属性*)>& 判断);
   // Hides slots for good (display −1, controller "null").
   void 隐藏槽位(std::initializer_list<const char*> 槽);
 
