@@ -162,18 +162,24 @@ TEST(SoftQuads, ARowDrawsEachPixelAsItsTexelAlone) {
   std::vector<Uint32> under = std::vector<Uint32>(size_t(n));
   for (int x = 0; x < n; ++x) under[size_t(x)] = 0x10000000u * Uint32(x % 16) + 0x00332211u * Uint32(x + 1);
   const SDL_Color colours[] = {{255, 255, 255, 255}, {255, 255, 255, 100}, {200, 90, 255, 180}};
-  for (SDL_BlendMode mode : {SDL_BLENDMODE_BLEND, SDL_BLENDMODE_ADD})
-    for (SDL_Color c : colours) {
-      std::vector<Uint32> row = under, tex_px = texels;
-      auto q = rect(0, 0, float(n), 1, c);
-      draw_textured_quads({row.data(), n, 1, n}, SDL_Rect{0, 0, n, 1}, {tex_px.data(), n, 1, n}, q.data(), 1, mode);
-      for (int x = 0; x < n; ++x) {
-        Uint32 alone = under[size_t(x)], texel = texels[size_t(x)];
-        auto one = rect(0, 0, 1, 1, c);
-        draw_textured_quads({&alone, 1, 1, 1}, SDL_Rect{0, 0, 1, 1}, {&texel, 1, 1, 1}, one.data(), 1, mode);
-        EXPECT_EQ(row[size_t(x)], alone) << "pixel " << x << ", mode " << int(mode) << ", colour alpha " << int(c.a);
+  // Eight pixels a step where the processor can, then four: the same pixels either way.
+  for (bool eight : {true, false}) {
+    for (SDL_BlendMode mode : {SDL_BLENDMODE_BLEND, SDL_BLENDMODE_ADD})
+      for (SDL_Color c : colours) {
+        set_eight_pixel_rows(eight);
+        std::vector<Uint32> row = under, tex_px = texels;
+        auto q = rect(0, 0, float(n), 1, c);
+        draw_textured_quads({row.data(), n, 1, n}, SDL_Rect{0, 0, n, 1}, {tex_px.data(), n, 1, n}, q.data(), 1, mode);
+        for (int x = 0; x < n; ++x) {
+          Uint32 alone = under[size_t(x)], texel = texels[size_t(x)];
+          auto one = rect(0, 0, 1, 1, c);
+          draw_textured_quads({&alone, 1, 1, 1}, SDL_Rect{0, 0, 1, 1}, {&texel, 1, 1, 1}, one.data(), 1, mode);
+          EXPECT_EQ(row[size_t(x)], alone) << "pixel " << x << ", mode " << int(mode) << ", colour alpha " << int(c.a)
+                                           << (eight ? "" : ", four at a time");
+        }
       }
-    }
+  }
+  set_eight_pixel_rows(true);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "app/desktop/soft_quads.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #if defined(__SSE2__)
@@ -256,9 +257,11 @@ LB_AVX2_FN void fill_row8(Uint32* out, int n, const Uint32* texels, int pitch, i
   }
 }
 
+std::atomic<bool> eight_pixel_rows{true};
+
 bool has_avx2() {
   static const bool yes = __builtin_cpu_supports("avx2");
-  return yes;
+  return yes && eight_pixel_rows.load(std::memory_order_relaxed);
 }
 #endif
 #endif
@@ -471,6 +474,14 @@ void draw_textured_quads(const Pixels& dst, const SDL_Rect& clip, const Pixels& 
     return draw_textured_quads(dst, clip, tex, v, quads, mode, nullptr, flashes);
   if (outline.used.w <= 0 || outline.used.h <= 0) return;  // all clear: nothing changes
   draw_quads(dst, clip, tex, v, quads, mode, outline.used, outline.rows.data(), flashes);
+}
+
+void set_eight_pixel_rows(bool on) {
+#if defined(LB_SOFT_AVX2)
+  eight_pixel_rows.store(on, std::memory_order_relaxed);
+#else
+  (void)on;
+#endif
 }
 
 }  // namespace lb::desktop

@@ -47,4 +47,9 @@ TexelOutline texel_outline(const Pixels& p);
 void draw_textured_quads(const Pixels& dst, const SDL_Rect& clip, const Pixels& tex, const SDL_Vertex* v, int quads,
                          SDL_BlendMode mode, const TexelOutline& outline, const SDL_Color* flashes = nullptr);
 
+// Rows are drawn eight pixels a step where the processor has AVX2 (on at start). Off, they go
+// four at a time as on a processor without it: the same pixels, so both ways can be checked
+// on one machine.
+void set_eight_pixel_rows(bool on);
+
 }  // namespace lb::desktop
