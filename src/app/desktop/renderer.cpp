@@ -377,7 +377,7 @@ void Renderer::TextureCache::make_room(size_t b) {
   while (!list.empty() && bytes + b > budget) drop(std::prev(list.end()));
 }
 
-void Renderer::TextureCache::drop(std::list<Shape>::iterator it) {
+void Renderer::TextureCache::drop(Where it) {
   if (it->page < 0) {
     SDL_DestroyTexture(it->texture);
   } else if (pages) {
@@ -433,7 +433,7 @@ void Renderer::TextureCache::put(const TexKey& key, SDL_Texture* t, int w, int h
 SDL_Texture* Renderer::TextureCache::nearest(const void* what, int w, int h) {
   auto kept = sizes.find(what);
   if (kept == sizes.end()) return nullptr;
-  std::list<Shape>::iterator best{};
+  Where best{};
   bool found = false, best_covers = false;
   float best_score = 0;
   for (auto it : kept->second) {

@@ -23,6 +23,7 @@
 #include "app/desktop/text.h"
 #include "app/view.h"
 #include "platform/armature_motion.h"
+#include "platform/block_pool.h"
 #include "platform/math.h"
 
 namespace lb {
@@ -160,10 +161,18 @@ class Renderer {
     size_t budget, bytes = 0;
     bool outlined = false;  // textures it keeps that the software renderer reads get their outline
     uint64_t evictions = 0;
-    std::list<Shape> list;
-    std::unordered_map<TexKey, std::list<Shape>::iterator, TexKeyHash> index;
+    // Entries, index nodes and size lists from the block lists: a size made in a steady frame
+    // takes the blocks an evicted or replaced one gave back.
+    using ShapeList = std::list<Shape, PoolAllocator<Shape>>;
+    using Where = ShapeList::iterator;
+    ShapeList list;
+    std::unordered_map<TexKey, Where, TexKeyHash, std::equal_to<TexKey>, PoolAllocator<std::pair<const TexKey, Where>>>
+        index;
     // Each picture's (or shape's) kept sizes, for drawing from another size.
-    std::unordered_map<const void*, std::vector<std::list<Shape>::iterator>> sizes;
+    using Sizes = std::vector<Where, PoolAllocator<Where>>;
+    std::unordered_map<const void*, Sizes, std::hash<const void*>, std::equal_to<const void*>,
+                       PoolAllocator<std::pair<const void* const, Sizes>>>
+        sizes;
     std::vector<AtlasPage>* pages = nullptr;  // the atlas its entries with a page live in
     SDL_Texture* find(const TexKey& key);
     // The kept texture of `what` nearest w x h: the smallest that covers both sides, else the
@@ -177,7 +186,7 @@ class Renderer {
     // Entries evicted, the least recently used first, until `b` more bytes fit the budget.
     void make_room(size_t b);
     // One entry freed: its texture destroyed, or its place in its page given up.
-    void drop(std::list<Shape>::iterator it);
+    void drop(Where it);
     void put(const TexKey& key, SDL_Texture* t, int w, int h, SDL_Rect src = {0, 0, 0, 0}, int page = -1);
     // Every entry of an atlas page evicted, the page emptied.
     void evict_page(int page);
@@ -190,7 +199,7 @@ class Renderer {
   struct TextureMemo {
     int w = -1, h = -1;
     uint64_t evictions = 0;
-    std::list<Shape>::iterator where;
+    TextureCache::Where where;
   };
   // What drawing keeps of one picture of the content.
   struct PictureDraw {
