@@ -112,6 +112,8 @@ class Renderer {
   // Copies the GL batch drew and the GL draw calls it made for them, since this renderer began.
   long gl_quads() const;
   long gl_draws() const;
+  // Atlas pages made (0 for the software renderer), for tests.
+  size_t atlas_pages() const { return pages_.size(); }
 
   TextCache& text() { return text_; }
   SDL_Renderer* sdl() const { return sdl_; }
@@ -231,10 +233,6 @@ class Renderer {
   bool fits_atlas(const SDL_Surface* s) const;
   // The sizes rasterised during the last frame moved into atlas pages, their own textures freed.
   void move_to_atlas();
- public:
-  // Atlas pages made (0 for the software renderer), for tests.
-  size_t atlas_pages() const { return pages_.size(); }
- private:
   // Where and how a picture lands on screen.
   struct Placement {
     Vec2 pivot;         // screen pixels
