@@ -498,7 +498,7 @@ TEST(ContentMutants, FaultsOfEveryPartKeepTheirOrder) {
   }
 }
 
-// Several files of each part broken at once: the pictures, armatures and level data are read
+// Several files of each kind broken at once: the pictures, armatures and level data are read
 // beside the trees' compile, yet every load lists the faults as one pass through the folder would
 // (pictures, armatures file by file, level data file by file, then the trees), the same on three
 // loads.
