@@ -547,6 +547,63 @@ TEST(Debris, FreezesAtGameSpeedZeroWhileDriftAndSpinStillEase) {
   EXPECT_LT(std::fabs(d->R速度), std::fabs(vr));
 }
 
+// A drop's picture moves along the world's axes whatever its root is: scaled, mirrored,
+// flat on one axis or turned. A root hung under an unmoved parent reads every position
+// through the whole chain; the same drop with its root free stands, frame by frame, at the
+// same place to the bit.
+TEST(Debris, PicturesMoveAsTheirChainSaysUnderAnyRoot) {
+  struct 例 {
+    const char* 名;
+    Vec3 缩放;
+    float 转角;
+  };
+  const 例 表[] = {
+      {"plain", {1, 1, 1}, 0},
+      {"mirrored, scaled and flat in depth", {-1.3f, 0.7f, 0}, 0},
+      {"turned", {1.2f, 0.9f, 1}, 30},
+  };
+  for (const 例& c : 表) {
+    SCOPED_TRACE(c.名);
+    掉落场 f;
+    Object* 托架 = f.w.create("托架");  // at the origin, unscaled and unturned
+    Data_掉落物主属性* d[2];
+    for (auto*& e : d) {
+      e = f.掉落("掉落物_头", {0.37f, 底线(2)}, 1.1f, 1.9f);
+      e->transform().set_local_scale(c.缩放);
+      e->transform().set_local_rotation(c.转角);
+    }
+    d[1]->object().set_parent(托架, true);
+    f.w.step();  // each drew its own speeds as it started: the second takes the first's
+    d[1]->Y速度 = d[0]->Y速度;
+    d[1]->X速度 = d[0]->X速度;
+    d[1]->R速度 = d[0]->R速度;
+    d[1]->transform().set_local_position(d[0]->transform().local_position());
+    d[1]->图像->transform().set_local_position(d[0]->图像->transform().local_position());
+    d[1]->图像->transform().set_local_rotation(d[0]->图像->transform().local_rotation());
+    ObjectRef r = d[0]->object().ref();
+    const float 地面 = 底线(2) + d[0]->Y厚度 * d[0]->尺寸;
+    for (int i = 0; i < 200 && r.alive(); ++i) {
+      const Vec3 图像前 = d[0]->图像->transform().position(), 根前 = d[0]->transform().position();
+      const float 升 = d[0]->Y速度 * d[0]->尺寸 * f.w.dt();
+      const int 落地 = d[0]->落地次数;
+      f.w.step();
+      if (!r.alive()) break;
+      const Vec3 p0 = d[0]->图像->transform().position(), p1 = d[1]->图像->transform().position();
+      ASSERT_TRUE(p0 == p1) << "frame " << i << ": " << p0.x << "," << p0.y << " against " << p1.x << "," << p1.y;
+      ASSERT_TRUE(d[0]->图像->transform().local_position() == d[1]->图像->transform().local_position()) << "frame " << i;
+      ASSERT_EQ(d[0]->落地次数, d[1]->落地次数) << "frame " << i;
+      if (d[0]->落地次数 == 落地) {
+        // In the air: up by its speed, and along with its root's drift.
+        EXPECT_NEAR(p0.y, 图像前.y + 升, 1e-4f) << "frame " << i;
+        EXPECT_NEAR(p0.x, 图像前.x + (d[0]->transform().position().x - 根前.x), 1e-4f) << "frame " << i;
+      } else {
+        EXPECT_NEAR(p0.y, 地面, 1e-5f) << "frame " << i;
+      }
+    }
+    EXPECT_GE(d[0]->落地次数, 3);
+  }
+}
+
 // ---- discrete moves ----
 
 // A unit put somewhere in one step meets what a walk there would have met, however far
