@@ -221,11 +221,6 @@ void AI_单位行为::行动_层更新() {
   return t;
 }
 
-const 目标判定& 单位行为设置::僵尸判定() const {
-  if (!僵尸判定缓存.值) 僵尸判定缓存.值 = 僵尸目标判定(僵尸目标, 可攻击碰撞类型);
-  return *僵尸判定缓存.值;
-}
-
 bool AI_单位行为::判断_共同条件(const Data_单位主属性* D) const { return 判断_共同条件(D, 设置().可攻击碰撞类型); }
 
 bool AI_单位行为::判断_共同条件(const Data_单位主属性* D, uint32_t 碰撞类型, bool Z射线例外) const {

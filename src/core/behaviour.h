@@ -160,6 +160,11 @@ struct 单位行为设置 {
 
 // The zombie form's test with these options, for units of these body classes.
 目标判定 僵尸目标判定(const 僵尸目标选项& 选项, uint32_t 可攻击碰撞类型);
+// Inline: every zombie-form search asks for it per candidate.
+inline const 目标判定& 单位行为设置::僵尸判定() const {
+  if (!僵尸判定缓存.值) 僵尸判定缓存.值 = 僵尸目标判定(僵尸目标, 可攻击碰撞类型);
+  return *僵尸判定缓存.值;
+}
 
 // One slot switch: display index (−1 hides) and the display controller that keeps any
 // other animation from switching the slot again.

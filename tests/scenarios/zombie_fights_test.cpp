@@ -16,6 +16,7 @@
 #include "core/unit_record.h"
 #include "platform/content.h"
 #include "platform/world.h"
+#include "units/zombies_walking/zombie_pattern.h"
 #include "case_names.h"
 #include "field_fixture.h"
 
@@ -114,6 +115,9 @@ TEST_P(对战, WalksEatsLosesItsPartsInOrderAndFallsOnTime) {
   auto* z = zo->get<Data_单位主属性>();
   const Data_单位主属性 start = *z;
   ObjectRef self = zo->ref();
+  // A unit keeps the table its settings come from: its class's, through every stage.
+  auto* ai = zo->get<AI_僵尸行为>();
+  ASSERT_TRUE(ai);
 
   float min_x = c.起点;
   bool ate = false, died = false;
@@ -130,6 +134,7 @@ TEST_P(对战, WalksEatsLosesItsPartsInOrderAndFallsOnTime) {
       }
       break;
     }
+    ASSERT_EQ(&ai->设置(), &ai->僵尸参数().骨架) << "frame " << i;
     min_x = std::min(min_x, z->transform().position().x);
     ate |= front->生命值_当前值 < front->生命值_上限值;
     if (z->生命值_临界状态 != limb.back()) limb.push_back(z->生命值_临界状态);

@@ -245,9 +245,13 @@ class AI_僵尸行为 : public AI_单位行为, public 骨架需求 {
   // What is called by name: the repeating search and the scene's animation bindings.
   static void 反射_调用(TypeBuilder& b);
 
-  // The member's table; the default is the basic zombie's.
+  // The member's table; the default is the basic zombie's. A class's constant: a unit
+  // reads it once and keeps it (its every search asks for it per candidate).
   virtual const 僵尸设置& 僵尸参数() const;
-  const 单位行为设置& 设置() const override { return 僵尸参数().骨架; }
+  const 单位行为设置& 设置() const override {
+    if (!参数缓存_) 参数缓存_ = &僵尸参数();
+    return 参数缓存_->骨架;
+  }
 
   // ---- the steps ----
   // Armour stages, limb stages, bleed-out and death, in this order.
@@ -266,6 +270,7 @@ class AI_僵尸行为 : public AI_单位行为, public 骨架需求 {
   // The entry found last: a zombie asks for its own state several times a frame and it
   // rarely changes. The tables are the classes' constants, so the entry stays valid.
   mutable const 僵尸状态* 查状态缓存_ = nullptr;
+  mutable const 僵尸设置* 参数缓存_ = nullptr;  // the table 设置() read first
   // Whether the twins of 孪生状态 replace their base states now (default: the armour holds).
   virtual bool 孪生生效() const;
   // Runs each frame after the held target is checked and before the pattern's state
