@@ -15,12 +15,17 @@ namespace {
 // The same clip of one content is the same record, so most copies are told by it
 // before their names are compared. Counting stops at the cap, which is all the caller
 // asks (a crowd plays the same few clips many times a frame).
+// A sound object made here holds its source as its first component: that is taken by its
+// type's record before the general search.
 int 正在播放(World& w, const ClipRef& clip, int 上限) {
   static const std::string 标签 = "音效";
+  const TypeInfo& 音源 = AudioSource::static_type();
   int n = 0;
   for (Object* o : w.tagged(标签)) {
     if (!o->active() || o->destroy_pending()) continue;
-    auto* s = o->get<AudioSource>();
+    const ComponentList& cs = o->components();
+    auto* s = !cs.empty() && &cs.front()->type_info() == &音源 ? static_cast<AudioSource*>(cs.front().get())
+                                                               : o->get<AudioSource>();
     if (s && s->is_playing() && (s->clip.info == clip.info || s->clip.name == clip.name) && ++n >= 上限) break;
   }
   return n;

@@ -8,6 +8,7 @@
 #include "core/sound_player.h"
 #include "platform/audio.h"
 #include "platform/content.h"
+#include "platform/render.h"
 #include "platform/settings.h"
 #include "platform/world.h"
 
@@ -72,6 +73,31 @@ TEST(SoundPlayer, NinthCopyOfOneClipIsRefusedOthersStillPlay) {
   EXPECT_EQ(f.w.audio().playing_count("音效_咬"), 0);
   输出::输出_音效(f.声("音效_咬"));
   EXPECT_EQ(f.w.audio().playing_count("音效_咬"), 1);
+}
+
+// Every sounding object of the tag counts toward the cap, its source first among its
+// components or behind others; one with no source counts for nothing.
+TEST(SoundPlayer, CapCountsEverySoundingObjectOfTheTagWhereverItsSourceIs) {
+  for (bool 源在后 : {false, true}) {
+    SCOPED_TRACE(源在后 ? "source behind another component" : "source first");
+    音场 f;
+    for (int i = 0; i < 7; ++i) 输出::输出_音效(f.声("音效_咬"));
+    Object* 无源 = f.w.create("无源");
+    无源->set_tag("音效");
+    无源->add_component<SortingGroup>();
+    Object* o = f.w.create("手放");
+    o->set_tag("音效");
+    if (源在后) o->add_component<SortingGroup>();
+    auto* src = o->add_component<AudioSource>();
+    src->clip = f.声("音效_咬");
+    src->play();
+    ASSERT_EQ(f.w.audio().playing_count("音效_咬"), 8);
+    输出::输出_音效(f.声("音效_咬"));  // the ninth: refused
+    EXPECT_EQ(f.w.audio().playing_count("音效_咬"), 8);
+    src->stop();
+    输出::输出_音效(f.声("音效_咬"));  // room again
+    EXPECT_EQ(f.w.audio().playing_count("音效_咬"), 8);
+  }
 }
 
 TEST(SoundPlayer, NothingForAMissingClipOrAnEmptyList) {
