@@ -60,10 +60,6 @@ const 阵营单位集* Mannger_游戏管理器::阵营集_获取(int i, int 阵�
   return &阵营集_[i - 1][阵营];
 }
 
-bool Mannger_游戏管理器::行有他阵营(int i) const {
-  return i >= 1 && i <= 6 && !阵营集_[i - 1][阵营_他].empty();
-}
-
 void Mannger_游戏管理器::单位集_添加(int i, Data_单位主属性* obj) {
   if (!obj) return;
   obj->object().set_layer(层_单位);

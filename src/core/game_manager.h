@@ -111,8 +111,9 @@ class Mannger_游戏管理器 : public Component {
   // outside rows 1..6 and for any other camp.
   const 阵营单位集* 阵营集_获取(int i, int 阵营) const;
   // Whether row i holds entries of a camp other than 1 and 2 (a search for "not my
-  // camp" then cannot read one camp's list alone).
-  bool 行有他阵营(int i) const;
+  // camp" then cannot read one camp's list alone). Inline: a walk of one camp's list asks
+  // again after every test.
+  bool 行有他阵营(int i) const { return i >= 1 && i <= 6 && !阵营集_[i - 1][阵营_他].empty(); }
   // Removes the first occurrence of obj from row i (1..6), or with 全部 every one.
   void 单位集_删除(int i, Data_单位主属性* obj, bool 全部 = false);
   void 单位集_删除(int i, const Ref<Data_单位主属性>& obj, bool 全部 = false) { 单位集_删除(i, obj.get(), 全部); }
