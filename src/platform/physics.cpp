@@ -272,10 +272,23 @@ ColliderList Physics::overlap_box(Vec2 c, Vec2 s, uint32_t mask) {
 }
 
 bool Physics::tagged_at_point(Vec2 p, const std::string& tag, uint32_t mask) {
-  sync_changed();  // as the search would, so later passes see the same registry
-  if (world_.tagged(tag).empty()) return false;
-  for (BoxCollider* c : overlap_point(p, mask))
-    if (c->object().tag() == tag) return true;
+  register_pending();  // as the search would, so later passes see the same registry
+  const auto tagged = world_.tagged(tag);
+  if (tagged.empty()) return false;
+  // Only colliders of the tag answer, so only theirs need their boxes now: the rest of
+  // the queue waits for the pass.
+  for (Object* o : tagged) {
+    if (o->colliders_.empty()) continue;
+    for (Object* a = o; a; a = a->parent_)
+      if (a->colliders_stale_) {
+        for (BoxCollider* c : o->colliders_) sync_collider(c);
+        break;
+      }
+  }
+  scratch_.clear();
+  space_.query_point(p.x, p.y, mask, scratch_, true);
+  for (ColliderId id : scratch_)
+    if (BoxCollider* c = colliders_[id]; c && c->active_and_enabled() && c->object().tag() == tag) return true;
   return false;
 }
 

@@ -252,6 +252,23 @@ TEST(Physics, TaggedAtPointFindsOnlyLiveCollidersOfTheTag) {
   } cases[] = {
       {"water under the point", [](Field&, Object*) {}, true},
       {"water elsewhere", [](Field&, Object* w) { w->transform().set_position({5, 0}); }, false},
+      {"water carried away by its parent",
+       [](Field& f, Object* w) {
+         Object* holder = f.w.create("holder");
+         w->set_parent(holder);
+         f.w.run_frames(3);  // a pass between: only the parent is queued
+         holder->transform().set_position({5, 0});
+       },
+       false},
+      {"water carried here by its parent",
+       [](Field& f, Object* w) {
+         Object* holder = f.w.create("holder");
+         holder->transform().set_position({5, 0});
+         w->set_parent(holder, false);
+         f.w.run_frames(3);
+         holder->transform().set_position({0, 0});
+       },
+       true},
       {"tag taken off", [](Field&, Object* w) { w->set_tag("Untagged"); }, false},
       {"collider switched off", [](Field&, Object* w) { w->get<BoxCollider>()->enabled = false; }, false},
       {"object switched off", [](Field&, Object* w) { w->set_active(false); }, false},
