@@ -69,6 +69,8 @@ void Physics::register_now(BoxCollider* c) {
   c->known_size_ = c->size;
   c->known_offset_ = c->offset;
   c->known_offs_ = c->enabled.switch_offs() + o.switch_offs();
+  c->known_layer_ = d.layer;
+  c->known_group_ = d.group;
   c->id_ = space_.add(d);
   if (colliders_.size() <= c->id_) colliders_.resize(c->id_ + 1, nullptr);
   colliders_[c->id_] = c;
@@ -134,8 +136,15 @@ void Physics::sync_collider(BoxCollider* c) {
   Object& o = c->object();
   c->known_size_ = c->size;
   c->known_offset_ = c->offset;
-  space_.set_layer(c->id_, o.layer());
-  space_.set_group(c->id_, o.root()->serial());
+  // Most syncs are moves: the layer and the tree seldom change, so they are compared here.
+  if (o.layer() != c->known_layer_) {
+    space_.set_layer(c->id_, o.layer());
+    c->known_layer_ = o.layer();
+  }
+  if (const uint64_t group = o.root()->serial(); group != c->known_group_) {
+    space_.set_group(c->id_, group);
+    c->known_group_ = group;
+  }
   space_.set_box(c->id_, c->world_box());
 }
 

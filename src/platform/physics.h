@@ -64,6 +64,8 @@ class BoxCollider : public Component {
   size_t live_index_ = 0;  // in Physics::live_
   uint32_t known_offs_ = 0;
   Vec2 known_size_, known_offset_;  // as last brought into the space
+  int known_layer_ = 0;
+  uint64_t known_group_ = 0;
   bool pending_ = false;
   bool known_on_ = false;
   bool known_body_ = false;

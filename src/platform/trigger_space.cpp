@@ -326,11 +326,17 @@ void TriggerSpace::step(std::vector<TriggerEvent>& out) {
     std::sort(found_.begin(), found_.end());
     // A kept candidate may be found again; either copy will do, as its moved
     // side gets it tested below.
-    next_.resize(candidates_.size() + found_.size());
-    auto end = std::merge(candidates_.begin(), candidates_.end(), found_.begin(), found_.end(), next_.begin());
-    next_.erase(std::unique(next_.begin(), end, [](const Pair& a, const Pair& b) { return a.key == b.key; }),
-                next_.end());
-    candidates_.swap(next_);
+    // Merged from the back into the candidates' own list, a kept one ahead of its
+    // found copy, so unique() keeps the kept one with its status.
+    size_t i = candidates_.size(), j = found_.size();
+    candidates_.resize(i + j);
+    for (size_t k = i + j; j > 0;) {
+      if (i > 0 && candidates_[i - 1].key > found_[j - 1].key) candidates_[--k] = candidates_[--i];
+      else candidates_[--k] = found_[--j];
+    }
+    candidates_.erase(std::unique(candidates_.begin(), candidates_.end(),
+                                  [](const Pair& a, const Pair& b) { return a.key == b.key; }),
+                      candidates_.end());
   }
 
   // A found pair always has a moved, hence changed, side: it gets tested.
