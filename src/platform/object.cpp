@@ -65,7 +65,9 @@ Object::~Object() {
 void Object::set_layer(int layer) {
   if (layer_ == layer) return;
   layer_ = layer;
-  if (!colliders_.empty()) mark_colliders_dirty();
+  if (colliders_.empty()) return;
+  world_.physics().add_layers(this, Physics::layer_bit(layer));
+  mark_colliders_dirty();
 }
 
 void Object::set_tag(std::string_view t) {
@@ -76,8 +78,8 @@ void Object::set_tag(std::string_view t) {
 }
 
 void Object::mark_colliders_dirty() {
-  if (colliders_dirty_) return;
-  colliders_dirty_ = true;
+  if (colliders_stale_) return;
+  colliders_stale_ = true;
   world_.physics().queue_dirty(this);
 }
 
@@ -134,6 +136,7 @@ void Object::set_parent(Object* p, bool keep_world_position) {
     p->children_.push_back(this);
     p->subtree_changed();
     if (colliders_below_) p->add_colliders_below(int(colliders_below_));
+    if (colliders_below_) world_.physics().add_layers(p, collider_layers_);
   }
   update_activity(p ? p->active_in_hierarchy_ : true);
   ui_changed();  // the tree it joins

@@ -243,6 +243,7 @@ class Object {
   bool active_ = true;
   bool active_in_hierarchy_ = true;
   bool colliders_dirty_ = false;  // queued for the physics sync
+  bool colliders_stale_ = false;  // its colliders' boxes not brought up to date since it moved
   bool handle_released_ = false;  // destroyed; kept only until the trigger pass reports its exits
   bool persistent_ = false;
   bool destroy_pending_ = false;
@@ -255,6 +256,7 @@ class Object {
   uint32_t switch_offs_ = 0;
   uint64_t subtree_version_ = 0;
   uint32_t colliders_below_ = 0;  // registered colliders of this object and its descendants
+  uint32_t collider_layers_ = 0;  // their layers, as bits (widened on a change, never narrowed)
   Transform transform_;
   Object* parent_ = nullptr;
   ObjectList children_;

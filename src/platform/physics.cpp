@@ -1,6 +1,7 @@
 #include "platform/physics.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/content.h"
@@ -68,6 +69,8 @@ void Physics::register_now(BoxCollider* c) {
   c->known_size_ = c->size;
   c->known_offset_ = c->offset;
   c->known_offs_ = c->enabled.switch_offs() + o.switch_offs();
+  c->known_layer_ = d.layer;
+  c->known_group_ = d.group;
   c->id_ = space_.add(d);
   if (colliders_.size() <= c->id_) colliders_.resize(c->id_ + 1, nullptr);
   colliders_[c->id_] = c;
@@ -75,6 +78,7 @@ void Physics::register_now(BoxCollider* c) {
   live_.push_back(c);
   o.colliders_.push_back(c);
   o.add_colliders_below(1);
+  add_layers(&o, layer_bit(d.layer));
 }
 
 void Physics::remove(BoxCollider* c) {
@@ -98,19 +102,49 @@ void Physics::notify_started(BoxCollider* c) {
   if (c->id_) space_.set_armed(c->id_, true);
 }
 
-void Physics::queue_dirty(Object* o) { dirty_.push_back(o); }
+void Physics::queue_dirty(Object* o) {
+  // Called once each time the object turns stale; it stays in dirty_ until the pass.
+  if (!o->colliders_dirty_) {
+    o->colliders_dirty_ = true;
+    dirty_.push_back(o);
+  }
+  for (uint32_t m = o->collider_layers_; m; m &= m - 1) dirty_by_layer_[std::countr_zero(m)].push_back(o);
+  dirty_layers_ |= o->collider_layers_;
+}
 
 void Physics::unqueue_dirty(Object* o) {
   std::erase(dirty_, o);
+  for (uint32_t m = o->collider_layers_ & dirty_layers_; m; m &= m - 1)
+    std::erase(dirty_by_layer_[std::countr_zero(m)], o);
   o->colliders_dirty_ = false;
+  o->colliders_stale_ = false;
+}
+
+void Physics::add_layers(Object* o, uint32_t bits) {
+  // A parent's bits hold its children's, so the walk stops at the first that has them all.
+  for (; o; o = o->parent_) {
+    const uint32_t fresh = bits & ~o->collider_layers_;
+    if (!fresh) return;
+    o->collider_layers_ |= fresh;
+    if (!o->colliders_stale_) continue;
+    for (uint32_t m = fresh; m; m &= m - 1) dirty_by_layer_[std::countr_zero(m)].push_back(o);
+    dirty_layers_ |= fresh;
+  }
 }
 
 void Physics::sync_collider(BoxCollider* c) {
   Object& o = c->object();
   c->known_size_ = c->size;
   c->known_offset_ = c->offset;
-  space_.set_layer(c->id_, o.layer());
-  space_.set_group(c->id_, o.root()->serial());
+  // Most syncs are moves: the layer and the tree seldom change, so they are compared here.
+  if (o.layer() != c->known_layer_) {
+    space_.set_layer(c->id_, o.layer());
+    c->known_layer_ = o.layer();
+  }
+  if (const uint64_t group = o.root()->serial(); group != c->known_group_) {
+    space_.set_group(c->id_, group);
+    c->known_group_ = group;
+  }
   space_.set_box(c->id_, c->world_box());
 }
 
@@ -120,23 +154,46 @@ void Physics::sync_tree(Object* o) {
     if (ch->colliders_below_) sync_tree(ch);
 }
 
-void Physics::sync_changed() {
-  if (!pending_.empty()) {
-    // Swapped, not moved: both lists keep their buffers for the next colliders.
-    batch_.swap(pending_);
-    for (auto* c : batch_) {
-      c->pending_ = false;
-      register_now(c);
+void Physics::register_pending() {
+  if (pending_.empty()) return;
+  // Swapped, not moved: both lists keep their buffers for the next colliders.
+  batch_.swap(pending_);
+  for (auto* c : batch_) {
+    c->pending_ = false;
+    register_now(c);
+  }
+  batch_.clear();
+}
+
+void Physics::sync_changed(uint32_t layers) {
+  register_pending();
+  // Callbacks cannot run in here, so the queue holds still while it is worked off.
+  if (layers != ~0u) {
+    // A query meets only colliders of its layers, where they are now or where the space
+    // last had them: both layers are in the object's bits, so the rest can wait.
+    for (uint32_t m = layers & dirty_layers_; m; m &= m - 1) {
+      auto& list = dirty_by_layer_[std::countr_zero(m)];
+      for (Object* o : list)
+        if (o->colliders_stale_) {
+          o->colliders_stale_ = false;
+          if (o->colliders_below_) sync_tree(o);
+        }
+      list.clear();
     }
-    batch_.clear();
+    dirty_layers_ &= ~layers;
+    return;
   }
   if (dirty_.empty()) return;
-  // Callbacks cannot run in here, so the queue holds still while it is worked off.
   for (Object* o : dirty_) {
     o->colliders_dirty_ = false;
-    if (o->colliders_below_) sync_tree(o);
+    if (o->colliders_stale_) {
+      o->colliders_stale_ = false;
+      if (o->colliders_below_) sync_tree(o);
+    }
   }
   dirty_.clear();
+  for (uint32_t m = dirty_layers_; m; m &= m - 1) dirty_by_layer_[std::countr_zero(m)].clear();
+  dirty_layers_ = 0;
 }
 
 void Physics::sync_states() {
@@ -210,24 +267,37 @@ ColliderList Physics::collect(const std::vector<ColliderId>& ids) const {
 }
 
 ColliderList Physics::overlap_point(Vec2 p, uint32_t mask) {
-  sync_changed();
+  sync_changed(mask);
   scratch_.clear();
   space_.query_point(p.x, p.y, mask, scratch_, true);
   return collect(scratch_);
 }
 
 ColliderList Physics::overlap_box(Vec2 c, Vec2 s, uint32_t mask) {
-  sync_changed();
+  sync_changed(mask);
   scratch_.clear();
   space_.query_box({c.x - s.x / 2, c.y - s.y / 2, c.x + s.x / 2, c.y + s.y / 2}, mask, scratch_, true);
   return collect(scratch_);
 }
 
 bool Physics::tagged_at_point(Vec2 p, const std::string& tag, uint32_t mask) {
-  sync_changed();  // as the search would, so later passes see the same registry
-  if (world_.tagged(tag).empty()) return false;
-  for (BoxCollider* c : overlap_point(p, mask))
-    if (c->object().tag() == tag) return true;
+  register_pending();  // as the search would, so later passes see the same registry
+  const auto tagged = world_.tagged(tag);
+  if (tagged.empty()) return false;
+  // Only colliders of the tag answer, so only theirs need their boxes now: the rest of
+  // the queue waits for the pass.
+  for (Object* o : tagged) {
+    if (o->colliders_.empty()) continue;
+    for (Object* a = o; a; a = a->parent_)
+      if (a->colliders_stale_) {
+        for (BoxCollider* c : o->colliders_) sync_collider(c);
+        break;
+      }
+  }
+  scratch_.clear();
+  space_.query_point(p.x, p.y, mask, scratch_, true);
+  for (ColliderId id : scratch_)
+    if (BoxCollider* c = colliders_[id]; c && c->active_and_enabled() && c->object().tag() == tag) return true;
   return false;
 }
 

@@ -4,7 +4,9 @@
 //
 // Only what changed is brought up to date: an object whose transform, layer, parent
 // or activity changes queues itself (when it has colliders at or below it), and the
-// queue is worked off before a query and before each pass; each pass also compares
+// queue is worked off before each pass; a query first brings up to date only the queued
+// objects with colliders in the layers it asks for (per layer lists of the queue), since
+// the others' boxes cannot change what it finds. Each pass also compares
 // every collider's size and offset with what it last synced. A collider switched off
 // and on again between two passes, by set_enabled, by writing `enabled` or by its
 // object's activity, reports exit and then enter. A collider pairs only once its
@@ -62,6 +64,8 @@ class BoxCollider : public Component {
   size_t live_index_ = 0;  // in Physics::live_
   uint32_t known_offs_ = 0;
   Vec2 known_size_, known_offset_;  // as last brought into the space
+  int known_layer_ = 0;
+  uint64_t known_group_ = 0;
   bool pending_ = false;
   bool known_on_ = false;
   bool known_body_ = false;
@@ -83,6 +87,13 @@ class Physics {
   // An object whose colliders (at or below it) need their box, layer and group again.
   void queue_dirty(Object* o);
   void unqueue_dirty(Object* o);
+  // Colliders of these layers now sit at or below `o` (registered, moved in, or their
+  // object changed layer): `o` and its parents list them, and a queued one is queued
+  // for those layers too.
+  void add_layers(Object* o, uint32_t bits);
+  // A layer as a bit of a mask; a layer out of range stands for every layer, so
+  // every query meets it (and the space's own check reports it).
+  static uint32_t layer_bit(int layer) { return layer >= 0 && layer < 32 ? 1u << layer : ~0u; }
   // Brings boxes, layers, groups and on/off states up to date; the pass does this itself.
   void sync();
   // One trigger pass: enter and exit callbacks on the components of both objects.
@@ -99,8 +110,10 @@ class Physics {
 
  private:
   void register_now(BoxCollider* c);
-  // New colliders and the queued objects: what queries need.
-  void sync_changed();
+  // New colliders, then the queued objects with colliders in `layers`: what a query
+  // of those layers needs.
+  void sync_changed(uint32_t layers = ~0u);
+  void register_pending();
   void sync_tree(Object* o);
   void sync_collider(BoxCollider* c);
   // On/off and body flags, which are plain fields: compared once per pass.
@@ -117,6 +130,10 @@ class Physics {
   std::vector<BoxCollider*> pending_;
   std::vector<BoxCollider*> batch_;  // the pending colliders being registered
   std::vector<Object*> dirty_;
+  // The queued objects again, by the layers of their colliders; an object brought up to
+  // date early stays in dirty_ (no longer stale) until the pass.
+  std::vector<Object*> dirty_by_layer_[32];
+  uint32_t dirty_layers_ = 0;  // which of those lists hold entries
   std::vector<ColliderId> departed_;  // removed since the last pass; their exits are owed
 };
 

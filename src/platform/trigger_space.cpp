@@ -292,7 +292,8 @@ void TriggerSpace::step(std::vector<TriggerEvent>& out) {
   // Candidates stay while both sides live and their fat boxes overlap; fat
   // boxes only change where the tree re-inserted a proxy, so querying those
   // finds every new candidate.
-  next_.clear();
+  // Kept in place: most candidates stay from one step to the next.
+  size_t kept = 0;
   for (const Pair& p : candidates_) {
     const Slot& a = slots_[p.slot_a];
     const Slot& b = slots_[p.slot_b];
@@ -301,8 +302,9 @@ void TriggerSpace::step(std::vector<TriggerEvent>& out) {
     if ((a.moved || b.moved) &&
         !b2TestOverlap(fat_box(a), fat_box(b)))
       continue;
-    next_.push_back(p);
+    candidates_[kept++] = p;
   }
+  candidates_.resize(kept);
   found_.clear();
   for (uint32_t xi : moved_slots_) {
     const Slot& x = slots_[xi];
@@ -320,24 +322,33 @@ void TriggerSpace::step(std::vector<TriggerEvent>& out) {
       });
     }
   }
-  std::sort(found_.begin(), found_.end());
-  // A kept candidate may be found again; either copy will do, as its moved
-  // side gets it tested below.
-  candidates_.clear();
-  std::merge(next_.begin(), next_.end(), found_.begin(), found_.end(),
-             std::back_inserter(candidates_));
-  candidates_.erase(std::unique(candidates_.begin(), candidates_.end(),
-                                [](const Pair& a, const Pair& b) { return a.key == b.key; }),
-                    candidates_.end());
+  if (!found_.empty()) {
+    std::sort(found_.begin(), found_.end());
+    // A kept candidate may be found again; either copy will do, as its moved
+    // side gets it tested below.
+    // Merged from the back into the candidates' own list, a kept one ahead of its
+    // found copy, so unique() keeps the kept one with its status.
+    size_t i = candidates_.size(), j = found_.size();
+    candidates_.resize(i + j);
+    for (size_t k = i + j; j > 0;) {
+      if (i > 0 && candidates_[i - 1].key > found_[j - 1].key) candidates_[--k] = candidates_[--i];
+      else candidates_[--k] = found_[--j];
+    }
+    candidates_.erase(std::unique(candidates_.begin(), candidates_.end(),
+                                  [](const Pair& a, const Pair& b) { return a.key == b.key; }),
+                      candidates_.end());
+  }
 
   // A found pair always has a moved, hence changed, side: it gets tested.
-  next_.clear();
+  next_.resize(candidates_.size());
+  size_t live = 0;
   for (Pair& p : candidates_) {
     const Slot& a = slots_[p.slot_a];
     const Slot& b = slots_[p.slot_b];
     if (matrix_changed_ || a.changed || b.changed) p.live = may_pair(a, b);
-    if (p.live) next_.push_back(p);
+    if (p.live) next_[live++] = p;
   }
+  next_.resize(live);
   finish_step(next_, out);
 }
 

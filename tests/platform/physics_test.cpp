@@ -148,6 +148,102 @@ TEST(Physics, NestedQueriesKeepTheirOwnAnswersAndLateCollidersJoin) {
   EXPECT_EQ(f.w.physics().overlap_point_first({5, 0})->object().name(), "far1");
 }
 
+// A query brings up to date only the queued objects with colliders in its layers: a
+// collider moved, re-layered or re-parented since the last pass must be found where it is
+// now and nowhere else, also after an earlier query already brought it up to date once.
+TEST(Physics, MaskedQueryAfterAChangeThisFrameSeesTheColliderWhereItIsNow) {
+  struct Case {
+    const char* label;
+    const char* layer;  // the unit's before the change
+    std::function<void(Field&, Object* carrier, Object* unit)> change;
+    bool ends_far;  // at (5, 0) in a layer the query asks for
+  } cases[] = {
+      {"moved itself", "shot", [](Field&, Object*, Object* u) { u->transform().set_position({5, 0}); }, true},
+      {"moved with its parent", "shot", [](Field&, Object* c, Object*) { c->transform().set_position({5, 0}); }, true},
+      {"moved under another parent", "shot",
+       [](Field& f, Object*, Object* u) {
+         Object* far = f.w.create("far");
+         far->transform().set_position({5, 0});
+         u->set_parent(far, false);
+       },
+       true},
+      {"moved, asked for, moved again", "shot",
+       [](Field& f, Object*, Object* u) {
+         u->transform().set_position({3, 0});
+         EXPECT_EQ(names(f.w.physics().overlap_point({3, 0}, f.w.layer_mask({"shot"}))),
+                   (std::vector<std::string>{"unit"}));
+         u->transform().set_position({5, 0});
+       },
+       true},
+      {"moved after a query of other layers", "shot",
+       [](Field& f, Object*, Object* u) {
+         u->transform().set_position({3, 0});
+         EXPECT_EQ(f.w.physics().overlap_point({0, 0}, f.w.layer_mask({"row"})).size(), 1u);
+         u->transform().set_position({5, 0});
+       },
+       true},
+      {"moved into the asked layer", "registered",
+       [](Field& f, Object*, Object* u) {
+         u->transform().set_position({5, 0});
+         u->set_layer(f.w.layer("shot"));
+       },
+       true},
+      {"moved out of the asked layer", "shot",
+       [](Field& f, Object*, Object* u) {
+         u->transform().set_position({5, 0});
+         u->set_layer(f.w.layer("registered"));
+       },
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    Field f;
+    f.box("ground", {0, 0}, {2, 2}, "row", false);
+    Object* watch = f.box("watch", {5, 0}, {1, 1}, "Default", false);
+    Object* carrier = f.w.create("carrier");
+    Object* unit = f.box("unit", {0, 0}, {1, 1}, c.layer, true);
+    unit->set_parent(carrier);
+    f.w.run_frames(2);
+    c.change(f, carrier, unit);
+    const uint32_t shot = f.w.layer_mask({"shot"});
+    const std::vector<std::string> far = c.ends_far ? std::vector<std::string>{"unit"} : std::vector<std::string>{};
+    EXPECT_EQ(names(f.w.physics().overlap_point({5, 0}, shot)), far);
+    EXPECT_EQ(names(f.w.physics().overlap_box({0, 0}, {0.5f, 0.5f}, shot)), std::vector<std::string>{});
+    EXPECT_EQ(names(f.w.physics().overlap_point({3, 0}, shot)), std::vector<std::string>{});
+    // The pass sees it where the query did.
+    f.w.run_frames(2);
+    EXPECT_EQ(watch->get<Counter>()->log, std::vector<std::string>{"enter unit"});
+  }
+}
+
+// One collider leaves a pair and another joins it on one frame, with a query between:
+// the pass reports both in the order of the pairs, whichever was made first.
+TEST(Physics, OneLeavesAndAnotherJoinsOnOneFrameInPairOrder) {
+  for (bool leaver_first : {true, false}) {
+    SCOPED_TRACE(leaver_first ? "the leaver made first" : "the joiner made first");
+    Field f;
+    Object* area = f.box("area", {0, 0}, {1, 1}, "Default", false);
+    Object* out = nullptr;
+    Object* in = nullptr;
+    if (leaver_first) out = f.box("out", {0, 0}, {1, 1}, "shot", true);
+    in = f.box("in", {5, 0}, {1, 1}, "shot", true);
+    if (!leaver_first) out = f.box("out", {0, 0}, {1, 1}, "shot", true);
+    f.w.run_frames(2);
+    auto& log = area->get<Counter>()->log;
+    ASSERT_EQ(log, std::vector<std::string>{"enter out"});
+    const uint32_t shot = f.w.layer_mask({"shot"});
+    out->transform().set_position({5, 0});
+    EXPECT_EQ(names(f.w.physics().overlap_point({0, 0}, shot)), std::vector<std::string>{});
+    in->transform().set_position({0, 0});
+    EXPECT_EQ(names(f.w.physics().overlap_point({0, 0}, shot)), std::vector<std::string>{"in"});
+    f.w.run_frames(2);
+    EXPECT_EQ(log, leaver_first ? (std::vector<std::string>{"enter out", "exit out", "enter in"})
+                                : (std::vector<std::string>{"enter out", "enter in", "exit out"}));
+    EXPECT_EQ(out->get<Counter>()->log, (std::vector<std::string>{"enter area", "exit area"}));
+    EXPECT_EQ(in->get<Counter>()->log, std::vector<std::string>{"enter area"});
+  }
+}
+
 TEST(Physics, TaggedAtPointFindsOnlyLiveCollidersOfTheTag) {
   struct Case {
     const char* label;
@@ -156,6 +252,23 @@ TEST(Physics, TaggedAtPointFindsOnlyLiveCollidersOfTheTag) {
   } cases[] = {
       {"water under the point", [](Field&, Object*) {}, true},
       {"water elsewhere", [](Field&, Object* w) { w->transform().set_position({5, 0}); }, false},
+      {"water carried away by its parent",
+       [](Field& f, Object* w) {
+         Object* holder = f.w.create("holder");
+         w->set_parent(holder);
+         f.w.run_frames(3);  // a pass between: only the parent is queued
+         holder->transform().set_position({5, 0});
+       },
+       false},
+      {"water carried here by its parent",
+       [](Field& f, Object* w) {
+         Object* holder = f.w.create("holder");
+         holder->transform().set_position({5, 0});
+         w->set_parent(holder, false);
+         f.w.run_frames(3);
+         holder->transform().set_position({0, 0});
+       },
+       true},
       {"tag taken off", [](Field&, Object* w) { w->set_tag("Untagged"); }, false},
       {"collider switched off", [](Field&, Object* w) { w->get<BoxCollider>()->enabled = false; }, false},
       {"object switched off", [](Field&, Object* w) { w->set_active(false); }, false},
