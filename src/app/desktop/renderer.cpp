@@ -1,6 +1,7 @@
 #include "app/desktop/renderer.h"
 
 #include <SDL_image.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -337,6 +338,7 @@ class Renderer::Rasteriser {
 
 Renderer::Renderer(SDL_Renderer* sdl, std::string font_path) : sdl_(sdl), text_(sdl, std::move(font_path)) {
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+  path_scratch_.reserve(256);
   SDL_RendererInfo info{};
   software_ = SDL_GetRendererInfo(sdl_, &info) == 0 && info.name && std::string(info.name) == "software";
   if (!software_) gl_ = GlBatch::make(sdl_);
@@ -513,15 +515,27 @@ const Renderer::ArtFile& Renderer::art_file(const World& w, const PictureInfo& p
   auto [it, fresh] = files_.try_emplace(p.name);
   ArtFile& f = it->second;
   if (!fresh) return f;
-  std::filesystem::path path = (w.has_content() ? w.content().dir() : std::filesystem::path()) / "pictures" / p.file;
-  std::error_code ec;
-  SDL_RWops* rw = std::filesystem::is_regular_file(path, ec) ? SDL_RWFromFile(path.string().c_str(), "rb") : nullptr;
+  // A picture first drawn in a running battle is read then: its path is put together in a
+  // kept string, not a filesystem path made of parts, so reading it asks the heap for little
+  // more than its entry and its bytes. A path from the root stands alone, as a filesystem path's would.
+  std::string& path = path_scratch_;
+  path.clear();
+  const bool rooted = !p.file.empty() && p.file[0] == '/';
+  if (w.has_content() && !rooted) {
+    path = w.content().dir().native();
+    if (!path.empty() && path.back() != '/') path += '/';
+  }
+  if (!rooted) path += "pictures/";
+  path += p.file;
+  struct stat st{};
+  SDL_RWops* rw = stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? SDL_RWFromFile(path.c_str(), "rb") : nullptr;
   if (!rw) {
-    std::fprintf(stderr, "render: cannot read %s; drawing a placeholder\n", path.string().c_str());
+    std::fprintf(stderr, "render: cannot read %s; drawing a placeholder\n", path.c_str());
     return f;
   }
   ++g_art.files_read;
-  f.svg = path.extension() == ".svg";
+  const size_t name_at = path.find_last_of('/') + 1;  // the file's own name, as its extension is read
+  f.svg = path.size() > name_at + 4 && path.compare(path.size() - 4, 4, ".svg") == 0;
   if (f.svg) {
     Sint64 n = SDL_RWsize(rw);
     f.bytes.resize(n > 0 ? size_t(n) : 0);
@@ -537,7 +551,7 @@ const Renderer::ArtFile& Renderer::art_file(const World& w, const PictureInfo& p
       SDL_SetTextureScaleMode(f.bitmap, SDL_ScaleModeLinear);
     }
   }
-  if (!f.ok) std::fprintf(stderr, "render: cannot load %s (%s); drawing a placeholder\n", path.string().c_str(), IMG_GetError());
+  if (!f.ok) std::fprintf(stderr, "render: cannot load %s (%s); drawing a placeholder\n", path.c_str(), IMG_GetError());
   return f;
 }
 

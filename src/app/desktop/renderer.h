@@ -313,6 +313,7 @@ class Renderer {
   bool exact_ = true;
   uint64_t frame_ = 0;                    // frames drawn
   std::map<std::string, ArtFile> files_;  // by picture name
+  std::string path_scratch_;              // art_file's
   std::unordered_map<const ArmatureDef*, ArmaturePictures> armature_pictures_;
   std::unordered_map<const PictureInfo*, PictureDraw> picture_draws_;  // nodes stay put
   std::vector<SlotPose> poses_;           // scratch for armatures
