@@ -1114,10 +1114,23 @@ void Renderer::draw_world(World& w) {
   auto orders = [](int order, int inner) {
     return uint64_t(uint32_t(order) ^ 0x80000000u) << 32 | uint64_t(uint32_t(inner) ^ 0x80000000u);
   };
+  // With every order and inner order within 16 bits and every creation key within 32 (any
+  // battle's are), the three are packed in one word, so the sort compares one word.
+  // The keys are sorted with each item's place in the gather, which breaks the ties of one
+  // object's renderers of one kind in the world's order, the same in every frame.
+  std::vector<SortKey>& keys = sort_keys_;
+  keys.clear();
+  bool packed = true;
   auto add = [&](Object& o, int own_order, bool own_inner, Component* c, int kind) {
     SortingGroup* g = group_of(o);
     const int order = g ? g->sorting_order : own_order, inner = g && own_inner ? own_order : 0;
-    items.push_back({orders(order, inner), o.serial() * 4 + uint64_t(kind), c, kind});
+    const uint64_t created = o.serial() * 4 + uint64_t(kind);
+    packed = packed && order >= INT16_MIN && order <= INT16_MAX && inner >= INT16_MIN && inner <= INT16_MAX &&
+             created <= UINT32_MAX;
+    keys.push_back({uint64_t(uint16_t(uint32_t(order) + 0x8000u)) << 48 | uint64_t(uint16_t(uint32_t(inner) + 0x8000u)) << 32 |
+                        uint32_t(created),
+                    uint32_t(items.size())});
+    items.push_back({orders(order, inner), created, c, kind});
   };
   for (SpriteRenderer* s : w.components_of<SpriteRenderer>()) {
     Object& o = s->object();
@@ -1131,9 +1144,16 @@ void Renderer::draw_world(World& w) {
     Object& o = a->object();
     if (a->enabled && o.active()) add(o, 0, false, a, 2);
   }
-  std::sort(items.begin(), items.end(), [](const SortItem& a, const SortItem& b) {
-    return a.orders != b.orders ? a.orders < b.orders : a.created < b.created;
-  });
+  if (packed) {
+    std::sort(keys.begin(), keys.end(),
+              [](const SortKey& a, const SortKey& b) { return a.key != b.key ? a.key < b.key : a.at < b.at; });
+  } else {
+    std::sort(keys.begin(), keys.end(), [&items](const SortKey& ka, const SortKey& kb) {
+      const SortItem &a = items[ka.at], &b = items[kb.at];
+      if (a.orders != b.orders) return a.orders < b.orders;
+      return a.created != b.created ? a.created < b.created : ka.at < kb.at;
+    });
+  }
 
   auto place = [&](const Transform& tr, Vec3 pos, Vec2 size, float sx, float sy, bool flip_x) {
     Placement at;
@@ -1146,7 +1166,8 @@ void Renderer::draw_world(World& w) {
     return at;
   };
 
-  for (const SortItem& it : items) {
+  for (const SortKey& k : keys) {
+    const SortItem& it = items[k.at];
     Transform& tr = it.c->transform();
     if (it.kind == 0) {
       auto* s = static_cast<SpriteRenderer*>(it.c);

@@ -327,6 +327,12 @@ class Renderer {
     int kind;  // 0 sprite, 1 world text, 2 armature
   };
   std::vector<SortItem> items_;           // draw_world's scratch
+  // An item's place in items_ and its sorting key (the orders and creation packed in one word).
+  struct SortKey {
+    uint64_t key;
+    uint32_t at;
+  };
+  std::vector<SortKey> sort_keys_;        // draw_world's scratch
   SDL_Texture* batch_texture_ = nullptr;  // the queued quads' texture and blend mode
   SDL_BlendMode batch_mode_ = SDL_BLENDMODE_BLEND;
   // One copy handed to SDL at once, its texture's modes set first.
