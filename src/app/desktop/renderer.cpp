@@ -1218,29 +1218,37 @@ void Renderer::draw_armature(World& w, const Armature& a, float ppu) {
   const Camera* cam = Camera::main_camera(w);
   int sw = w.screen_width(), sh = w.screen_height();
   const ArmaturePictures& pics = armature_pictures(w, *def);
-  std::vector<int>& slots = slots_;
+  // The shown slots with the display each shows, in drawing order.
+  std::vector<std::pair<int, int>>& slots = slots_;
   slots.clear();
+  const int slot_count = pl->slot_count();
   for (int i : pics.order)
-    if (i < pl->slot_count() && pl->display_index(i) >= 0) slots.push_back(i);
+    if (i < slot_count)
+      if (const int d = pl->display_index(i); d >= 0) slots.emplace_back(i, d);
   pose_armature(*def, *pl, poses_, fading_poses_);
   const Transform& tr = a.transform();
   Vec3 sc = tr.scale();
   if (a.draw_mirrored) sc.x = -sc.x;
   // A mirrored armature turns its slots the other way round.
   float turn = (sc.x < 0) != (sc.y < 0) ? -1.0f : 1.0f;
-  for (int i : slots) {
+  const float rotation = tr.rotation();
+  // The armature's space to screen pixels is affine (its transforms' chain, then the camera):
+  // its origin and its two axes found once, a slot's point is then two products and sums.
+  const Vec2 origin = cam->world_to_screen(tr.transform_point({0, 0, 0}).xy(), sw, sh);
+  const Vec2 axis_x = cam->world_to_screen(tr.transform_point({a.draw_mirrored ? -1.0f : 1.0f, 0, 0}).xy(), sw, sh) - origin;
+  const Vec2 axis_y = cam->world_to_screen(tr.transform_point({0, 1, 0}).xy(), sw, sh) - origin;
+  for (const auto& [i, d] : slots) {
     const SlotPose& pose = poses_[size_t(i)];
     const auto& shown = pics.displays[size_t(i)];
-    const int d = pl->display_index(i);
     PictureDraw* pd = d < int(shown.size()) ? shown[size_t(d)] : nullptr;
     if (!pd) continue;
     const PictureInfo* p = pd->info;
     float sx = sc.x * pose.sx, sy = sc.y * pose.sy;
     Placement at;
-    at.pivot = cam->world_to_screen(tr.transform_point({a.draw_mirrored ? -pose.x : pose.x, pose.y, 0}).xy(), sw, sh);
+    at.pivot = origin + axis_x * pose.x + axis_y * pose.y;
     at.w = p->size.x * std::fabs(sx) * ppu;
     at.h = p->size.y * std::fabs(sy) * ppu;
-    at.angle = -(tr.rotation() + turn * pose.rotation);
+    at.angle = -(rotation + turn * pose.rotation);
     at.mirror_x = sx < 0;
     at.mirror_y = sy < 0;
     draw_picture(w, *pd, at, a.color);

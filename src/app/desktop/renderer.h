@@ -319,7 +319,7 @@ class Renderer {
   std::vector<SlotPose> poses_;           // scratch for armatures
   std::vector<SlotPose> fading_poses_;    // the clip fading out, for armatures
   std::vector<Widget*> widgets_;          // draw_ui's scratch
-  std::vector<int> slots_;                // scratch for armatures
+  std::vector<std::pair<int, int>> slots_;  // scratch for armatures: a slot and its display
   // Sorted by (order, inner order) packed in one word, then creation order and kind in another.
   struct SortItem {
     uint64_t orders, created;
