@@ -346,6 +346,7 @@ Renderer::Renderer(SDL_Renderer* sdl, std::string font_path) : sdl_(sdl), text_(
   atlas_ = gl_ && (info.max_texture_width == 0 || info.max_texture_width >= kAtlasPx) &&
            (info.max_texture_height == 0 || info.max_texture_height >= kAtlasPx);
   art_.pages = &pages_;
+  art_.frame = shapes_.frame = &frame_;
   shapes_.outlined = art_.outlined = software_;
 }
 
@@ -368,10 +369,19 @@ Renderer::~Renderer() {
 
 // ---- textures ----
 
+void Renderer::TextureCache::touch(Where it) {
+  last = it;
+  if (frame) {
+    if (it->used == *frame) return;
+    it->used = *frame;
+  }
+  if (it != list.begin()) list.splice(list.begin(), list, it);
+}
+
 SDL_Texture* Renderer::TextureCache::find(const TexKey& key) {
   auto it = index.find(key);
   if (it == index.end()) return nullptr;
-  if (it->second != list.begin()) list.splice(list.begin(), list, it->second);
+  touch(it->second);
   return it->second->texture;
 }
 
@@ -387,6 +397,7 @@ void Renderer::TextureCache::drop(Where it) {
     if (--p.live == 0) p.x = p.y = p.shelf_h = 0;  // an empty page is filled again from its top
   }
   ++evictions;
+  if (it == last) last = list.end();
   bytes -= it->bytes;
   index.erase(it->key);
   auto kept = sizes.find(it->key.what);
@@ -425,7 +436,8 @@ void Renderer::TextureCache::put(const TexKey& key, SDL_Texture* t, int w, int h
   }
   // Only the software renderer's textures carry their outline; the GL batch keeps its own note there.
   if (outlined) SDL_SetTextureUserData(t, outline.get());
-  list.push_front({key, t, b, src, page, std::move(outline)});
+  list.push_front({key, t, b, src, page, std::move(outline), frame ? *frame : 0});
+  last = list.begin();
   if (page >= 0 && pages) ++(*pages)[size_t(page)].live;
   bytes += b;
   index[key] = list.begin();
@@ -452,22 +464,22 @@ SDL_Texture* Renderer::TextureCache::nearest(const void* what, int w, int h) {
     }
   }
   if (!found) return nullptr;
-  if (best != list.begin()) list.splice(list.begin(), list, best);
+  touch(best);
   return best->texture;
 }
 
 SDL_Texture* Renderer::TextureCache::recall(const TextureMemo& m, int w, int h) {
   if (m.w != w || m.h != h || m.evictions != evictions || w <= 0) return nullptr;
-  if (m.where != list.begin()) list.splice(list.begin(), list, m.where);
+  touch(m.where);
   return m.where->texture;
 }
 
 void Renderer::TextureCache::remember(TextureMemo& m, int w, int h, SDL_Texture* t) {
-  if (!t || list.empty() || list.front().texture != t) {
+  if (!t || last == list.end() || last->texture != t) {
     m.w = -1;
     return;
   }
-  m = {w, h, evictions, list.begin()};
+  m = {w, h, evictions, last};
 }
 
 Renderer::TextureCache::~TextureCache() {
@@ -593,7 +605,8 @@ SDL_Texture* Renderer::keep_art(const TexKey& key, SDL_Surface* s) {
 
 SDL_Rect Renderer::art_src(SDL_Texture* t) {
   if (art_.list.empty()) return {0, 0, 0, 0};
-  const Shape& e = art_.list.front();
+  if (art_.last == art_.list.end()) return {0, 0, 0, 0};
+  const Shape& e = *art_.last;
   if (e.texture != t || e.page < 0) return {0, 0, 0, 0};
   pages_[size_t(e.page)].used = frame_;
   return e.src;
@@ -705,7 +718,12 @@ Renderer::PictureTexture Renderer::picture_texture(const World& w, PictureDraw& 
   // A picture with a file is drawn from it at art_px steps; one without (or whose file
   // fails) as its shape at quantize_px steps. The memo holds the last of each.
   if (!p.file.empty()) {
-    const int qw = art_px_fast(w_px), qh = art_px_fast(h_px);
+    // A crowd draws a part at one size in every unit and frame: its step is found once for it.
+    if (w_px != d.art_w_px || h_px != d.art_h_px) {
+      d.art_w_px = w_px, d.art_h_px = h_px;
+      d.art_qw = art_px_fast(w_px), d.art_qh = art_px_fast(h_px);
+    }
+    const int qw = d.art_qw, qh = d.art_qh;
     if (SDL_Texture* t = art_.recall(d.art, qw, qh)) return {t, true};
     // Looking sizes up frees nothing: the queued quads stay queued unless one is made (keep_art).
     if (!exact_) {

@@ -143,6 +143,7 @@ class Renderer {
     // The software renderer's: where the texture's texels are not clear, made from its pixels
     // when kept and freed with it (the texture's user data points here).
     std::unique_ptr<TexelOutline> outline;
+    uint64_t used = 0;  // the last frame it was found in (its cache's `frame`)
   };
   // A texture that many small rasterised SVGs share, packed in shelves (rows of the height of
   // their tallest), so the copies of a crowd draw from a few textures: a run of them is one
@@ -176,6 +177,13 @@ class Renderer {
                        PoolAllocator<std::pair<const void* const, Sizes>>>
         sizes;
     std::vector<AtlasPage>* pages = nullptr;  // the atlas its entries with a page live in
+    // The frame being drawn (null: none): an entry found is moved to the front once a frame,
+    // so entries not drawn in a frame stay behind those drawn in it, the first to go.
+    const uint64_t* frame = nullptr;
+    // The entry found or put last (end: none, or it was freed).
+    Where last = list.end();
+    // `it` found: it is `last`, and at the front unless it was already found this frame.
+    void touch(Where it);
     SDL_Texture* find(const TexKey& key);
     // The kept texture of `what` nearest w x h: the smallest that covers both sides, else the
     // closest in the ratio of its sides to them; null when none is kept.
@@ -183,7 +191,7 @@ class Renderer {
     bool keeps(const void* what) const { return sizes.count(what) != 0; }
     // The memo's texture when it is of size w x h and still kept (made the most recent).
     SDL_Texture* recall(const TextureMemo& m, int w, int h);
-    // After a find or put of `t` (which leaves it first), the memo points at it.
+    // After a find or put of `t` (which leaves it `last`), the memo points at it.
     void remember(TextureMemo& m, int w, int h, SDL_Texture* t);
     // Entries evicted, the least recently used first, until `b` more bytes fit the budget.
     void make_room(size_t b);
@@ -207,6 +215,8 @@ class Renderer {
   struct PictureDraw {
     const PictureInfo* info = nullptr;
     TextureMemo art, shape;
+    float art_w_px = -1, art_h_px = -1;  // the last size its file was drawn at, and that size's steps
+    int art_qw = 0, art_qh = 0;
   };
   // An armature's slots in drawing order, and the picture of each display, found once.
   struct ArmaturePictures {
@@ -224,7 +234,7 @@ class Renderer {
     SDL_Texture* texture = nullptr;
     bool from_file = false;
   };
-  // The entry the art cache found last (its first) when it holds `t` in an atlas page: its
+  // The entry the art cache found last (its `last`) when it holds `t` in an atlas page: its
   // texels there (the page marked drawn this frame); w 0 otherwise.
   SDL_Rect art_src(SDL_Texture* t);
   // `s`'s pixels put in an atlas page, room made if none has it; false when it is too large
