@@ -21,6 +21,8 @@
 // one steady benchmark is its 60 draws:
 //   valgrind --tool=callgrind --instr-atstart=no --collect-atstart=no ... bench_draw_bench
 //       --benchmark_filter='DrawSteady/gl:1/zombies:300'
+// Its first 20 draws are dumped on their own too (the `.1` file, with --separate-threads=yes
+// the drawing thread's `-01` one), for a run too slow to finish under callgrind (llvmpipe).
 #include "alloc_counter.h"
 
 #include <SDL.h>
@@ -43,6 +45,7 @@
 #define CALLGRIND_START_INSTRUMENTATION
 #define CALLGRIND_STOP_INSTRUMENTATION
 #define CALLGRIND_TOGGLE_COLLECT
+#define CALLGRIND_DUMP_STATS_AT(name)
 #endif
 
 namespace {
@@ -130,6 +133,7 @@ void BM_DrawSteady(benchmark::State& state) {
   const long rasterised0 = lb::desktop::art_counters().rasterised;
   const long stand_ins0 = lb::desktop::art_counters().stand_ins;
   const long quads0 = r.gl_quads(), draws0 = r.gl_draws();
+  int drawn = 0;
   for (auto _ : state) {
     state.PauseTiming();
     b.frame();
@@ -142,6 +146,7 @@ void BM_DrawSteady(benchmark::State& state) {
     CALLGRIND_STOP_INSTRUMENTATION;
     state.PauseTiming();
     allocs += bench::allocations() - a0;
+    if (++drawn == 20) CALLGRIND_DUMP_STATS_AT("20 steady draws");
     SDL_RenderPresent(t.sdl);
     state.ResumeTiming();
   }

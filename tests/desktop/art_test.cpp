@@ -216,6 +216,37 @@ TEST(Art, ASizeDrawnInOneFrameOnlyIsNeverRasterised) {
   EXPECT_EQ(r.art_textures(), 1u);
 }
 
+// Over budget, the textures not drawn in the frame go first: one drawn again in it is kept,
+// though it was made before the one evicted, and found twice in the frame it counts once.
+TEST(Art, OverBudgetTheSizesNotDrawnInTheFrameGoFirst) {
+  TempDir t;
+  std::string halves = t.write("halves.svg", kHalves);
+  Json pictures = Json::object();
+  for (const char* name : {"甲", "乙", "丙"}) pictures[name] = Json{{"size", {2, 2}}, {"file", halves}};
+  Small s(pictures);
+  SpriteRenderer* second = s.sprite("乙", {-2, 0});
+  SpriteRenderer* second_again = s.sprite("乙", {2, 0});
+  SpriteRenderer* first = s.sprite("甲", {0, 2});
+  SpriteRenderer* third = s.sprite("丙", {0, -2});
+  third->enabled = false;
+  Target tg;
+  Renderer r(tg.sdl);
+  // Room for two of the three pictures' textures (about 40 px a side each).
+  r.set_art_budget(15000);
+  tg.draw(r, *s.w);
+  ASSERT_EQ(r.art_textures(), 2u) << "乙 made first, then 甲";
+  // 乙 drawn again (twice) and 丙 new: 甲, not drawn, makes the room.
+  first->enabled = false;
+  third->enabled = true;
+  ArtCounters before = art_counters();
+  tg.draw(r, *s.w);
+  EXPECT_EQ(art_counters().rasterised, before.rasterised + 1) << "丙 alone made";
+  EXPECT_EQ(r.art_textures(), 2u);
+  second_again->enabled = false;
+  tg.draw(r, *s.w);
+  EXPECT_EQ(art_counters().rasterised, before.rasterised + 1) << "乙 and 丙 still kept";
+}
+
 TEST(Art, AQueuedSizeOfAPictureEvictedMeanwhileIsDropped) {
   TempDir t;
   std::string edge = t.write("edge.svg", kEdge), halves = t.write("halves.svg", kHalves);

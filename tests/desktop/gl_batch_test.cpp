@@ -11,8 +11,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "sanitizer_sample.h"
+#include "app/desktop/gl_batch.h"
 #include "app/desktop/renderer.h"
 #include "desktop/small_world.h"
 #include "platform/content.h"
@@ -225,6 +227,59 @@ TEST(GlBatch, LeavesSdlsStateAsItWas) {
   shoot(win.sdl, *scene.w, false, after);
   EXPECT_GT(batched.quads, 0);
   EXPECT_EQ(expect_alike(before, after, 0), 0) << "SDL's own copies after the batch are the same pixels";
+}
+
+// The batch keeps what it asked SDL of a texture (its GL name and size) beside the texture: a
+// texture freed and another made at the same address, of another size, is read afresh, so its
+// texels are the ones asked for.
+TEST(GlBatch, TextureMadeAgainAtTheSameAddressIsLookedUpAgain) {
+  GlWindow win;
+  NEED_GL(win);
+  std::unique_ptr<GlBatch> batch = GlBatch::make(win.sdl);
+  ASSERT_NE(batch, nullptr);
+  // Columns of one colour each, w texels wide; the texture is n columns.
+  auto make = [&](int w, std::initializer_list<Uint32> columns) {
+    const int cols = int(columns.size()), tw = w * cols, th = 16;
+    std::vector<Uint32> px(size_t(tw) * th);
+    for (int y = 0; y < th; ++y)
+      for (int x = 0; x < tw; ++x) px[size_t(y * tw + x)] = columns.begin()[x / w];
+    SDL_Texture* t = SDL_CreateTexture(win.sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, tw, th);
+    SDL_UpdateTexture(t, nullptr, px.data(), tw * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return t;
+  };
+  // The middle column of a texture, drawn over 40 x 40 pixels, and the colour at its centre.
+  const SDL_Color white{255, 255, 255, 255}, none{0, 0, 0, 0};
+  auto middle_of = [&](SDL_Texture* t, int column_w) {
+    SDL_SetRenderDrawColor(win.sdl, 0, 0, 0, 255);
+    SDL_RenderClear(win.sdl);
+    const SDL_Rect src{column_w, 0, column_w, 16};
+    EXPECT_TRUE(batch->add(t, &src, SDL_FRect{100, 60, 40, 40}, 0, nullptr, SDL_FLIP_NONE, white, none));
+    batch->flush();
+    SDL_RenderFlush(win.sdl);
+    Uint32 px = 0;
+    const SDL_Rect at{120, 80, 1, 1};
+    EXPECT_EQ(SDL_RenderReadPixels(win.sdl, &at, SDL_PIXELFORMAT_ARGB8888, &px, 4), 0);
+    return px & 0xFFFFFF;
+  };
+  SDL_Texture* first = make(4, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF});  // 12 x 16
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(middle_of(first, 4), 0x00FF00u);
+  SDL_DestroyTexture(first);
+  // Textures made until one lands where the first was (the allocator mostly hands it back at once).
+  std::vector<SDL_Texture*> others;
+  SDL_Texture* again = nullptr;
+  for (int i = 0; i < 16 && !again; ++i) {
+    SDL_Texture* t = make(8, {0xFF0000FF, 0xFFFFFF00, 0xFFFF00FF, 0xFF00FFFF});  // 32 x 16
+    if (t == first) again = t;
+    else others.push_back(t);
+  }
+  for (SDL_Texture* t : others) SDL_DestroyTexture(t);
+  if (!again) GTEST_SKIP() << "no texture was made at the freed one's address";
+  // Read with the first texture's width, the second column of 8 texels would span the third and
+  // fourth columns instead.
+  EXPECT_EQ(middle_of(again, 8), 0xFFFF00u) << "the second texture's own size and texels";
+  SDL_DestroyTexture(again);
 }
 
 TEST(GlBatch, OtherRenderersDrawWithSdlsCopies) {

@@ -148,6 +148,10 @@ TEST(Render, SortingOrderDecidesWhatIsOnTop) {
       {"equal orders, other way round", 0, 0, -1, false, {255, 0, 0}},
       {"the group's order counts, not the own", -50, 3, 5, true, {255, 0, 0}},
       {"a low group keeps a high own order below", 99, 3, 1, false, {0, 0, 255}},
+      // Orders too wide to pack in the sort's one word are sorted all the same.
+      {"orders past 16 bits: the higher on top", 70000, -70000, -1, true, {255, 0, 0}},
+      {"orders past 16 bits: the lower below", -40000, 40000, -1, false, {0, 0, 255}},
+      {"a group's order past 16 bits", 0, 3, 100000, true, {255, 0, 0}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -167,6 +171,28 @@ TEST(Render, SortingOrderDecidesWhatIsOnTop) {
     EXPECT_TRUE(near(px.at(Fixture::screen({0, 0})), k.top));  // the overlap
     EXPECT_TRUE(near(px.at(Fixture::screen({1.2f, 0})), {255, 0, 0}));
     EXPECT_TRUE(near(px.at(Fixture::screen({-1.2f, 0})), {0, 0, 255}));
+  }
+}
+
+// An object's two sprites of one order tie in everything the sort compares: the one added
+// later is drawn on top, on every object of a crowd too large for a sort's small-range path.
+// The objects stand 0.35 units apart, each later one over the last, so a strip of each
+// shows at its left edge.
+TEST(Render, TiedSpritesOfOneObjectKeepTheirOrderInACrowd) {
+  Fixture f;
+  constexpr int kCrowd = 44;
+  const Rgb red{255, 0, 0}, blue{0, 0, 255};
+  for (int i = 0; i < kCrowd; ++i) {
+    const char* under = i % 2 ? "红" : "蓝";
+    const char* over = i % 2 ? "蓝" : "红";
+    SpriteRenderer* first = f.sprite(under, {-7.8f + 0.35f * float(i), 0});
+    auto* second = first->object().add_component<SpriteRenderer>();
+    second->picture = PictureRef{over, f.content->find_picture(over)};
+  }
+  Frame px = f.render();
+  for (int i = 0; i < kCrowd; ++i) {
+    const float left = Fixture::screen({-7.8f + 0.35f * float(i) - 1, 0}).x;  // past its rim, short of the next one's
+    EXPECT_TRUE(near(px.at(int(left + 4), kH / 2), i % 2 ? blue : red)) << "object " << i;
   }
 }
 

@@ -122,8 +122,11 @@ void main() {
 }
 )";
 
-// Texture user data: 0 not looked at yet, 1 not drawable here, else the GL name + 2.
-constexpr uintptr_t kUnknown = 0, kNotHere = 1;
+// Texture user data: 0 not looked at yet, 1 not drawable here, else 2 in its low two bits
+// with the GL name above them and the texture's width and height in the top two 16 bits.
+constexpr uintptr_t kUnknown = 0, kNotHere = 1, kKnown = 2;
+static_assert(sizeof(uintptr_t) >= 8, "a texture's name and size are packed in its user data");
+constexpr uint64_t kMaxName = (uint64_t(1) << 30) - 1, kMaxSide = 0xFFFF;
 
 }  // namespace
 
@@ -191,7 +194,7 @@ GlBatch::GlBatch(SDL_Renderer* sdl, std::unique_ptr<Gl> gl) : sdl_(sdl), gl_(std
   indices_.reserve(size_t(kMaxQuads) * 6);
   for (int q = 0; q < kMaxQuads; ++q)
     for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(uint16_t(4 * q + i));
-  quads_.reserve(4096);
+  vertices_.reset(new Vertex[size_t(kMaxQuads) * 4]);  // untouched pages cost no memory
   runs_.reserve(512);
 }
 
@@ -199,10 +202,14 @@ GlBatch::~GlBatch() {
   if (program_) gl_->DeleteProgram(program_);
 }
 
-unsigned GlBatch::name_of(SDL_Texture* t) {
-  const uintptr_t known = reinterpret_cast<uintptr_t>(SDL_GetTextureUserData(t));
-  if (known == kNotHere) return 0;
-  if (known != kUnknown) return unsigned(known - 2);
+GlBatch::Known GlBatch::known(SDL_Texture* t) {
+  const uint64_t k = reinterpret_cast<uintptr_t>(SDL_GetTextureUserData(t));
+  if ((k & 3) == kKnown) return {unsigned((k >> 2) & kMaxName), int((k >> 32) & kMaxSide), int(k >> 48)};
+  if (k == kNotHere) return {0, 0, 0};
+  return look_up(t);
+}
+
+GlBatch::Known GlBatch::look_up(SDL_Texture* t) {
   // SDL hands out no texture's name but binds it: read the binding, then put back what was bound
   // (SDL re-binds whatever it believes is not bound).
   Gl& g = *gl_;
@@ -222,56 +229,65 @@ unsigned GlBatch::name_of(SDL_Texture* t) {
   if (enabled) g.Enable(GL_TEXTURE_2D);
   else g.Disable(GL_TEXTURE_2D);
   g.ActiveTexture(GLenum(unit));
-  // A texture padded to a power of two or of another target (rectangle, planes) stays SDL's.
+  // A texture padded to a power of two or of another target (rectangle, planes) stays SDL's,
+  // and so does one blended otherwise than the batch blends.
   const bool whole = std::fabs(tw - 1.0f) < 1e-6f && std::fabs(th - 1.0f) < 1e-6f;
   Uint32 format = 0;
-  SDL_QueryTexture(t, &format, nullptr, nullptr, nullptr);
+  int w = 0, h = 0;
+  SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+  const bool sized = SDL_QueryTexture(t, &format, nullptr, &w, &h) == 0 && w > 0 && h > 0 &&
+                     uint64_t(w) <= kMaxSide && uint64_t(h) <= kMaxSide;
+  const bool blended = SDL_GetTextureBlendMode(t, &mode) == 0 && mode == SDL_BLENDMODE_BLEND;
   const bool planar = format == SDL_PIXELFORMAT_YV12 || format == SDL_PIXELFORMAT_IYUV ||
                       format == SDL_PIXELFORMAT_NV12 || format == SDL_PIXELFORMAT_NV21;
-  const bool ok = name > 0 && whole && !planar;
-  SDL_SetTextureUserData(t, reinterpret_cast<void*>(ok ? uintptr_t(name) + 2 : kNotHere));
-  return ok ? unsigned(name) : 0;
+  const bool ok = name > 0 && uint64_t(name) <= kMaxName && whole && sized && blended && !planar;
+  const uint64_t k = ok ? kKnown | uint64_t(name) << 2 | uint64_t(w) << 32 | uint64_t(h) << 48 : kNotHere;
+  SDL_SetTextureUserData(t, reinterpret_cast<void*>(uintptr_t(k)));
+  if (!ok) return {0, 0, 0};
+  return {unsigned(name), w, h};
 }
 
 bool GlBatch::add(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst, double angle, const SDL_FPoint* center,
                   SDL_RendererFlip flip, const SDL_Color& mul, const SDL_Color& add) {
-  int tw = 0, th = 0;
-  if (SDL_QueryTexture(t, nullptr, nullptr, &tw, &th) != 0 || tw <= 0 || th <= 0) return false;
-  SDL_BlendMode mode = SDL_BLENDMODE_NONE;
-  if (SDL_GetTextureBlendMode(t, &mode) != 0 || mode != SDL_BLENDMODE_BLEND) return false;
-  const unsigned name = name_of(t);
-  if (!name) return false;
-  if (quads_.size() / 4 >= size_t(kMaxQuads)) flush();
+  const Known k = known(t);
+  if (!k.name) return false;
+  if (vertices_used_ >= 4 * kMaxQuads) flush();
   float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
   if (src) {
-    u0 = float(src->x) / float(tw), u1 = float(src->x + src->w) / float(tw);
-    v0 = float(src->y) / float(th), v1 = float(src->y + src->h) / float(th);
+    const float iw = 1.0f / float(k.w), ih = 1.0f / float(k.h);
+    u0 = float(src->x) * iw, u1 = float(src->x + src->w) * iw;
+    v0 = float(src->y) * ih, v1 = float(src->y + src->h) * ih;
   }
   if (flip & SDL_FLIP_HORIZONTAL) std::swap(u0, u1);
   if (flip & SDL_FLIP_VERTICAL) std::swap(v0, v1);
-  float x[4] = {dst.x, dst.x + dst.w, dst.x + dst.w, dst.x};
-  float y[4] = {dst.y, dst.y, dst.y + dst.h, dst.y + dst.h};
+  // The corners from the top-left one by the quad's two edges, turned about the pivot.
+  float x0 = dst.x, y0 = dst.y, ex = dst.w, ey = 0, fx = 0, fy = dst.h;
   if (angle != 0) {
-    const float px = dst.x + (center ? center->x : dst.w * 0.5f), py = dst.y + (center ? center->y : dst.h * 0.5f);
-    const double rad = angle * M_PI / 180.0;
-    const float cs = float(std::cos(rad)), sn = float(std::sin(rad));
-    for (int i = 0; i < 4; ++i) {
-      const float dx = x[i] - px, dy = y[i] - py;
-      x[i] = px + dx * cs - dy * sn;
-      y[i] = py + dx * sn + dy * cs;
-    }
+    const float px = center ? center->x : dst.w * 0.5f, py = center ? center->y : dst.h * 0.5f;
+    const float rad = float(angle) * float(M_PI / 180.0);
+    const float cs = std::cos(rad), sn = std::sin(rad);
+    x0 = dst.x + px - px * cs + py * sn;
+    y0 = dst.y + py - px * sn - py * cs;
+    ex = dst.w * cs, ey = dst.w * sn;
+    fx = -dst.h * sn, fy = dst.h * cs;
   }
-  const float u[4] = {u0, u1, u1, u0}, v[4] = {v0, v0, v1, v1};
-  const int quad = int(quads_.size() / 4);
-  for (int i = 0; i < 4; ++i)
-    quads_.push_back({x[i], y[i], u[i], v[i], {mul.r, mul.g, mul.b, mul.a}, {add.r, add.g, add.b, 0}});
-  if (!runs_.empty() && runs_.back().texture == name) ++runs_.back().quads;
-  else runs_.push_back({name, quad, 1});
+  uint32_t m, a;  // the colours' bytes as they stand (add's alpha is not read)
+  std::memcpy(&m, &mul, sizeof m);
+  std::memcpy(&a, &add, sizeof a);
+  Vertex* v = vertices_.get() + vertices_used_;
+  v[0] = {x0, y0, u0, v0, m, a};
+  v[1] = {x0 + ex, y0 + ey, u1, v0, m, a};
+  v[2] = {x0 + ex + fx, y0 + ey + fy, u1, v1, m, a};
+  v[3] = {x0 + fx, y0 + fy, u0, v1, m, a};
+  const int quad = vertices_used_ / 4;
+  vertices_used_ += 4;
+  if (!runs_.empty() && runs_.back().texture == k.name) ++runs_.back().quads;
+  else runs_.push_back({k.name, quad, 1});
   return true;
 }
 
 void GlBatch::flush() {
-  if (quads_.empty()) return;
+  if (vertices_used_ == 0) return;
   // What SDL has queued lands first; its viewport and clip are those of the queued quads.
   SDL_RenderFlush(sdl_);
   int ow = 0, oh = 0;
@@ -329,19 +345,19 @@ void GlBatch::flush() {
   else g.Uniform4f(map_loc_, 2.0f / float(vp.w), -2.0f / float(vp.h), -1.0f, 1.0f);
   if (array_buffer) g.BindBuffer(GL_ARRAY_BUFFER, 0);
   if (element_buffer) g.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-  const Vertex* v = quads_.data();
+  const Vertex* v = vertices_.get();
   const GLsizei stride = sizeof(Vertex);
   g.VertexAttribPointer(kPos, 2, GL_FLOAT, GL_FALSE, stride, &v->x);
   g.VertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, &v->u);
-  g.VertexAttribPointer(kMul, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, v->mul);
-  g.VertexAttribPointer(kAdd, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, v->add);
+  g.VertexAttribPointer(kMul, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, &v->mul);
+  g.VertexAttribPointer(kAdd, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, &v->add);
   for (int a = 0; a < kAttribs; ++a) g.EnableVertexAttribArray(GLuint(a));
   for (const Run& r : runs_) {
     g.BindTexture(GL_TEXTURE_2D, r.texture);
     g.DrawElements(GL_TRIANGLES, 6 * r.quads, GL_UNSIGNED_SHORT, indices_.data() + 6 * r.first);
     ++stats_.draws;
   }
-  stats_.quads += long(quads_.size() / 4);
+  stats_.quads += long(vertices_used_ / 4);
   ++stats_.flushes;
 
   for (int a = 0; a < kAttribs; ++a)
@@ -358,7 +374,7 @@ void GlBatch::flush() {
   g.Viewport(viewport[0], viewport[1], viewport[2], viewport[3]);
   g.BindTexture(GL_TEXTURE_2D, GLuint(texture));
   g.ActiveTexture(GLenum(unit));
-  quads_.clear();
+  vertices_used_ = 0;
   runs_.clear();
 }
 

@@ -32,12 +32,15 @@ class GlBatch {
   // `center` null: the middle of `dst`; `angle` degrees clockwise), tinted by `mul` and
   // brightened by `add` (bytes, 0..255; add's own alpha unused). False when the texture
   // cannot be drawn here (the caller then draws it with SDL); nothing is queued then.
+  // What SDL knows of a texture (its GL name, size, blend mode) is asked once, when the
+  // texture is first queued, and kept in its user data: a texture made later at the same
+  // address starts with none. So a texture queued here keeps its blend mode (the blended one).
   bool add(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst, double angle, const SDL_FPoint* center,
            SDL_RendererFlip flip, const SDL_Color& mul, const SDL_Color& add);
   // Draws what is queued, after what SDL has queued; before any other drawing, clip or
   // viewport change, and before a queued texture may be freed.
   void flush();
-  bool empty() const { return quads_.empty(); }
+  bool empty() const { return vertices_used_ == 0; }
 
   struct Stats {
     long quads = 0;  // copies drawn
@@ -50,13 +53,18 @@ class GlBatch {
 
  private:
   GlBatch(SDL_Renderer* sdl, std::unique_ptr<Gl> gl);
-  // The GL name of `t`, found once (kept in its user data); 0 when it cannot be drawn here.
-  unsigned name_of(SDL_Texture* t);
+  // What the batch keeps of a texture, packed in its user data: its GL name and size.
+  struct Known {
+    unsigned name;  // 0: not drawable here
+    int w, h;
+  };
+  // `t`'s, found once (kept in its user data).
+  Known known(SDL_Texture* t);
+  Known look_up(SDL_Texture* t);
 
   struct Vertex {
     float x, y, u, v;
-    uint8_t mul[4];
-    uint8_t add[4];
+    uint32_t mul, add;  // an SDL_Color's bytes each: r, g, b, a in memory
   };
   struct Run {
     unsigned texture;
@@ -67,7 +75,9 @@ class GlBatch {
   std::unique_ptr<Gl> gl_;
   unsigned program_ = 0;
   int map_loc_ = -1;
-  std::vector<Vertex> quads_;  // four a quad
+  // Four a quad, room for the most quads one call draws made once: filled in place.
+  std::unique_ptr<Vertex[]> vertices_;
+  int vertices_used_ = 0;
   std::vector<Run> runs_;
   std::vector<uint16_t> indices_;  // two triangles a quad, for the most quads one call draws
   Stats stats_;

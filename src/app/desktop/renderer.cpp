@@ -1,6 +1,7 @@
 #include "app/desktop/renderer.h"
 
 #include <SDL_image.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -337,6 +338,7 @@ class Renderer::Rasteriser {
 
 Renderer::Renderer(SDL_Renderer* sdl, std::string font_path) : sdl_(sdl), text_(sdl, std::move(font_path)) {
   SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+  path_scratch_.reserve(256);
   SDL_RendererInfo info{};
   software_ = SDL_GetRendererInfo(sdl_, &info) == 0 && info.name && std::string(info.name) == "software";
   if (!software_) gl_ = GlBatch::make(sdl_);
@@ -344,6 +346,7 @@ Renderer::Renderer(SDL_Renderer* sdl, std::string font_path) : sdl_(sdl), text_(
   atlas_ = gl_ && (info.max_texture_width == 0 || info.max_texture_width >= kAtlasPx) &&
            (info.max_texture_height == 0 || info.max_texture_height >= kAtlasPx);
   art_.pages = &pages_;
+  art_.frame = shapes_.frame = &frame_;
   shapes_.outlined = art_.outlined = software_;
 }
 
@@ -366,10 +369,19 @@ Renderer::~Renderer() {
 
 // ---- textures ----
 
+void Renderer::TextureCache::touch(Where it) {
+  last = it;
+  if (frame) {
+    if (it->used == *frame) return;
+    it->used = *frame;
+  }
+  if (it != list.begin()) list.splice(list.begin(), list, it);
+}
+
 SDL_Texture* Renderer::TextureCache::find(const TexKey& key) {
   auto it = index.find(key);
   if (it == index.end()) return nullptr;
-  if (it->second != list.begin()) list.splice(list.begin(), list, it->second);
+  touch(it->second);
   return it->second->texture;
 }
 
@@ -385,6 +397,7 @@ void Renderer::TextureCache::drop(Where it) {
     if (--p.live == 0) p.x = p.y = p.shelf_h = 0;  // an empty page is filled again from its top
   }
   ++evictions;
+  if (it == last) last = list.end();
   bytes -= it->bytes;
   index.erase(it->key);
   auto kept = sizes.find(it->key.what);
@@ -423,7 +436,8 @@ void Renderer::TextureCache::put(const TexKey& key, SDL_Texture* t, int w, int h
   }
   // Only the software renderer's textures carry their outline; the GL batch keeps its own note there.
   if (outlined) SDL_SetTextureUserData(t, outline.get());
-  list.push_front({key, t, b, src, page, std::move(outline)});
+  list.push_front({key, t, b, src, page, std::move(outline), frame ? *frame : 0});
+  last = list.begin();
   if (page >= 0 && pages) ++(*pages)[size_t(page)].live;
   bytes += b;
   index[key] = list.begin();
@@ -450,22 +464,22 @@ SDL_Texture* Renderer::TextureCache::nearest(const void* what, int w, int h) {
     }
   }
   if (!found) return nullptr;
-  if (best != list.begin()) list.splice(list.begin(), list, best);
+  touch(best);
   return best->texture;
 }
 
 SDL_Texture* Renderer::TextureCache::recall(const TextureMemo& m, int w, int h) {
   if (m.w != w || m.h != h || m.evictions != evictions || w <= 0) return nullptr;
-  if (m.where != list.begin()) list.splice(list.begin(), list, m.where);
+  touch(m.where);
   return m.where->texture;
 }
 
 void Renderer::TextureCache::remember(TextureMemo& m, int w, int h, SDL_Texture* t) {
-  if (!t || list.empty() || list.front().texture != t) {
+  if (!t || last == list.end() || last->texture != t) {
     m.w = -1;
     return;
   }
-  m = {w, h, evictions, list.begin()};
+  m = {w, h, evictions, last};
 }
 
 Renderer::TextureCache::~TextureCache() {
@@ -513,15 +527,27 @@ const Renderer::ArtFile& Renderer::art_file(const World& w, const PictureInfo& p
   auto [it, fresh] = files_.try_emplace(p.name);
   ArtFile& f = it->second;
   if (!fresh) return f;
-  std::filesystem::path path = (w.has_content() ? w.content().dir() : std::filesystem::path()) / "pictures" / p.file;
-  std::error_code ec;
-  SDL_RWops* rw = std::filesystem::is_regular_file(path, ec) ? SDL_RWFromFile(path.string().c_str(), "rb") : nullptr;
+  // A picture first drawn in a running battle is read then: its path is put together in a
+  // kept string, not a filesystem path made of parts, so reading it asks the heap for little
+  // more than its entry and its bytes. A path from the root stands alone, as a filesystem path's would.
+  std::string& path = path_scratch_;
+  path.clear();
+  const bool rooted = !p.file.empty() && p.file[0] == '/';
+  if (w.has_content() && !rooted) {
+    path = w.content().dir().native();
+    if (!path.empty() && path.back() != '/') path += '/';
+  }
+  if (!rooted) path += "pictures/";
+  path += p.file;
+  struct stat st{};
+  SDL_RWops* rw = stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? SDL_RWFromFile(path.c_str(), "rb") : nullptr;
   if (!rw) {
-    std::fprintf(stderr, "render: cannot read %s; drawing a placeholder\n", path.string().c_str());
+    std::fprintf(stderr, "render: cannot read %s; drawing a placeholder\n", path.c_str());
     return f;
   }
   ++g_art.files_read;
-  f.svg = path.extension() == ".svg";
+  const size_t name_at = path.find_last_of('/') + 1;  // the file's own name, as its extension is read
+  f.svg = path.size() > name_at + 4 && path.compare(path.size() - 4, 4, ".svg") == 0;
   if (f.svg) {
     Sint64 n = SDL_RWsize(rw);
     f.bytes.resize(n > 0 ? size_t(n) : 0);
@@ -537,7 +563,7 @@ const Renderer::ArtFile& Renderer::art_file(const World& w, const PictureInfo& p
       SDL_SetTextureScaleMode(f.bitmap, SDL_ScaleModeLinear);
     }
   }
-  if (!f.ok) std::fprintf(stderr, "render: cannot load %s (%s); drawing a placeholder\n", path.string().c_str(), IMG_GetError());
+  if (!f.ok) std::fprintf(stderr, "render: cannot load %s (%s); drawing a placeholder\n", path.c_str(), IMG_GetError());
   return f;
 }
 
@@ -579,7 +605,8 @@ SDL_Texture* Renderer::keep_art(const TexKey& key, SDL_Surface* s) {
 
 SDL_Rect Renderer::art_src(SDL_Texture* t) {
   if (art_.list.empty()) return {0, 0, 0, 0};
-  const Shape& e = art_.list.front();
+  if (art_.last == art_.list.end()) return {0, 0, 0, 0};
+  const Shape& e = *art_.last;
   if (e.texture != t || e.page < 0) return {0, 0, 0, 0};
   pages_[size_t(e.page)].used = frame_;
   return e.src;
@@ -691,7 +718,12 @@ Renderer::PictureTexture Renderer::picture_texture(const World& w, PictureDraw& 
   // A picture with a file is drawn from it at art_px steps; one without (or whose file
   // fails) as its shape at quantize_px steps. The memo holds the last of each.
   if (!p.file.empty()) {
-    const int qw = art_px_fast(w_px), qh = art_px_fast(h_px);
+    // A crowd draws a part at one size in every unit and frame: its step is found once for it.
+    if (w_px != d.art_w_px || h_px != d.art_h_px) {
+      d.art_w_px = w_px, d.art_h_px = h_px;
+      d.art_qw = art_px_fast(w_px), d.art_qh = art_px_fast(h_px);
+    }
+    const int qw = d.art_qw, qh = d.art_qh;
     if (SDL_Texture* t = art_.recall(d.art, qw, qh)) return {t, true};
     // Looking sizes up frees nothing: the queued quads stay queued unless one is made (keep_art).
     if (!exact_) {
@@ -1100,10 +1132,23 @@ void Renderer::draw_world(World& w) {
   auto orders = [](int order, int inner) {
     return uint64_t(uint32_t(order) ^ 0x80000000u) << 32 | uint64_t(uint32_t(inner) ^ 0x80000000u);
   };
+  // With every order and inner order within 16 bits and every creation key within 32 (any
+  // battle's are), the three are packed in one word, so the sort compares one word.
+  // The keys are sorted with each item's place in the gather, which breaks the ties of one
+  // object's renderers of one kind in the world's order, the same in every frame.
+  std::vector<SortKey>& keys = sort_keys_;
+  keys.clear();
+  bool packed = true;
   auto add = [&](Object& o, int own_order, bool own_inner, Component* c, int kind) {
     SortingGroup* g = group_of(o);
     const int order = g ? g->sorting_order : own_order, inner = g && own_inner ? own_order : 0;
-    items.push_back({orders(order, inner), o.serial() * 4 + uint64_t(kind), c, kind});
+    const uint64_t created = o.serial() * 4 + uint64_t(kind);
+    packed = packed && order >= INT16_MIN && order <= INT16_MAX && inner >= INT16_MIN && inner <= INT16_MAX &&
+             created <= UINT32_MAX;
+    keys.push_back({uint64_t(uint16_t(uint32_t(order) + 0x8000u)) << 48 | uint64_t(uint16_t(uint32_t(inner) + 0x8000u)) << 32 |
+                        uint32_t(created),
+                    uint32_t(items.size())});
+    items.push_back({orders(order, inner), created, c, kind});
   };
   for (SpriteRenderer* s : w.components_of<SpriteRenderer>()) {
     Object& o = s->object();
@@ -1117,9 +1162,16 @@ void Renderer::draw_world(World& w) {
     Object& o = a->object();
     if (a->enabled && o.active()) add(o, 0, false, a, 2);
   }
-  std::sort(items.begin(), items.end(), [](const SortItem& a, const SortItem& b) {
-    return a.orders != b.orders ? a.orders < b.orders : a.created < b.created;
-  });
+  if (packed) {
+    std::sort(keys.begin(), keys.end(),
+              [](const SortKey& a, const SortKey& b) { return a.key != b.key ? a.key < b.key : a.at < b.at; });
+  } else {
+    std::sort(keys.begin(), keys.end(), [&items](const SortKey& ka, const SortKey& kb) {
+      const SortItem &a = items[ka.at], &b = items[kb.at];
+      if (a.orders != b.orders) return a.orders < b.orders;
+      return a.created != b.created ? a.created < b.created : ka.at < kb.at;
+    });
+  }
 
   auto place = [&](const Transform& tr, Vec3 pos, Vec2 size, float sx, float sy, bool flip_x) {
     Placement at;
@@ -1132,7 +1184,8 @@ void Renderer::draw_world(World& w) {
     return at;
   };
 
-  for (const SortItem& it : items) {
+  for (const SortKey& k : keys) {
+    const SortItem& it = items[k.at];
     Transform& tr = it.c->transform();
     if (it.kind == 0) {
       auto* s = static_cast<SpriteRenderer*>(it.c);
@@ -1183,29 +1236,37 @@ void Renderer::draw_armature(World& w, const Armature& a, float ppu) {
   const Camera* cam = Camera::main_camera(w);
   int sw = w.screen_width(), sh = w.screen_height();
   const ArmaturePictures& pics = armature_pictures(w, *def);
-  std::vector<int>& slots = slots_;
+  // The shown slots with the display each shows, in drawing order.
+  std::vector<std::pair<int, int>>& slots = slots_;
   slots.clear();
+  const int slot_count = pl->slot_count();
   for (int i : pics.order)
-    if (i < pl->slot_count() && pl->display_index(i) >= 0) slots.push_back(i);
+    if (i < slot_count)
+      if (const int d = pl->display_index(i); d >= 0) slots.emplace_back(i, d);
   pose_armature(*def, *pl, poses_, fading_poses_);
   const Transform& tr = a.transform();
   Vec3 sc = tr.scale();
   if (a.draw_mirrored) sc.x = -sc.x;
   // A mirrored armature turns its slots the other way round.
   float turn = (sc.x < 0) != (sc.y < 0) ? -1.0f : 1.0f;
-  for (int i : slots) {
+  const float rotation = tr.rotation();
+  // The armature's space to screen pixels is affine (its transforms' chain, then the camera):
+  // its origin and its two axes found once, a slot's point is then two products and sums.
+  const Vec2 origin = cam->world_to_screen(tr.transform_point({0, 0, 0}).xy(), sw, sh);
+  const Vec2 axis_x = cam->world_to_screen(tr.transform_point({a.draw_mirrored ? -1.0f : 1.0f, 0, 0}).xy(), sw, sh) - origin;
+  const Vec2 axis_y = cam->world_to_screen(tr.transform_point({0, 1, 0}).xy(), sw, sh) - origin;
+  for (const auto& [i, d] : slots) {
     const SlotPose& pose = poses_[size_t(i)];
     const auto& shown = pics.displays[size_t(i)];
-    const int d = pl->display_index(i);
     PictureDraw* pd = d < int(shown.size()) ? shown[size_t(d)] : nullptr;
     if (!pd) continue;
     const PictureInfo* p = pd->info;
     float sx = sc.x * pose.sx, sy = sc.y * pose.sy;
     Placement at;
-    at.pivot = cam->world_to_screen(tr.transform_point({a.draw_mirrored ? -pose.x : pose.x, pose.y, 0}).xy(), sw, sh);
+    at.pivot = origin + axis_x * pose.x + axis_y * pose.y;
     at.w = p->size.x * std::fabs(sx) * ppu;
     at.h = p->size.y * std::fabs(sy) * ppu;
-    at.angle = -(tr.rotation() + turn * pose.rotation);
+    at.angle = -(rotation + turn * pose.rotation);
     at.mirror_x = sx < 0;
     at.mirror_y = sy < 0;
     draw_picture(w, *pd, at, a.color);

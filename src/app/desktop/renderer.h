@@ -143,6 +143,7 @@ class Renderer {
     // The software renderer's: where the texture's texels are not clear, made from its pixels
     // when kept and freed with it (the texture's user data points here).
     std::unique_ptr<TexelOutline> outline;
+    uint64_t used = 0;  // the last frame it was found in (its cache's `frame`)
   };
   // A texture that many small rasterised SVGs share, packed in shelves (rows of the height of
   // their tallest), so the copies of a crowd draw from a few textures: a run of them is one
@@ -176,6 +177,13 @@ class Renderer {
                        PoolAllocator<std::pair<const void* const, Sizes>>>
         sizes;
     std::vector<AtlasPage>* pages = nullptr;  // the atlas its entries with a page live in
+    // The frame being drawn (null: none): an entry found is moved to the front once a frame,
+    // so entries not drawn in a frame stay behind those drawn in it, the first to go.
+    const uint64_t* frame = nullptr;
+    // The entry found or put last (end: none, or it was freed).
+    Where last = list.end();
+    // `it` found: it is `last`, and at the front unless it was already found this frame.
+    void touch(Where it);
     SDL_Texture* find(const TexKey& key);
     // The kept texture of `what` nearest w x h: the smallest that covers both sides, else the
     // closest in the ratio of its sides to them; null when none is kept.
@@ -183,7 +191,7 @@ class Renderer {
     bool keeps(const void* what) const { return sizes.count(what) != 0; }
     // The memo's texture when it is of size w x h and still kept (made the most recent).
     SDL_Texture* recall(const TextureMemo& m, int w, int h);
-    // After a find or put of `t` (which leaves it first), the memo points at it.
+    // After a find or put of `t` (which leaves it `last`), the memo points at it.
     void remember(TextureMemo& m, int w, int h, SDL_Texture* t);
     // Entries evicted, the least recently used first, until `b` more bytes fit the budget.
     void make_room(size_t b);
@@ -207,6 +215,8 @@ class Renderer {
   struct PictureDraw {
     const PictureInfo* info = nullptr;
     TextureMemo art, shape;
+    float art_w_px = -1, art_h_px = -1;  // the last size its file was drawn at, and that size's steps
+    int art_qw = 0, art_qh = 0;
   };
   // An armature's slots in drawing order, and the picture of each display, found once.
   struct ArmaturePictures {
@@ -224,7 +234,7 @@ class Renderer {
     SDL_Texture* texture = nullptr;
     bool from_file = false;
   };
-  // The entry the art cache found last (its first) when it holds `t` in an atlas page: its
+  // The entry the art cache found last (its `last`) when it holds `t` in an atlas page: its
   // texels there (the page marked drawn this frame); w 0 otherwise.
   SDL_Rect art_src(SDL_Texture* t);
   // `s`'s pixels put in an atlas page, room made if none has it; false when it is too large
@@ -313,12 +323,13 @@ class Renderer {
   bool exact_ = true;
   uint64_t frame_ = 0;                    // frames drawn
   std::map<std::string, ArtFile> files_;  // by picture name
+  std::string path_scratch_;              // art_file's
   std::unordered_map<const ArmatureDef*, ArmaturePictures> armature_pictures_;
   std::unordered_map<const PictureInfo*, PictureDraw> picture_draws_;  // nodes stay put
   std::vector<SlotPose> poses_;           // scratch for armatures
   std::vector<SlotPose> fading_poses_;    // the clip fading out, for armatures
   std::vector<Widget*> widgets_;          // draw_ui's scratch
-  std::vector<int> slots_;                // scratch for armatures
+  std::vector<std::pair<int, int>> slots_;  // scratch for armatures: a slot and its display
   // Sorted by (order, inner order) packed in one word, then creation order and kind in another.
   struct SortItem {
     uint64_t orders, created;
@@ -326,6 +337,12 @@ class Renderer {
     int kind;  // 0 sprite, 1 world text, 2 armature
   };
   std::vector<SortItem> items_;           // draw_world's scratch
+  // An item's place in items_ and its sorting key (the orders and creation packed in one word).
+  struct SortKey {
+    uint64_t key;
+    uint32_t at;
+  };
+  std::vector<SortKey> sort_keys_;        // draw_world's scratch
   SDL_Texture* batch_texture_ = nullptr;  // the queued quads' texture and blend mode
   SDL_BlendMode batch_mode_ = SDL_BLENDMODE_BLEND;
   // One copy handed to SDL at once, its texture's modes set first.
