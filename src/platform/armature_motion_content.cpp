@@ -25,46 +25,55 @@ bool is_pair(const Json& v) { return v.is_array() && v.size() == 2 && finite(v[0
 
 enum class Part { Position, Rotation, Scale };
 
-std::vector<MotionKey> read_keys(const std::string& file, const std::string& obj, const std::string& key,
-                                 const Json& list, Part part, float duration) {
-  if (!list.is_array() || list.empty()) throw ContentError(file, obj, key, "expected a list of keys");
+// `track` and `part` name the list ("tracks.<slot>.<part>") in a fault's message.
+std::vector<MotionKey> read_keys(const std::string& file, const std::string& obj, const std::string& track,
+                                 const std::string& part_name, const Json& list, Part part, float duration) {
+  const auto key = [&] { return "tracks." + track + "." + part_name; };
+  if (!list.is_array() || list.empty()) throw ContentError(file, obj, key(), "expected a list of keys");
   std::vector<MotionKey> keys;
+  keys.reserve(list.size());
   for (size_t i = 0; i < list.size(); ++i) {
     const Json& k = list[i];
-    std::string at = key + "[" + std::to_string(i) + "]";
-    if (!k.is_object()) throw ContentError(file, obj, at, "expected {\"time\", \"value\", \"ease\"}");
-    for (auto it = k.begin(); it != k.end(); ++it)
-      if (it.key() != "time" && it.key() != "value" && it.key() != "ease")
-        throw ContentError(file, obj, at + "." + it.key(), "unknown key");
+    // The key's place is only spelt out for a fault: most keys have none.
+    const auto at = [&](const char* field) {
+      return key() + "[" + std::to_string(i) + "]" + field;
+    };
+    if (!k.is_object()) throw ContentError(file, obj, at(""), "expected {\"time\", \"value\", \"ease\"}");
+    const Json *time = nullptr, *value = nullptr, *ease = nullptr;
+    for (auto it = k.begin(); it != k.end(); ++it) {
+      const std::string& name = it.key();
+      if (name == "time") time = &*it;
+      else if (name == "value") value = &*it;
+      else if (name == "ease") ease = &*it;
+      else throw ContentError(file, obj, at(".") + name, "unknown key");
+    }
     MotionKey mk;
-    if (!k.contains("time")) throw ContentError(file, obj, at + ".time", "missing field");
-    if (!finite(k["time"])) throw ContentError(file, obj, at + ".time", "expected a number");
-    mk.time = k["time"].get<float>();
+    if (!time) throw ContentError(file, obj, at(".time"), "missing field");
+    if (!finite(*time)) throw ContentError(file, obj, at(".time"), "expected a number");
+    mk.time = time->get<float>();
     if (mk.time < 0 || mk.time > duration)
-      throw ContentError(file, obj, at + ".time", "outside the clip (0 to " + std::to_string(duration) + ")");
+      throw ContentError(file, obj, at(".time"), "outside the clip (0 to " + std::to_string(duration) + ")");
     if (!keys.empty() && mk.time <= keys.back().time)
-      throw ContentError(file, obj, at + ".time", "keys must come in rising time order");
-    if (!k.contains("value")) throw ContentError(file, obj, at + ".value", "missing field");
-    const Json& v = k["value"];
+      throw ContentError(file, obj, at(".time"), "keys must come in rising time order");
+    if (!value) throw ContentError(file, obj, at(".value"), "missing field");
+    const Json& v = *value;
     switch (part) {
       case Part::Position:
-        if (!is_pair(v)) throw ContentError(file, obj, at + ".value", "expected [dx, dy]");
+        if (!is_pair(v)) throw ContentError(file, obj, at(".value"), "expected [dx, dy]");
         mk.a = v[0].get<float>(), mk.b = v[1].get<float>();
         break;
       case Part::Rotation:
-        if (!finite(v)) throw ContentError(file, obj, at + ".value", "expected degrees (a number)");
+        if (!finite(v)) throw ContentError(file, obj, at(".value"), "expected degrees (a number)");
         mk.a = v.get<float>();
         break;
       case Part::Scale:
         if (finite(v)) mk.a = mk.b = v.get<float>();
         else if (is_pair(v)) mk.a = v[0].get<float>(), mk.b = v[1].get<float>();
-        else throw ContentError(file, obj, at + ".value", "expected a factor or [sx, sy]");
+        else throw ContentError(file, obj, at(".value"), "expected a factor or [sx, sy]");
         break;
     }
-    if (k.contains("ease")) {
-      if (!k["ease"].is_string() || !parse_ease(k["ease"].get<std::string>(), mk.ease))
-        throw ContentError(file, obj, at + ".ease", "expected linear, in, out, in_out or step");
-    }
+    if (ease && (!ease->is_string() || !parse_ease(ease->get_ref<const std::string&>(), mk.ease)))
+      throw ContentError(file, obj, at(".ease"), "expected linear, in, out, in_out or step");
     keys.push_back(mk);
   }
   return keys;
@@ -96,19 +105,19 @@ void read_clip_tracks(const std::string& file, const std::string& obj, const Jso
   const Json& tracks = clip["tracks"];
   if (!tracks.is_object()) throw ContentError(file, obj, "tracks", "expected an object of tracks by slot name");
   for (auto it = tracks.begin(); it != tracks.end(); ++it) {
-    std::string key = "tracks." + it.key();
+    const std::string& name = it.key();
     SlotTrack t;
     for (size_t i = 0; i < slots.size(); ++i)
-      if (slots[i].name == it.key()) t.slot = static_cast<int>(i);
-    if (t.slot < 0) throw ContentError(file, obj, key, "no such slot");
-    if (!it->is_object()) throw ContentError(file, obj, key, "expected {\"position\", \"rotation\", \"scale\"}");
+      if (slots[i].name == name) t.slot = static_cast<int>(i);
+    if (t.slot < 0) throw ContentError(file, obj, "tracks." + name, "no such slot");
+    if (!it->is_object())
+      throw ContentError(file, obj, "tracks." + name, "expected {\"position\", \"rotation\", \"scale\"}");
     for (auto p = it->begin(); p != it->end(); ++p) {
       const std::string& part = p.key();
-      std::string at = key + "." + part;
-      if (part == "position") t.position = read_keys(file, obj, at, *p, Part::Position, out.duration);
-      else if (part == "rotation") t.rotation = read_keys(file, obj, at, *p, Part::Rotation, out.duration);
-      else if (part == "scale") t.scale = read_keys(file, obj, at, *p, Part::Scale, out.duration);
-      else throw ContentError(file, obj, at, "unknown key (expected position, rotation or scale)");
+      if (part == "position") t.position = read_keys(file, obj, name, part, *p, Part::Position, out.duration);
+      else if (part == "rotation") t.rotation = read_keys(file, obj, name, part, *p, Part::Rotation, out.duration);
+      else if (part == "scale") t.scale = read_keys(file, obj, name, part, *p, Part::Scale, out.duration);
+      else throw ContentError(file, obj, "tracks." + name + "." + part, "unknown key (expected position, rotation or scale)");
     }
     out.tracks.push_back(std::move(t));
   }

@@ -127,9 +127,12 @@ bool parse_notes(const std::string& text, bool drums, int beats_per_bar, int vel
     last_len = len;
     std::map<int, size_t> next_tied;
     if (pitches != "r") {
-      std::istringstream ps(pitches);
+      // Split at '+' (an empty last part names nothing); a stream for each chord cost more than its notes.
       std::string p;
-      while (std::getline(ps, p, '+')) {
+      for (size_t from = 0; from < pitches.size();) {
+        const size_t plus = std::min(pitches.find('+', from), pitches.size());
+        p.assign(pitches, from, plus - from);
+        from = plus + 1;
         int key = drums ? drum_key(p) : parse_pitch(p);
         if (key < 0) {
           fail("bar " + std::to_string(bar) + ": '" + p + "' is " +

@@ -576,6 +576,7 @@ void Content::add_armature_json(const std::string& file, const Json& j) {
 void Content::add_pictures_json(const std::string& file, const Json& j) {
   if (!j.is_object()) throw ContentError(file, "", "", "expected an object of pictures by name");
   Problems pr = problems();
+  const fs::path under = dir_.empty() ? fs::path() : dir_ / "pictures";
   for (auto it = j.begin(); it != j.end(); ++it) {
     PictureInfo p;
     p.name = it.key();
@@ -595,7 +596,7 @@ void Content::add_pictures_json(const std::string& file, const Json& j) {
     r.text("label", p.label);
     // Only whether the file is there: reading and drawing it is the front end's.
     std::error_code ec;
-    if (r.text("file", p.file) && !p.file.empty() && !dir_.empty() && !fs::is_regular_file(dir_ / "pictures" / p.file, ec))
+    if (r.text("file", p.file) && !p.file.empty() && !dir_.empty() && !fs::is_regular_file(under / p.file, ec))
       r.fail("file", "no file '" + p.file + "' under pictures/");
     // The keys of its look (its own words, how far it reaches) are read apart; one that
     // is there but wrong has been reported by the time it counts as known.
@@ -605,7 +606,8 @@ void Content::add_pictures_json(const std::string& file, const Json& j) {
       if (look) r.get(f.key().c_str());
     }
     r.finish();
-    pictures_[p.name] = p;
+    std::string name = p.name;
+    pictures_.emplace(std::move(name), std::move(p));
   }
 }
 

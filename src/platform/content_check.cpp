@@ -393,14 +393,21 @@ void ObjectReader::fail(const std::string& key, const std::string& what) const {
 }
 
 const Json* ObjectReader::get(const char* key, Need need) {
-  known_.insert(key);
   if (!ok_) return nullptr;
-  auto it = j_.find(key);
-  if (it == j_.end()) {
-    if (need == Need::required) fail(key, "missing");
-    return nullptr;
+  const auto& entries = j_.get_ref<const Json::object_t&>();
+  const std::string_view want(key);
+  size_t i = 0;
+  for (auto e = entries.begin(); e != entries.end(); ++e, ++i) {
+    if (e->first != want) continue;
+    if (i < 64) asked_ |= uint64_t(1) << i;
+    else {
+      if (asked_more_.size() <= i - 64) asked_more_.resize(i - 63);
+      asked_more_[i - 64] = true;
+    }
+    return &e->second;
   }
-  return &*it;
+  if (need == Need::required) fail(key, "missing");
+  return nullptr;
 }
 
 bool ObjectReader::text(const char* key, std::string& out, Need need, bool non_empty) {
@@ -449,13 +456,16 @@ bool ObjectReader::floats(const char* key, float* out, size_t min_n, size_t max_
                              : "expected a list of " + std::to_string(min_n) + " to " + std::to_string(max_n) + " numbers");
     return false;
   }
-  std::vector<float> got(v->size());
+  // Every caller reads a few numbers; a longer list goes to the heap.
+  float few[8];
+  std::vector<float> many(v->size() > 8 ? v->size() : 0);
+  float* got = many.empty() ? few : many.data();
   for (size_t i = 0; i < v->size(); ++i)
     if (const char* why = read_finite((*v)[i], got[i])) {
       fail(std::string(key) + "[" + std::to_string(i) + "]", why);
       return false;
     }
-  for (size_t i = 0; i < got.size(); ++i) out[i] = got[i];
+  for (size_t i = 0; i < v->size(); ++i) out[i] = got[i];
   return true;
 }
 
@@ -472,8 +482,12 @@ bool ObjectReader::list(const char* key, const std::function<void(size_t, const 
 
 void ObjectReader::finish() {
   if (!ok_) return;
-  for (auto it = j_.begin(); it != j_.end(); ++it)
-    if (!known_.count(it.key())) fail(it.key(), "unknown key");
+  const auto& entries = j_.get_ref<const Json::object_t&>();
+  size_t i = 0;
+  for (auto e = entries.begin(); e != entries.end(); ++e, ++i) {
+    const bool asked = i < 64 ? (asked_ >> i & 1) != 0 : i - 64 < asked_more_.size() && asked_more_[i - 64];
+    if (!asked) fail(e->first, "unknown key");
+  }
 }
 
 }  // namespace lb

@@ -113,7 +113,10 @@ class ObjectReader {
   std::string file_, object_;
   const Problems& problems_;
   bool ok_;
-  std::set<std::string> known_;
+  // Which of the object's own entries were asked for, by their place in it: `finish` reports
+  // the rest. A key asked for and absent has nothing to mark.
+  uint64_t asked_ = 0;               // the first 64 entries
+  std::vector<bool> asked_more_;     // those after them, in objects that long
 };
 
 // Checks one value the way ObjectReader does, for entries of lists and maps. Each returns

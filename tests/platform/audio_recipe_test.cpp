@@ -127,6 +127,8 @@ TEST(ScoreCheck, RefusesBarsThatDoNotAddUpAndNotesItCannotPlay) {
       {"a bar running over", "{" + head + R"("tracks": [{"name": "lead", "program": 0, "notes": "c4:2 d4 e4 |"}]})", "bar 1 holds more than 4 beats"},
       {"no such note", "{" + head + R"("tracks": [{"name": "lead", "program": 0, "notes": "h4:4 |"}]})", "'notes': bar 1: 'h4' is no note"},
       {"no such drum", "{" + head + R"("tracks": [{"name": "kit", "drums": true, "notes": "cowbel:4 |"}]})", "'cowbel' is no drum"},
+      {"an empty note in a chord", "{" + head + R"("tracks": [{"name": "lead", "program": 0, "notes": "c4++e4:4 |"}]})",
+       "'notes': bar 1: '' is no note"},
       {"no length", "{" + head + R"("tracks": [{"name": "lead", "program": 0, "notes": "c4:x c4:4 |"}]})", "has no length in beats"},
       {"tracks of two lengths", "{" + head + R"("tracks": [{"name": "a", "program": 0, "notes": "c4:4 | c4:4 |"},
                                                           {"name": "b", "program": 0, "notes": "c4:4 |"}]})",

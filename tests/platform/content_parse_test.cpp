@@ -127,5 +127,43 @@ TEST(FilesReadAhead, HandsOutWhatReadingThereAndThenWould) {
   std::filesystem::remove_all(dir);
 }
 
+// A reader reports each key of its object that no getter asked for, in the object's order and
+// only those: a key asked for twice, or asked for and absent, changes nothing, and objects longer
+// than a machine word's count of keys are read the same.
+TEST(ObjectReader, ReportsTheKeysNotAskedForInTheObjectsOrder) {
+  struct Case {
+    const char* name;
+    size_t keys;               // the object holds k0 .. k(keys-1)
+    bool (*asked)(size_t i);  // which of them the getters name
+  } cases[] = {
+      {"three, the middle asked", 3, [](size_t i) { return i == 1; }},
+      {"a word's count, all but the last", 64, [](size_t i) { return i < 63; }},
+      {"one past a word, the first and the last asked", 65, [](size_t i) { return i == 0 || i == 64; }},
+      {"long, every other asked", 130, [](size_t i) { return i % 2 == 0; }},
+  };
+  for (auto& k : cases) {
+    Json j = Json::object();
+    for (size_t i = 0; i < k.keys; ++i) j["k" + std::to_string(i)] = int(i);
+    std::vector<ContentError> found;
+    const Problems problems(&found);
+    ObjectReader r(j, "o.json", "O", problems);
+    for (size_t i = 0; i < k.keys; ++i) {
+      if (!k.asked(i)) continue;
+      const std::string key = "k" + std::to_string(i);
+      const Json* v = r.get(key.c_str());
+      ASSERT_TRUE(v) << k.name << ": " << key;
+      EXPECT_EQ(v->get<int>(), int(i)) << k.name;
+      r.get(key.c_str());  // asked again
+    }
+    EXPECT_FALSE(r.get("absent")) << k.name;
+    r.finish();
+    std::vector<std::string> want, got;
+    for (size_t i = 0; i < k.keys; ++i)
+      if (!k.asked(i)) want.push_back("o.json: O: 'k" + std::to_string(i) + "': unknown key");
+    for (auto& e : found) got.push_back(e.what());
+    EXPECT_EQ(got, want) << k.name;
+  }
+}
+
 }  // namespace
 }  // namespace lb
