@@ -312,7 +312,7 @@ void World::retag(Object* o, const std::string& old_tag, const std::string& new_
 namespace {
 template <class V>
 bool near_full(const V& v) {
-  return v.size() * 4 >= v.capacity() * 3;
+  return !v.empty() && v.size() * 4 >= v.capacity() * 3;
 }
 template <class V>
 void keep_room(V& v) {
