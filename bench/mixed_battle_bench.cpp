@@ -1,8 +1,10 @@
 // Cost of a frame of the mixed battle (mixed_battle.h): every plant and zombie kind of the
 // content at once, at 100, 300 and 1000 zombies. Each iteration builds a fresh battle, plays
 // it for two seconds, then measures one second (60 frames). Counters: `per frame` CPU time,
-// `allocs` heap allocations per measured frame (the units made again included), `remade`
-// units made again per frame, `units` on the field at the end, and the kinds the content has.
+// `allocs` heap allocations per measured frame (the units made again included), `allocs next`
+// the same over the second after it (untimed: whether the field has stopped reaching new
+// sizes), `remade` units made again per frame, `units` on the field at the end, and the kinds
+// the content has.
 #include "alloc_counter.h"
 
 #include <benchmark/benchmark.h>
@@ -31,7 +33,7 @@ constexpr int kWarmUpFrames = 120, kMeasuredFrames = 60;
 
 void BM_MixedBattle(benchmark::State& state) {
   const int zombies = static_cast<int>(state.range(0));
-  double units = 0, allocs = 0, remade = 0, plants = 0, kinds = 0;
+  double units = 0, allocs = 0, allocs_next = 0, remade = 0, plants = 0, kinds = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto b = std::make_unique<bench::MixedBattle>(zombies, false);
@@ -43,6 +45,9 @@ void BM_MixedBattle(benchmark::State& state) {
     allocs += double(bench::allocations() - a0);
     remade += double(b->remade - r0);
     units += b->units();
+    const long a1 = bench::allocations();
+    for (int i = 0; i < kMeasuredFrames; ++i) b->frame();
+    allocs_next += double(bench::allocations() - a1);
     plants = b->plant_kinds;
     kinds = b->zombie_kinds;
     b.reset();
@@ -52,6 +57,7 @@ void BM_MixedBattle(benchmark::State& state) {
   state.counters["per frame"] =
       benchmark::Counter(kMeasuredFrames, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["allocs"] = allocs / n / kMeasuredFrames;
+  state.counters["allocs next"] = allocs_next / n / kMeasuredFrames;
   state.counters["remade"] = remade / n / kMeasuredFrames;
   state.counters["units"] = units / n;
   state.counters["plant kinds"] = plants;

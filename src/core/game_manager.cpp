@@ -35,7 +35,16 @@ void Mannger_游戏管理器::reflect(TypeBuilder& b) {
       .field("音效_水花", &M::音效_水花);
 }
 
-void Mannger_游戏管理器::on_wake() { GetMannger = Ref<Mannger_游戏管理器>(this); }
+void Mannger_游戏管理器::on_wake() {
+  GetMannger = Ref<Mannger_游戏管理器>(this);
+  // The row lists start with room for a row's usual crowd, so units coming and going a few
+  // at a time never make them grow.
+  constexpr size_t kRowRoom = 64;
+  for (int i = 1; i <= 6; ++i) {
+    行(i)->reserve(kRowRoom);
+    for (阵营单位集& 表 : 阵营集_[i - 1]) 表.reserve(kRowRoom);
+  }
+}
 
 void Mannger_游戏管理器::on_frame() { 魔法书叶处理(); }
 
@@ -140,7 +149,8 @@ void Mannger_游戏管理器::魔法书叶处理() {
   间隔 = 1;
 
   // A copy: the statuses sent below may make receivers touch the row lists.
-  单位集 all;
+  单位集& all = 书叶全部_;
+  all.clear();
   for (int i = 1; i <= 6; ++i) {
     const 单位集& row = *行(i);
     all.insert(all.end(), row.begin(), row.end());
@@ -154,6 +164,7 @@ void Mannger_游戏管理器::魔法书叶处理() {
     输出::输出_状态(&d->object(), "魔法书叶状态", 2.0f);
     d->状态_魔法书叶状态 = static_cast<float>(leaves);
   });
+  all.clear();
 }
 
 }  // namespace lb

@@ -188,6 +188,8 @@ class Mannger_游戏管理器 : public Component {
   uint64_t 行序_ = 0;
 
   void 魔法书叶处理();
+  // 魔法书叶处理's copy of the rows, kept with its room between passes.
+  单位集 书叶全部_;
   // Each gather marks the units it takes with its own number; a gather started from
   // inside another's test falls back to a set, so it leaves the outer marks alone.
   static inline uint64_t 收集序号_ = 0;

@@ -1,5 +1,6 @@
 #pragma once
 // Objects with a transform, tag, layer, active flag and an ordered list of components.
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -185,7 +186,8 @@ class Object {
     if (t.index < known.size() && known[t.index]) return known[t.index] > 0;
     const Component* p = &c;
     bool yes = dynamic_cast<const T*>(p) != nullptr;
-    if (known.size() <= t.index) known.resize(t.index + 1, 0);
+    // Room for every type at once: a type first met in a battle grows nothing.
+    if (known.size() <= t.index) known.resize(std::max(t.index + 1, TypeRegistry::count()), 0);
     known[t.index] = yes ? 1 : -1;
     return yes;
   }

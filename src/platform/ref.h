@@ -68,6 +68,9 @@ inline uint32_t HandleTable::acquire() {
     return i;
   }
   gens_.push_back(1);
+  // Never more slots free than there are: room for them grows with the table, not as a
+  // frame frees more objects than any frame before.
+  if (free_.capacity() < gens_.capacity()) free_.reserve(gens_.capacity());
   return static_cast<uint32_t>(gens_.size() - 1);
 }
 

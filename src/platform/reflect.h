@@ -202,6 +202,8 @@ class TypeRegistry {
     auto it = types().find(name);
     return it == types().end() ? nullptr : it->second;
   }
+  // Types defined so far: one past the highest index (per-type tables make room for all).
+  static size_t count() { return next_index(); }
   static std::vector<const TypeInfo*> all() {
     std::vector<const TypeInfo*> out;
     for (auto& [k, v] : types()) out.push_back(v);

@@ -82,8 +82,15 @@ void World::free_object(Object* o) {
   // Its components go first, in order, as the object's own end would take them.
   o->components_.clear();
   o->children_.clear();
-  // Buffers worth keeping, up to a bound (a scene torn down frees thousands at once).
+  // Buffers worth keeping, up to a bound (a scene torn down frees thousands at once). The
+  // lists of spares have their room for the bound from the first one kept, so keeping more
+  // spares than ever before asks the heap for nothing.
   constexpr size_t kMaxSpares = 4096;
+  if (spare_components_.capacity() < kMaxSpares) {
+    spare_components_.reserve(kMaxSpares);
+    spare_children_.reserve(kMaxSpares);
+    spare_colliders_.reserve(kMaxSpares);
+  }
   if (o->components_.capacity() && spare_components_.size() < kMaxSpares)
     spare_components_.push_back(std::move(o->components_));
   if (o->children_.capacity() && spare_children_.size() < kMaxSpares) spare_children_.push_back(std::move(o->children_));
@@ -240,6 +247,10 @@ void World::free_departed() {
 // ---- the registry ----
 
 void World::registry_insert(std::vector<RegistryEntry>& v, RegistryEntry e) {
+  // A list starts with room for a few, as the block lists' first runs do: a kind that comes
+  // and goes a few at a time never outgrows it.
+  constexpr size_t kFirstRoom = 16;
+  if (v.capacity() == 0) v.reserve(kFirstRoom);
   auto before = [](const RegistryEntry& a, const RegistryEntry& b) {
     return a.object_serial != b.object_serial ? a.object_serial < b.object_serial : a.serial < b.serial;
   };
@@ -269,7 +280,7 @@ void World::registry_remove(std::vector<RegistryEntry>& v, uint64_t object_seria
 
 void World::register_component(Component* c) {
   size_t i = c->type().index;
-  if (by_type_.size() <= i) by_type_.resize(i + 1);
+  if (by_type_.size() <= i) by_type_.resize(std::max(i + 1, TypeRegistry::count()));
   registry_insert(by_type_[i], {c->object_->serial_, c->serial_, static_cast<void*>(c)});
 }
 
@@ -294,22 +305,44 @@ void World::retag(Object* o, const std::string& old_tag, const std::string& new_
 
 // Every reader skips the holes, so a list is closed up only once they make up a good part
 // of it (or when the scene goes): a frame that destroys a few objects does not walk every
-// component of the world.
+// component of the world. A list with holes is closed up too once it is three quarters
+// full, so holes never make it grow; one still over half full after that has its room
+// doubled. A list then grows only as its live entries reach new heights, and is closed up
+// at most once per quarter of its room filled.
+namespace {
+template <class V>
+bool near_full(const V& v) {
+  return !v.empty() && v.size() * 4 >= v.capacity() * 3;
+}
+template <class V>
+void keep_room(V& v) {
+  if (v.size() * 2 > v.capacity()) v.reserve(v.capacity() * 2);
+}
+}  // namespace
+
 void World::compact_lists(bool all) {
   auto worth = [all](size_t holes, size_t size) { return all || (holes >= 64 && holes * 4 >= size); };
   std::erase_if(buckets_with_holes_, [&](const std::pair<std::vector<RegistryEntry>*, size_t>& b) {
-    if (!worth(b.second, b.first->size())) return false;
-    std::erase_if(*b.first, [](const RegistryEntry& e) { return !e.ptr; });
+    std::vector<RegistryEntry>& v = *b.first;
+    if (!worth(b.second, v.size()) && !near_full(v)) return false;
+    std::erase_if(v, [](const RegistryEntry& e) { return !e.ptr; });
+    keep_room(v);
     return true;
   });
-  if (list_holes_ == 0 || !worth(list_holes_, components_.size() + objects_.size())) return;
+  if (list_holes_ == 0) return;
+  bool full = near_full(objects_) || near_full(components_);
+  for (int k = 0; k < 4; ++k) full = full || near_full(steppers_[k]);
+  if (!full && !worth(list_holes_, components_.size() + objects_.size())) return;
   list_holes_ = 0;
   std::erase(components_, nullptr);
   std::erase(objects_, nullptr);
+  keep_room(components_);
+  keep_room(objects_);
   for (size_t i = 0; i < components_.size(); ++i) components_[i]->index_ = i;
   for (int k = 0; k < 4; ++k) {
     auto& list = steppers_[k];
     std::erase(list, nullptr);
+    keep_room(list);
     for (size_t i = 0; i < list.size(); ++i) list[i]->step_index_[k] = static_cast<uint32_t>(i);
   }
   for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->index_ = i;

@@ -1,0 +1,140 @@
+// The world's lists while objects come and go all through a battle: holes left by the
+// destroyed are closed up without losing or reordering a live entry, and a crowd no
+// larger than one already seen is made and destroyed without going to the heap.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/memory_checks.h"
+#include "platform/world.h"
+
+#if !defined(__SANITIZE_ADDRESS__)
+// Counts every heap allocation of this program (the sanitizer keeps its own allocator).
+#include "../../bench/alloc_counter.h"
+#endif
+
+namespace lb {
+namespace {
+
+// Steps every frame, so it sits in the world's frame list as well as its registry.
+class Churned : public Component {
+  LB_COMPONENT(Churned)
+ public:
+  int frames = 0;
+  static void reflect(TypeBuilder&) {}
+  void on_frame() override { ++frames; }
+};
+LB_REGISTER(Churned)
+
+// A second kind on some of the objects, so the registry has buckets of other sizes.
+class Rider : public Component {
+  LB_COMPONENT(Rider)
+ public:
+  static void reflect(TypeBuilder&) {}
+};
+LB_REGISTER(Rider)
+
+struct Live {
+  Object* o;
+  Churned* c;
+  int made_at;
+};
+
+// Objects made and destroyed in turns, leaving holes all through the lists: every frame the
+// registries, the tag's list and the frame step see exactly the live ones, in the order
+// they were made, however often the holes are closed up.
+TEST(SteadyLists, HolesClosedUpKeepEveryLiveEntryInOrder) {
+  World w;
+  std::vector<Live> live;
+  int made = 0;
+  for (int frame = 0; frame < 400; ++frame) {
+    // A crowd that swells and shrinks: more are made than destroyed for a while, then fewer.
+    const int make = (frame / 50) % 2 == 0 ? 5 : 2;
+    for (int i = 0; i < make; ++i, ++made) {
+      Object* o = w.create("churned");
+      o->set_tag(made % 2 ? "odd" : "even");
+      auto* c = o->add_component<Churned>();
+      if (made % 3 == 0) o->add_component<Rider>();
+      live.push_back({o, c, frame});
+    }
+    // Destroy from the middle and the front, never only the newest.
+    for (size_t i = 0; i < live.size();) {
+      if ((live[i].made_at * 7 + static_cast<int>(i) + frame) % 5 == 0) {
+        w.destroy(live[i].o);
+        live.erase(live.begin() + static_cast<std::ptrdiff_t>(i));
+      } else {
+        ++i;
+      }
+    }
+    w.step();
+
+    std::vector<Churned*> want, got;
+    std::vector<Object*> want_odd, got_odd;
+    size_t riders = 0;
+    for (const Live& l : live) {
+      want.push_back(l.c);
+      if (l.o->tag() == "odd") want_odd.push_back(l.o);
+      if (l.o->get<Rider>()) ++riders;
+      // Started in the first frame after it was made, then stepped once a frame.
+      ASSERT_EQ(l.c->frames, frame - l.made_at + 1) << "frame " << frame;
+    }
+    for (Churned* c : w.components_of<Churned>()) got.push_back(c);
+    for (Object* o : w.tagged("odd")) got_odd.push_back(o);
+    size_t got_riders = 0;
+    for (Rider* r : w.components_of<Rider>()) got_riders += r->object().destroy_pending() ? 100 : 1;
+    ASSERT_EQ(got, want) << "frame " << frame;
+    ASSERT_EQ(got_odd, want_odd) << "frame " << frame;
+    ASSERT_EQ(got_riders, riders) << "frame " << frame;
+    size_t objects = 0;
+    for (Object* o : w.objects()) objects += o && !o->destroy_pending();
+    ASSERT_EQ(objects, live.size()) << "frame " << frame;
+  }
+  // Destroying the survivors through the kept indices still finds each in its lists.
+  for (const Live& l : live) w.destroy(l.o);
+  w.step();
+  EXPECT_TRUE(w.components_of<Churned>().empty());
+  EXPECT_TRUE(w.tagged("odd").empty());
+  EXPECT_TRUE(w.tagged("even").empty());
+}
+
+// A field whose crowd stays the same size while its members come and go: once a short
+// while has grown every list to that crowd, a long while of the same meets no heap (the
+// holes the departed leave must not count as a larger crowd).
+TEST(SteadyLists, ACrowdNoLargerThanBeforeAllocatesNothing) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's build keeps no pools";
+#else
+  World w;
+  std::vector<Object*> crowd;
+  int made = 0;
+  auto make = [&] {
+    Object* o = w.create("crowd");
+    o->set_tag("walker");
+    o->add_component<Churned>();
+    if (made++ % 3 == 0) o->add_component<Rider>();
+    w.create("part", o)->add_component<Rider>();
+    crowd.push_back(o);
+  };
+  // Each frame the oldest of a crowd of 12 goes and a new one comes; every fifth frame the
+  // one in the middle goes too, and two come the next.
+  auto frame = [&](int f) {
+    w.destroy(crowd.front());
+    crowd.erase(crowd.begin());
+    if (f % 5 == 0) {
+      w.destroy(crowd[crowd.size() / 2]);
+      crowd.erase(crowd.begin() + static_cast<std::ptrdiff_t>(crowd.size() / 2));
+    }
+    while (crowd.size() < (f % 5 == 0 ? 11u : 12u)) make();
+    w.step();
+  };
+  while (crowd.size() < 12) make();
+  w.step();
+  for (int f = 1; f <= 40; ++f) frame(f);
+  const long before = bench::allocations();
+  for (int f = 41; f <= 1040; ++f) frame(f);
+  EXPECT_EQ(bench::allocations() - before, 0);
+#endif
+}
+
+}  // namespace
+}  // namespace lb
