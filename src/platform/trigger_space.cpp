@@ -26,9 +26,11 @@ b2AABB to_b2(const Aabb& b) {
 }
 
 // What the tree keeps of a box: the box with a margin beyond Box2D's own, so a unit
-// walking a few millimetres a frame leaves it only every hundred frames or so and the
-// tree is rebuilt around it that rarely. Pairs and queries test the exact boxes.
-constexpr float kTreeMargin = 0.25f;
+// walking a few millimetres a frame leaves it only every few dozen frames and the tree
+// is rebuilt around it that rarely. A wider margin makes more candidate pairs for the
+// pass to test and more boxes for queries to look at; on a crowded field this one costs
+// least. Pairs and queries test the exact boxes.
+constexpr float kTreeMargin = 0.1f;
 b2AABB tree_box(const Aabb& b) {
   b2AABB r;
   r.lowerBound.Set(b.min_x - kTreeMargin, b.min_y - kTreeMargin);
