@@ -799,10 +799,14 @@ void Renderer::blit(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst, d
   const bool geometry = software_ && !plain_ && (!plain_copy || readable_in_place(t));
   const bool flash = c.r > 1 || c.g > 1 || c.b > 1;
   if (gl_batching()) {
-    // One quad, its flash's additive part drawn with it (see gl_batch.h).
-    const SDL_Color mul{to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a)};
-    const SDL_Color add = flash ? SDL_Color{to_byte(c.r - 1), to_byte(c.g - 1), to_byte(c.b - 1), 0} : SDL_Color{};
-    if (gl_->add(t, src, dst, angle, center, flip, mul, add)) return;
+    // One quad, its flash's additive part drawn with it (see gl_batch.h). An armature's parts
+    // share its colour: the bytes of the last colour are kept.
+    if (c.r != gl_color_.r || c.g != gl_color_.g || c.b != gl_color_.b || c.a != gl_color_.a) {
+      gl_color_ = c;
+      gl_mul_ = {to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a)};
+      gl_add_ = flash ? SDL_Color{to_byte(c.r - 1), to_byte(c.g - 1), to_byte(c.b - 1), 0} : SDL_Color{};
+    }
+    if (gl_->add(t, src, dst, angle, center, flip, gl_mul_, gl_add_)) return;
   }
   auto copy = [&](Color k, SDL_BlendMode mode) {
     if (!geometry) {

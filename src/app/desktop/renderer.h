@@ -355,6 +355,8 @@ class Renderer {
   bool software_ = false;                 // SDL's software renderer: rotations drawn as geometry
   bool plain_ = false;
   std::unique_ptr<GlBatch> gl_;           // null: not SDL's GL renderer, or no shaders there
+  Color gl_color_{-1, -1, -1, -1};        // the last colour queued in the GL batch, as its bytes
+  SDL_Color gl_mul_{}, gl_add_{};
   bool gl_on_ = true;
   SDL_Surface* soft_target_ = nullptr;    // set_software_target's
   View view_;                             // the view being drawn, in the target's pixels
