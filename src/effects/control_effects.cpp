@@ -126,23 +126,27 @@ TX_磁暴红莓电磁* TX_磁暴红莓电磁::创建(World& w, const TemplateRef
   if (!fx) return nullptr;
   if (auto* gm = Mannger_游戏管理器::get()) {
     const int 行 = 红莓.判断_行;
-    for (Data_单位主属性* d : gm->单位集_收集({行, 行 + 1, 行 - 1}, 捕获)) fx->Obj.push_back(Ref<Data_单位主属性>(d));
+    const 借用单位表 捕获集 = gm->单位集_收集({行, 行 + 1, 行 - 1}, 捕获);
+    fx->Obj.reserve(fx->Obj.size() + 捕获集.size());
+    for (Data_单位主属性* d : 捕获集) fx->Obj.push_back(Ref<Data_单位主属性>(d));
   }
   return fx;
 }
 
 void TX_磁暴红莓电磁::on_start() {
   启动动画();
-  // Each unit once, however the creator filled the list.
-  std::vector<Ref<Data_单位主属性>> 唯一;
-  for (auto& r : Obj) {
-    Data_单位主属性* d = r.get();
-    if (!d || std::any_of(唯一.begin(), 唯一.end(), [&](const Ref<Data_单位主属性>& u) { return u.get() == d; }))
+  // Each unit once, however the creator filled the list; closed up in place, in order.
+  size_t 留 = 0;
+  for (size_t i = 0; i < Obj.size(); ++i) {
+    Data_单位主属性* d = Obj[i].get();
+    if (!d || std::any_of(Obj.begin(), Obj.begin() + static_cast<std::ptrdiff_t>(留),
+                          [&](const Ref<Data_单位主属性>& u) { return u.get() == d; }))
       continue;
-    唯一.push_back(r);
+    if (留 != i) Obj[留] = Obj[i];
+    ++留;
     控制_移出行(*d);
   }
-  Obj = std::move(唯一);
+  Obj.resize(留);
   on_frame();
 }
 

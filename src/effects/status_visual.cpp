@@ -73,7 +73,7 @@ Object* 状态特效_创建(World& w, const TemplateRef& 模板, Data_单位主�
   return fx;
 }
 
-Object* 状态特效_附加(World& w, const TemplateRef& 模板, Data_单位主属性& 单位, const std::string& 状态, float 时间,
+Object* 状态特效_附加(World& w, const TemplateRef& 模板, Data_单位主属性& 单位, std::string_view 状态, float 时间,
                      float 高度) {
   Object* fx = nullptr;
   const float* 计时 = 单位.状态字段(状态);

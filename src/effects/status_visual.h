@@ -9,6 +9,7 @@
 // event, and the fading glow, which fades out over 2 s of game time.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "effects/effect_armature.h"
@@ -87,7 +88,7 @@ float 状态特效_头顶高度(const Data_单位主属性& 单位);
 // puts it) only while the unit's timer for the status is 0 or less, told whom it
 // follows and how high, and then the status is sent. An empty template sends the
 // status alone. Returns the visual, when one was made.
-Object* 状态特效_附加(World& w, const TemplateRef& 模板, Data_单位主属性& 单位, const std::string& 状态, float 时间,
+Object* 状态特效_附加(World& w, const TemplateRef& 模板, Data_单位主属性& 单位, std::string_view 状态, float 时间,
                      float 高度);
 // The same for a field-only status, one no message carries (the beard vine's guard): the
 // visual while the timer is 0 or less, then the timer written directly.

@@ -89,7 +89,7 @@ bool 子弹_在高度窗口(float h, const Data_单位主属性& u, float 余量
 
 float 子弹_状态特效高度(const Data_单位主属性& 单位) { return 状态特效_头顶高度(单位) + 0.5f; }
 
-Object* 子弹_状态特效(World& w, const TemplateRef& 物体_BUFF, Data_单位主属性& 单位, const std::string& 状态,
+Object* 子弹_状态特效(World& w, const TemplateRef& 物体_BUFF, Data_单位主属性& 单位, std::string_view 状态,
                      float 时间) {
   return 状态特效_附加(w, 物体_BUFF, 单位, 状态, 时间, 子弹_状态特效高度(单位));
 }

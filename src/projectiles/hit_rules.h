@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/borrowed_units.h"
@@ -86,7 +87,7 @@ float 子弹_状态特效高度(const Data_单位主属性& 单位);
 // A status with a visual: the visual is created only while the unit's timer for the
 // status is 0 or less, so a unit shows one per running status; then the status is sent.
 // An empty template sends the status alone. Returns the visual, when one was made.
-Object* 子弹_状态特效(World& w, const TemplateRef& 物体_BUFF, Data_单位主属性& 单位, const std::string& 状态,
+Object* 子弹_状态特效(World& w, const TemplateRef& 物体_BUFF, Data_单位主属性& 单位, std::string_view 状态,
                      float 时间);
 
 }  // namespace lb

@@ -173,7 +173,17 @@ TEST_F(控制特效, FieldHoldsItsCapturesAtItsCentreUntilItsClipEndsThenRelease
   ASSERT_EQ(f->Obj.size(), 4u);
   EXPECT_EQ(f->Obj[0].get(), a);
   EXPECT_EQ(f->Obj[3].get(), b) << "its row, the row below, the row above";
-  w->run_frames(60);
+  // Repeats and an empty entry from the creator are dropped at the start, the rest kept in order.
+  std::vector<Data_单位主属性*> 首次;
+  for (auto& r : f->Obj) 首次.push_back(r.get());
+  f->Obj.insert(f->Obj.begin() + 1, f->Obj[3]);
+  f->Obj.push_back(Ref<Data_单位主属性>());
+  f->Obj.push_back(f->Obj[0]);
+  w->run_frames(1);
+  std::vector<Data_单位主属性*> 开始后;
+  for (auto& r : f->Obj) 开始后.push_back(r.get());
+  EXPECT_EQ(开始后, (std::vector<Data_单位主属性*>{首次[0], 首次[3], 首次[1], 首次[2]}));
+  w->run_frames(59);
   const Vec3 P = f->transform().position();
   for (auto* d : {a, b, c}) {
     EXPECT_NEAR(d->transform().position().x, P.x, 1e-4f);
