@@ -580,14 +580,19 @@ TEST(Debris, PicturesMoveAsTheirChainSaysUnderAnyRoot) {
     d[1]->transform().set_local_position(d[0]->transform().local_position());
     d[1]->图像->transform().set_local_position(d[0]->图像->transform().local_position());
     d[1]->图像->transform().set_local_rotation(d[0]->图像->transform().local_rotation());
-    ObjectRef r = d[0]->object().ref();
+    ObjectRef r = d[0]->object().ref(), r1 = d[1]->object().ref();
     const float 地面 = 底线(2) + d[0]->Y厚度 * d[0]->尺寸;
+    int 落地次数 = 0;  // read while the drop lives: it is gone once the loop ends
     for (int i = 0; i < 200 && r.alive(); ++i) {
       const Vec3 图像前 = d[0]->图像->transform().position(), 根前 = d[0]->transform().position();
       const float 升 = d[0]->Y速度 * d[0]->尺寸 * f.w.dt();
       const int 落地 = d[0]->落地次数;
       f.w.step();
-      if (!r.alive()) break;
+      if (!r.alive() || !r1.alive()) {
+        EXPECT_EQ(r.alive(), r1.alive()) << "frame " << i << ": the two drops end together";
+        break;
+      }
+      落地次数 = d[0]->落地次数;
       const Vec3 p0 = d[0]->图像->transform().position(), p1 = d[1]->图像->transform().position();
       ASSERT_TRUE(p0 == p1) << "frame " << i << ": " << p0.x << "," << p0.y << " against " << p1.x << "," << p1.y;
       ASSERT_TRUE(d[0]->图像->transform().local_position() == d[1]->图像->transform().local_position()) << "frame " << i;
@@ -600,7 +605,7 @@ TEST(Debris, PicturesMoveAsTheirChainSaysUnderAnyRoot) {
         EXPECT_NEAR(p0.y, 地面, 1e-5f) << "frame " << i;
       }
     }
-    EXPECT_GE(d[0]->落地次数, 3);
+    EXPECT_GE(落地次数, 3);
   }
 }
 
