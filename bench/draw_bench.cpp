@@ -31,6 +31,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <fstream>
@@ -123,6 +124,9 @@ void BM_DrawSteady(benchmark::State& state) {
   lb::desktop::Renderer r(t.sdl);
   r.set_software_target(t.surface);
   r.set_exact(exact);
+  // LB_SOFT_THREADS=N: the software renderer's quads filled on N threads (at first as many as
+  // the process may run on, at most four).
+  if (const char* n = std::getenv("LB_SOFT_THREADS")) r.set_software_threads(std::atoi(n));
   // A second of play drawn first: the pictures at the sizes this battle draws them.
   for (int i = 0; i < kWarmUpDraws; ++i) {
     b.frame();

@@ -328,3 +328,94 @@ TEST(SoftQuads, RowsTrimmedByTheOutlineDrawWhatWholeRowsDraw) {
 
 }  // namespace
 }  // namespace lb::desktop
+
+namespace lb::desktop {
+namespace {
+
+// A queue of batches drawn band by band, on one thread or several, leaves every pixel as the
+// batches drawn one after the other do: overlapping batches of three textures (one with its
+// outline, one with an outline of other pixels, one whole), blended, tinted, flashing and
+// added, plain, scaled, mirrored and turned, each batch under its own clip, some half off the
+// target; another target met midway has what was queued for the first drawn before its own
+// batch; a queue drawn is empty.
+TEST(SoftQuads, AQueueDrawsBandByBandWhatTheBatchesDrawInTurn) {
+  constexpr int kTW = 13, kTH = 10, kPitch = 15;
+  std::vector<std::vector<Uint32>> texels(3, std::vector<Uint32>(size_t(kTH * kPitch), 0xFFFFFFFFu));
+  for (int t = 0; t < 3; ++t)
+    for (int y = 0; y < kTH; ++y)
+      for (int x = 0; x < kTW; ++x) {
+        const bool clear = x < (y + t) % 4 || x >= kTW - (y * 2 + t) % 5;
+        const Uint32 alpha = (x + t) % 3 == 0 ? 0x70u : 0xFFu;
+        texels[size_t(t)][size_t(y * kPitch + x)] =
+            clear ? 0x00FFFFFFu : alpha << 24 | Uint32(19 * x + 40 * t) << 16 | Uint32(23 * y) << 8 | Uint32(60 * t + 7);
+      }
+  std::vector<Pixels> tex;
+  for (auto& px : texels) tex.push_back({px.data(), kTW, kTH, kPitch});
+  const TexelOutline outline = texel_outline(tex[0]), other = texel_outline({texels[1].data(), kTW, kTH - 1, kPitch});
+
+  constexpr int kW = 160, kH = 150;
+  std::vector<Uint32> under(size_t(kW * kH));
+  for (size_t i = 0; i < under.size(); ++i) under[i] = 0xFF000000u | Uint32(0x0B0705u * (i % 41));
+  struct Batch {
+    int texture;
+    const TexelOutline* outline;
+    SDL_BlendMode mode;
+    SDL_Rect clip;
+    std::vector<SDL_Vertex> v;
+    std::vector<SDL_Color> flashes;
+  };
+  std::vector<Batch> batches;
+  const SDL_Color tints[] = {{255, 255, 255, 255}, {200, 130, 255, 255}, {255, 255, 255, 150}, {90, 255, 180, 200}};
+  for (int b = 0; b < 12; ++b) {
+    Batch k{b % 3, b % 3 == 0 ? &outline : b % 3 == 1 ? &other : nullptr, b % 5 == 4 ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND,
+            b % 4 == 3 ? SDL_Rect{11 + b, 17, 97, 101} : SDL_Rect{0, 0, kW, kH}, {}, {}};
+    for (int i = 0; i < 4; ++i) {
+      const float x = float((b * 37 + i * 29) % 150) - 20.5f, y = float((b * 23 + i * 41) % 140) - 15.3f;
+      const float s = 30.0f + float((b + i) % 5) * 24.3f;  // enough rows for the threads to share
+      const SDL_Color c = tints[(b + i) % 4];
+      std::vector<SDL_Vertex> q;
+      if ((b + i) % 3 == 2) q = quad({x + s * 0.6f, y}, {x + s * 1.4f, y + s * 0.7f}, {x + s * 0.8f, y + s * 1.5f}, {x, y + s * 0.8f}, c, i % 2 == 0);
+      else q = rect(x, y, s * 1.3f, s, c, i % 2 == 1);
+      k.v.insert(k.v.end(), q.begin(), q.end());
+      k.flashes.push_back(i % 2 == 0 ? SDL_Color{120, 50, 200, c.a} : SDL_Color{0, 0, 0, 0});
+    }
+    batches.push_back(std::move(k));
+  }
+  std::vector<Uint32> in_turn = under;
+  const Pixels in_turn_px{in_turn.data(), kW, kH, kW};
+  for (const Batch& b : batches) {
+    if (b.outline) draw_textured_quads(in_turn_px, b.clip, tex[size_t(b.texture)], b.v.data(), 4, b.mode, *b.outline, b.flashes.data());
+    else draw_textured_quads(in_turn_px, b.clip, tex[size_t(b.texture)], b.v.data(), 4, b.mode, nullptr, b.flashes.data());
+  }
+  ASSERT_NE(in_turn, under);
+
+  for (int threads : {1, 2, 4})
+    for (int switch_at : {-1, 5}) {  // after that batch, a batch for another target
+      QuadQueue q;
+      q.set_threads(threads);
+      std::vector<Uint32> queued = under, elsewhere = under;
+      for (int i = 0; i < int(batches.size()); ++i) {
+        const Batch& b = batches[size_t(i)];
+        q.add({queued.data(), kW, kH, kW}, b.clip, tex[size_t(b.texture)], b.v.data(), 4, b.mode, b.outline, b.flashes.data());
+        if (i == switch_at) {
+          q.add({elsewhere.data(), kW, kH, kW}, b.clip, tex[size_t(b.texture)], b.v.data(), 4, b.mode, b.outline,
+                b.flashes.data());
+          EXPECT_NE(queued, under) << "the first target's batches are drawn";
+          EXPECT_EQ(elsewhere, under) << "the other's wait";
+          q.draw();
+          std::vector<Uint32> alone = under;
+          draw_textured_quads({alone.data(), kW, kH, kW}, b.clip, tex[size_t(b.texture)], b.v.data(), 4, b.mode, nullptr,
+                              b.flashes.data());
+          EXPECT_EQ(elsewhere, alone);
+        }
+      }
+      EXPECT_FALSE(q.empty());
+      q.draw();
+      EXPECT_TRUE(q.empty());
+      q.draw();  // nothing again: the added batches would brighten twice
+      EXPECT_EQ(queued, in_turn) << threads << " threads, switched after " << switch_at;
+    }
+}
+
+}  // namespace
+}  // namespace lb::desktop

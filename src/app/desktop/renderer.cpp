@@ -835,7 +835,7 @@ void Renderer::blit(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst, d
         q = {pivot.x + dx * cs - dy * sn, pivot.y + dx * sn + dy * cs};
       }
     }
-    if (t != batch_texture_ || mode != batch_mode_) flush_batch();
+    if (t != batch_texture_ || mode != batch_mode_) end_batch();
     batch_texture_ = t;
     batch_mode_ = mode;
     const int base = int(batch_vertices_.size());
@@ -912,9 +912,9 @@ bool Renderer::draw_batch_in_place() {
   // A kept texture's outline (its cache entry's, freed with the texture); others are drawn whole.
   const SDL_Color* flashes = batch_flashing_ ? batch_flashes_.data() : nullptr;
   const int quads = int(batch_vertices_.size() / 4);
-  if (const auto* outline = static_cast<const TexelOutline*>(SDL_GetTextureUserData(batch_texture_)))
-    draw_textured_quads(dst, clip, tex, batch_vertices_.data(), quads, batch_mode_, *outline, flashes);
-  else draw_textured_quads(dst, clip, tex, batch_vertices_.data(), quads, batch_mode_, nullptr, flashes);
+  // The software renderer's texture pixels stay where they are while it lives, unlocked or not.
+  soft_queue_.add(dst, clip, tex, batch_vertices_.data(), quads, batch_mode_,
+                  static_cast<const TexelOutline*>(SDL_GetTextureUserData(batch_texture_)), flashes);
   SDL_UnlockTexture(batch_texture_);
   return true;
 }
@@ -930,8 +930,14 @@ void Renderer::copy_now(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& ds
 }
 
 void Renderer::flush_batch() {
+  end_batch();
+  soft_queue_.draw();
+}
+
+void Renderer::end_batch() {
   if (gl_) gl_->flush();
   if (batch_texture_ && !batch_indices_.empty() && !draw_batch_in_place()) {
+    soft_queue_.draw();  // the runs before land first
     SDL_SetTextureAlphaMod(batch_texture_, 255);
     SDL_SetTextureColorMod(batch_texture_, 255, 255, 255);
     const int quads = int(batch_vertices_.size() / 4);

@@ -84,6 +84,8 @@ class Renderer {
   // The surface a software `sdl` draws on (not owned; null: none), when it is not a window's:
   // turned and mirrored copies are then drawn straight into its pixels.
   void set_software_target(SDL_Surface* s) { soft_target_ = s; }
+  // The threads the software renderer fills its quads on (see QuadQueue::set_threads).
+  void set_software_threads(int n) { soft_queue_.set_threads(n); }
 
   // Rasterised SVGs are read from and written to `cache` (not owned; null: none).
   void set_raster_cache(RasterCache* cache) { raster_cache_ = cache; }
@@ -275,6 +277,9 @@ class Renderer {
             SDL_RendererFlip flip, Color c);
   // Hands the queued quads to SDL; before any other drawing call and any texture made or freed.
   void flush_batch();
+  // Ends the run of quads of one texture: the software renderer's join soft_queue_, drawn
+  // with the runs after them at the next flush_batch.
+  void end_batch();
   // The software renderer's queued quads drawn into its target's pixels; false when the
   // target or the texture cannot be read in place (SDL then draws them).
   bool draw_batch_in_place();
@@ -359,6 +364,7 @@ class Renderer {
   SDL_Color gl_mul_{}, gl_add_{};
   bool gl_on_ = true;
   SDL_Surface* soft_target_ = nullptr;    // set_software_target's
+  QuadQueue soft_queue_;                  // the runs draw_batch_in_place took, not drawn yet
   View view_;                             // the view being drawn, in the target's pixels
 };
 

@@ -3,6 +3,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <cstdlib>//EXP
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -325,15 +333,31 @@ inline bool trim_to_outline(const TexelSpan& r, int* x0, int* n, int32_t* u, int
   return true;
 }
 
-template <bool Add, bool Flash>
-void fill_quad(const Pixels& dst, const SDL_Rect& clip, const Pixels& tex, const SDL_Rect& used, const TexelSpan* rows,
-               const SDL_Vertex* quad, SDL_Color flash_colour) {
+// A quad made ready to fill: its edges, the rows it covers within the clip, and the map from
+// its pixels to texels. Its rows can then be filled in any order, a band at a time.
+struct Plan {
+  Pixels tex;
+  const TexelSpan* rows;  // the texture's outline rows, or null
+  struct Edge {
+    float ya, yb, xa, slope;  // top, bottom, x at the top and its change per unit of y
+  } edges[4];
+  int n_edges;
+  int y0, y1, cx0, cx1;  // rows y0..y1 - 1 drawn, columns cx0..cx1 - 1 at most
+  float qx, qy, t0x, t0y, gux, guy, gvx, gvy;
+  Modulation m, f;
+  Mod mod;
+  bool add, flash;
+};
+
+// False when nothing of the quad can be drawn.
+bool plan_quad(Plan* out, const SDL_Rect& clip, const Pixels& tex, const SDL_Rect& used, const TexelSpan* rows,
+               const SDL_Vertex* quad, bool add, bool flash, SDL_Color flash_colour) {
   const SDL_Vertex* q = quad;
   // The quad maps the texture affinely: texel = t0 + (p - p0) . gradients, from corners 0, 1 and 3.
   const float e1x = q[1].position.x - q[0].position.x, e1y = q[1].position.y - q[0].position.y;
   const float e2x = q[3].position.x - q[0].position.x, e2y = q[3].position.y - q[0].position.y;
   const float det = e1x * e2y - e1y * e2x;
-  if (!(std::fabs(det) > 1e-6f)) return;
+  if (!(std::fabs(det) > 1e-6f)) return false;
   const float tw = float(tex.w), th = float(tex.h);
   const float t0x = q[0].tex_coord.x * tw, t0y = q[0].tex_coord.y * th;
   const float d1x = q[1].tex_coord.x * tw - t0x, d1y = q[1].tex_coord.y * th - t0y;
@@ -350,7 +374,7 @@ void fill_quad(const Pixels& dst, const SDL_Rect& clip, const Pixels& tex, const
     float vlo = std::min({t0y, t0y + d1y, t0y + d3y}), vhi = std::max({t0y, t0y + d1y, t0y + d3y});
     const float rx0 = std::max(ulo, float(used.x - 1)), rx1 = std::min(uhi, float(used.x + used.w + 1));
     const float ry0 = std::max(vlo, float(used.y - 1)), ry1 = std::min(vhi, float(used.y + used.h + 1));
-    if (!(rx0 < rx1) || !(ry0 < ry1)) return;
+    if (!(rx0 < rx1) || !(ry0 < ry1)) return false;
     const float gdet = gux * gvy - guy * gvx;
     if ((rx0 > ulo || rx1 < uhi || ry0 > vlo || ry1 < vhi) && std::fabs(gdet) > 1e-12f) {
       const float tx[4] = {rx0, rx1, rx1, rx0}, ty[4] = {ry0, ry0, ry1, ry1};
@@ -365,46 +389,67 @@ void fill_quad(const Pixels& dst, const SDL_Rect& clip, const Pixels& tex, const
   }
 
   float ymin = q[0].position.y, ymax = ymin;
-  // Each edge as its top, bottom and x change per unit of y.
-  struct Edge {
-    float ya, yb, xa, slope;
-  } edges[4];
-  int n_edges = 0;
+  Plan& p = *out;
+  p.n_edges = 0;
   for (int i = 0; i < 4; ++i) {
     ymin = std::min(ymin, q[i].position.y);
     ymax = std::max(ymax, q[i].position.y);
     SDL_FPoint a = q[i].position, b = q[(i + 1) & 3].position;
     if (a.y == b.y) continue;
     if (a.y > b.y) std::swap(a, b);
-    edges[n_edges++] = {a.y, b.y, a.x, (b.x - a.x) / (b.y - a.y)};
+    p.edges[p.n_edges++] = {a.y, b.y, a.x, (b.x - a.x) / (b.y - a.y)};
   }
-  const int y0 = std::max(clip.y, ceil_int(ymin - 0.5f));
-  const int y1 = std::min(clip.y + clip.h, ceil_int(ymax - 0.5f));
+  p.y0 = std::max(clip.y, ceil_int(ymin - 0.5f));
+  p.y1 = std::min(clip.y + clip.h, ceil_int(ymax - 0.5f));
+  if (p.y0 >= p.y1) return false;
+  p.cx0 = clip.x;
+  p.cx1 = clip.x + clip.w;
   const SDL_Color c = q[0].color;
-  const Modulation m{c.r, c.g, c.b, c.a};
-  const Mod mod = c.r != 255 || c.g != 255 || c.b != 255 ? Mod::Full : c.a != 255 ? Mod::Alpha : Mod::None;
-  const Modulation f{flash_colour.r, flash_colour.g, flash_colour.b, flash_colour.a};
+  p.m = {c.r, c.g, c.b, c.a};
+  p.mod = c.r != 255 || c.g != 255 || c.b != 255 ? Mod::Full : c.a != 255 ? Mod::Alpha : Mod::None;
+  p.f = {flash_colour.r, flash_colour.g, flash_colour.b, flash_colour.a};
+  p.tex = tex;
+  p.rows = rows;
+  p.qx = quad[0].position.x;
+  p.qy = quad[0].position.y;
+  p.t0x = t0x;
+  p.t0y = t0y;
+  p.gux = gux;
+  p.guy = guy;
+  p.gvx = gvx;
+  p.gvy = gvy;
+  p.add = add;
+  p.flash = flash;
+  return true;
+}
 
-  for (int y = y0; y < y1; ++y) {
+// The plan's rows from ya to yb - 1 (within its own).
+template <bool Add, bool Flash>
+void fill_rows(const Pixels& dst, const Plan& p, int ya, int yb) {
+  const Pixels& tex = p.tex;
+  const TexelSpan* rows = p.rows;
+  const Modulation m = p.m, f = p.f;
+  const Mod mod = p.mod;
+  for (int y = ya; y < yb; ++y) {
     const float yc = float(y) + 0.5f;
     // The row's span: where the centre line crosses the quad's edges.
     float xl = 1e30f, xr = -1e30f;
-    for (int i = 0; i < n_edges; ++i) {
-      const Edge& e = edges[i];
+    for (int i = 0; i < p.n_edges; ++i) {
+      const Plan::Edge& e = p.edges[i];
       if (yc < e.ya || yc >= e.yb) continue;
       const float x = e.xa + (yc - e.ya) * e.slope;
       xl = std::min(xl, x);
       xr = std::max(xr, x);
     }
     if (!(xl < xr)) continue;
-    const int x0 = std::max(clip.x, ceil_int(xl - 0.5f));
-    const int x1 = std::min(clip.x + clip.w, ceil_int(xr - 0.5f));
+    const int x0 = std::max(p.cx0, ceil_int(xl - 0.5f));
+    const int x1 = std::min(p.cx1, ceil_int(xr - 0.5f));
     if (x0 >= x1) continue;
-    const float px = float(x0) + 0.5f - quad[0].position.x, py = yc - quad[0].position.y;
+    const float px = float(x0) + 0.5f - p.qx, py = yc - p.qy;
     // Texels in 16.16 fixed point along the row.
-    int32_t u = round_int((t0x + px * gux + py * guy) * 65536.0f);
-    int32_t v = round_int((t0y + px * gvx + py * gvy) * 65536.0f);
-    const int32_t du = round_int(gux * 65536.0f), dv = round_int(gvx * 65536.0f);
+    int32_t u = round_int((p.t0x + px * p.gux + py * p.guy) * 65536.0f);
+    int32_t v = round_int((p.t0y + px * p.gvx + py * p.gvy) * 65536.0f);
+    const int32_t du = round_int(p.gux * 65536.0f), dv = round_int(p.gvx * 65536.0f);
     int x = x0, n = x1 - x0;
     if (rows && dv == 0 && v >= 0 && (v >> 16) < tex.h) {
       const int64_t ue = int64_t(u) + int64_t(n - 1) * du;
@@ -416,6 +461,31 @@ void fill_quad(const Pixels& dst, const SDL_Rect& clip, const Pixels& tex, const
     if (mod == Mod::Full) fill_span<Add, Mod::Full, Flash>(out, n, tex, u, v, du, dv, m, f);
     else if (mod == Mod::Alpha) fill_span<Add, Mod::Alpha, Flash>(out, n, tex, u, v, du, dv, m, f);
     else fill_span<Add, Mod::None, Flash>(out, n, tex, u, v, du, dv, m, f);
+  }
+}
+
+void fill_plan(const Pixels& dst, const Plan& p, int ya, int yb) {
+  if (p.add) fill_rows<true, false>(dst, p, ya, yb);
+  else if (p.flash) fill_rows<false, true>(dst, p, ya, yb);
+  else fill_rows<false, false>(dst, p, ya, yb);
+}
+
+// A batch's quads made ready; false when it has nothing to draw.
+bool usable(const Pixels& dst, const SDL_Rect& clip_in, const Pixels& tex, SDL_Rect* clip) {
+  if (!dst.px || !tex.px || tex.w <= 0 || tex.h <= 0) return false;
+  SDL_Rect whole{0, 0, dst.w, dst.h};
+  return SDL_IntersectRect(&clip_in, &whole, clip);
+}
+
+template <class Each>
+void plan_quads(const SDL_Rect& clip, const Pixels& tex, const SDL_Vertex* v, int quads, SDL_BlendMode mode,
+                const SDL_Rect& used, const TexelSpan* rows, const SDL_Color* flashes, Each&& each) {
+  for (int i = 0; i < quads; ++i) {
+    const SDL_Color f = flashes ? flashes[i] : SDL_Color{0, 0, 0, 0};
+    const bool add = mode == SDL_BLENDMODE_ADD;
+    const bool flash = !add && f.a != 0 && (f.r | f.g | f.b) != 0;
+    Plan p;
+    if (plan_quad(&p, clip, tex, used, rows, v + 4 * i, add, flash, f)) each(p);
   }
 }
 
@@ -447,16 +517,29 @@ namespace {
 
 void draw_quads(const Pixels& dst, const SDL_Rect& clip_in, const Pixels& tex, const SDL_Vertex* v, int quads,
                 SDL_BlendMode mode, const SDL_Rect& used, const TexelSpan* rows, const SDL_Color* flashes) {
-  if (!dst.px || !tex.px || tex.w <= 0 || tex.h <= 0) return;
-  SDL_Rect whole{0, 0, dst.w, dst.h}, clip;
-  if (!SDL_IntersectRect(&clip_in, &whole, &clip)) return;
-  for (int i = 0; i < quads; ++i) {
-    const SDL_Color f = flashes ? flashes[i] : SDL_Color{0, 0, 0, 0};
-    const bool flash = f.a != 0 && (f.r | f.g | f.b) != 0;
-    if (mode == SDL_BLENDMODE_ADD) fill_quad<true, false>(dst, clip, tex, used, rows, v + 4 * i, f);
-    else if (flash) fill_quad<false, true>(dst, clip, tex, used, rows, v + 4 * i, f);
-    else fill_quad<false, false>(dst, clip, tex, used, rows, v + 4 * i, f);
-  }
+  SDL_Rect clip;
+  if (!usable(dst, clip_in, tex, &clip)) return;
+  plan_quads(clip, tex, v, quads, mode, used, rows, flashes, [&](const Plan& p) { fill_plan(dst, p, p.y0, p.y1); });
+}
+
+// The used rectangle and rows a batch is drawn by; false when it draws nothing.
+bool outline_of(const Pixels& tex, const TexelOutline* outline, SDL_Rect* used, const TexelSpan** rows) {
+  *rows = nullptr;
+  *used = {0, 0, tex.w, tex.h};
+  // An outline of other pixels than these is not trusted: only the whole texture is known.
+  if (!outline || outline->rows.size() != size_t(std::max(tex.h, 0))) return true;
+  if (outline->used.w <= 0 || outline->used.h <= 0) return false;  // all clear: nothing changes
+  *used = outline->used;
+  *rows = outline->rows.data();
+  return true;
+}
+
+int cores_here() {
+#if defined(__linux__)
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+#endif
+  return std::max(1u, std::thread::hardware_concurrency());
 }
 
 }  // namespace
@@ -469,12 +552,128 @@ void draw_textured_quads(const Pixels& dst, const SDL_Rect& clip, const Pixels& 
 
 void draw_textured_quads(const Pixels& dst, const SDL_Rect& clip, const Pixels& tex, const SDL_Vertex* v, int quads,
                          SDL_BlendMode mode, const TexelOutline& outline, const SDL_Color* flashes) {
-  // An outline of other pixels than these is not trusted: only the whole texture is known.
-  if (outline.rows.size() != size_t(std::max(tex.h, 0)))
-    return draw_textured_quads(dst, clip, tex, v, quads, mode, nullptr, flashes);
-  if (outline.used.w <= 0 || outline.used.h <= 0) return;  // all clear: nothing changes
-  draw_quads(dst, clip, tex, v, quads, mode, outline.used, outline.rows.data(), flashes);
+  SDL_Rect used;
+  const TexelSpan* rows;
+  if (outline_of(tex, &outline, &used, &rows)) draw_quads(dst, clip, tex, v, quads, mode, used, rows, flashes);
 }
+
+struct QuadQueue::Impl {
+  Pixels dst{};
+  std::vector<Plan> plans;
+  struct Span {
+    int y0, y1;
+  };
+  std::vector<Span> spans;  // each plan's rows, apart so a band's search stays in the cache
+  long rows = 0;            // rows queued, summed over the plans
+  int threads = std::min(kMostThreads, cores_here());
+
+  // The band job: bands of kBandRows rows from lo, taken in turn by whoever is free.
+  int lo = 0, bands = 0;
+  std::atomic<int> next{0};
+  std::vector<std::thread> workers;
+  std::mutex mu;
+  std::condition_variable go, idle;
+  uint64_t job = 0;     // the job's number, new for each
+  bool open = false;    // whether a worker may still join it
+  int active = 0;       // workers in it
+  bool stop = false;
+
+  static constexpr int kMostThreads = 4;
+  int band_rows = getenv("LB_BAND") ? atoi(getenv("LB_BAND")) : 16;//EXP
+  // Fewer rows than this are drawn on the calling thread: waking the others costs more.
+  static constexpr long kThreadedRows = 1024;
+
+  ~Impl() {
+    {
+      std::lock_guard<std::mutex> l(mu);
+      stop = true;
+    }
+    go.notify_all();
+    for (std::thread& t : workers) t.join();
+  }
+
+  void draw_band(int b) {
+    const int ya = lo + b * band_rows, yb = ya + band_rows;
+    const Span* s = spans.data();
+    for (size_t i = 0, n = spans.size(); i < n; ++i)
+      if (s[i].y0 < yb && s[i].y1 > ya) fill_plan(dst, plans[i], std::max(ya, s[i].y0), std::min(yb, s[i].y1));
+  }
+
+  void take_bands() {
+    for (int b; (b = next.fetch_add(1, std::memory_order_relaxed)) < bands;) draw_band(b);
+  }
+
+  void work() {
+    uint64_t seen = 0;
+    std::unique_lock<std::mutex> l(mu);
+    for (;;) {
+      go.wait(l, [&] { return stop || job != seen; });
+      if (stop) return;
+      seen = job;
+      if (!open) continue;  // woken too late: the job is done
+      ++active;
+      l.unlock();
+      take_bands();
+      l.lock();
+      if (--active == 0) idle.notify_one();
+    }
+  }
+
+  void draw() {
+    if (plans.empty()) return;
+    if (rows < kThreadedRows) {
+      for (const Plan& p : plans) fill_plan(dst, p, p.y0, p.y1);
+    } else {
+      int hi = lo = spans[0].y0;
+      for (const Span& s : spans) lo = std::min(lo, s.y0), hi = std::max(hi, s.y1);
+      bands = (hi - lo + band_rows - 1) / band_rows;
+      next.store(0, std::memory_order_relaxed);
+      if (threads <= 1) {
+        take_bands();
+      } else {
+        while (int(workers.size()) < threads - 1) workers.emplace_back([this] { work(); });
+        {
+          std::lock_guard<std::mutex> l(mu);
+          ++job;
+          open = true;
+        }
+        go.notify_all();
+        take_bands();
+        std::unique_lock<std::mutex> l(mu);
+        open = false;
+        idle.wait(l, [&] { return active == 0; });
+      }
+    }
+    plans.clear();
+    spans.clear();
+    rows = 0;
+  }
+};
+
+QuadQueue::QuadQueue() : impl_(std::make_unique<Impl>()) {}
+QuadQueue::~QuadQueue() = default;
+
+void QuadQueue::add(const Pixels& dst, const SDL_Rect& clip_in, const Pixels& tex, const SDL_Vertex* v, int quads,
+                    SDL_BlendMode mode, const TexelOutline* outline, const SDL_Color* flashes) {
+  Impl& q = *impl_;
+  SDL_Rect clip, used;
+  const TexelSpan* rows;
+  if (!usable(dst, clip_in, tex, &clip) || !outline_of(tex, outline, &used, &rows)) return;
+  if (dst.px != q.dst.px || dst.pitch != q.dst.pitch || dst.h != q.dst.h) {
+    q.draw();
+    q.dst = dst;
+  }
+  plan_quads(clip, tex, v, quads, mode, used, rows, flashes, [&](const Plan& p) {
+    q.plans.push_back(p);
+    q.spans.push_back({p.y0, p.y1});
+    q.rows += p.y1 - p.y0;
+  });
+}
+
+void QuadQueue::draw() { impl_->draw(); }
+bool QuadQueue::empty() const { return impl_->plans.empty(); }
+void QuadQueue::set_threads(int n) { impl_->threads = std::max(1, n); }
+int QuadQueue::threads() const { return impl_->threads; }
 
 void set_eight_pixel_rows(bool on) {
 #if defined(LB_SOFT_AVX2)

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace lb::desktop {
@@ -46,6 +47,34 @@ TexelOutline texel_outline(const Pixels& p);
 // pixels drawn, the clear texels at each row's ends left unread.
 void draw_textured_quads(const Pixels& dst, const SDL_Rect& clip, const Pixels& tex, const SDL_Vertex* v, int quads,
                          SDL_BlendMode mode, const TexelOutline& outline, const SDL_Color* flashes = nullptr);
+
+// Batches of quads queued in their order and drawn together, band by band of the target's
+// rows: each band takes every quad over it in the queue's order, so each pixel comes out as
+// drawing the batches one after the other leaves it, while a band stays in the cache. Large
+// queues are drawn on several threads, a band each at a time.
+class QuadQueue {
+ public:
+  QuadQueue();
+  ~QuadQueue();
+  QuadQueue(const QuadQueue&) = delete;
+  QuadQueue& operator=(const QuadQueue&) = delete;
+  // Queues what draw_textured_quads would draw (with `outline` when given); `dst`'s and `tex`'s
+  // pixels and `outline` must stay as they are until draw(). A target other than the one
+  // queued for draws what is queued first.
+  void add(const Pixels& dst, const SDL_Rect& clip, const Pixels& tex, const SDL_Vertex* v, int quads,
+           SDL_BlendMode mode, const TexelOutline* outline, const SDL_Color* flashes);
+  // Draws what is queued and empties the queue.
+  void draw();
+  bool empty() const;
+  // The threads drawing a large queue, the calling one among them (1: that one alone). At
+  // first as many as this process may run on, at most four.
+  void set_threads(int n);
+  int threads() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
 
 // Rows are drawn eight pixels a step where the processor has AVX2 (on at start). Off, they go
 // four at a time as on a processor without it: the same pixels, so both ways can be checked
