@@ -6,7 +6,6 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
-#include <cstdlib>//EXP
 
 #if defined(__linux__)
 #include <sched.h>
@@ -579,8 +578,9 @@ struct QuadQueue::Impl {
   bool stop = false;
 
   static constexpr int kMostThreads = 4;
-  int band_rows = getenv("LB_BAND") ? atoi(getenv("LB_BAND")) : 16;//EXP
-  // Fewer rows than this are drawn on the calling thread: waking the others costs more.
+  static constexpr int kBandRows = 16;
+  // A queue of fewer rows is drawn quad by quad on the calling thread: bands, and waking
+  // the other threads, cost more than they save there.
   static constexpr long kThreadedRows = 1024;
 
   ~Impl() {
@@ -593,7 +593,7 @@ struct QuadQueue::Impl {
   }
 
   void draw_band(int b) {
-    const int ya = lo + b * band_rows, yb = ya + band_rows;
+    const int ya = lo + b * kBandRows, yb = ya + kBandRows;
     const Span* s = spans.data();
     for (size_t i = 0, n = spans.size(); i < n; ++i)
       if (s[i].y0 < yb && s[i].y1 > ya) fill_plan(dst, plans[i], std::max(ya, s[i].y0), std::min(yb, s[i].y1));
@@ -626,7 +626,7 @@ struct QuadQueue::Impl {
     } else {
       int hi = lo = spans[0].y0;
       for (const Span& s : spans) lo = std::min(lo, s.y0), hi = std::max(hi, s.y1);
-      bands = (hi - lo + band_rows - 1) / band_rows;
+      bands = (hi - lo + kBandRows - 1) / kBandRows;
       next.store(0, std::memory_order_relaxed);
       if (threads <= 1) {
         take_bands();
