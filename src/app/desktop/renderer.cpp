@@ -583,9 +583,12 @@ SDL_Texture* Renderer::file_texture(const World& w, const PictureInfo& p, float 
 SDL_Texture* Renderer::keep_art(const TexKey& key, SDL_Surface* s) {
   if (!s) return nullptr;
   ++g_art.rasterised;
-  flush_batch();  // making room may free a kept texture, or empty a page, that is queued
+  // Making room may free a kept texture, or empty a page, that is queued. The software
+  // renderer's queued runs keep waiting when nothing will be freed (a new texture frees none).
+  const size_t b = size_t(key.w) * size_t(key.h) * 4;
+  if (!software_ || (!art_.list.empty() && art_.bytes + b > art_.budget)) flush_batch();
   // Room made first: an eviction may empty the page it is then put in.
-  art_.make_room(size_t(key.w) * size_t(key.h) * 4);
+  art_.make_room(b);
   SDL_Rect src{};
   int page = -1;
   if (!drawing_ && place_in_atlas(s, src, page)) {
