@@ -389,9 +389,9 @@ TEST(SoftQuads, AQueueDrawsBandByBandWhatTheBatchesDrawInTurn) {
   }
   ASSERT_NE(in_turn, under);
 
-  for (int threads : {1, 2, 4})
+  QuadQueue q;  // one queue throughout: its threads made, ended and made again
+  for (int threads : {4, 1, 2, 4, 3})
     for (int switch_at : {-1, 5}) {  // after that batch, a batch for another target
-      QuadQueue q;
       q.set_threads(threads);
       std::vector<Uint32> queued = under, elsewhere = under;
       for (int i = 0; i < int(batches.size()); ++i) {

@@ -583,13 +583,17 @@ struct QuadQueue::Impl {
   // the other threads, cost more than they save there.
   static constexpr long kThreadedRows = 1024;
 
-  ~Impl() {
+  ~Impl() { end_workers(); }
+
+  void end_workers() {
     {
       std::lock_guard<std::mutex> l(mu);
       stop = true;
     }
     go.notify_all();
     for (std::thread& t : workers) t.join();
+    workers.clear();
+    stop = false;
   }
 
   void draw_band(int b) {
@@ -672,7 +676,10 @@ void QuadQueue::add(const Pixels& dst, const SDL_Rect& clip_in, const Pixels& te
 
 void QuadQueue::draw() { impl_->draw(); }
 bool QuadQueue::empty() const { return impl_->plans.empty(); }
-void QuadQueue::set_threads(int n) { impl_->threads = std::max(1, n); }
+void QuadQueue::set_threads(int n) {
+  impl_->threads = std::max(1, n);
+  if (int(impl_->workers.size()) > impl_->threads - 1) impl_->end_workers();  // the rest made when next needed
+}
 int QuadQueue::threads() const { return impl_->threads; }
 
 void set_eight_pixel_rows(bool on) {

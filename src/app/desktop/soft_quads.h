@@ -58,9 +58,9 @@ class QuadQueue {
   ~QuadQueue();
   QuadQueue(const QuadQueue&) = delete;
   QuadQueue& operator=(const QuadQueue&) = delete;
-  // Queues what draw_textured_quads would draw (with `outline` when given); `dst`'s and `tex`'s
-  // pixels and `outline` must stay as they are until draw(). A target other than the one
-  // queued for draws what is queued first.
+  // Queues what draw_textured_quads would draw (with `outline` when given); `dst`'s pixels must
+  // live, and `tex`'s and `outline` stay as they are, until draw(). A target other than the
+  // one queued for draws what is queued first.
   void add(const Pixels& dst, const SDL_Rect& clip, const Pixels& tex, const SDL_Vertex* v, int quads,
            SDL_BlendMode mode, const TexelOutline* outline, const SDL_Color* flashes);
   // Draws what is queued and empties the queue.
