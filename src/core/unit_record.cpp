@@ -15,6 +15,8 @@ namespace lb {
 
 LB_REGISTER(Data_单位主属性)
 
+const uint32_t Data_单位主属性::所在层 = 1u << 0 | 1u << 层_待注册单位 | 1u << 层_单位;
+
 namespace {
 // Messages reach components in order, so the record must come first: the behaviours that read
 // HP after a hit rely on the record having taken it already.
@@ -401,10 +403,11 @@ void Data_单位主属性::on_start() {
   if (auto* gm = Mannger_游戏管理器::get()) gm->Obj总单位集.push_back(Ref<Data_单位主属性>(this));
   攻击_初始伤害值 = 攻击_伤害值;
 
-  // Climb onto a water-carrying base standing here.
+  // Climb onto a water-carrying base standing here. A base is a unit, so only a unit's
+  // layers are searched, and only their pending moves are brought up to date.
   if (判断_碰撞类型 == 单位_碰撞类型::地面 || 判断_碰撞类型 == 单位_碰撞类型::低矮 ||
       判断_碰撞类型 == 单位_碰撞类型::伏地) {
-    for (BoxCollider* c : world().physics().overlap_point(pos.xy())) {
+    for (BoxCollider* c : world().physics().overlap_point(pos.xy(), 所在层)) {
       Object& o = c->object();
       if (o.tag() != "单位") continue;
       auto* base = o.get<Data_单位主属性>();

@@ -261,6 +261,9 @@ class Data_单位主属性 : public Component {
   float 状态_被吞噬 = 0;
 
   static void reflect(TypeBuilder& b);
+  // Every layer a unit's collider can be on: the default one a unit made without a template
+  // starts on, waiting for its row, registered in it. A search for units needs no others.
+  static const uint32_t 所在层;
 
   // ---- receivers (messages of 输出) ----
   void 事件响应_伤害(float 伤害值, 伤害_攻击类型 攻击类型, 伤害_属性类型 属性类型, 伤害_弹药类型 弹药类型,

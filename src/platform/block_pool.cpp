@@ -14,8 +14,10 @@ namespace {
 constexpr std::size_t kGrain = 16, kClasses = 128;
 // A list that runs dry is refilled with a run of blocks cut from one heap allocation, as many
 // as the size has had so far (at least kFirstRun, at most kRunBytes' worth): a crowd that keeps
-// reaching new heights meets the heap a few times, not once per object.
-constexpr std::size_t kFirstRun = 8, kRunBytes = 64 * 1024;
+// reaching new heights meets the heap a few times, not once per object. The bound is high
+// enough that a battle's largest kinds (a thousand units' objects and parts) still double
+// their runs, rather than meeting the heap again for every 64 KB of new blocks.
+constexpr std::size_t kFirstRun = 8, kRunBytes = 512 * 1024;
 
 struct FreeBlock {
   FreeBlock* next;
@@ -27,6 +29,10 @@ struct FreeBlock {
 struct Lists {
   FreeBlock* head[kClasses];
   std::size_t cut[kClasses];  // blocks of each size this thread has cut from runs
+  // The newest run's blocks not yet handed out: taken from its front as the list runs dry,
+  // so the pages of a large run are touched only as blocks are used.
+  char* fresh[kClasses];
+  char* fresh_end[kClasses];
   std::size_t waiting;
   bool closed;
 };
@@ -57,6 +63,17 @@ struct Drain {
   ~Drain() {
     t_lists.closed = true;
     for (std::size_t c = 0; c < kClasses; ++c) {
+      // The newest run's untouched blocks go after the given-back ones, as they wait here.
+      const std::size_t size = (c + 1) * kGrain;
+      FreeBlock** tail = &t_lists.head[c];
+      while (*tail) tail = &(*tail)->next;
+      for (char* p = t_lists.fresh[c]; p && p < t_lists.fresh_end[c]; p += size) {
+        auto* b = reinterpret_cast<FreeBlock*>(p);
+        b->next = nullptr;
+        *tail = b;
+        tail = &b->next;
+      }
+      t_lists.fresh[c] = t_lists.fresh_end[c] = nullptr;
       FreeBlock* h = t_lists.head[c];
       if (!h) continue;
       std::size_t n = 1;
@@ -72,29 +89,35 @@ thread_local Drain t_drain;
 
 constexpr bool kPooled = !kMemoryChecked;
 
-// Fills this thread's empty list of class c: the shared lists' blocks first, else a new run.
+// A block for this thread's empty list of class c: the newest run's untouched ones first,
+// then the shared lists' blocks, else one from a new run.
 FreeBlock* refill(std::size_t c) {
-  Shared& s = shared();
-  {
-    std::lock_guard<std::mutex> lock(s.m);
-    if (FreeBlock* h = s.head[c]) {
-      t_lists.head[c] = h;
-      t_lists.waiting += s.count[c];
-      s.head[c] = nullptr;
-      s.count[c] = 0;
-      return h;
-    }
-  }
   const std::size_t size = (c + 1) * kGrain;
-  const std::size_t n = std::max<std::size_t>(1, std::min(std::max(kFirstRun, t_lists.cut[c]), kRunBytes / size));
-  auto* run = static_cast<char*>(::operator new(n * size));
-  for (std::size_t i = 0; i + 1 < n; ++i)
-    reinterpret_cast<FreeBlock*>(run + i * size)->next = reinterpret_cast<FreeBlock*>(run + (i + 1) * size);
-  reinterpret_cast<FreeBlock*>(run + (n - 1) * size)->next = nullptr;
-  t_lists.cut[c] += n;
-  t_lists.waiting += n;
-  t_lists.head[c] = reinterpret_cast<FreeBlock*>(run);
-  return t_lists.head[c];
+  if (t_lists.fresh[c] == t_lists.fresh_end[c]) {
+    Shared& s = shared();
+    {
+      std::lock_guard<std::mutex> lock(s.m);
+      if (FreeBlock* h = s.head[c]) {
+        t_lists.head[c] = h;
+        t_lists.waiting += s.count[c];
+        s.head[c] = nullptr;
+        s.count[c] = 0;
+        return h;
+      }
+    }
+    const std::size_t n = std::max<std::size_t>(1, std::min(std::max(kFirstRun, t_lists.cut[c]), kRunBytes / size));
+    auto* run = static_cast<char*>(::operator new(n * size));
+    t_lists.fresh[c] = run;
+    t_lists.fresh_end[c] = run + n * size;
+    t_lists.cut[c] += n;
+    t_lists.waiting += n;
+  }
+  // Handed to the list alone, so take() finds it there as it finds a given-back block.
+  auto* b = reinterpret_cast<FreeBlock*>(t_lists.fresh[c]);
+  t_lists.fresh[c] += size;
+  b->next = nullptr;
+  t_lists.head[c] = b;
+  return b;
 }
 
 }  // namespace

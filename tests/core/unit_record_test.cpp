@@ -237,6 +237,65 @@ TEST_F(单位生命周期, 创建在水承载底座上的地面单位被承载) 
   EXPECT_FALSE(base->特性_可下水);
 }
 
+// A new ground unit looks for its base only on the layers a unit can be on, bringing only
+// their pending moves up to date: it finds what a search of every layer finds, a base
+// moved this very frame included.
+struct 底座例 {
+  const char* 名;
+  int 底座层;            // -1: no base
+  bool 底座在水中 = false;
+  bool 另有单位 = false;  // a unit that is no base standing on the spot too
+  float 底座先在 = 0;    // where the base stood at the last pass, moved to 底座后在 just before
+  float 底座后在 = 0;
+  bool 承载 = true;
+};
+
+TEST_F(单位生命周期, 地面单位只在单位的层上找底座且与全层搜索一致) {
+  for (const 底座例& e : std::vector<底座例>{
+           {"made on the default layer", 0},
+           {"waiting for its row", 层_待注册单位},
+           {"registered in its row", 层_单位},
+           {"no base", -1, false, false, 0, 0, false},
+           {"a unit on top of a plain unit", -1, false, true, 0, 0, false},
+           {"a base beside a plain unit", 层_单位, false, true},
+           {"a base in water", 层_单位, true},
+           {"a base moved here this frame", 层_单位, false, false, 5, 0},
+           {"a base moved away this frame", 层_单位, false, false, 0, 5, false},
+       }) {
+    SCOPED_TRACE(e.名);
+    建世界(1.0f / 60.0f);
+    Data_单位主属性* base = nullptr;
+    if (e.底座层 >= 0) {
+      base = 单位({e.底座先在, 0}, [](auto& r) {
+        r.底座_水承载 = r.特性_可下水 = r.特性_天生可下水 = true;
+        r.判断_身高 = 0.8f;
+      });
+      base->object().set_layer(e.底座层);
+      if (e.底座在水中) base->水域_进入();
+    }
+    // A flyer, so it climbs onto no base itself.
+    if (e.另有单位) 单位({0, 0}, [](auto& r) { r.判断_碰撞类型 = 单位_碰撞类型::飞行; })->object().set_layer(层_单位);
+    w->step();
+    if (base) base->transform().set_position(Vec3(e.底座后在, 0, 0));
+    Data_单位主属性* plant = 单位({0, 0.2f});
+    w->step();  // the plant starts before the pass has brought the base's move into the space
+    // What a search of every layer finds at the spot.
+    std::vector<Data_单位主属性*> everywhere;
+    for (BoxCollider* c : w->physics().overlap_point({0, 0.2f}))
+      if (auto* r = c->object().get<Data_单位主属性>(); r && r != plant && r->底座_水承载) everywhere.push_back(r);
+    EXPECT_EQ(plant->特性_可下水, e.承载);
+    EXPECT_EQ(everywhere.size(), e.承载 ? 1u : 0u);
+    if (base) {
+      EXPECT_EQ(base->承载单位.size(), e.承载 ? 1u : 0u);
+      if (e.承载 && base->承载单位.size() == 1 && everywhere.size() == 1) {
+        EXPECT_TRUE(base->承载单位[0] == plant);
+        EXPECT_TRUE(everywhere[0] == base);
+        EXPECT_FLOAT_EQ(plant->判断_高度, 0.8f);
+      }
+    }
+  }
+}
+
 TEST_F(单位生命周期, 被吞噬的单位在帧后消失) {
   auto* d = 单位({0, 0});
   Ref<Data_单位主属性> r(d);

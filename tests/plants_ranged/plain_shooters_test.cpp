@@ -11,6 +11,11 @@
 #include "ranged_fixture.h"
 #include "units/plants_ranged/plain_shooters.h"
 
+#if !defined(__SANITIZE_ADDRESS__)
+// Counts every heap allocation of this program (the sanitizer keeps its own allocator).
+#include "../../bench/alloc_counter.h"
+#endif
+
 namespace lb {
 namespace {
 
@@ -82,6 +87,24 @@ TEST_F(普通射手, TheRoseFiresABigTripleShotAboutOneTimeInFour) {
   ASSERT_GE(大 + 小, 40);
   EXPECT_GT(大 * 10, (大 + 小) * 1) << "more than one in ten";
   EXPECT_LT(大 * 10, (大 + 小) * 4) << "fewer than four in ten";
+}
+
+// The big shot's fill is made with the rose's own settings as it starts: its first big shot,
+// in the middle of a battle, goes to no heap for it.
+TEST_F(普通射手, TheRosesBigShotIsReadyOnceARoseHasStarted) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's build counts no allocations";
+#else
+  种("魔法玫瑰", {列x(1), 基线(2)});
+  跑(0.1f);
+  const long before = bench::allocations();
+  const std::vector<子弹设置>& big = AI_魔法玫瑰ai::大子弹设置();
+  EXPECT_EQ(bench::allocations() - before, 0);
+  ASSERT_EQ(big.size(), 1u);
+  EXPECT_FLOAT_EQ(big[0].速度, 15);
+  EXPECT_FLOAT_EQ(big[0].伤害倍数, 3);
+  EXPECT_FLOAT_EQ(big[0].高度, 0.9f);
+#endif
 }
 
 struct 莲蓬例 {

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/block_pool.h"
 #include "platform/memory_checks.h"
 #include "platform/world.h"
 
@@ -133,6 +134,28 @@ TEST(SteadyLists, ACrowdNoLargerThanBeforeAllocatesNothing) {
   const long before = bench::allocations();
   for (int f = 41; f <= 1040; ++f) frame(f);
   EXPECT_EQ(bench::allocations() - before, 0);
+#endif
+}
+
+// A crowd that keeps growing to a battle's largest sizes: each refill of a block list is as
+// large as all the blocks of that size so far, so the heap is met a few times in all (a
+// bound on a run's bytes that stopped the doubling early would make it once per run).
+TEST(SteadyLists, AGrowingCrowdOfBlocksMeetsTheHeapAFewTimes) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's build keeps no pools";
+#else
+  if (kMemoryChecked) GTEST_SKIP() << "no pools in this build";
+  // 4000 blocks of 256 bytes, 1 MB: runs of 8, 8, 16, ... 2048 blocks, ten in all (a bound of
+  // 64 KB a run would have made twenty). Blocks left over by earlier takers only make it fewer.
+  constexpr std::size_t kSize = 256;
+  std::vector<void*> taken;
+  taken.reserve(4000);
+  BlockPool::give(BlockPool::take(16), 16);  // the thread's lists set up first
+  const long before = bench::allocations();
+  for (int i = 0; i < 4000; ++i) taken.push_back(BlockPool::take(kSize));
+  const long met = bench::allocations() - before;
+  for (void* p : taken) BlockPool::give(p, kSize);
+  EXPECT_LE(met, 10);
 #endif
 }
 

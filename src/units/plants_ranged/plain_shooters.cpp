@@ -73,20 +73,32 @@ void AI_魔法玫瑰ai::reflect(TypeBuilder& b) {
   b.field("物体_大子弹", &AI_魔法玫瑰ai::物体_大子弹);
 }
 
-const 植物设置& AI_魔法玫瑰ai::植物参数() const {
-  static const 植物设置 s = 单发射手({.速度 = 12, .高度 = 0.9f});
-  return s;
-}
+namespace {
 
-const std::vector<子弹设置>& AI_魔法玫瑰ai::大子弹设置() {
-  static const std::vector<子弹设置> s = [] {
-    子弹设置 b = 单发射手({.速度 = 12, .高度 = 0.9f}).射击[0].子弹[0];
+// The rose's settings and its big shot's, made together when a rose first reads them (as it
+// starts), not at its first big shot in the middle of a battle.
+struct 玫瑰设置 {
+  植物设置 植物;
+  std::vector<子弹设置> 大子弹;
+};
+
+const 玫瑰设置& 玫瑰() {
+  static const 玫瑰设置 s = [] {
+    玫瑰设置 r{单发射手({.速度 = 12, .高度 = 0.9f}), {}};
+    子弹设置 b = r.植物.射击[0].子弹[0];
     b.速度 = 15;
     b.伤害倍数 = 3;
-    return std::vector<子弹设置>{b};
+    r.大子弹.push_back(b);
+    return r;
   }();
   return s;
 }
+
+}  // namespace
+
+const 植物设置& AI_魔法玫瑰ai::植物参数() const { return 玫瑰().植物; }
+
+const std::vector<子弹设置>& AI_魔法玫瑰ai::大子弹设置() { return 玫瑰().大子弹; }
 
 AI_植物行为::弹药 AI_魔法玫瑰ai::选择弹药(const 射击事件& e) {
   if (world().random().range(0, 4) == 1) return {&物体_大子弹, &大子弹设置()};
