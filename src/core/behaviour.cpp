@@ -233,32 +233,6 @@ bool AI_单位行为::判断_共同条件(const Data_单位主属性* D, uint32_
   return 判断_按判定(D, t);
 }
 
-namespace {
-// The measures and the facing rule from two positions already read: the target test reads
-// both positions once per candidate instead of once per part. Inlined: the test calls
-// them once per enemy met, and its setting picks one case.
-[[gnu::always_inline]] inline float 度量于(Vec3 a, Vec3 b, float 厚度, 距离度量 m) {
-  switch (m) {
-    case 距离度量::X间隙: return std::fabs(a.x - b.x) - 厚度;
-    case 距离度量::平面间隙: return distance2d(a, b) - 厚度;
-    case 距离度量::平面距离: return distance2d(a, b);
-    case 距离度量::X距离: return std::fabs(a.x - b.x);
-  }
-  return 0;
-}
-
-[[gnu::always_inline]] inline bool 前方于(bool 右, float sx, float dx, float t, 前方判定 f) {
-  switch (f) {
-    case 前方判定::严格: return 右 ? dx >= sx : dx <= sx;
-    case 前方判定::超前: return 右 ? dx > sx : dx < sx;
-    case 前方判定::宽松: return 右 ? dx >= sx - t : dx <= sx + t;
-    case 前方判定::身后: return 右 ? dx < sx - t : dx > sx + t;
-    case 前方判定::身后含界: return 右 ? dx <= sx - t : dx >= sx + t;
-    case 前方判定::无: return true;
-  }
-  return true;
-}
-}  // namespace
 
 float AI_单位行为::度量(const Data_单位主属性* d, 距离度量 m) const {
   return 度量于(transform().position(), d->transform().position(), d->判断_厚度, m);
@@ -275,61 +249,23 @@ bool AI_单位行为::判断_更近(const Data_单位主属性* D, 距离度量 
   return !T || T == D || 度量(D, m) < 度量(T, m);
 }
 
-bool AI_单位行为::判断_按判定(const Data_单位主属性* D, const 目标判定& t) const {
-  const Data_单位主属性* S = 记录();
-  if (!S || !D) return false;
-  if (!t.不问生命) {
-    if (t.高于临界 ? !(D->生命值_当前值 > D->生命值_临界值) : !(D->生命值_当前值 > 0)) return false;
-    if (t.高于临界 && t.须存活 && !(D->生命值_当前值 > 0)) return false;
+bool AI_单位行为::判断_按判定(const Data_单位主属性* D, const 目标判定& t) const { return 目标判定器(*this, t)(D); }
+
+const 目标判定& 单位行为设置::射手判定() const {
+  if (!射手判定缓存.值) {
+    目标判定 t;
+    t.碰撞类型 = 可攻击碰撞类型;
+    t.前方 = 前方判定::严格;
+    t.单精度 = true;
+    射手判定缓存.值 = t;
   }
-  if (t.任意阵营) {
-    if (D == S && !t.含自身) return false;
-  } else if (t.友方) {
-    if ((D == S && !t.含自身) || D->判断_阵营 != S->判断_阵营) return false;
-  } else if (D->判断_阵营 == S->判断_阵营) {
-    return false;
-  }
-  if (t.需可检测 && D->特性_无法被单位检测 && !(t.Z射线例外 && D->状态_Z射线 > 0)) return false;
-  const int32_t cls = static_cast<int32_t>(D->判断_碰撞类型);
-  if (cls < 0 || cls >= 32 || !(t.碰撞类型 & (1u << cls))) return false;
-  // Both positions are read once for the facing, the reach and the nearer rule.
-  const Vec3 sp = transform().position(), dp = D->transform().position();
-  if (!前方于(S->判断_当前方向 > 0, sp.x, dp.x, D->判断_厚度, t.前方)) return false;
-  // The reach is measured once; the nearer rule reuses it when it goes by the same measure.
-  std::optional<float> 所距;
-  if (t.限距离) {
-    const float d = 度量于(sp, dp, D->判断_厚度, t.距离);
-    所距 = d;
-    const float 尺寸 = t.范围随尺寸 ? S->属性修正_尺寸 : 1.0f;
-    if (t.单精度) {
-      const float 范围 = t.固定范围   ? *t.固定范围
-                         : t.尺寸范围 ? *t.尺寸范围 * S->属性修正_尺寸
-                                      : S->攻击_范围 * static_cast<float>(t.范围倍数) * 尺寸;
-      if (d > 范围) return false;
-    } else {
-      const double 范围 = t.固定范围   ? static_cast<double>(*t.固定范围)
-                          : t.尺寸范围 ? static_cast<double>(*t.尺寸范围) * static_cast<double>(S->属性修正_尺寸)
-                                       : static_cast<double>(S->攻击_范围) * t.范围倍数 * static_cast<double>(尺寸);
-      if (!(static_cast<double>(d) <= 范围)) return false;
-    }
-  }
-  if (std::abs(D->判断_行 - S->判断_行) >= t.行差) return false;
-  if (t.附加 && !t.附加(*this, *D)) return false;
-  if (t.近者) {
-    const Data_单位主属性* T = S->判断_当前目标.get();
-    if (T && T != D) {
-      const float dD = 所距 && *t.近者 == t.距离 ? *所距 : 度量于(sp, dp, D->判断_厚度, *t.近者);
-      if (!(dD < 度量于(sp, T->transform().position(), T->判断_厚度, *t.近者))) return false;
-    }
-  }
-  return true;
+  return *射手判定缓存.值;
 }
 
 bool AI_单位行为::判断_射手目标(Data_单位主属性* D, bool 朝前) {
-  目标判定 t;
-  t.碰撞类型 = 设置().可攻击碰撞类型;
-  t.前方 = 朝前 ? 前方判定::严格 : 前方判定::无;
-  t.单精度 = true;
+  if (朝前) return 判断_按判定(D, 设置().射手判定());
+  目标判定 t = 设置().射手判定();
+  t.前方 = 前方判定::无;
   return 判断_按判定(D, t);
 }
 
@@ -339,14 +275,14 @@ bool AI_单位行为::判断_僵尸目标(Data_单位主属性* D, const 僵尸�
   return 判断_按判定(D, 僵尸目标判定(o, 设置().可攻击碰撞类型));
 }
 
-bool AI_单位行为::判断_目标判断(Data_单位主属性* D) {
+const 目标判定* AI_单位行为::目标表() const {
   const 单位行为设置& s = 设置();
   switch (s.形式) {
-    case 目标判断形式::射手: return 判断_射手目标(D);
-    case 目标判断形式::僵尸: return 判断_按判定(D, s.僵尸判定());
+    case 目标判断形式::射手: return &s.射手判定();
+    case 目标判断形式::僵尸: return &s.僵尸判定();
     case 目标判断形式::无: break;
   }
-  return false;
+  return nullptr;
 }
 
 void AI_单位行为::行动_目标集判断() {
@@ -360,8 +296,9 @@ void AI_单位行为::行动_目标集判断() {
 
 namespace {
 // The walk of one row's list, written once for the class's own test (called directly, so
-// the compiler sees it in the loop) and for the tests handed in by members.
-template <class F>
+// the compiler sees it in the loop) and for the tests handed in by members. 纯: the test
+// changes nothing (a table's test alone), so the walk need not look again after it.
+template <bool 纯, class F>
 void 行内遍历(Data_单位主属性* S, int 行, F&& 判断, bool 取首个, bool 限敌方存活) {
   auto* m = Mannger_游戏管理器::get();
   const 单位集* list = m ? m->单位集_获取(行) : nullptr;
@@ -397,6 +334,10 @@ void 行内遍历(Data_单位主属性* S, int 行, F&& 判断, bool 取首个, 
       if (中) {
         S->判断_当前目标 = Ref<Data_单位主属性>(d);
         if (取首个) return;
+      }
+      if constexpr (纯) {
+        ++j;
+        continue;
       }
       if (S->判断_阵营 != 阵营 || m->行有他阵营(行)) {
         k = m->单位集_序后位置(行, 序);
@@ -435,7 +376,29 @@ void 行内遍历(Data_单位主属性* S, int 行, F&& 判断, bool 取首个, 
 void AI_单位行为::行内搜索(bool 首个即停) {
   Data_单位主属性* S = 记录();
   if (!S || S->判断_行 == 0) return;
-  行内遍历(S, S->判断_行, [this](Data_单位主属性* d) { return 判断_目标判断(d); }, 首个即停, 目标限敌方存活());
+  行内搜索(S->判断_行, 首个即停, false);
+}
+
+void AI_单位行为::行内搜索(int 行, bool 首个即停, bool 逐个) {
+  Data_单位主属性* S = 记录();
+  if (!S) return;
+  const bool 限 = 目标限敌方存活();
+  if (const 目标判定* t = 目标表()) {
+    const 目标判定器 判(*this, *t);
+    if (!逐个) {
+      行内遍历<true>(S, 行, 判, 首个即停, 限);
+      return;
+    }
+    行内遍历<false>(S, 行, [&](Data_单位主属性* d) {
+      行动_搜索逐个(d);
+      return 判(d);
+    }, 首个即停, 限);
+    return;
+  }
+  行内遍历<false>(S, 行, [&](Data_单位主属性* d) {
+    if (逐个) 行动_搜索逐个(d);
+    return 判断_自有目标(d);
+  }, 首个即停, 限);
 }
 
 void AI_单位行为::搜索目标(const std::function<bool(Data_单位主属性*)>& 判断, bool 取首个, bool 限敌方存活) {
@@ -447,7 +410,7 @@ void AI_单位行为::搜索目标(const std::function<bool(Data_单位主属性
 void AI_单位行为::搜索目标(int 行, const std::function<bool(Data_单位主属性*)>& 判断, bool 取首个, bool 限敌方存活) {
   Data_单位主属性* S = 记录();
   if (!S) return;
-  行内遍历(S, 行, 判断, 取首个, 限敌方存活);
+  行内遍历<false>(S, 行, 判断, 取首个, 限敌方存活);
 }
 
 // ---- state changes ----

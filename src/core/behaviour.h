@@ -5,13 +5,16 @@
 // behaviour derives from AI_单位行为, picks a settings table and overrides only
 // the steps that are its own. Its reflect calls AI_单位行为::reflect(b) first, so the
 // engine finds 行动_目标集判断 and 响应_事件响应 by name (they dispatch to the overrides).
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/output.h"
+#include "core/unit_record.h"
 #include "platform/anim_player.h"
 #include "platform/object.h"
 #include "platform/resource_refs.h"
@@ -156,6 +159,9 @@ struct 单位行为设置 {
       return *this;
     }
   } 僵尸判定缓存{};
+  // The shooter form's test of this table, made at its first use as the zombie form's is.
+  const 目标判定& 射手判定() const;
+  判定缓存 射手判定缓存{};
 };
 
 // The zombie form's test with these options, for units of these body classes.
@@ -232,7 +238,20 @@ class AI_单位行为 : public Component {
   // ---- targets ----
   // The repeating search (engine time, every 检测_时间间隔).
   virtual void 行动_目标集判断();
-  virtual bool 判断_目标判断(Data_单位主属性* data);
+  // The class's target test: the table 目标表() gives, or else the class's own test.
+  bool 判断_目标判断(Data_单位主属性* data) {
+    const 目标判定* t = 目标表();
+    return t ? 判断_按判定(data, *t) : 判断_自有目标(data);
+  }
+  // The table that is the whole of the class's target test (the form's: the shooter's or
+  // the zombie's), or null for a class with a test of its own in 判断_自有目标. A search
+  // prepares the table once (目标判定器) instead of a virtual call per candidate; a class
+  // that overrides 判断_自有目标 returns null here.
+  virtual const 目标判定* 目标表() const;
+  virtual bool 判断_自有目标(Data_单位主属性* data) {
+    (void)data;
+    return false;
+  }
   // The two forms of the test, for units that change or extend it.
   // 朝前 false drops the facing test (targets on either side).
   bool 判断_射手目标(Data_单位主属性* data, bool 朝前 = true);
@@ -260,6 +279,11 @@ class AI_单位行为 : public Component {
   // Walks its own row's list with 判断_目标判断: each passing unit becomes the target;
   // with 首个即停 the walk ends at the first.
   void 行内搜索(bool 首个即停);
+  // The same over row 行, with 行动_搜索逐个 before each test when 逐个.
+  void 行内搜索(int 行, bool 首个即停, bool 逐个);
+  // Each candidate of a search with 逐个, before its test (a plant that crushes what it
+  // walks over). It leaves the searcher as it stands: a table's test is prepared once a search.
+  virtual void 行动_搜索逐个(Data_单位主属性*) {}
   // The same with another test (a member's second test). Nothing while 判断_行 is 0.
   // 限敌方存活 says the test passes only live units of the other camp (see above).
   void 搜索目标(const std::function<bool(Data_单位主属性*)>& 判断, bool 取首个, bool 限敌方存活 = false);
@@ -306,6 +330,106 @@ class AI_单位行为 : public Component {
 
  private:
   bool 已订阅_ = false;
+};
+
+// The measures and the facing rule from two positions already read: the target test reads
+// both positions once per candidate instead of once per part. Inlined: the test calls
+// them once per candidate, and its setting picks one case.
+[[gnu::always_inline]] inline float 度量于(Vec3 a, Vec3 b, float 厚度, 距离度量 m) {
+  switch (m) {
+    case 距离度量::X间隙: return std::fabs(a.x - b.x) - 厚度;
+    case 距离度量::平面间隙: return distance2d(a, b) - 厚度;
+    case 距离度量::平面距离: return distance2d(a, b);
+    case 距离度量::X距离: return std::fabs(a.x - b.x);
+  }
+  return 0;
+}
+
+[[gnu::always_inline]] inline bool 前方于(bool 右, float sx, float dx, float t, 前方判定 f) {
+  switch (f) {
+    case 前方判定::严格: return 右 ? dx >= sx : dx <= sx;
+    case 前方判定::超前: return 右 ? dx > sx : dx < sx;
+    case 前方判定::宽松: return 右 ? dx >= sx - t : dx <= sx + t;
+    case 前方判定::身后: return 右 ? dx < sx - t : dx > sx + t;
+    case 前方判定::身后含界: return 右 ? dx <= sx - t : dx >= sx + t;
+    case 前方判定::无: return true;
+  }
+  return true;
+}
+
+// A table's test (AI_单位行为::判断_按判定) made ready for one searcher: what the searcher
+// and the table give (its record, position, facing and reach) is read once, so a search or
+// a gather judges each candidate with the candidate's reads alone. Every part keeps the
+// test's arithmetic; they are pure, so their order changes no answer, and the reach goes
+// first (most candidates of a search fail it) with the table's condition and the nearer
+// rule last, as before. It holds while the searcher stands as it was made: over one search
+// or gather, whose walk changes only the held target (read afresh for each candidate).
+class 目标判定器 {
+ public:
+  目标判定器(const AI_单位行为& 自身, const 目标判定& t) : 自身_(自身), t_(t), S_(自身.记录()) {
+    if (!S_) return;
+    sp_ = 自身.transform().position();
+    右_ = S_->判断_当前方向 > 0;
+    if (!t.限距离) return;
+    const float 尺寸 = t.范围随尺寸 ? S_->属性修正_尺寸 : 1.0f;
+    if (t.单精度) {
+      范围_ = t.固定范围   ? *t.固定范围
+              : t.尺寸范围 ? *t.尺寸范围 * S_->属性修正_尺寸
+                           : S_->攻击_范围 * static_cast<float>(t.范围倍数) * 尺寸;
+    } else {
+      双范围_ = t.固定范围   ? static_cast<double>(*t.固定范围)
+                : t.尺寸范围 ? static_cast<double>(*t.尺寸范围) * static_cast<double>(S_->属性修正_尺寸)
+                             : static_cast<double>(S_->攻击_范围) * t.范围倍数 * static_cast<double>(尺寸);
+    }
+  }
+
+  // Inlined: a walk calls it for every candidate.
+  [[gnu::always_inline]] bool operator()(const Data_单位主属性* D) const {
+    const 目标判定& t = t_;
+    const Data_单位主属性* S = S_;
+    if (!S || !D) return false;
+    const Vec3 dp = D->transform().position();
+    // The reach is measured once; the nearer rule reuses it when it goes by the same measure.
+    float 所距 = 0;
+    if (t.限距离) {
+      所距 = 度量于(sp_, dp, D->判断_厚度, t.距离);
+      if (t.单精度 ? 所距 > 范围_ : !(static_cast<double>(所距) <= 双范围_)) return false;
+    }
+    if (!t.不问生命) {
+      if (t.高于临界 ? !(D->生命值_当前值 > D->生命值_临界值) : !(D->生命值_当前值 > 0)) return false;
+      if (t.高于临界 && t.须存活 && !(D->生命值_当前值 > 0)) return false;
+    }
+    if (t.任意阵营) {
+      if (D == S && !t.含自身) return false;
+    } else if (t.友方) {
+      if ((D == S && !t.含自身) || D->判断_阵营 != S->判断_阵营) return false;
+    } else if (D->判断_阵营 == S->判断_阵营) {
+      return false;
+    }
+    if (t.需可检测 && D->特性_无法被单位检测 && !(t.Z射线例外 && D->状态_Z射线 > 0)) return false;
+    const int32_t cls = static_cast<int32_t>(D->判断_碰撞类型);
+    if (cls < 0 || cls >= 32 || !(t.碰撞类型 & (1u << cls))) return false;
+    if (!前方于(右_, sp_.x, dp.x, D->判断_厚度, t.前方)) return false;
+    if (std::abs(D->判断_行 - S->判断_行) >= t.行差) return false;
+    if (t.附加 && !t.附加(自身_, *D)) return false;
+    if (t.近者) {
+      const Data_单位主属性* T = S->判断_当前目标.get();
+      if (T && T != D) {
+        const float dD = t.限距离 && *t.近者 == t.距离 ? 所距 : 度量于(sp_, dp, D->判断_厚度, *t.近者);
+        if (!(dD < 度量于(sp_, T->transform().position(), T->判断_厚度, *t.近者))) return false;
+      }
+    }
+    return true;
+  }
+
+ private:
+  const AI_单位行为& 自身_;
+  const 目标判定& t_;
+  const Data_单位主属性* S_;
+  Vec3 sp_{};
+  bool 右_ = false;
+  float 范围_ = 0;
+  double 双范围_ = 0;
 };
 
 }  // namespace lb

@@ -364,17 +364,18 @@ void AI_植物行为::行动_目标集判断() {
   const bool 取首个 = s.顺序 != 搜索顺序::最近;
   // Rows around a unit without a row would be rows around row 0.
   if (!s.行.全场 && S->判断_行 == 0) return;
-  auto 判断 = [this](Data_单位主属性* d) {
-    行动_搜索逐个(d);
-    return 判断_目标判断(d);
-  };
   if (s.行 == 搜索行集::本行) {
     // Its own row is read where it lies; a unit listed twice is tested twice, which the
     // orders of search never notice.
-    搜索目标(S->判断_行, 判断, 取首个, 目标限敌方存活());
+    行内搜索(S->判断_行, 取首个, true);
   } else {
+    // The table is prepared once for the rows; the hook leaves the searcher as it stands.
+    const 目标判定* t = 目标表();
+    std::optional<目标判定器> 判;
+    if (t) 判.emplace(*this, *t);
     for (Data_单位主属性* d : 植物行集(S->判断_行, s.行)) {
-      if (!判断(d)) continue;
+      行动_搜索逐个(d);
+      if (!(判 ? (*判)(d) : 判断_自有目标(d))) continue;
       S->判断_当前目标 = Ref<Data_单位主属性>(d);
       if (取首个) break;
     }
@@ -387,7 +388,7 @@ bool AI_植物行为::目标限敌方存活() const {
   return !t.友方 && !t.任意阵营 && !t.不问生命 && (!t.高于临界 || t.须存活);
 }
 
-bool AI_植物行为::判断_目标判断(Data_单位主属性* d) { return 判断_按判定(d, 植物参数().目标); }
+const 目标判定* AI_植物行为::目标表() const { return &植物参数().目标; }
 
 借用单位表 AI_植物行为::收集(const 目标判定& t) const { return 收集(t, 植物参数().行); }
 
@@ -397,7 +398,8 @@ bool AI_植物行为::判断_目标判断(Data_单位主属性* d) { return 判�
   借用单位表 out = 植物行集(S->判断_行, 集);
   // Kept in their order; the test runs once per unit, in that order, as a walk would.
   std::vector<Data_单位主属性*>& v = out.表();
-  v.erase(std::remove_if(v.begin(), v.end(), [&](Data_单位主属性* d) { return !判断_按判定(d, t); }), v.end());
+  const 目标判定器 判(*this, t);
+  v.erase(std::remove_if(v.begin(), v.end(), [&](Data_单位主属性* d) { return !判(d); }), v.end());
   return out;
 }
 

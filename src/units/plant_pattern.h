@@ -390,7 +390,10 @@ class AI_植物行为 : public AI_单位行为, public 骨架需求 {
 
   // ---- targets ----
   void 行动_目标集判断() override;
-  bool 判断_目标判断(Data_单位主属性* d) override;
+  // The table's own test, 植物参数().目标; members with a test of their own return null.
+  const 目标判定* 目标表() const override;
+  // The table's test, for members whose own test extends it.
+  bool 判断_表目标(Data_单位主属性* d) { return 判断_按判定(d, 植物参数().目标); }
   // The table's own test takes only live enemies unless it asks for allies, either side
   // or units above a critical value (which may lie below zero).
   bool 目标限敌方存活() const override;
@@ -462,9 +465,8 @@ class AI_植物行为 : public AI_单位行为, public 骨架需求 {
   virtual SortingGroup* 画布() const { return nullptr; }
   // After each search that ran: the counts of allies and the like.
   virtual void 行动_搜索附加() {}
-  // Each candidate of a search, before its test (the walking banana's crush); a search
-  // of its own row that takes only live enemies offers only those.
-  virtual void 行动_搜索逐个(Data_单位主属性*) {}
+  // 行动_搜索逐个 sees each candidate of a search before its test (the walking banana's
+  // crush); a search of its own row that takes only live enemies offers only those.
   // A melee plant's strike at its target: the attack timer restarted at 重置间隔, then,
   // with a target, one clip of 音效 and a plain hit of 攻击_伤害值 × 属性修正_伤害值.
   // The target struck, or null without one.

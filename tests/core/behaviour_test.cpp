@@ -91,6 +91,7 @@ std::shared_ptr<Content> 内容() {
                   "," + 单位模板("Obj_墙", "测试被动ai", 1, 1, 0) + "," + 单位模板("Obj_地衣", "测试地衣ai", 1, 1, 0) + "," +
                   单位模板("Obj_召唤僵尸", "召唤僵尸ai", 2, -1, 3) + "," + 单位模板("Obj_计数僵尸", "计数僵尸ai", 2, -1, 3) + "," +
                   单位模板("Obj_倒戈僵尸", "倒戈僵尸ai", 2, -1, 3) + "," +
+                  单位模板("Obj_自判僵尸", "自判ai", 2, -1, 2) + "," + 单位模板("Obj_自判射手", "自判ai", 1, 1, 2) + "," +
                   R"("Obj_靶": {"tag": "单位", "layer": "待注册单位",
                       "components": {"Data_单位主属性": {"生命值_上限值": 10, "生命值_当前值": 10},
                                      "BoxCollider": {"size": [0.5, 0.5], "body": true}}}})";
@@ -356,9 +357,10 @@ class 计数僵尸ai : public 测试僵尸ai {
   int 问询 = 0;
   bool 不限 = false;
   static void reflect(TypeBuilder& b) { 测试僵尸ai::reflect(b); }
-  bool 判断_目标判断(Data_单位主属性* d) override {
+  const 目标判定* 目标表() const override { return nullptr; }
+  bool 判断_自有目标(Data_单位主属性* d) override {
     ++问询;
-    return AI_单位行为::判断_目标判断(d);
+    return 判断_按判定(d, 设置().僵尸判定());
   }
   bool 目标限敌方存活() const override { return !不限; }
 };
@@ -395,13 +397,14 @@ class 召唤僵尸ai : public 测试僵尸ai {
   Data_单位主属性* 召唤 = nullptr;
   bool 已召唤 = false;
   static void reflect(TypeBuilder& b) { 测试僵尸ai::reflect(b); }
-  bool 判断_目标判断(Data_单位主属性* d) override {
+  const 目标判定* 目标表() const override { return nullptr; }
+  bool 判断_自有目标(Data_单位主属性* d) override {
     if (!已召唤 && 召唤) {
       已召唤 = true;
       auto* m = Mannger_游戏管理器::get();
       for (int i = 0; i < 100; ++i) m->单位集_添加(记录()->判断_行, 召唤);
     }
-    return AI_单位行为::判断_目标判断(d);
+    return 判断_按判定(d, 设置().僵尸判定());
   }
 };
 LB_REGISTER(召唤僵尸ai)
@@ -460,9 +463,10 @@ class 倒戈僵尸ai : public 测试僵尸ai {
  public:
   int 新阵营 = 0;
   static void reflect(TypeBuilder& b) { 测试僵尸ai::reflect(b); }
-  bool 判断_目标判断(Data_单位主属性* d) override {
+  const 目标判定* 目标表() const override { return nullptr; }
+  bool 判断_自有目标(Data_单位主属性* d) override {
     if (新阵营) 记录()->设置阵营(std::exchange(新阵营, 0));
-    return AI_单位行为::判断_目标判断(d);
+    return 判断_按判定(d, 设置().僵尸判定());
   }
 };
 LB_REGISTER(倒戈僵尸ai)
@@ -484,6 +488,97 @@ TEST(TargetSearch, ASideChangedByTheTestCountsForTheRestOfTheWalk) {
   // The first is asked while the side flips and is refused as its own now; the one of
   // the old side is an enemy and nearest of the rest; the last is stepped over.
   EXPECT_TRUE(S->判断_当前目标 == was_own);
+}
+
+// The two forms' tables judged as a test of the class's own: the search asks it about each
+// candidate through the class, never through a table prepared once. Made as a zombie (the
+// zombie form) or as a plant (the shooter form).
+class 自判ai : public 测试射手ai {
+  LB_COMPONENT(自判ai)
+ public:
+  static void reflect(TypeBuilder& b) { 测试射手ai::reflect(b); }
+  bool 僵尸形() const { return 记录() && 记录()->判断_阵营 == 2; }
+  const 单位行为设置& 设置() const override { return 僵尸形() ? 单位行为设置::僵尸() : 单位行为设置::射手(); }
+  const 目标判定* 目标表() const override { return nullptr; }
+  bool 判断_自有目标(Data_单位主属性* d) override {
+    return 判断_按判定(d, 僵尸形() ? 设置().僵尸判定() : 设置().射手判定());
+  }
+};
+LB_REGISTER(自判ai)
+
+// Row layouts searched by both forms (reach 2), facing as made and mirrored, through the
+// table prepared once and through the class's own test, in a row of the two camps alone
+// (the other camp's list is walked) and with a third camp's unit in it (the whole row is).
+// Each must take the layout's unit: the zombie the nearest by its gap, the earlier on a
+// tie; the shooter the first in the list that passes.
+TEST(TargetSearch, ATablePreparedOnceTakesWhatEveryCandidateAskedTakes) {
+  struct 候选 {
+    float 前 = 1;  // how far ahead along the searcher's facing (below 0: behind)
+    float dy = 0;
+    bool 本方 = false;
+    float 生命 = 10;
+    float 厚度 = 0;
+    bool 隐身 = false;
+    单位_碰撞类型 类 = 单位_碰撞类型::地面;
+    bool 他行 = false;
+  };
+  struct 布局 {
+    const char* 名;
+    std::vector<候选> 行;
+    int 僵尸取, 射手取;  // index in the row, −1 for none
+  };
+  using C = 单位_碰撞类型;
+  const std::vector<布局> 布局表 = {
+      {"excluded_and_out_of_reach_skipped",
+       {{2.5f}, {1.0f}, {.前 = 0.5f, .本方 = true}, {.前 = 0.8f, .生命 = 0}, {1.5f}, {.前 = 0.4f, .隐身 = true}},
+       1, 1},
+      {"nearest_and_its_tie", {{1.8f}, {1.0f}, {1.0f}}, 1, 0},
+      {"thickness_as_slack", {{.前 = 3.0f, .厚度 = 1.2f}, {1.9f}, {.前 = -0.3f, .厚度 = 0.5f}}, 2, 1},
+      {"nothing_passes", {{2.1f}, {-0.5f}, {.前 = 1, .本方 = true}, {.前 = 0.5f, .生命 = -1}}, -1, -1},
+      {"class_row_and_plane_distance",
+       {{.前 = 0.5f, .类 = C::飞行}, {.前 = 0.6f, .他行 = true}, {.前 = 1.2f, .dy = 1.7f}, {1.5f}},
+       3, 3},
+      {"gap_just_inside", {{.前 = 2.05f, .厚度 = 0.1f}, {1.96f}}, 0, 1},
+  };
+  for (const 布局& L : 布局表)
+    for (const char* 类 : {"Obj_僵尸", "Obj_自判僵尸", "Obj_射手", "Obj_自判射手"})
+      for (bool 镜像 : {false, true})
+        for (bool 第三方 : {false, true}) {
+          SCOPED_TRACE(std::string(L.名) + " " + 类 + (镜像 ? " mirrored" : "") + (第三方 ? " third camp" : ""));
+          战场 f;
+          auto* s = f.放<AI_单位行为>(类, {5, 0});
+          Data_单位主属性* S = s->记录();
+          std::vector<Data_单位主属性*> 单位;
+          for (const 候选& c : L.行) 单位.push_back(f.靶({5, c.dy}, 1, 1));
+          Data_单位主属性* 旁 = f.靶({5, 0}, 3, 1);
+          f.w.step();
+          const bool 僵尸 = S->判断_阵营 == 2;
+          if (镜像) S->判断_前进方向 = S->判断_当前方向 = -S->判断_当前方向;
+          const float 向 = S->判断_当前方向;
+          S->判断_行 = 1;
+          S->攻击_范围 = 2;
+          f.m->单位集_清空(1);
+          for (size_t i = 0; i < L.行.size(); ++i) {
+            const 候选& c = L.行[i];
+            Data_单位主属性* D = 单位[i];
+            D->transform().set_position(Vec3(5 + 向 * c.前, c.dy, 0));
+            D->设置阵营(c.本方 ? S->判断_阵营 : 3 - S->判断_阵营);
+            D->生命值_当前值 = c.生命;
+            D->判断_厚度 = c.厚度;
+            D->特性_无法被单位检测 = c.隐身;
+            D->判断_碰撞类型 = c.类;
+            D->判断_行 = c.他行 ? 2 : 1;
+            f.m->单位集_添加(1, D);
+          }
+          // Behind and beyond the reach: an enemy of both that no search takes.
+          旁->transform().set_position(Vec3(5 - 向 * 3, 0, 0));
+          if (第三方) f.m->单位集_添加(1, 旁);
+          ASSERT_EQ(f.m->行有他阵营(1), 第三方);
+          S->判断_当前目标 = {};
+          s->行动_目标集判断();
+          const int 取 = 僵尸 ? L.僵尸取 : L.射手取;
+          EXPECT_EQ(S->判断_当前目标.get(), 取 < 0 ? nullptr : 单位[static_cast<size_t>(取)]);
+        }
 }
 
 // ---- animation ----

@@ -47,7 +47,7 @@ bool AI_祝福植物::判断_种类(const Data_单位主属性* d) const {
   return !s.需性别 || d->判断_雄性 || d->判断_雌性;
 }
 
-bool AI_祝福植物::判断_目标判断(Data_单位主属性* d) {
+bool AI_祝福植物::判断_自有目标(Data_单位主属性* d) {
   const 祝福设置& s = 祝福参数();
   if (!判断_按判定(d, 植物参数().目标) || !判断_种类(d)) return false;
   return !s.触发上限 || d->*s.计时 <= *s.触发上限;
@@ -147,7 +147,7 @@ const 植物设置& AI_小弟芽ai::植物参数() const {
   return s;
 }
 
-bool AI_小弟芽ai::判断_目标判断(Data_单位主属性* d) {
+bool AI_小弟芽ai::判断_自有目标(Data_单位主属性* d) {
   return 判断_按判定(d, 植物参数().目标) && d->状态_小弟芽BUFF <= 2 && d->种植判断_普通 && d->判断_近战;
 }
 

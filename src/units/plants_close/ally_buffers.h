@@ -39,7 +39,8 @@ class AI_祝福植物 : public AI_植物行为 {
   virtual const 祝福设置& 祝福参数() const = 0;
 
   // An ally that starts a casting.
-  bool 判断_目标判断(Data_单位主属性* d) override;
+  bool 判断_自有目标(Data_单位主属性* d) override;
+  const 目标判定* 目标表() const override { return nullptr; }
   // An ally a casting blesses.
   bool 判断_目标判断_范围(const Data_单位主属性* d) const;
   void 响应_攻击() override;
@@ -89,7 +90,8 @@ class AI_小弟芽ai : public AI_植物行为 {
   static void reflect(TypeBuilder& b);
   const 植物设置& 植物参数() const override;
   // An ordinary melee ally in front of it in its row, whose blessing is gone or nearly so.
-  bool 判断_目标判断(Data_单位主属性* d) override;
+  bool 判断_自有目标(Data_单位主属性* d) override;
+  const 目标判定* 目标表() const override { return nullptr; }
   // The lob at the target, or 2 ahead when it has none.
   void 响应_攻击() override;
 };

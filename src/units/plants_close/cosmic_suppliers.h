@@ -34,7 +34,8 @@ class AI_宇宙葫芦ai : public AI_植物行为 {
   // Users first; forwarding only when no target results.
   void 行动_目标集判断() override;
   // Energy users: any tag but the suppliers'.
-  bool 判断_目标判断(Data_单位主属性* d) override;
+  bool 判断_自有目标(Data_单位主属性* d) override;
+  const 目标判定* 目标表() const override { return nullptr; }
   // Gourds and flowers strictly ahead.
   bool 判断_目标判断_后(Data_单位主属性* d);
   bool 判断_目标保留(Data_单位主属性* d) override;
@@ -56,7 +57,8 @@ class AI_宇宙花ai : public AI_植物行为 {
   const 植物设置& 植物参数() const override;
   // Searches while its timer is full or it holds a charge.
   bool 判断_搜索许可() override;
-  bool 判断_目标判断(Data_单位主属性* d) override;
+  bool 判断_自有目标(Data_单位主属性* d) override;
+  const 目标判定* 目标表() const override { return nullptr; }
   void 状态改变_攻击() override;
   // The charge moves on "ATTACK".
   void 响应_攻击() override;
@@ -70,7 +72,8 @@ class AI_宇宙豆ai : public AI_植物行为 {
   static void reflect(TypeBuilder& b);
   const 植物设置& 植物参数() const override;
   // A holder of its row with room, detectable or not.
-  bool 判断_目标判断(Data_单位主属性* d) override;
+  bool 判断_自有目标(Data_单位主属性* d) override;
+  const 目标判定* 目标表() const override { return nullptr; }
   // Three charges and 1000 HP to every holder of its row with room, each capped.
   void 响应_攻击() override;
 };

@@ -41,7 +41,7 @@ const 植物设置& AI_国王菇ai::植物参数() const {
   return s;
 }
 
-bool AI_国王菇ai::判断_目标判断(Data_单位主属性* d) {
+bool AI_国王菇ai::判断_自有目标(Data_单位主属性* d) {
   return 判断_按判定(d, 植物参数().目标) && d->种族_蘑菇 && d->种植判断_普通;
 }
 

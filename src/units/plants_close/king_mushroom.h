@@ -18,7 +18,8 @@ class AI_国王菇ai : public AI_植物行为 {
   static void reflect(TypeBuilder& b);
   const 植物设置& 植物参数() const override;
   // A mushroom of its camp, an ordinary plant and detectable, anywhere on the field.
-  bool 判断_目标判断(Data_单位主属性* d) override;
+  bool 判断_自有目标(Data_单位主属性* d) override;
+  const 目标判定* 目标表() const override { return nullptr; }
   // Who the buff reaches: the same, and a body.
   bool 判断_目标判断_范围(const Data_单位主属性* d) const;
   // The summons on the neighbouring cells, once, unless brought back by the endless save.

@@ -70,7 +70,7 @@ const 植物设置& AI_咖啡豆ai::植物参数() const {
   return s;
 }
 
-bool AI_咖啡豆ai::判断_目标判断(Data_单位主属性* d) {
+bool AI_咖啡豆ai::判断_自有目标(Data_单位主属性* d) {
   return 判断_按判定(d, 植物参数().目标) && d->状态机_状态 == "sj";
 }
 

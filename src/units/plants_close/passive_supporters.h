@@ -25,7 +25,8 @@ class AI_咖啡豆ai : public AI_植物行为 {
   static void reflect(TypeBuilder& b);
   const 植物设置& 植物参数() const override;
   // A sleeping ally of its row within reach (its thickness counting as slack).
-  bool 判断_目标判断(Data_单位主属性* d) override;
+  bool 判断_自有目标(Data_单位主属性* d) override;
+  const 目标判定* 目标表() const override { return nullptr; }
   // The sound, then every sleeper that passes wakes.
   void 响应_攻击() override;
 };

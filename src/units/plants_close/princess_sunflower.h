@@ -19,7 +19,8 @@ class AI_公主向日葵ai : public AI_植物行为 {
   static void reflect(TypeBuilder& b);
   const 植物设置& 植物参数() const override;
   // An ordinary knight or melee ally in reach whose blessing is gone or nearly so.
-  bool 判断_目标判断(Data_单位主属性* d) override;
+  bool 判断_自有目标(Data_单位主属性* d) override;
+  const 目标判定* 目标表() const override { return nullptr; }
   // Who a casting blesses: every knight or melee ally in reach, blessed or not.
   bool 判断_目标判断_范围(const Data_单位主属性* d) const;
   // Who her death enrages: the ordinary knights in reach.

@@ -62,7 +62,7 @@ const 植物设置& AI_霸王蕉ai::植物参数() const {
   return s;
 }
 
-bool AI_霸王蕉ai::判断_目标判断(Data_单位主属性* d) {
+bool AI_霸王蕉ai::判断_自有目标(Data_单位主属性* d) {
   const Data_单位主属性* S = 记录();
   if (!S || !d) return false;
   // Small ground enemies are crushed, not bitten, while the banana is free to walk.

@@ -24,7 +24,8 @@ class AI_霸王蕉ai : public AI_植物行为 {
   static void reflect(TypeBuilder& b);
   const 植物设置& 植物参数() const override;
   // The bite's test: a crushable enemy is no target while the banana can move.
-  bool 判断_目标判断(Data_单位主属性* d) override;
+  bool 判断_自有目标(Data_单位主属性* d) override;
+  const 目标判定* 目标表() const override { return nullptr; }
   // Whether it crushes an enemy outright as it walks.
   bool 判断_目标判断_碰撞(const Data_单位主属性* d) const;
 

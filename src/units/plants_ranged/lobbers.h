@@ -36,7 +36,8 @@ class AI_投手 : public AI_直线射手 {
   const 植物设置& 植物参数() const override;
 
   // A target held is dropped only when it fails both tests.
-  bool 判断_目标判断(Data_单位主属性* data) override;
+  bool 判断_自有目标(Data_单位主属性* data) override;
+  const 目标判定* 目标表() const override { return nullptr; }
   // An enemy in range ahead that is no obstacle, nearer than the target it holds.
   bool 判断_目标判断_主(Data_单位主属性* data);
   // An obstacle in range ahead, nearer than the target it holds.

@@ -116,8 +116,8 @@ const 植物设置& AI_荆棘剑龙ai::植物参数() const {
   return s;
 }
 
-bool AI_荆棘剑龙ai::判断_目标判断(Data_单位主属性* data) {
-  return AI_直线射手::判断_目标判断(data) || 判断_目标判断_身后(data);
+bool AI_荆棘剑龙ai::判断_自有目标(Data_单位主属性* data) {
+  return 判断_表目标(data) || 判断_目标判断_身后(data);
 }
 
 bool AI_荆棘剑龙ai::判断_目标判断_身后(Data_单位主属性* D) { return 判断_按判定(D, 身后判定()); }
@@ -130,7 +130,7 @@ void AI_荆棘剑龙ai::行动_目标集判断() {
   // Each later entry behind is measured against the one chosen so far: the nearest wins.
   搜索目标([this](Data_单位主属性* d) { return 判断_目标判断_身后(d); }, false);
   if (S->判断_当前目标) return;
-  搜索目标([this](Data_单位主属性* d) { return AI_直线射手::判断_目标判断(d); }, true);
+  搜索目标([this](Data_单位主属性* d) { return 判断_表目标(d); }, true);
 }
 
 void AI_荆棘剑龙ai::状态改变_攻击() {

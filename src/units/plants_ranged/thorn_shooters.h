@@ -20,7 +20,8 @@ class AI_荆棘剑龙ai : public AI_直线射手 {
   static void reflect(TypeBuilder& b);
   const 植物设置& 植物参数() const override;
   // Held while it passes the front test or the behind test.
-  bool 判断_目标判断(Data_单位主属性* data) override;
+  bool 判断_自有目标(Data_单位主属性* data) override;
+  const 目标判定* 目标表() const override { return nullptr; }
   // An enemy behind within 4 × size (after its thickness), nearer than the one held.
   bool 判断_目标判断_身后(Data_单位主属性* data);
   // Whom the tail reaches: behind, within 4.4 × size.

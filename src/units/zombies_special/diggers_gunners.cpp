@@ -144,7 +144,7 @@ bool AI_军图僵尸ai::有地图() const {
   return d && d->防具_当前值 > 0;
 }
 
-bool AI_军图僵尸ai::判断_目标判断(Data_单位主属性* data) {
+bool AI_军图僵尸ai::判断_自有目标(Data_单位主属性* data) {
   return 有地图() ? 判断_僵尸目标(data) : 判断_目标判断_远程(data);
 }
 

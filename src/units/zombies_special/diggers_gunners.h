@@ -40,7 +40,8 @@ class AI_军图僵尸ai : public AI_特殊僵尸行为 {
   const 僵尸设置& 僵尸参数() const override;
 
   // With the map the standard test; without it the gunner's, five times the reach.
-  bool 判断_目标判断(Data_单位主属性* data) override;
+  bool 判断_自有目标(Data_单位主属性* data) override;
+  const 目标判定* 目标表() const override { return nullptr; }
   bool 判断_目标判断_远程(Data_单位主属性* data);
   void 状态改变_攻击() override;
   void 状态改变_移动() override;

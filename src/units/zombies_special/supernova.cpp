@@ -28,9 +28,10 @@ const 僵尸设置& AI_超新星僵尸ai::僵尸参数() const {
   return s;
 }
 
-bool AI_超新星僵尸ai::判断_目标判断(Data_单位主属性* D) {
+bool AI_超新星僵尸ai::判断_自有目标(Data_单位主属性* D) {
   if (D && D->标签 == "Z科技旗帜") return false;
-  return AI_特殊僵尸行为::判断_目标判断(D);
+  const 目标判定* t = AI_特殊僵尸行为::目标表();
+  return t && 判断_按判定(D, *t);
 }
 
 void AI_超新星僵尸ai::行动_换态前() {

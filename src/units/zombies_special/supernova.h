@@ -20,7 +20,8 @@ class AI_超新星僵尸ai : public AI_特殊僵尸行为 {
   static void reflect(TypeBuilder& b);
   const 僵尸设置& 僵尸参数() const override;
 
-  bool 判断_目标判断(Data_单位主属性* data) override;
+  bool 判断_自有目标(Data_单位主属性* data) override;
+  const 目标判定* 目标表() const override { return nullptr; }
   // A full timer with the head on turns any state to "spell"; a target or a walk
   // taken in the same frame still wins, and the spell begins in the next.
   void 行动_换态前() override;

@@ -165,7 +165,7 @@ std::optional<float> AI_根除者僵尸机甲ai::状态时间缩放值(const std
 
 // ---- targets ----
 
-bool AI_根除者僵尸机甲ai::判断_目标判断(Data_单位主属性* u) {
+bool AI_根除者僵尸机甲ai::判断_自有目标(Data_单位主属性* u) {
   if (!判断_共同条件(u)) return false;
   const float x = transform().position().x, ux = u->transform().position().x;
   return 记录()->判断_当前方向 > 0 ? ux >= x : ux <= x;

@@ -34,7 +34,8 @@ class AI_根除者僵尸机甲ai : public AI_僵尸行为 {
   void 行动_状态机() override;
   void 行动_动画更新() override;
   std::optional<float> 状态时间缩放值(const std::string& 状态) override;
-  bool 判断_目标判断(Data_单位主属性* u) override;
+  bool 判断_自有目标(Data_单位主属性* u) override;
+  const 目标判定* 目标表() const override { return nullptr; }
   bool 判断_目标判断_近战范围(Data_单位主属性* u);
   void 状态改变_移动() override;
   void 状态改变_攻击() override;

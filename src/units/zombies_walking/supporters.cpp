@@ -146,7 +146,7 @@ const 僵尸设置& AI_法老王僵尸ai::僵尸参数() const {
   return s;
 }
 
-bool AI_法老王僵尸ai::判断_目标判断(Data_单位主属性* u) {
+bool AI_法老王僵尸ai::判断_自有目标(Data_单位主属性* u) {
   const Data_单位主属性* S = 记录();
   if (!u || !S || !(u->生命值_当前值 > 0)) return false;
   // Only a buff about to run out is renewed, and never on another pharaoh.

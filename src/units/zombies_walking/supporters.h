@@ -41,7 +41,8 @@ class AI_法老王僵尸ai : public AI_僵尸行为 {
   void 行动_生命值检测() override;
   void 行动_状态机() override;
   // Allies, not enemies: one the buff may reach.
-  bool 判断_目标判断(Data_单位主属性* u) override;
+  bool 判断_自有目标(Data_单位主属性* u) override;
+  const 目标判定* 目标表() const override { return nullptr; }
   bool 目标限敌方存活() const override { return false; }  // it buffs its own side
   void 状态改变_攻击() override;
   void 响应_事件响应(const AnimEvent& e) override;
