@@ -452,7 +452,9 @@ std::vector<std::string> Content::template_names() const {
   return out;
 }
 
-void Content::add_templates_json(const std::string& file, const Json& j) {
+void Content::add_templates_json(const std::string& file, const Json& j) { add_templates_json(file, Json(j)); }
+
+void Content::add_templates_json(const std::string& file, Json&& j) {
   if (!j.is_object()) throw ContentError(file, "", "", "expected an object of templates by name");
   Problems p = problems();
   for (auto it = j.begin(); it != j.end(); ++it) {
@@ -464,11 +466,13 @@ void Content::add_templates_json(const std::string& file, const Json& j) {
       p.add(ContentError(file, it.key(), "", "expected an object"));
       continue;
     }
-    raw_templates_[it.key()] = {file, *it};
+    raw_templates_[it.key()] = {file, std::move(*it)};
   }
 }
 
-void Content::add_scene_json(const std::string& file, const Json& j) {
+void Content::add_scene_json(const std::string& file, const Json& j) { add_scene_json(file, Json(j)); }
+
+void Content::add_scene_json(const std::string& file, Json&& j) {
   if (!j.is_object() || !j.contains("name") || !j["name"].is_string() || j["name"].get_ref<const std::string&>().empty())
     throw ContentError(file, "", "name", "a scene needs a name");
   Problems p = problems();
@@ -477,20 +481,23 @@ void Content::add_scene_json(const std::string& file, const Json& j) {
     if (it.key() != "name" && it.key() != "objects") p.add(ContentError(file, "", it.key(), "unknown key"));
   if (raw_scenes_.count(name))
     throw ContentError(file, "", "name", "scene '" + name + "' defined twice (also in " + raw_scenes_[name].first + ")");
-  raw_scenes_[name] = {file, j};
+  raw_scenes_[name] = {file, std::move(j)};
 }
 
-void Content::add_armature_json(const std::string& file, const Json& j) {
-  Problems p = problems();
+namespace {
+ContentError armature_twice(const std::string& file, const std::string& name, const std::string& other) {
+  return ContentError(file, name, "name", "armature defined twice (also in " + other + ")");
+}
+
+// One armature file's definition, null when it has no name to keep it by. Nothing but the
+// faults is shared, so a folder's files are read on more than one thread. A file that names an
+// armature defined already has no other fault: the name is its first key checked after it.
+std::unique_ptr<ArmatureDef> read_armature(const std::string& file, const Json& j, const Problems& p) {
   const std::string name = name_of(j);
   ObjectReader r(j, file, name, p, "expected an armature {\"name\", \"slots\", \"clips\"}");
-  if (!r.ok()) return;
+  if (!r.ok()) return nullptr;
   auto def = std::make_unique<ArmatureDef>();
-  if (!r.text("name", def->name, Need::required, true)) return;
-  if (armatures_.count(name)) {
-    r.fail("name", "armature defined twice (also in " + armature_files_[name] + ")");
-    return;
-  }
+  if (!r.text("name", def->name, Need::required, true)) return nullptr;
   r.list("slots", [&](size_t i, const Json& s) {
     std::string sname = name_of(s);
     ObjectReader sr(s, file, name + "/" + (sname.empty() ? "slots[" + std::to_string(i) + "]" : sname), p,
@@ -569,8 +576,23 @@ void Content::add_armature_json(const std::string& file, const Json& j) {
       Need::required);
   r.finish();
   def->finalize();
-  armature_files_[name] = file;
-  armatures_[name] = std::move(def);
+  return def;
+}
+}  // namespace
+
+void Content::add_armature_json(const std::string& file, const Json& j) {
+  Problems p = problems();
+  const std::string name = name_of(j);
+  // A name taken already: only that is said (as a read of the file would stop there).
+  if (j.is_object() && !name.empty())
+    if (auto other = armature_files_.find(name); other != armature_files_.end()) {
+      p.add(armature_twice(file, name, other->second));
+      return;
+    }
+  if (auto def = read_armature(file, j, p)) {
+    armature_files_[name] = file;
+    armatures_[name] = std::move(def);
+  }
 }
 
 void Content::add_pictures_json(const std::string& file, const Json& j) {
@@ -656,9 +678,13 @@ void Content::add_layers_json(const std::string& file, const Json& j) {
 }
 
 void Content::add_level_json(const std::string& file, const std::string& name, const Json& j) {
+  add_level_json(file, name, Json(j));
+}
+
+void Content::add_level_json(const std::string& file, const std::string& name, Json&& j) {
   for (auto& [prefix, check] : level_validators())
     if (name.rfind(prefix, 0) == 0) check(name, j, file);
-  levels_[name] = j;
+  levels_[name] = std::move(j);
   level_files_[name] = file;
 }
 
@@ -1131,6 +1157,11 @@ Json Content::read_file(const fs::path& file) const {
   return ahead_ ? ahead_->take(file) : read_content_file(file);
 }
 
+void Content::done_with(Json&& doc) const {
+  if (ahead_) ahead_->give_back(std::move(doc));
+  else doc = Json();
+}
+
 std::shared_ptr<Content> Content::load_impl(const fs::path& dir, std::vector<std::string>* errors) {
   auto c = std::make_shared<Content>();
   std::vector<ContentError> found;  // every fault; listed, or thrown at the end
@@ -1149,11 +1180,20 @@ std::shared_ptr<Content> Content::load_impl(const fs::path& dir, std::vector<std
       c.listed_ = nullptr;
     }
   } unhook{*c};
+  // A file read for its values: its document is freed by the reading threads, not here.
   auto file = [&](const Problems& q, const fs::path& f, void (Content::*add)(const std::string&, const Json&)) {
-    q.guard([&] { (c.get()->*add)(f.string(), c->read_file(f)); });
+    q.guard([&] {
+      Json doc = c->read_file(f);
+      (c.get()->*add)(f.string(), doc);
+      c->done_with(std::move(doc));
+    });
   };
   auto folder = [&](const Problems& q, const char* sub, void (Content::*add)(const std::string&, const Json&)) {
     for (auto& f : listed.at(dir / sub)) file(q, f, add);
+  };
+  // A file kept as read (templates and scenes): its document is moved in.
+  auto kept = [&](const Problems& q, const fs::path& f, void (Content::*add)(const std::string&, Json&&)) {
+    q.guard([&] { (c.get()->*add)(f.string(), c->read_file(f)); });
   };
   // The layers first: compiling the trees names them.
   if (fs::exists(dir / "layers.json")) file(p, dir / "layers.json", &Content::add_layers_json);
@@ -1162,6 +1202,29 @@ std::shared_ptr<Content> Content::load_impl(const fs::path& dir, std::vector<std
   // checked. Each part lists its own faults; they are put back in the order of one pass
   // (pictures and sounds, armatures, templates, scenes and the scene list, level data).
   std::vector<ContentError> looks, armatures, levels;
+  // The armatures are read by that thread and by this one once its trees are compiled, each file
+  // on its own with its own faults; they are kept in the folder's order once both are done.
+  struct ArmatureRead {
+    std::string name;
+    std::unique_ptr<ArmatureDef> def;
+    std::vector<ContentError> faults;
+  };
+  const std::vector<fs::path>& armature_files = listed.at(dir / "armatures");
+  std::vector<ArmatureRead> armature_reads(armature_files.size());
+  std::atomic<size_t> next_armature{0};
+  const auto read_armatures = [&] {
+    for (size_t i; (i = next_armature++) < armature_files.size();) {
+      ArmatureRead& a = armature_reads[i];
+      CollectInto into(a.faults);
+      const Problems q(&a.faults);
+      q.guard([&] {
+        Json doc = c->read_file(armature_files[i]);
+        if (doc.is_object()) a.name = name_of(doc);
+        a.def = read_armature(armature_files[i].string(), doc, q);
+        c->done_with(std::move(doc));
+      });
+    }
+  };
   std::future<void> rest = std::async(std::launch::async, [&] {
     const auto part = [&](std::vector<ContentError>& faults, const std::function<void(const Problems&)>& work) {
       CollectInto into(faults);
@@ -1173,13 +1236,15 @@ std::shared_ptr<Content> Content::load_impl(const fs::path& dir, std::vector<std
       folder(q, "pictures", &Content::add_pictures_json);
       c->load_sounds(dir / "sounds", q);
     });
-    part(armatures, [&](const Problems& q) { folder(q, "armatures", &Content::add_armature_json); });
+    read_armatures();
     part(levels, [&](const Problems& q) {
       for (auto& f : listed.at(dir / "levels")) {
         q.guard([&] {
           Json j = c->read_file(f);
           if (!j.is_object()) throw ContentError(f.string(), "", "", "expected an object of level data by name");
-          for (auto it = j.begin(); it != j.end(); ++it) q.guard([&] { c->add_level_json(f.string(), it.key(), *it); });
+          for (auto it = j.begin(); it != j.end(); ++it)
+            q.guard([&] { c->add_level_json(f.string(), it.key(), std::move(*it)); });
+          c->done_with(std::move(j));
         });
       }
     });
@@ -1195,9 +1260,9 @@ std::shared_ptr<Content> Content::load_impl(const fs::path& dir, std::vector<std
   {
     CollectInto into(trees);
     Problems q(&trees);
-    folder(q, "templates", &Content::add_templates_json);
+    for (auto& f : listed.at(dir / "templates")) kept(q, f, &Content::add_templates_json);
     for (auto& f : listed.at(dir / "scenes"))
-      if (f.filename() != "index.json") file(q, f, &Content::add_scene_json);
+      if (f.filename() != "index.json") kept(q, f, &Content::add_scene_json);
     q.guard([&] {
       fs::path idx = dir / "scenes" / "index.json";
       if (!fs::exists(idx)) return;
@@ -1214,7 +1279,24 @@ std::shared_ptr<Content> Content::load_impl(const fs::path& dir, std::vector<std
   std::vector<ContentError> template_faults;
   std::vector<CompiledScene> scenes;
   p.guard([&] { c->compile_trees(template_faults, scenes); });
+  read_armatures();
   rest.get();
+  {
+    const Problems q(&armatures);
+    for (size_t i = 0; i < armature_reads.size(); ++i) {
+      ArmatureRead& a = armature_reads[i];
+      // A name taken already: only that is said (as a read of the file would stop there).
+      if (auto other = a.name.empty() ? c->armature_files_.end() : c->armature_files_.find(a.name); other != c->armature_files_.end()) {
+        q.add(armature_twice(armature_files[i].string(), a.name, other->second));
+        continue;
+      }
+      for (auto& e : a.faults) q.add(e);
+      if (a.def) {
+        c->armature_files_[a.name] = armature_files[i].string();
+        c->armatures_[a.name] = std::move(a.def);
+      }
+    }
+  }
   for (auto* faults : {&looks, &armatures, &trees, &levels}) found.insert(found.end(), faults->begin(), faults->end());
   c->ahead_ = nullptr;  // every file is in
   p.guard([&] { c->check_trees(template_faults, scenes); });

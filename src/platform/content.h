@@ -153,7 +153,9 @@ class Content {
 
   // Building content from code or strings (tests, tools). Each validates as a file would.
   void add_templates_json(const std::string& file, const Json& j);
+  void add_templates_json(const std::string& file, Json&& j);  // the templates moved in, not copied
   void add_scene_json(const std::string& file, const Json& j);
+  void add_scene_json(const std::string& file, Json&& j);
   void add_armature_json(const std::string& file, const Json& j);
   void add_pictures_json(const std::string& file, const Json& j);
   void add_sounds_json(const std::string& file, const Json& j);
@@ -163,6 +165,7 @@ class Content {
   void add_score_json(const std::string& file, const std::string& name, const Json& j);
   void add_layers_json(const std::string& file, const Json& j);
   void add_level_json(const std::string& file, const std::string& name, const Json& j);
+  void add_level_json(const std::string& file, const std::string& name, Json&& j);
   void set_scene_list(std::vector<std::string> names) { scene_list_ = std::move(names); }
   // Resolves `extends`, compiles and validates every template and scene added so far.
   void finish();
@@ -232,6 +235,9 @@ class Content {
   std::vector<std::filesystem::path> files_under(const std::filesystem::path& dir) const;
   // A content file's document: from the files read ahead while a folder loads, else read now.
   Json read_file(const std::filesystem::path& file) const;
+  // A document read with read_file and no longer needed: freed by the reading threads while a
+  // folder loads (off this thread's path), else here.
+  void done_with(Json&& doc) const;
 
   std::filesystem::path dir_;
   std::map<std::string, RawTemplate> raw_templates_;

@@ -275,7 +275,8 @@ struct FilesReadAhead::Shared {
   std::atomic<bool> stop{false};
   std::mutex mu;
   std::condition_variable ready;  // a slot was filled
-  std::condition_variable room;   // the loader asked for a slot further on
+  std::condition_variable room;   // the loader asked for a slot further on, or gave a document back
+  std::vector<Json> given_back;   // documents done with, to free
   size_t asked = 0;               // one past the furthest slot the loader has asked for
   // How far the threads read in front of the loader: enough to keep it fed, few enough that
   // the documents waiting cost little memory.
@@ -295,11 +296,21 @@ FilesReadAhead::FilesReadAhead(std::vector<fs::path> files) : shared_(std::make_
   const size_t n = std::min<size_t>({cores, 4, s.slots.size()});
   for (size_t w = 0; w < n; ++w)
     workers_.emplace_back([sh = shared_] {
-      for (size_t i; !sh->stop && (i = sh->next++) < sh->slots.size();) {
-        {
-          std::unique_lock<std::mutex> lock(sh->mu);
-          sh->room.wait(lock, [&] { return sh->stop || i < sh->asked + Shared::kAhead; });
+      // Frees what was given back while waiting: one document at a time, outside the lock.
+      const auto wait_for = [&](const auto& go) {
+        std::unique_lock<std::mutex> lock(sh->mu);
+        for (;;) {
+          sh->room.wait(lock, [&] { return go() || !sh->given_back.empty(); });
+          if (sh->given_back.empty()) return;
+          Json doc = std::move(sh->given_back.back());
+          sh->given_back.pop_back();
+          lock.unlock();
+          doc = Json();
+          lock.lock();
         }
+      };
+      for (size_t i; !sh->stop && (i = sh->next++) < sh->slots.size();) {
+        wait_for([&] { return sh->stop || i < sh->asked + Shared::kAhead; });
         if (sh->stop) break;
         Slot& slot = sh->slots[i];
         Json doc;
@@ -317,6 +328,8 @@ FilesReadAhead::FilesReadAhead(std::vector<fs::path> files) : shared_(std::make_
         }
         sh->ready.notify_all();
       }
+      // Nothing left to read: free what comes back until the loader is done.
+      wait_for([&] { return sh->stop.load(); });
     });
 }
 
@@ -327,6 +340,15 @@ FilesReadAhead::~FilesReadAhead() {
   }
   shared_->room.notify_all();
   for (auto& w : workers_) w.join();
+}
+
+void FilesReadAhead::give_back(Json doc) {
+  if (workers_.empty()) return;
+  {
+    std::lock_guard<std::mutex> lock(shared_->mu);
+    shared_->given_back.push_back(std::move(doc));
+  }
+  shared_->room.notify_one();
 }
 
 Json FilesReadAhead::take(const fs::path& file) {

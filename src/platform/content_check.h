@@ -47,6 +47,9 @@ class FilesReadAhead {
   FilesReadAhead(const FilesReadAhead&) = delete;
   FilesReadAhead& operator=(const FilesReadAhead&) = delete;
   Json take(const std::filesystem::path& file);
+  // A document the loader is done with, freed by a reading thread once it has nothing to read
+  // (or as the reader stops), so freeing it is off the loader's path; freed here with no threads.
+  void give_back(Json doc);
 
  private:
   struct Slot;

@@ -548,6 +548,63 @@ TEST(ContentMutants, FaultsOfManyFilesOfEveryPartComeInOnePassOrder) {
   }
 }
 
+// The armature files are read on two threads; a second file naming an armature defined already
+// is reported for that alone (whichever file comes first in the folder keeps the name), and the
+// other faults still come file by file in the folder's order, the same on three loads.
+TEST(ContentMutants, ArmatureFilesReadApartKeepOnePassOrder) {
+  Scratch scratch("armature_pass");
+  std::vector<std::string> files;
+  for (auto& e : fs::directory_iterator(scratch.dir() / "armatures")) files.push_back(e.path().filename().string());
+  std::sort(files.begin(), files.end());
+  ASSERT_GT(files.size(), 8u);
+  // Read before the file is opened for writing (which empties it).
+  const auto broken = [&](const std::string& from) {
+    Json d = scratch.json("armatures/" + from);
+    d["clips"][0]["duration"] = "long";
+    return d.dump(1);
+  };
+  const size_t n = files.size();
+  // Copies of the last and the first file under names sorting first and last, broken too.
+  const std::string early = "00_copy.json", late = "zz_copy.json";
+  const auto write = [&](const std::string& to, const std::string& text) {
+    std::ofstream(scratch.dir() / "armatures" / to, std::ios::binary) << text;
+  };
+  write(early, broken(files[n - 1]));
+  write(late, broken(files[0]));
+  std::vector<std::string> in_order = {early};
+  for (size_t i : {size_t(0), n / 4, n / 2, 3 * n / 4}) {
+    write(files[i], broken(files[i]));
+    in_order.push_back(files[i]);
+  }
+  in_order.push_back(files[n - 1]);
+  in_order.push_back(late);
+  std::vector<std::vector<std::string>> loads(3);
+  for (auto& faults : loads) Content::load_collecting(scratch.dir(), faults);
+  EXPECT_EQ(loads[0], loads[1]);
+  EXPECT_EQ(loads[0], loads[2]);
+  const auto path = [&](const std::string& f) { return (scratch.dir() / "armatures" / f).string(); };
+  std::vector<std::string> seen;                   // the files the armatures' faults name, in their order
+  std::map<std::string, std::vector<std::string>> said;  // each file's faults
+  for (auto& e : loads[0])
+    for (auto& f : in_order)
+      if (e.rfind(path(f) + ": ", 0) == 0) {
+        if (seen.empty() || seen.back() != f) seen.push_back(f);
+        said[f].push_back(e);
+      }
+  EXPECT_EQ(seen, in_order);
+  for (auto& f : in_order) {
+    const auto& lines = said[f];
+    if (f == late || f == files[n - 1]) {
+      const std::string holder = f == late ? path(files[0]) : path(early);
+      ASSERT_EQ(lines.size(), 1u) << f;
+      EXPECT_NE(lines[0].find("armature defined twice (also in " + holder + ")"), std::string::npos) << lines[0];
+    } else {
+      EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& e) { return e.find("'duration'") != std::string::npos; }))
+          << f;
+    }
+  }
+}
+
 // The templates are compiled on several threads; faults in many of them at once still come in
 // the order of one pass (by template name, each template's own in its keys' order), on every load.
 TEST(ContentMutants, FaultsOfManyTemplatesComeInOnePassOrder) {
