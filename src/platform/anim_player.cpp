@@ -170,8 +170,6 @@ int AnimPlayer::find_slot(const std::string& name) const {
   return -1;
 }
 
-int AnimPlayer::display_index(int slot) const { return valid_slot(slot) ? slots_[slot].display : -1; }
-
 void AnimPlayer::set_display_index(int slot, int index) {
   if (!valid_slot(slot)) return;
   if (index < -1 || index >= static_cast<int>(def_->slots[slot].displays.size())) return;

@@ -117,7 +117,7 @@ class AnimPlayer {
   // Slots, indexed as in the ArmatureDef. Bad slot indices read as -1 / are ignored.
   int slot_count() const { return static_cast<int>(slots_.size()); }
   int find_slot(const std::string& name) const;  // -1 when unknown
-  int display_index(int slot) const;             // -1 = hidden
+  int display_index(int slot) const { return valid_slot(slot) ? slots_[size_t(slot)].display : -1; }  // -1 = hidden
   // -1 hides the slot; other indices outside the slot's displays are ignored.
   void set_display_index(int slot, int index);
   // Picture name shown by the slot; empty when hidden.

@@ -24,6 +24,10 @@ void sample_keys(const std::vector<MotionKey>& keys, float t, float& a, float& b
     a = keys.front().a, b = keys.front().b;
     return;
   }
+  if (t >= keys.back().time) {  // a clip's tail past its last key (a track shorter than its clip)
+    a = keys.back().a, b = keys.back().b;
+    return;
+  }
   for (size_t i = 0; i + 1 < keys.size(); ++i) {
     const MotionKey& k = keys[i];
     const MotionKey& n = keys[i + 1];
@@ -58,16 +62,23 @@ void local_poses(const ArmatureDef& def, const ClipDef* clip, float t, std::vect
 }
 
 // Parents come before their children (the loader checks it), so one pass places all.
+// A parent's sine and cosine serve each of its children (they mostly follow it in the list).
 void chain_parents(const ArmatureDef& def, std::vector<SlotPose>& poses) {
+  int turned = -1;  // the parent whose rotation `cs`, `sn` hold
+  float cs = 1, sn = 0;
   for (size_t i = 0; i < poses.size(); ++i) {
     int pi = def.slots[i].parent;
     if (pi < 0 || size_t(pi) >= i) continue;
     const SlotPose& p = poses[size_t(pi)];
     SlotPose& c = poses[i];
-    float rad = p.rotation * 3.14159265f / 180.0f;
+    if (pi != turned) {
+      const float rad = p.rotation * 3.14159265f / 180.0f;
+      cs = std::cos(rad), sn = std::sin(rad);
+      turned = pi;
+    }
     float lx = c.x * p.sx, ly = c.y * p.sy;
-    c.x = p.x + lx * std::cos(rad) - ly * std::sin(rad);
-    c.y = p.y + lx * std::sin(rad) + ly * std::cos(rad);
+    c.x = p.x + lx * cs - ly * sn;
+    c.y = p.y + lx * sn + ly * cs;
     c.rotation += p.rotation;
     c.sx *= p.sx;
     c.sy *= p.sy;

@@ -106,6 +106,51 @@ TEST(Art, SvgPicturesAreRasterisedAtTheSizeTheyLandAndKeptPerSize) {
   SDL_DestroyRenderer(r);
 }
 
+TEST(Art, AnArmaturesFirstSightReadsEveryDisplaysFileAndASwapDrawsTheOneReadEarly) {
+  TempDir t;
+  auto solid = [&](const char* name, const char* fill) {
+    return t.write(name, std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20">)") +
+                             R"(<rect width="20" height="20" fill=")" + fill + R"("/></svg>)");
+  };
+  const std::string red = solid("red.svg", "#FF0000"), blue = solid("blue.svg", "#0000FF");
+  std::shared_ptr<Content> content = Content::empty();
+  content->add_pictures_json("pictures.json", Json{{"甲", {{"size", {2, 2}}, {"file", red}}},
+                                                   {"乙", {{"size", {2, 2}}, {"file", blue}}}});
+  content->add_armature_json("arm.json", Json::parse(R"({"name": "骨骼_换", "slots": [{"name": "身", "displays": ["甲", "乙"]}],
+      "clips": [{"name": "idle", "duration": 1, "play_count": 0}]})"));
+  content->finish();
+  WorldOptions o;
+  o.content = content;
+  o.screen_w = 320;
+  o.screen_h = 180;
+  World w(o);
+  w.create("Main Camera")->add_component<Camera>();
+  auto* a = w.create("单位")->add_component<Armature>();
+  a->armature = ArmatureRef{"骨骼_换", content->find_armature("骨骼_换")};
+  ASSERT_TRUE(a->play("idle"));
+  SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, 320, 180, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(surf);
+  ASSERT_NE(r, nullptr);
+  {
+    Renderer renderer(r);
+    renderer.set_exact(true);
+    const ArtCounters before = art_counters();
+    renderer.draw(w);
+    const ArtCounters first = art_counters();
+    EXPECT_EQ(first.files_read - before.files_read, 2) << "the shown display's file and the hidden one's";
+    SDL_RenderPresent(r);
+    EXPECT_TRUE(near(Frame(SDL_DuplicateSurface(surf)).at(160, 80), {255, 0, 0}, 8));
+    a->set_display_index("身", 1);
+    renderer.draw(w);
+    EXPECT_EQ(art_counters().files_read, first.files_read) << "swapping displays reads nothing more";
+    SDL_RenderPresent(r);
+    Frame px(surf);
+    surf = nullptr;
+    EXPECT_TRUE(near(px.at(160, 80), {0, 0, 255}, 8)) << "the display read early is the one drawn";
+  }
+  SDL_DestroyRenderer(r);
+}
+
 TEST(Art, APictureWhoseFileFailsKeepsItsPlaceholder) {
   TempDir t;
   std::string broken = t.write("broken.svg", "this is not a drawing");

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,47 @@ TEST(ArmatureMotion, ChildrenFollowTheirParentAndTracksMoveSlots) {
   pose_clip(def, nullptr, 0, p);  // no clip: every slot at rest
   EXPECT_NEAR(p[0].y, 1, 1e-5);
   EXPECT_NEAR(p[2].sx, 2, 1e-5);
+}
+
+TEST(ArmatureMotion, EachSlotTurnsWithItsOwnParentWhereSiblingsAndGrandchildrenInterleave) {
+  // Parents turned each their own way; a child's parent is not always the slot before it, nor
+  // the parent of the slot before it.
+  ArmatureDef def;
+  struct Slot {
+    int parent;
+    float x, y, rotation, scale;
+  } slots[] = {{-1, 0, 1, 30, 1},  {0, 1, 0, 40, 2},   {1, 0.5f, 0.5f, 50, 1}, {0, -1, 0.5f, -20, 1},
+               {2, 1, 1, 15, 0.5f}, {-1, 3, 0, -90, 1}, {5, 0, 2, 10, 1},        {1, 2, -1, 0, 1}};
+  for (const Slot& k : slots) {
+    SlotDef s;
+    s.parent = k.parent, s.x = k.x, s.y = k.y, s.rotation = k.rotation, s.scale = k.scale;
+    def.slots.push_back(s);
+  }
+  // Each slot's place worked out from its parent alone, in double.
+  struct Want {
+    double x, y, rotation, scale;
+  };
+  std::vector<Want> want;
+  for (const Slot& k : slots) {
+    if (k.parent < 0) {
+      want.push_back({k.x, k.y, k.rotation, k.scale});
+      continue;
+    }
+    const Want& p = want[size_t(k.parent)];
+    const double rad = p.rotation * 3.14159265358979 / 180, lx = k.x * p.scale, ly = k.y * p.scale;
+    want.push_back({p.x + lx * std::cos(rad) - ly * std::sin(rad), p.y + lx * std::sin(rad) + ly * std::cos(rad),
+                    p.rotation + k.rotation, p.scale * k.scale});
+  }
+  std::vector<SlotPose> got;
+  pose_clip(def, nullptr, 0, got);
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(got[i].x, want[i].x, 1e-4);
+    EXPECT_NEAR(got[i].y, want[i].y, 1e-4);
+    EXPECT_NEAR(got[i].rotation, want[i].rotation, 1e-4);
+    EXPECT_NEAR(got[i].sx, want[i].scale, 1e-6);
+  }
 }
 
 TEST(ArmatureMotion, PlayersPoseTheirClipAndBlendWhileFading) {

@@ -203,6 +203,7 @@ GlBatch::~GlBatch() {
 }
 
 GlBatch::Known GlBatch::known(SDL_Texture* t) {
+  if (t == last_) return last_known_;
   const uint64_t k = reinterpret_cast<uintptr_t>(SDL_GetTextureUserData(t));
   if ((k & 3) == kKnown) return {unsigned((k >> 2) & kMaxName), int((k >> 32) & kMaxSide), int(k >> 48)};
   if (k == kNotHere) return {0, 0, 0};
@@ -252,6 +253,7 @@ bool GlBatch::add(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst, dou
   const Known k = known(t);
   if (!k.name) return false;
   if (vertices_used_ >= 4 * kMaxQuads) flush();
+  last_ = t, last_known_ = k;
   float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
   if (src) {
     const float iw = 1.0f / float(k.w), ih = 1.0f / float(k.h);
@@ -376,6 +378,7 @@ void GlBatch::flush() {
   g.ActiveTexture(GLenum(unit));
   vertices_used_ = 0;
   runs_.clear();
+  last_ = nullptr;
 }
 
 }  // namespace lb::desktop

@@ -58,7 +58,9 @@ class GlBatch {
     unsigned name;  // 0: not drawable here
     int w, h;
   };
-  // `t`'s, found once (kept in its user data).
+  // `t`'s, found once (kept in its user data); the last one queued since the last flush is kept
+  // here too (a crowd's parts come from a few atlas pages), which holds as no queued texture is
+  // freed before a flush.
   Known known(SDL_Texture* t);
   Known look_up(SDL_Texture* t);
 
@@ -76,6 +78,8 @@ class GlBatch {
   unsigned program_ = 0;
   int map_loc_ = -1;
   // Four a quad, room for the most quads one call draws made once: filled in place.
+  SDL_Texture* last_ = nullptr;
+  Known last_known_{0, 0, 0};
   std::unique_ptr<Vertex[]> vertices_;
   int vertices_used_ = 0;
   std::vector<Run> runs_;

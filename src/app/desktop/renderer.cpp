@@ -1219,7 +1219,7 @@ void Renderer::draw_world(World& w) {
       SDL_FRect dst{std::round(at.x - tex->w * 0.5f), std::round(at.y - tex->h * 0.5f), float(tex->w), float(tex->h)};
       blit(tex->texture, nullptr, dst, 0, nullptr, SDL_FLIP_NONE, t->color);
     } else {
-      draw_armature(w, *static_cast<Armature*>(it.c), ppu);
+      draw_armature(w, *static_cast<Armature*>(it.c), *cam, ppu);
     }
   }
 }
@@ -1231,22 +1231,26 @@ const Renderer::ArmaturePictures& Renderer::armature_pictures(const World& w, co
   for (int i = 0; i < int(def.slots.size()); ++i) a.order.push_back(i);
   std::stable_sort(a.order.begin(), a.order.end(),
                    [&](int x, int y) { return def.slots[size_t(x)].order < def.slots[size_t(y)].order; });
+  a.displays.reserve(def.slots.size());
   for (const SlotDef& s : def.slots) {
     a.displays.emplace_back();
+    a.displays.back().reserve(s.displays.size());
     for (const std::string& name : s.displays) {
       const PictureInfo* p = w.content().find_picture(name);
       a.displays.back().push_back(p ? &picture_draw(*p) : nullptr);
+      // Every display's file is read at the kind's first sight, not when a unit first swaps to
+      // it (a damaged part, a firing head): a battle under way then meets no new file.
+      if (p && !p->file.empty()) art_file(w, *p);
     }
   }
   return a;
 }
 
 // Slots posed by the playing clip's tracks: the only place tracks are evaluated.
-void Renderer::draw_armature(World& w, const Armature& a, float ppu) {
+void Renderer::draw_armature(World& w, const Armature& a, const Camera& cam, float ppu) {
   const AnimPlayer* pl = a.player();
   const ArmatureDef* def = a.armature.def;
   if (!pl || !def || !w.has_content()) return;
-  const Camera* cam = Camera::main_camera(w);
   int sw = w.screen_width(), sh = w.screen_height();
   const ArmaturePictures& pics = armature_pictures(w, *def);
   // The shown slots with the display each shows, in drawing order.
@@ -1265,9 +1269,9 @@ void Renderer::draw_armature(World& w, const Armature& a, float ppu) {
   const float rotation = tr.rotation();
   // The armature's space to screen pixels is affine (its transforms' chain, then the camera):
   // its origin and its two axes found once, a slot's point is then two products and sums.
-  const Vec2 origin = cam->world_to_screen(tr.transform_point({0, 0, 0}).xy(), sw, sh);
-  const Vec2 axis_x = cam->world_to_screen(tr.transform_point({a.draw_mirrored ? -1.0f : 1.0f, 0, 0}).xy(), sw, sh) - origin;
-  const Vec2 axis_y = cam->world_to_screen(tr.transform_point({0, 1, 0}).xy(), sw, sh) - origin;
+  const Vec2 origin = cam.world_to_screen(tr.transform_point({0, 0, 0}).xy(), sw, sh);
+  const Vec2 axis_x = cam.world_to_screen(tr.transform_point({a.draw_mirrored ? -1.0f : 1.0f, 0, 0}).xy(), sw, sh) - origin;
+  const Vec2 axis_y = cam.world_to_screen(tr.transform_point({0, 1, 0}).xy(), sw, sh) - origin;
   for (const auto& [i, d] : slots) {
     const SlotPose& pose = poses_[size_t(i)];
     const auto& shown = pics.displays[size_t(i)];

@@ -33,6 +33,7 @@ class Dropdown;
 class Text;
 class Object;
 class Armature;
+class Camera;
 class Component;
 struct PictureInfo;
 struct ArmatureDef;
@@ -301,7 +302,7 @@ class Renderer {
   void draw_box(const Rect& r, Color c);
 
   void draw_world(World& w);
-  void draw_armature(World& w, const Armature& a, float ppu);
+  void draw_armature(World& w, const Armature& a, const Camera& cam, float ppu);
   void draw_ui(World& w);
   void clip_to_view();
   void draw_widget(World& w, Widget& widget);
