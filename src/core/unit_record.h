@@ -280,6 +280,8 @@ class Data_单位主属性 : public Component {
 
   // ---- passes, called by the frame step ----
   void 定义_状态定义();
+  // The same with the frame's game time as the frame step already has it.
+  void 定义_状态定义于(float 游戏帧);
   void 定义_颜色定义();
   // Whether another unit is caught by this unit's toxin burst.
   bool 判断_目标判断_毒蝎草毒素爆炸(const Data_单位主属性* data) const;

@@ -73,9 +73,9 @@ uint64_t 活位(const char* 块) {
 }
 }  // namespace
 
-void Data_单位主属性::定义_状态定义() {
-  const float g = 游戏帧时间();
+void Data_单位主属性::定义_状态定义() { 定义_状态定义于(游戏帧时间()); }
 
+void Data_单位主属性::定义_状态定义于(const float g) {
   // Keep the collider's world height whatever the unit's scale. A size of 0 or
   // below has no such scale, so the collider is left as it is.
   BoxCollider* bc = 碰撞体_.get();

@@ -94,5 +94,42 @@ TEST_F(吸取, MagnetBerryCatchesEachMetalEnemyOfItsThreeRowsOnce) {
   (void)远行;
 }
 
+// Both plants' test is their table alone: the hole takes what moves (its HP not asked),
+// the berry what moves and is metal and alive; neither a boss nor a unit holding a cell.
+TEST_F(吸取, EachPlantsTargetTestTakesWhatItsPullTakes) {
+  struct 例 {
+    const char* 名;
+    bool 金属, 动, 首领, 占格, 死;
+    float x;
+    bool 黑洞, 磁暴;
+  };
+  const 例 例表[] = {
+      {"moving", false, true, false, false, false, 1, true, false},
+      {"moving metal", true, true, false, false, false, 1, true, true},
+      {"dead metal", true, true, false, false, true, 1, true, false},
+      {"still metal", true, false, false, false, false, 1, false, false},
+      {"metal boss", true, true, true, false, false, 1, false, false},
+      {"metal holding a cell", true, true, false, true, false, 1, false, false},
+      {"metal out of reach", true, true, false, false, false, 30, false, false},
+  };
+  for (const char* tpl : {"Obj_黑洞瓜", "Obj_磁暴红莓"}) {
+    for (const 例& c : 例表) {
+      SCOPED_TRACE(std::string(tpl) + ": " + c.名);
+      SetUp();
+      Data_单位主属性* m = 放(tpl, 0, 3);
+      跑(1);
+      Data_单位主属性* u = c.动 ? 走(c.x, 3) : 敌人(c.x, 3);
+      u->特性_金属 = c.金属;
+      u->判断_Boss = c.首领;
+      u->判断_占据格子 = c.占格;
+      if (c.死) u->生命值_当前值 = 0;
+      auto* ai = m->object().get<AI_植物行为>();
+      ASSERT_TRUE(ai);
+      const bool 应 = tpl == std::string("Obj_黑洞瓜") ? c.黑洞 : c.磁暴;
+      EXPECT_EQ(ai->判断_目标判断(u), 应);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace lb::test

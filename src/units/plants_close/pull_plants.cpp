@@ -86,7 +86,7 @@ void AI_黑洞瓜ai::响应_事件响应(const AnimEvent& e) {
   if (e.name != "DEATH") AI_植物行为::响应_事件响应(e);
 }
 
-bool AI_黑洞瓜ai::判断_自有目标(Data_单位主属性* u) { return 判断_按判定(u, 黑洞判定()); }
+const 目标判定* AI_黑洞瓜ai::目标表() const { return &黑洞判定(); }
 
 void AI_黑洞瓜ai::行动_状态机() {
   Data_单位主属性* S = 记录();
@@ -127,7 +127,7 @@ const 植物设置& AI_磁暴红莓ai::植物参数() const {
   return s;
 }
 
-bool AI_磁暴红莓ai::判断_自有目标(Data_单位主属性* u) { return 判断_按判定(u, 磁暴判定()); }
+const 目标判定* AI_磁暴红莓ai::目标表() const { return &磁暴判定(); }
 
 void AI_磁暴红莓ai::响应_攻击() {
   Data_单位主属性* S = 记录();

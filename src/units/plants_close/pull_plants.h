@@ -19,8 +19,7 @@ class AI_黑洞瓜ai : public AI_植物行为 {
   void 响应_攻击() override { 播放音效(音效_攻击); }
   void 响应_事件响应(const AnimEvent& e) override;
   // A moving enemy in reach that holds no cell and is no boss; its HP is not asked.
-  bool 判断_自有目标(Data_单位主属性* d) override;
-  const 目标判定* 目标表() const override { return nullptr; }
+  const 目标判定* 目标表() const override;
   // Its hole ends by shrinking away, not on a "DEATH" event.
   std::vector<动画要求> 动画需求() const override;
 };
@@ -33,8 +32,7 @@ class AI_磁暴红莓ai : public AI_瞬爆植物 {
   const 植物设置& 植物参数() const override;
   void 响应_攻击() override;
   // A live metal enemy that moves, holds no cell and is no boss.
-  bool 判断_自有目标(Data_单位主属性* d) override;
-  const 目标判定* 目标表() const override { return nullptr; }
+  const 目标判定* 目标表() const override;
 };
 
 }  // namespace lb

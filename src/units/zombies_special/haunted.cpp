@@ -60,8 +60,6 @@ const 僵尸设置& AI_闹鬼幽灵ai::僵尸参数() const {
   return s;
 }
 
-bool AI_闹鬼幽灵ai::判断_自有目标(Data_单位主属性* D) { return 判断_僵尸目标(D); }
-
 void AI_闹鬼幽灵ai::行动_行走(float 倍率) { 沿行移动(1, 倍率); }
 
 void AI_闹鬼幽灵ai::闹鬼() {

@@ -30,8 +30,7 @@ class AI_闹鬼幽灵ai : public AI_特殊僵尸行为 {
   std::string 初始状态() override { return "yl_stand"; }
 
   // The haunting test: the zombie test without the facing test and the nearest rule.
-  bool 判断_自有目标(Data_单位主属性* data) override;
-  const 目标判定* 目标表() const override { return nullptr; }
+  const 目标判定* 目标表() const override { return &设置().僵尸判定(); }
   // It takes no target, so it never turns to eat nor starts a walk of its own.
   void 状态改变_攻击() override {}
   void 状态改变_移动() override {}
