@@ -1,6 +1,10 @@
 #include "platform/content_check.h"
 
 #include <simdjson.h>
+#ifndef _WIN32
+#include <dirent.h>
+#include <sys/stat.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -237,25 +241,67 @@ Json read_content_file(const fs::path& p) {
   return parse_content_text(text, p.string());
 }
 
+namespace {
+#ifndef _WIN32
+// Adds the .json files under `dir` (its text ending in a separator) and its subfolders to
+// `out`, as the standard library's recursive listing would find them (links to files taken,
+// links to folders not followed), with one read of each folder and no path taken apart per
+// entry: that library's listing was most of the time a load spent before its first read.
+void add_json_files(std::string& dir, std::vector<std::string>& out) {
+  DIR* d = opendir(dir.c_str());
+  if (!d) return;
+  const size_t base = dir.size();
+  while (const dirent* e = readdir(d)) {
+    const char* n = e->d_name;
+    if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
+    dir.append(n);
+    bool folder = e->d_type == DT_DIR, file = e->d_type == DT_REG;
+    struct stat st;
+    if (e->d_type == DT_UNKNOWN && lstat(dir.c_str(), &st) == 0) {
+      folder = S_ISDIR(st.st_mode);
+      file = S_ISREG(st.st_mode);
+    }
+    if ((e->d_type == DT_LNK || (e->d_type == DT_UNKNOWN && !folder && !file)) && stat(dir.c_str(), &st) == 0)
+      file = S_ISREG(st.st_mode);
+    const size_t len = dir.size() - base;
+    if (folder) {
+      dir.push_back('/');
+      add_json_files(dir, out);
+    } else if (file && len > 5 && dir.compare(dir.size() - 5, 5, ".json") == 0) {
+      out.push_back(dir);
+    }
+    dir.resize(base);
+  }
+  closedir(d);
+}
+#endif
+}  // namespace
+
 std::vector<fs::path> json_files_under(const fs::path& dir) {
-  std::vector<fs::path> files;
   std::error_code ec;
-  if (!fs::is_directory(dir, ec)) return files;
+  if (!fs::is_directory(dir, ec)) return {};
+  std::vector<std::string> found;
+#ifndef _WIN32
+  std::string at = dir.native();
+  if (at.back() != '/') at.push_back('/');
+  add_json_files(at, found);
+#else
   for (auto& e : fs::recursive_directory_iterator(dir, ec))
-    if (e.is_regular_file(ec) && e.path().extension() == ".json") files.push_back(e.path());
+    if (e.is_regular_file(ec) && e.path().extension() == ".json") found.push_back(e.path().string());
+#endif
   // In the order of paths compared part by part, which is the text's order with the separator
   // below every other character (comparing paths themselves splits them at every comparison).
   std::vector<std::pair<std::string, size_t>> keys;
-  keys.reserve(files.size());
-  for (size_t i = 0; i < files.size(); ++i) {
-    std::string k = files[i].native();
+  keys.reserve(found.size());
+  for (size_t i = 0; i < found.size(); ++i) {
+    std::string k = found[i];
     std::replace(k.begin(), k.end(), '/', '\x01');
     keys.emplace_back(std::move(k), i);
   }
   std::sort(keys.begin(), keys.end());
   std::vector<fs::path> sorted;
-  sorted.reserve(files.size());
-  for (auto& [k, i] : keys) sorted.push_back(std::move(files[i]));
+  sorted.reserve(found.size());
+  for (auto& [k, i] : keys) sorted.emplace_back(std::move(found[i]));
   return sorted;
 }
 
