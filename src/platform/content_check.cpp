@@ -3,7 +3,11 @@
 #include <simdjson.h>
 #ifndef _WIN32
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #endif
 
 #include <algorithm>
@@ -147,7 +151,7 @@ class FastBuilder {
     switch (e.type()) {
       case T::OBJECT: {
         if (depth >= content_limits::kJsonDepth) return false;
-        out = Json::object();
+        out = Json(Json::value_t::object);  // not through the list constructor's checks
         auto& items = static_cast<Json::object_t::Container&>(out.get_ref<Json::object_t&>());
         simdjson::dom::object o = e.get_object().value_unsafe();
         items.reserve(o.size());
@@ -159,7 +163,7 @@ class FastBuilder {
       }
       case T::ARRAY: {
         if (depth >= content_limits::kJsonDepth) return false;
-        out = Json::array();
+        out = Json(Json::value_t::array);
         auto& a = out.get_ref<Json::array_t&>();
         simdjson::dom::array arr = e.get_array().value_unsafe();
         a.reserve(arr.size());
@@ -203,9 +207,14 @@ class FastBuilder {
 
 bool parse_fast(const std::string& text, Json& out) {
   static thread_local simdjson::dom::parser parser;
-  simdjson::padded_string padded(text);
   simdjson::dom::element root;
-  if (parser.parse(padded).get(root) != simdjson::SUCCESS) return false;
+  // Text read with room past its end is parsed in place; other text is copied with that room.
+  const bool room = text.capacity() - text.size() >= simdjson::SIMDJSON_PADDING;
+  simdjson::padded_string padded;
+  if (!room) padded = simdjson::padded_string(text);
+  const simdjson::error_code parsed = room ? parser.parse(text.data(), text.size(), false).get(root)
+                                           : parser.parse(padded).get(root);
+  if (parsed != simdjson::SUCCESS) return false;
   FastBuilder b;
   return b.build(root, out, 0);
 }
@@ -235,9 +244,25 @@ Json read_content_file(const fs::path& p) {
   if (size > content_limits::kFileBytes)
     throw ContentError(p.string(), "", "", "is " + std::to_string(size) + " bytes; content files stay under " +
                                                std::to_string(content_limits::kFileBytes) + " bytes");
+  // Room past the end for the parser's reads ahead, so it parses the text where it lies.
+  std::string text;
+  text.reserve(size + simdjson::SIMDJSON_PADDING);
+  text.resize(size);
+#ifndef _WIN32
+  const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+  bool read = fd >= 0;
+  for (size_t got = 0; read && got < size;) {
+    const ssize_t n = ::read(fd, text.data() + got, size - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) read = false;
+    else got += static_cast<size_t>(n);
+  }
+  if (fd >= 0) ::close(fd);
+  if (!read) throw ContentError(p.string(), "", "", "cannot be read");
+#else
   std::ifstream in(p, std::ios::binary);
-  std::string text(size, '\0');
   if (!in || !in.read(text.data(), static_cast<std::streamsize>(size))) throw ContentError(p.string(), "", "", "cannot be read");
+#endif
   return parse_content_text(text, p.string());
 }
 
