@@ -1,6 +1,7 @@
 // The sound side of the content: clips by name (each made from a recipe of its kind, a
 // score, or a file), the library of kind recipes and the scores of the music.
 #include <algorithm>
+#include <functional>
 
 #include "platform/audio_recipe.h"
 #include "platform/audio_score.h"
@@ -46,12 +47,20 @@ void Content::load_sounds(const fs::path& dir, const Problems& p) {
   const fs::path recipes = dir / "recipes", scores = dir / "scores";
   if (!sound_recipes_) sound_recipes_ = std::make_shared<SoundRecipeLibrary>();
   // Every recipe file first: a recipe may extend one of any file.
-  for (auto& f : files_under(recipes)) p.guard([&] { sound_recipes_->add_file(f.string(), read_file(f), p); });
+  // Each document goes back to the reading threads to be freed once read, off this thread.
+  const auto read = [&](const fs::path& f, const std::function<void(const Json&)>& add) {
+    p.guard([&] {
+      Json doc = read_file(f);
+      add(doc);
+      done_with(std::move(doc));
+    });
+  };
+  for (auto& f : files_under(recipes)) read(f, [&](const Json& j) { sound_recipes_->add_file(f.string(), j, p); });
   sound_recipes_->resolve(p);
   for (auto& f : files_under(scores))
-    p.guard([&] { add_score_json(f.string(), f.lexically_relative(scores).replace_extension().generic_string(), read_file(f)); });
+    read(f, [&](const Json& j) { add_score_json(f.string(), f.lexically_relative(scores).replace_extension().generic_string(), j); });
   for (auto& f : files_under(dir))
-    if (!is_under(f, recipes) && !is_under(f, scores)) p.guard([&] { add_sounds_json(f.string(), read_file(f)); });
+    if (!is_under(f, recipes) && !is_under(f, scores)) read(f, [&](const Json& j) { add_sounds_json(f.string(), j); });
 }
 
 void Content::add_sounds_json(const std::string& file, const Json& j) {

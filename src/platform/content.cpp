@@ -1070,10 +1070,24 @@ void Content::check_whole(bool full) const {
   // An armature told to play a clip when it wakes must have the clip. Templates are walked
   // whole; scenes only outside the templates they place (those were walked already).
   const TypeInfo& armature = Armature::static_type();
+  // Each node met, with the place of its parent in the list: a node's path is spelt out only
+  // for a fault.
+  std::vector<std::pair<const TemplateNode*, size_t>> met;
+  std::vector<size_t> todo;
+  std::vector<const TemplateNode*> up;
+  const auto path_of = [&](size_t i) {
+    up.clear();
+    for (; i != SIZE_MAX; i = met[i].second) up.push_back(met[i].first);
+    std::string path = up.back()->name;
+    for (size_t k = up.size() - 1; k-- > 0;) path.append("/").append(up[k]->name);
+    return path;
+  };
   auto walk = [&](const std::string& file, const TemplateNode& top, bool skip_placed) {
-    std::vector<std::pair<const TemplateNode*, std::string>> todo{{&top, top.name}};
+    met.assign(1, {&top, SIZE_MAX});
+    todo.assign(1, 0);
     while (!todo.empty()) {
-      auto [n, path] = todo.back();
+      const size_t at = todo.back();
+      const TemplateNode* n = met[at].first;
       todo.pop_back();
       if (skip_placed && n->instance_of) continue;
       for (auto& spec : n->components) {
@@ -1084,10 +1098,13 @@ void Content::check_whole(bool full) const {
           continue;
         const ArmatureDef* def = find_armature(a->get<std::string>());
         if (def && !def->clip(c->get<std::string>()))
-          p.add(ContentError(file, path, "Armature.animation",
+          p.add(ContentError(file, path_of(at), "Armature.animation",
                              "the armature '" + def->name + "' has no clip '" + c->get<std::string>() + "'"));
       }
-      for (auto& ch : n->children) todo.push_back({&ch, path + "/" + ch.name});
+      for (auto& ch : n->children) {
+        todo.push_back(met.size());
+        met.push_back({&ch, at});
+      }
     }
   };
   for (auto& [name, t] : templates_) walk(t->file, t->root, false);

@@ -1,6 +1,14 @@
 #include "platform/content_check.h"
 
 #include <simdjson.h>
+#ifndef _WIN32
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -143,7 +151,7 @@ class FastBuilder {
     switch (e.type()) {
       case T::OBJECT: {
         if (depth >= content_limits::kJsonDepth) return false;
-        out = Json::object();
+        out = Json(Json::value_t::object);  // not through the list constructor's checks
         auto& items = static_cast<Json::object_t::Container&>(out.get_ref<Json::object_t&>());
         simdjson::dom::object o = e.get_object().value_unsafe();
         items.reserve(o.size());
@@ -155,7 +163,7 @@ class FastBuilder {
       }
       case T::ARRAY: {
         if (depth >= content_limits::kJsonDepth) return false;
-        out = Json::array();
+        out = Json(Json::value_t::array);
         auto& a = out.get_ref<Json::array_t&>();
         simdjson::dom::array arr = e.get_array().value_unsafe();
         a.reserve(arr.size());
@@ -199,9 +207,14 @@ class FastBuilder {
 
 bool parse_fast(const std::string& text, Json& out) {
   static thread_local simdjson::dom::parser parser;
-  simdjson::padded_string padded(text);
   simdjson::dom::element root;
-  if (parser.parse(padded).get(root) != simdjson::SUCCESS) return false;
+  // Text read with room past its end is parsed in place; other text is copied with that room.
+  const bool room = text.capacity() - text.size() >= simdjson::SIMDJSON_PADDING;
+  simdjson::padded_string padded;
+  if (!room) padded = simdjson::padded_string(text);
+  const simdjson::error_code parsed = room ? parser.parse(text.data(), text.size(), false).get(root)
+                                           : parser.parse(padded).get(root);
+  if (parsed != simdjson::SUCCESS) return false;
   FastBuilder b;
   return b.build(root, out, 0);
 }
@@ -231,31 +244,89 @@ Json read_content_file(const fs::path& p) {
   if (size > content_limits::kFileBytes)
     throw ContentError(p.string(), "", "", "is " + std::to_string(size) + " bytes; content files stay under " +
                                                std::to_string(content_limits::kFileBytes) + " bytes");
+  // Room past the end for the parser's reads ahead, so it parses the text where it lies.
+  std::string text;
+  text.reserve(size + simdjson::SIMDJSON_PADDING);
+  text.resize(size);
+#ifndef _WIN32
+  const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+  bool read = fd >= 0;
+  for (size_t got = 0; read && got < size;) {
+    const ssize_t n = ::read(fd, text.data() + got, size - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) read = false;
+    else got += static_cast<size_t>(n);
+  }
+  if (fd >= 0) ::close(fd);
+  if (!read) throw ContentError(p.string(), "", "", "cannot be read");
+#else
   std::ifstream in(p, std::ios::binary);
-  std::string text(size, '\0');
   if (!in || !in.read(text.data(), static_cast<std::streamsize>(size))) throw ContentError(p.string(), "", "", "cannot be read");
+#endif
   return parse_content_text(text, p.string());
 }
 
+namespace {
+#ifndef _WIN32
+// Adds the .json files under `dir` (its text ending in a separator) and its subfolders to
+// `out`, as the standard library's recursive listing would find them (links to files taken,
+// links to folders not followed), with one read of each folder and no path taken apart per
+// entry: that library's listing was most of the time a load spent before its first read.
+void add_json_files(std::string& dir, std::vector<std::string>& out) {
+  DIR* d = opendir(dir.c_str());
+  if (!d) return;
+  const size_t base = dir.size();
+  while (const dirent* e = readdir(d)) {
+    const char* n = e->d_name;
+    if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
+    dir.append(n);
+    bool folder = e->d_type == DT_DIR, file = e->d_type == DT_REG;
+    struct stat st;
+    if (e->d_type == DT_UNKNOWN && lstat(dir.c_str(), &st) == 0) {
+      folder = S_ISDIR(st.st_mode);
+      file = S_ISREG(st.st_mode);
+    }
+    if ((e->d_type == DT_LNK || (e->d_type == DT_UNKNOWN && !folder && !file)) && stat(dir.c_str(), &st) == 0)
+      file = S_ISREG(st.st_mode);
+    const size_t len = dir.size() - base;
+    if (folder) {
+      dir.push_back('/');
+      add_json_files(dir, out);
+    } else if (file && len > 5 && dir.compare(dir.size() - 5, 5, ".json") == 0) {
+      out.push_back(dir);
+    }
+    dir.resize(base);
+  }
+  closedir(d);
+}
+#endif
+}  // namespace
+
 std::vector<fs::path> json_files_under(const fs::path& dir) {
-  std::vector<fs::path> files;
   std::error_code ec;
-  if (!fs::is_directory(dir, ec)) return files;
+  if (!fs::is_directory(dir, ec)) return {};
+  std::vector<std::string> found;
+#ifndef _WIN32
+  std::string at = dir.native();
+  if (at.back() != '/') at.push_back('/');
+  add_json_files(at, found);
+#else
   for (auto& e : fs::recursive_directory_iterator(dir, ec))
-    if (e.is_regular_file(ec) && e.path().extension() == ".json") files.push_back(e.path());
+    if (e.is_regular_file(ec) && e.path().extension() == ".json") found.push_back(e.path().string());
+#endif
   // In the order of paths compared part by part, which is the text's order with the separator
   // below every other character (comparing paths themselves splits them at every comparison).
   std::vector<std::pair<std::string, size_t>> keys;
-  keys.reserve(files.size());
-  for (size_t i = 0; i < files.size(); ++i) {
-    std::string k = files[i].native();
+  keys.reserve(found.size());
+  for (size_t i = 0; i < found.size(); ++i) {
+    std::string k = found[i];
     std::replace(k.begin(), k.end(), '/', '\x01');
     keys.emplace_back(std::move(k), i);
   }
   std::sort(keys.begin(), keys.end());
   std::vector<fs::path> sorted;
-  sorted.reserve(files.size());
-  for (auto& [k, i] : keys) sorted.push_back(std::move(files[i]));
+  sorted.reserve(found.size());
+  for (auto& [k, i] : keys) sorted.emplace_back(std::move(found[i]));
   return sorted;
 }
 
