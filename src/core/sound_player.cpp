@@ -45,13 +45,13 @@ void 输出::输出_音效(const ClipRef& 声音) {
   auto* src = o->add_component<AudioSource>();
   src->volume = w->settings().get_float("音效量", 1.0f);
   src->clip = 声音;
-  src->play();
-
+  // A refused copy still makes its object (what comes after is numbered the same) but never
+  // starts: a source started and stopped at once ends as one never started.
   if (already >= 音效_同时上限) {
-    src->stop();
     w->destroy(o);
     return;
   }
+  src->play();
   w->destroy(o, src->clip_length());
 }
 

@@ -75,6 +75,35 @@ TEST(SoundPlayer, NinthCopyOfOneClipIsRefusedOthersStillPlay) {
   EXPECT_EQ(f.w.audio().playing_count("音效_咬"), 1);
 }
 
+// A backend that counts what it is asked.
+struct 记数后端 : AudioBackend {
+  int 放 = 0, 停 = 0;
+  int play(const ClipInfo&, float, bool) override { return 放++; }
+  void stop(int) override { ++停; }
+  void pause(int, bool) override {}
+  void set_volume(int, float) override {}
+};
+
+// A refused copy never starts a voice, yet still makes its object, numbered in turn, so
+// whatever is made after it is numbered as it always was; it is gone at the frame's end.
+TEST(SoundPlayer, ARefusedCopyStartsNoVoiceButKeepsItsPlaceInCreationOrder) {
+  记数后端 b;  // outlives the world, whose sources stop as it ends
+  音场 f;
+  f.w.audio().set_backend(&b);
+  const uint64_t 前 = f.w.create("前")->serial();
+  for (int i = 0; i < 10; ++i) 输出::输出_音效(f.声("音效_咬"));
+  EXPECT_EQ(b.放, 8);
+  EXPECT_EQ(b.停, 0);
+  EXPECT_EQ(f.w.create("后")->serial(), 前 + 1 + 2 * 10) << "an object and a source for every call";
+  EXPECT_EQ(f.音效源().size(), 10u);
+  f.w.step();
+  EXPECT_EQ(f.音效源().size(), 8u);
+  EXPECT_EQ(b.停, 0);
+  f.w.run_frames(20);
+  EXPECT_EQ(b.停, 8) << "the eight that played stop at their clip's end";
+  f.w.audio().set_backend(nullptr);
+}
+
 // Every sounding object of the tag counts toward the cap, its source first among its
 // components or behind others; one with no source counts for nothing.
 TEST(SoundPlayer, CapCountsEverySoundingObjectOfTheTagWhereverItsSourceIs) {
