@@ -1,7 +1,9 @@
 #include "core/output.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "core/unit_record.h"
 #include "platform/world.h"
@@ -73,8 +75,8 @@ void 输出::输出_状态(Object* 目标, const 状态号& 状态, float 时间
   if (!keep) return;
   static const uint32_t 消息 = 消息号(消息_状态);
   const TypeInfo& record = Data_单位主属性::static_type();
-  Value v[2];
-  bool 已装 = false;
+  // The values are made only for a receiver other than the record (most targets have none).
+  std::optional<std::array<Value, 2>> v;
   auto& comps = 目标->components();
   for (size_t i = 0; i < comps.size() && keep; ++i) {
     Component* c = comps[i].get();
@@ -82,12 +84,8 @@ void 输出::输出_状态(Object* 目标, const 状态号& 状态, float 时间
     if (&t == &record) {
       static_cast<Data_单位主属性*>(c)->状态_接收(状态, 时间);
     } else if (const Receiver* r = t.receiver(消息)) {
-      if (!已装) {
-        v[0] = std::string(状态.名称);
-        v[1] = 时间;
-        已装 = true;
-      }
-      (*r)(*c, v, 2);
+      if (!v) v.emplace(std::array<Value, 2>{Value(std::string(状态.名称)), Value(时间)});
+      (*r)(*c, v->data(), 2);
     }
   }
 }
