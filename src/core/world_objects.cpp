@@ -136,7 +136,7 @@ void Data_掉落物主属性::on_start() {
   R速度 = static_cast<float>(方向 > 0 ? r.range(200, 400) : r.range(-400, -200));
 }
 
-void Data_掉落物主属性::on_frame() { 弹跳_步骤(弹跳设置{}); }
+void Data_掉落物主属性::on_frame() { 弹跳_步骤(*this, 弹跳设置{}); }
 
 SpriteRenderer* Data_掉落物主属性::精灵找回(Object& pic) const {
   精灵_ = pic.get_in_children<SpriteRenderer>();

@@ -76,8 +76,10 @@ class Wj_边界 : public Component {
 // A piece a unit throws off: the whole piece drifts along x while its picture rises,
 // falls, spins, bounces twice on the unit's ground line and fades out; one that lands
 // in water sinks with a splash.
-class Data_掉落物主属性 : public 弹跳物体 {
+class Data_掉落物主属性 final : public 弹跳物体 {
   LB_COMPONENT(Data_掉落物主属性)
+  friend class 弹跳物体;  // its step calls the hooks below directly
+
  public:
   Data_掉落物主属性() { 生命周期 = 3; }
   static void reflect(TypeBuilder& b);

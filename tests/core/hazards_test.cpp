@@ -658,7 +658,9 @@ TEST(Debris, ASettledDropsOrderAndFadeReachTheRendererItHasNow) {
       EXPECT_EQ(s->sorting_order, static_cast<int>(-100 * d->transform().position().y) + 100) << "frame " << i;
       EXPECT_FLOAT_EQ(s->color.a, d->生命周期 > 1 ? 1.0f : d->生命周期) << "frame " << i;
       淡过 = 淡过 || d->生命周期 <= 1;
-      if (s != old) EXPECT_EQ(old->sorting_order, 旧序) << "frame " << i << ": the old renderer is left as it was";
+      if (s != old) {
+        EXPECT_EQ(old->sorting_order, 旧序) << "frame " << i << ": the old renderer is left as it was";
+      }
     }
     EXPECT_TRUE(淡过);
     EXPECT_FALSE(r.alive());
