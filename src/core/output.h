@@ -26,8 +26,15 @@ inline constexpr const char* 消息_状态 = "事件响应_状态";
 // A name outside the vocabulary keeps 编号 -1 and changes nothing where it arrives.
 struct 状态号 {
   explicit 状态号(std::string_view 名称);
+  // The same as 状态号(名称), for senders that pass a name each time: the number of a
+  // name met before at the same address, with the same bytes, is taken from a small table
+  // kept per thread instead of being looked up again.
+  static 状态号 按名(std::string_view 名称);
   std::string_view 名称;  // refers to the name it was made from
   int 编号 = -1;
+
+ private:
+  状态号(std::string_view 名称_, int 编号_) : 名称(名称_), 编号(编号_) {}
 };
 
 class 输出 {

@@ -26,7 +26,11 @@ bool 健康(const Data_单位主属性& d) { return d.生命值_当前值 > d.�
 
 }  // namespace
 
-bool 判断_水路(World& w, Vec2 点) { return w.physics().tagged_at_point(点, 标签_水路); }
+bool 判断_水路(World& w, Vec2 点) {
+  // Asked at every landing of every drop: the tag's string is made once.
+  static const std::string 标签(标签_水路);
+  return w.physics().tagged_at_point(点, 标签);
+}
 
 void 生成水花(World& w, Vec3 位置, float 尺寸) {
   auto* m = Mannger_游戏管理器::get();
@@ -132,17 +136,13 @@ void Data_掉落物主属性::on_start() {
   R速度 = static_cast<float>(方向 > 0 ? r.range(200, 400) : r.range(-400, -200));
 }
 
-void Data_掉落物主属性::on_frame() { 弹跳_步骤(弹跳设置{}); }
+void Data_掉落物主属性::on_frame() { 弹跳_步骤(*this, 弹跳设置{}); }
 
-SpriteRenderer* Data_掉落物主属性::精灵() const {
-  Object* pic = 图像.get();
-  if (!pic) return nullptr;
-  if (图像.slot() != 精灵槽_ || 图像.generation() != 精灵代_ || pic->subtree_version() != 精灵版本_) {
-    精灵_ = pic->get_in_children<SpriteRenderer>();
-    精灵槽_ = 图像.slot();
-    精灵代_ = 图像.generation();
-    精灵版本_ = pic->subtree_version();
-  }
+SpriteRenderer* Data_掉落物主属性::精灵找回(Object& pic) const {
+  精灵_ = pic.get_in_children<SpriteRenderer>();
+  精灵槽_ = 图像.slot();
+  精灵代_ = 图像.generation();
+  精灵版本_ = pic.subtree_version();
   return 精灵_;
 }
 

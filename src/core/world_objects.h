@@ -76,8 +76,10 @@ class Wj_边界 : public Component {
 // A piece a unit throws off: the whole piece drifts along x while its picture rises,
 // falls, spins, bounces twice on the unit's ground line and fades out; one that lands
 // in water sinks with a splash.
-class Data_掉落物主属性 : public 弹跳物体 {
+class Data_掉落物主属性 final : public 弹跳物体 {
   LB_COMPONENT(Data_掉落物主属性)
+  friend class 弹跳物体;  // its step calls the hooks below directly
+
  public:
   Data_掉落物主属性() { 生命周期 = 3; }
   static void reflect(TypeBuilder& b);
@@ -88,7 +90,14 @@ class Data_掉落物主属性 : public 弹跳物体 {
   void 弹跳_排序(int 顺序) override;
   void 弹跳_透明度(float a) override;
   bool 弹跳_落地(Vec3 位置) override;
-  SpriteRenderer* 精灵() const;
+  // Read every frame: the kept renderer is checked here, found again out of line.
+  SpriteRenderer* 精灵() const {
+    Object* pic = 图像.get();
+    if (!pic) return nullptr;
+    if (图像.slot() == 精灵槽_ && 图像.generation() == 精灵代_ && pic->subtree_version() == 精灵版本_) return 精灵_;
+    return 精灵找回(*pic);
+  }
+  SpriteRenderer* 精灵找回(Object& pic) const;
   // The picture's renderer, found again only when the picture's subtree changes.
   mutable SpriteRenderer* 精灵_ = nullptr;
   mutable uint32_t 精灵槽_ = 0, 精灵代_ = 0;  // the handle of the picture it was found under

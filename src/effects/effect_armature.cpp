@@ -23,9 +23,17 @@ void 帧事件组件::订阅事件() {
 
 void 帧事件组件::排序(int 偏移) {
   Armature* arm = 骨架();
-  SortingGroup* g = arm ? arm->object().get<SortingGroup>() : nullptr;
-  if (!g) g = object().get_in_children<SortingGroup>();
-  if (g) g->sorting_order = static_cast<int>(-100.0f * transform().position().y) + 偏移;
+  const uint64_t 骨架物 = arm ? arm->object().serial() : 0, 骨架版本 = arm ? arm->object().subtree_version() : 0;
+  if (arm != 组骨架_ || 骨架物 != 组骨架物_ || 骨架版本 != 组骨架版本_ || object().subtree_version() != 组本版本_) {
+    SortingGroup* g = arm ? arm->object().get<SortingGroup>() : nullptr;
+    if (!g) g = object().get_in_children<SortingGroup>();
+    组_ = g;
+    组骨架_ = arm;
+    组骨架物_ = 骨架物;
+    组骨架版本_ = 骨架版本;
+    组本版本_ = object().subtree_version();
+  }
+  if (组_) 组_->sorting_order = static_cast<int>(-100.0f * transform().position().y) + 偏移;
 }
 
 void 帧事件组件::销毁() {
@@ -50,7 +58,11 @@ void 骨架特效::reflect(TypeBuilder& b) {
 
 Armature* 骨架特效::骨架() const {
   if (auto* a = Data_Arm.get()) return a;
-  return object().get_in_children<Armature>();
+  if (object().subtree_version() != 树版本_) {
+    树骨架_ = object().get_in_children<Armature>();
+    树版本_ = object().subtree_version();
+  }
+  return 树骨架_;
 }
 
 void 骨架特效::启动动画() {

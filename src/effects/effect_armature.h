@@ -11,6 +11,7 @@
 namespace lb {
 
 class Armature;
+class SortingGroup;
 
 class 帧事件组件 : public Component {
  public:
@@ -34,6 +35,12 @@ class 帧事件组件 : public Component {
 
  private:
   bool 已订阅_ = false;
+  // The sorting group 排序 found, kept until the armature or either tree it was looked
+  // for in changes (an object's subtree version moves whenever a component or a child
+  // joins or leaves it; its serial tells a new object at the same address).
+  SortingGroup* 组_ = nullptr;
+  const Armature* 组骨架_ = nullptr;
+  uint64_t 组骨架物_ = 0, 组骨架版本_ = 0, 组本版本_ = ~uint64_t{0};
 };
 
 class 骨架特效 : public 帧事件组件 {
@@ -44,6 +51,11 @@ class 骨架特效 : public 帧事件组件 {
   static void reflect(TypeBuilder& b);
   Armature* 骨架() const override;
   std::vector<所需片段> 所需动画() const override { return {{动画, {}}}; }
+
+ private:
+  // Without Data_Arm, the armature found in the tree, kept until the tree changes.
+  mutable Armature* 树骨架_ = nullptr;
+  mutable uint64_t 树版本_ = ~uint64_t{0};
 
  protected:
   // Plays 动画 with the clip's own play count and listens to its frame events.

@@ -49,11 +49,11 @@ void TX_状态特效::on_frame() { 行动_跟随(); }
 
 void TX_状态特效::行动_跟随() {
   if (object().destroy_pending()) return;
-  排序(设置().层偏移);
-  const float* t = 计时();
+  const 状态特效设置& s = 设置();
+  排序(s.层偏移);
   Data_单位主属性* d = Data_主属性.get();
   // A unit destroyed this frame still reads as there; it is gone by the next one.
-  if (!t || !(*t > 0)) {
+  if (!d || !(d->*s.计时 > 0)) {
     销毁();
     return;
   }
@@ -76,9 +76,10 @@ Object* 状态特效_创建(World& w, const TemplateRef& 模板, Data_单位主�
 Object* 状态特效_附加(World& w, const TemplateRef& 模板, Data_单位主属性& 单位, std::string_view 状态, float 时间,
                      float 高度) {
   Object* fx = nullptr;
-  const float* 计时 = 单位.状态字段(状态);
+  const 状态号 号 = 状态号::按名(状态);
+  const float* 计时 = 单位.状态字段(号);
   if (计时 && *计时 <= 0) fx = 状态特效_创建(w, 模板, 单位, 高度);
-  输出::输出_状态(&单位.object(), 状态, 时间);
+  输出::输出_状态(&单位.object(), 号, 时间);
   return fx;
 }
 

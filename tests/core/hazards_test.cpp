@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "core/battle_link.h"
@@ -606,6 +607,63 @@ TEST(Debris, PicturesMoveAsTheirChainSaysUnderAnyRoot) {
       }
     }
     EXPECT_GE(落地次数, 3);
+  }
+}
+
+// A drop keeps its picture's renderer from frame to frame. Whatever changes after it has
+// settled, its draw order and its fade reach the renderer it has at the time: pushed to
+// another row, given a new picture, or given a picture whose renderer comes later.
+TEST(Debris, ASettledDropsOrderAndFadeReachTheRendererItHasNow) {
+  struct 例 {
+    const char* 名;
+    // Changes the settled drop; returns the renderer that draws it from then on.
+    std::function<SpriteRenderer*(掉落场&, Data_掉落物主属性&)> 改;
+  };
+  const 例 表[] = {
+      {"pushed to another row",
+       [](掉落场&, Data_掉落物主属性& d) {
+         d.transform().set_position(d.transform().position() + Vec3(0, -2.5f, 0));
+         return d.图像->get_in_children<SpriteRenderer>();
+       }},
+      {"a new picture",
+       [](掉落场& f, Data_掉落物主属性& d) {
+         Object* pic = f.w.create("新图", &d.object());
+         auto* s = pic->add_component<SpriteRenderer>();
+         d.图像 = pic->ref();
+         return s;
+       }},
+      {"a picture whose renderer comes a frame later",
+       [](掉落场& f, Data_掉落物主属性& d) {
+         Object* pic = f.w.create("空图", &d.object());
+         d.图像 = pic->ref();
+         f.w.step();
+         return f.w.create("图", pic)->add_component<SpriteRenderer>();
+       }},
+  };
+  for (const 例& c : 表) {
+    SCOPED_TRACE(c.名);
+    掉落场 f;
+    auto* d = f.掉落("掉落物_头", {0, 底线(2)}, 1, 1);
+    SpriteRenderer* old = d->图像->get_in_children<SpriteRenderer>();
+    ObjectRef r = d->object().ref();
+    for (int i = 0; i < 200 && d->落地次数 < 3; ++i) f.w.step();
+    ASSERT_GE(d->落地次数, 3) << "settled";
+    ASSERT_GT(d->生命周期, 1) << "not fading yet";
+    SpriteRenderer* s = c.改(f, *d);
+    const int 旧序 = old->sorting_order;
+    bool 淡过 = false;
+    for (int i = 0; i < 200; ++i) {
+      f.w.step();
+      if (!r.alive()) break;
+      EXPECT_EQ(s->sorting_order, static_cast<int>(-100 * d->transform().position().y) + 100) << "frame " << i;
+      EXPECT_FLOAT_EQ(s->color.a, d->生命周期 > 1 ? 1.0f : d->生命周期) << "frame " << i;
+      淡过 = 淡过 || d->生命周期 <= 1;
+      if (s != old) {
+        EXPECT_EQ(old->sorting_order, 旧序) << "frame " << i << ": the old renderer is left as it was";
+      }
+    }
+    EXPECT_TRUE(淡过);
+    EXPECT_FALSE(r.alive());
   }
 }
 

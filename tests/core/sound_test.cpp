@@ -2,6 +2,7 @@
 // clip, at most eight copies of one clip together, and sound lists.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 #include "core/output.h"
@@ -73,6 +74,81 @@ TEST(SoundPlayer, NinthCopyOfOneClipIsRefusedOthersStillPlay) {
   EXPECT_EQ(f.w.audio().playing_count("音效_咬"), 0);
   输出::输出_音效(f.声("音效_咬"));
   EXPECT_EQ(f.w.audio().playing_count("音效_咬"), 1);
+}
+
+// A backend that counts what it is asked.
+struct 记数后端 : AudioBackend {
+  int 放 = 0, 停 = 0;
+  int play(const ClipInfo&, float, bool) override { return 放++; }
+  void stop(int) override { ++停; }
+  void pause(int, bool) override {}
+  void set_volume(int, float) override {}
+};
+
+// A refused copy never starts a voice, yet still makes its object, numbered in turn, so
+// whatever is made after it is numbered as it always was; it is gone at the frame's end.
+TEST(SoundPlayer, ARefusedCopyStartsNoVoiceButKeepsItsPlaceInCreationOrder) {
+  记数后端 b;  // outlives the world, whose sources stop as it ends
+  音场 f;
+  f.w.audio().set_backend(&b);
+  const uint64_t 前 = f.w.create("前")->serial();
+  for (int i = 0; i < 10; ++i) 输出::输出_音效(f.声("音效_咬"));
+  EXPECT_EQ(b.放, 8);
+  EXPECT_EQ(b.停, 0);
+  EXPECT_EQ(f.w.create("后")->serial(), 前 + 1 + 2 * 10) << "an object and a source for every call";
+  EXPECT_EQ(f.音效源().size(), 10u);
+  f.w.step();
+  EXPECT_EQ(f.音效源().size(), 8u);
+  EXPECT_EQ(b.停, 0);
+  f.w.run_frames(20);
+  EXPECT_EQ(b.停, 8) << "the eight that played stop at their clip's end";
+  f.w.audio().set_backend(nullptr);
+}
+
+// Toward the cap counts an active object of the tag, not on its way out, whose first source
+// sounds the clip; anything else sounding the clip leaves the room it had.
+TEST(SoundPlayer, OnlyAnActiveObjectOfTheTagWhoseFirstSourceSoundsTheClipCounts) {
+  struct 例 {
+    const char* 名;
+    bool 占位;
+    std::function<void(音场&, Object&, AudioSource&)> 改;  // on the eighth copy, made by hand
+  };
+  const 例 表[] = {
+      {"as made", true, [](音场&, Object&, AudioSource&) {}},
+      {"untagged", false, [](音场&, Object& o, AudioSource&) { o.set_tag("别的"); }},
+      {"inactive", false, [](音场&, Object& o, AudioSource&) { o.set_active(false); }},
+      {"paused", false, [](音场&, Object&, AudioSource& s) { s.pause(); }},
+      {"on its way out", false, [](音场& f, Object& o, AudioSource&) { f.w.destroy(&o); }},
+      {"another clip", false, [](音场& f, Object&, AudioSource& s) {
+         s.clip = f.声("音效_射");
+         s.play();
+       }},
+      {"its second source sounds it, the first is silent",
+       false,
+       [](音场& f, Object& o, AudioSource& s) {
+         s.stop();
+         auto* 后 = o.add_component<AudioSource>();
+         后->clip = f.声("音效_咬");
+         后->play();
+       }},
+  };
+  for (const 例& c : 表) {
+    SCOPED_TRACE(c.名);
+    记数后端 b;
+    音场 f;
+    f.w.audio().set_backend(&b);
+    for (int i = 0; i < 7; ++i) 输出::输出_音效(f.声("音效_咬"));
+    Object* o = f.w.create("手放");
+    o->set_tag("音效");
+    auto* src = o->add_component<AudioSource>();
+    src->clip = f.声("音效_咬");
+    src->play();
+    c.改(f, *o, *src);
+    const int 前 = b.放;
+    输出::输出_音效(f.声("音效_咬"));
+    EXPECT_EQ(b.放 - 前, c.占位 ? 0 : 1) << (c.占位 ? "refused: eight sound" : "room for one more");
+    f.w.audio().set_backend(nullptr);
+  }
 }
 
 // Every sounding object of the tag counts toward the cap, its source first among its

@@ -6,6 +6,7 @@
 #include "core/output.h"
 #include "effect_fixture.h"
 #include "effects/status_visual.h"
+#include "platform/armature.h"
 #include "platform/render.h"
 
 namespace lb::test {
@@ -94,6 +95,70 @@ TEST_F(状态特效测试, EachMemberFollowsItsOwnTimerAtItsOwnDrawOffset) {
     d->*m.计时 = 0;
     w->step();
     EXPECT_TRUE(特效().empty());
+  }
+}
+
+// The draw order goes to the group it was found on until the trees it was looked for in
+// change; then to the group the lookup gives now, wherever the unit walks.
+TEST_F(状态特效测试, TheDrawOrderReachesTheGroupTheTreesGiveNow) {
+  auto 新骨架 = [](World& w, TX_状态特效& v, bool 带组) {
+    Object* o = w.create("Arm2", &v.object());
+    auto* a = o->add_component<Armature>();
+    a->armature = v.Data_Arm->armature;
+    if (带组) o->add_component<SortingGroup>();
+    return a;
+  };
+  struct 例 {
+    const char* 名;
+    // Changes the visual's trees; returns the group that draws it from then on.
+    std::function<SortingGroup*(World&, TX_状态特效&)> 改;
+  };
+  const 例 表[] = {
+      {"its armature replaced by one with a group",
+       [&](World& w, TX_状态特效& v) {
+         Armature* a = 新骨架(w, v, true);
+         v.Data_Arm = Ref<Armature>(a);
+         return a->object().get<SortingGroup>();
+       }},
+      {"its armature gone, another in its tree",
+       [&](World& w, TX_状态特效& v) {
+         Armature* a = 新骨架(w, v, true);
+         w.destroy(&v.Data_Arm->object());
+         w.step();
+         return a->object().get<SortingGroup>();
+       }},
+      {"a group given later to an armature that had none",
+       [&](World& w, TX_状态特效& v) {
+         Armature* a = 新骨架(w, v, false);
+         v.Data_Arm = Ref<Armature>(a);
+         w.step();
+         return a->object().add_component<SortingGroup>();
+       }},
+      {"a group given to the visual when its armature has none",
+       [&](World& w, TX_状态特效& v) {
+         Armature* a = 新骨架(w, v, false);
+         w.destroy(&v.Data_Arm->object());
+         v.Data_Arm = Ref<Armature>(a);
+         w.step();
+         return v.object().add_component<SortingGroup>();
+       }},
+  };
+  for (const 例& c : 表) {
+    SCOPED_TRACE(c.名);
+    SetUp();
+    Data_单位主属性* d = 僵尸(0, 2);
+    状态特效_附加(*w, 模("T_TX_魔法柠檬Buff"), *d, "魔法柠檬BUFF", 5, 1);
+    w->run_frames(3);
+    ASSERT_EQ(特效().size(), 1u);
+    TX_状态特效* v = 特效()[0];
+    SortingGroup* g = c.改(*w, *v);
+    for (int i = 0; i < 3; ++i) {
+      // The order is the visual's place as the frame finds it; then it moves onto its unit.
+      const float y = v->transform().position().y;
+      d->transform().set_position({0, 底线(1 + i) - 0.3f, 0});
+      w->step();
+      EXPECT_EQ(g->sorting_order, static_cast<int>(-100.0f * y) + 1000) << "frame " << i;
+    }
   }
 }
 
