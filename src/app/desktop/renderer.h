@@ -33,6 +33,7 @@ class Dropdown;
 class Text;
 class Object;
 class Armature;
+class AnimPlayer;
 class Camera;
 class Component;
 struct PictureInfo;
@@ -54,6 +55,7 @@ struct ArtCounters {
   long files_read = 0;
   long rasterised = 0;  // counted when made a texture, wherever it was rasterised
   long stand_ins = 0;   // copies drawn from another size of their picture while theirs was made
+  long made_ahead = 0;  // sizes drawn from pixels the worker made before they were first drawn
 };
 ArtCounters art_counters();
 
@@ -225,6 +227,7 @@ class Renderer {
   struct ArmaturePictures {
     std::vector<int> order;
     std::vector<std::vector<PictureDraw*>> displays;
+    bool asked_ahead = false;  // its displays not shown queued for the worker (ask_ahead)
   };
   // A picture's file as read once: SVG text to rasterise at each size, or a bitmap.
   struct ArtFile {
@@ -256,7 +259,9 @@ class Renderer {
 
   const PictureInfo* picture_of(const World& w, const PictureRef& ref) const;
   SDL_Texture* shape_texture(const std::string& shape, int w, int h, bool rim);
-  const ArmaturePictures& armature_pictures(const World& w, const ArmatureDef& def);
+  ArmaturePictures& armature_pictures(const World& w, const ArmatureDef& def);
+  void ask_ahead(const World& w, ArmaturePictures& pics, const AnimPlayer& pl, Vec3 sc, float ppu);
+  Rasteriser& rasteriser();  // started at the first size it is given
   const ArtFile& art_file(const World& w, const PictureInfo& p);
   SDL_Texture* file_texture(const World& w, const PictureInfo& p, float w_px, float h_px);
   // A rasterised SVG made a kept texture (the surface freed); null when `s` is.
@@ -322,6 +327,19 @@ class Renderer {
     SDL_Surface* pixels;
   };
   std::vector<AtlasWaiting> atlas_waiting_;
+  // Sizes the worker made ahead (see ask_ahead), as pixels, the oldest first, until drawn.
+  struct Ready {
+    TexKey key;
+    SDL_Surface* pixels;
+    size_t bytes;
+  };
+  static constexpr size_t kReadyMax = 512, kReadyBytes = 16u << 20;
+  std::vector<Ready> ready_;
+  size_t ready_bytes_ = 0;
+  void keep_ready(const TexKey& key, SDL_Surface* s);
+  bool is_ready(const TexKey& key) const;
+  // The pixels made ahead for `key`, handed over (null: none).
+  SDL_Surface* take_ready(const TexKey& key);
   bool drawing_ = false;                  // inside draw(), past its start
   TextureCache art_{64u << 20};           // rasterised SVGs by picture and size
   RasterCache* raster_cache_ = nullptr;   // rasterised SVGs kept between runs
