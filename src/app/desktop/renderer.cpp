@@ -404,6 +404,9 @@ Renderer::Renderer(SDL_Renderer* sdl, std::string font_path) : sdl_(sdl), text_(
   art_.pages = &pages_;
   art_.frame = shapes_.frame = &frame_;
   ready_.reserve(kReadyMax);
+  // Buckets for every kind and picture a battle draws, so none is rehashed in one under way.
+  armature_pictures_.reserve(512);
+  picture_draws_.reserve(4096);
   shapes_.outlined = art_.outlined = software_;
 }
 
@@ -582,7 +585,9 @@ SDL_Texture* Renderer::shape_texture(const std::string& shape, int w, int h, boo
 }
 
 const Renderer::ArtFile& Renderer::art_file(const World& w, const PictureInfo& p) {
-  auto [it, fresh] = files_.try_emplace(p.name);
+  auto found = files_.find(std::string_view(p.name));
+  const bool fresh = found == files_.end();
+  auto it = fresh ? files_.try_emplace(PooledName(p.name)).first : found;
   ArtFile& f = it->second;
   if (!fresh) return f;
   // A picture first drawn in a running battle is read then: its path is put together in a
@@ -608,10 +613,11 @@ const Renderer::ArtFile& Renderer::art_file(const World& w, const PictureInfo& p
   f.svg = path.size() > name_at + 4 && path.compare(path.size() - 4, 4, ".svg") == 0;
   if (f.svg) {
     Sint64 n = SDL_RWsize(rw);
-    f.bytes.resize(n > 0 ? size_t(n) : 0);
-    f.ok = n > 0 && SDL_RWread(rw, f.bytes.data(), 1, f.bytes.size()) == f.bytes.size();
+    char* to = n > 0 ? bytes_.take(size_t(n)) : nullptr;
+    f.ok = n > 0 && SDL_RWread(rw, to, 1, size_t(n)) == size_t(n);
+    if (f.ok) f.bytes = std::string_view(to, size_t(n));
     // Text that is no drawing at all never reaches the rasteriser.
-    f.ok = f.ok && f.bytes.find("<svg") != std::string::npos;
+    f.ok = f.ok && f.bytes.find("<svg") != std::string_view::npos;
     SDL_RWclose(rw);
   } else {
     f.bitmap = IMG_LoadTexture_RW(sdl_, rw, 1);
@@ -623,6 +629,17 @@ const Renderer::ArtFile& Renderer::art_file(const World& w, const PictureInfo& p
   }
   if (!f.ok) std::fprintf(stderr, "render: cannot load %s (%s); drawing a placeholder\n", path.c_str(), IMG_GetError());
   return f;
+}
+
+char* Renderer::Chunks::take(size_t n) {
+  if (chunks_.empty() || size_ - used_ < n) {
+    size_ = std::max(kChunk, n);
+    chunks_.push_back(std::make_unique<char[]>(size_));
+    used_ = 0;
+  }
+  char* at = chunks_.back().get() + used_;
+  used_ += n;
+  return at;
 }
 
 SDL_Texture* Renderer::file_texture(const World& w, const PictureInfo& p, float w_px, float h_px) {
@@ -1344,9 +1361,14 @@ Renderer::ArmaturePictures& Renderer::armature_pictures(const World& w, const Ar
   auto [it, fresh] = armature_pictures_.try_emplace(&def);
   ArmaturePictures& a = it->second;
   if (!fresh) return a;
-  for (int i = 0; i < int(def.slots.size()); ++i) a.order.push_back(i);
-  std::stable_sort(a.order.begin(), a.order.end(),
-                   [&](int x, int y) { return def.slots[size_t(x)].order < def.slots[size_t(y)].order; });
+  // By their order, ties in slot order (an insertion sort: a kind has tens of slots, and it
+  // needs no buffer from the heap as a stable sort's merge does).
+  a.order.reserve(def.slots.size());
+  for (int i = 0; i < int(def.slots.size()); ++i) {
+    a.order.push_back(i);
+    for (size_t k = a.order.size() - 1; k > 0 && def.slots[size_t(a.order[k - 1])].order > def.slots[size_t(i)].order; --k)
+      std::swap(a.order[k - 1], a.order[k]);
+  }
   a.displays.reserve(def.slots.size());
   for (const SlotDef& s : def.slots) {
     a.displays.emplace_back();

@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -224,17 +225,38 @@ class Renderer {
     int art_qw = 0, art_qh = 0;
   };
   // An armature's slots in drawing order, and the picture of each display, found once.
+  // A kind's lists, the picture entries and the files' entries come from the block lists, and
+  // the files' bytes from kept chunks: a kind first seen in a battle under way (a shot first
+  // fired) seldom meets the heap.
+  template <class T>
+  using Pooled = std::vector<T, PoolAllocator<T>>;
   struct ArmaturePictures {
-    std::vector<int> order;
-    std::vector<std::vector<PictureDraw*>> displays;
+    Pooled<int> order;
+    Pooled<Pooled<PictureDraw*>> displays;
     bool asked_ahead = false;  // its displays not shown queued for the worker (ask_ahead)
   };
   // A picture's file as read once: SVG text to rasterise at each size, or a bitmap.
   struct ArtFile {
     bool ok = false;
     bool svg = false;
-    std::string bytes;
+    std::string_view bytes;  // in bytes_ (an SVG's)
     SDL_Texture* bitmap = nullptr;
+  };
+  // Chunks that files' bytes are read into, kept for the renderer's life.
+  class Chunks {
+   public:
+    Chunks() { chunks_.reserve(64); }
+    char* take(size_t n);
+
+   private:
+    static constexpr size_t kChunk = 1u << 20;
+    std::vector<std::unique_ptr<char[]>> chunks_;
+    size_t used_ = 0, size_ = 0;  // in the last chunk
+  };
+  using PooledName = std::basic_string<char, std::char_traits<char>, PoolAllocator<char>>;
+  struct NameLess {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const { return a < b; }
   };
   struct PictureTexture {
     SDL_Texture* texture = nullptr;
@@ -346,10 +368,15 @@ class Renderer {
   std::unique_ptr<Rasteriser> rasteriser_;  // started with the first size it is given
   bool exact_ = true;
   uint64_t frame_ = 0;                    // frames drawn
-  std::map<std::string, ArtFile> files_;  // by picture name
+  std::map<PooledName, ArtFile, NameLess, PoolAllocator<std::pair<const PooledName, ArtFile>>> files_;  // by picture name
+  Chunks bytes_;
   std::string path_scratch_;              // art_file's
-  std::unordered_map<const ArmatureDef*, ArmaturePictures> armature_pictures_;
-  std::unordered_map<const PictureInfo*, PictureDraw> picture_draws_;  // nodes stay put
+  std::unordered_map<const ArmatureDef*, ArmaturePictures, std::hash<const ArmatureDef*>, std::equal_to<const ArmatureDef*>,
+                     PoolAllocator<std::pair<const ArmatureDef* const, ArmaturePictures>>>
+      armature_pictures_;
+  std::unordered_map<const PictureInfo*, PictureDraw, std::hash<const PictureInfo*>, std::equal_to<const PictureInfo*>,
+                     PoolAllocator<std::pair<const PictureInfo* const, PictureDraw>>>
+      picture_draws_;  // nodes stay put
   std::vector<SlotPose> poses_;           // scratch for armatures
   std::vector<SlotPose> fading_poses_;    // the clip fading out, for armatures
   std::vector<Widget*> widgets_;          // draw_ui's scratch
