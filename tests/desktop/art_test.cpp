@@ -50,8 +50,9 @@ struct Small {
   std::shared_ptr<Content> content = Content::empty();
   std::unique_ptr<World> w;
   // 320 x 180 with a camera of size 5: 18 px a unit, the origin at (160, 90).
-  explicit Small(const Json& pictures) {
+  explicit Small(const Json& pictures, const Json& armature = Json()) {
     content->add_pictures_json("pictures.json", pictures);
+    if (!armature.is_null()) content->add_armature_json("arm.json", armature);
     content->finish();
     WorldOptions o;
     o.content = content;
@@ -106,28 +107,35 @@ TEST(Art, SvgPicturesAreRasterisedAtTheSizeTheyLandAndKeptPerSize) {
   SDL_DestroyRenderer(r);
 }
 
+// An armature kind of one slot showing 甲 (red) or 乙 (blue), 2 x 2 units: 36 px a side at scale 1.
+struct Swapping {
+  TempDir files;
+  Small small{pictures(files), Json::parse(R"({"name": "骨骼_换", "slots": [{"name": "身", "displays": ["甲", "乙"]}],
+      "clips": [{"name": "idle", "duration": 1, "play_count": 0}]})")};
+  std::unique_ptr<World>& w = small.w;
+  static Json pictures(const TempDir& t) {
+    auto solid = [&](const char* name, const char* fill) {
+      return t.write(name, std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20" viewBox="0 0 20 20">)") +
+                               R"(<rect width="20" height="20" fill=")" + fill + R"("/></svg>)");
+    };
+    return Json{{"甲", {{"size", {2, 2}}, {"file", solid("red.svg", "#FF0000")}}},
+                {"乙", {{"size", {2, 2}}, {"file", solid("blue.svg", "#0000FF")}}}};
+  }
+  Armature* unit(Vec3 at, int display = 0) {
+    Object* o = w->create("单位");
+    o->transform().set_position(at);
+    auto* a = o->add_component<Armature>();
+    a->armature = ArmatureRef{"骨骼_换", small.content->find_armature("骨骼_换")};
+    EXPECT_TRUE(a->play("idle"));
+    if (display) a->set_display_index("身", display);
+    return a;
+  }
+};
+
 TEST(Art, AnArmaturesFirstSightReadsEveryDisplaysFileAndASwapDrawsTheOneReadEarly) {
-  TempDir t;
-  auto solid = [&](const char* name, const char* fill) {
-    return t.write(name, std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20">)") +
-                             R"(<rect width="20" height="20" fill=")" + fill + R"("/></svg>)");
-  };
-  const std::string red = solid("red.svg", "#FF0000"), blue = solid("blue.svg", "#0000FF");
-  std::shared_ptr<Content> content = Content::empty();
-  content->add_pictures_json("pictures.json", Json{{"甲", {{"size", {2, 2}}, {"file", red}}},
-                                                   {"乙", {{"size", {2, 2}}, {"file", blue}}}});
-  content->add_armature_json("arm.json", Json::parse(R"({"name": "骨骼_换", "slots": [{"name": "身", "displays": ["甲", "乙"]}],
-      "clips": [{"name": "idle", "duration": 1, "play_count": 0}]})"));
-  content->finish();
-  WorldOptions o;
-  o.content = content;
-  o.screen_w = 320;
-  o.screen_h = 180;
-  World w(o);
-  w.create("Main Camera")->add_component<Camera>();
-  auto* a = w.create("单位")->add_component<Armature>();
-  a->armature = ArmatureRef{"骨骼_换", content->find_armature("骨骼_换")};
-  ASSERT_TRUE(a->play("idle"));
+  Swapping s;
+  World& w = *s.w;
+  Armature* a = s.unit({0, 0});
   SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, 320, 180, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* r = SDL_CreateSoftwareRenderer(surf);
   ASSERT_NE(r, nullptr);
@@ -238,39 +246,6 @@ TEST(Art, ANewSizeIsDrawnFromAKeptOneUntilItsOwnIsRasterisedUnlessDrawingExactly
     EXPECT_EQ(art_counters().stand_ins, before.stand_ins + 1);
   }
 }
-
-// An armature kind of one slot showing 甲 (red) or 乙 (blue), 2 x 2 units: 36 px a side at scale 1.
-struct Swapping {
-  TempDir tmp;
-  std::shared_ptr<Content> content = Content::empty();
-  std::unique_ptr<World> w;
-  Swapping() {
-    auto solid = [&](const char* name, const char* fill) {
-      return tmp.write(name, std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20" viewBox="0 0 20 20">)") +
-                                 R"(<rect width="20" height="20" fill=")" + fill + R"("/></svg>)");
-    };
-    content->add_pictures_json("pictures.json", Json{{"甲", {{"size", {2, 2}}, {"file", solid("red.svg", "#FF0000")}}},
-                                                     {"乙", {{"size", {2, 2}}, {"file", solid("blue.svg", "#0000FF")}}}});
-    content->add_armature_json("arm.json", Json::parse(R"({"name": "骨骼_换", "slots": [{"name": "身", "displays": ["甲", "乙"]}],
-        "clips": [{"name": "idle", "duration": 1, "play_count": 0}]})"));
-    content->finish();
-    WorldOptions o;
-    o.content = content;
-    o.screen_w = 320;
-    o.screen_h = 180;
-    w = std::make_unique<World>(o);
-    w->create("Main Camera")->add_component<Camera>();
-  }
-  Armature* unit(Vec3 at, int display = 0) {
-    Object* o = w->create("单位");
-    o->transform().set_position(at);
-    auto* a = o->add_component<Armature>();
-    a->armature = ArmatureRef{"骨骼_换", content->find_armature("骨骼_换")};
-    EXPECT_TRUE(a->play("idle"));
-    if (display) a->set_display_index("身", display);
-    return a;
-  }
-};
 
 // At a kind's first sight the display it does not show is rasterised by the worker at the
 // slot's size: a later swap draws those pixels, at their own size, with no stand-in; a swap
