@@ -634,7 +634,8 @@ const Renderer::ArtFile& Renderer::art_file(const World& w, const PictureInfo& p
 char* Renderer::Chunks::take(size_t n) {
   if (chunks_.empty() || size_ - used_ < n) {
     size_ = std::max(kChunk, n);
-    chunks_.push_back(std::make_unique<char[]>(size_));
+    // Not cleared: the pages a chunk's files never reach stay out of memory.
+    chunks_.push_back(std::unique_ptr<char[]>(new char[size_]));
     used_ = 0;
   }
   char* at = chunks_.back().get() + used_;
