@@ -219,8 +219,8 @@ ArtCounters art_counters() { return g_art; }
 // on the drawing thread, which alone touches the SDL renderer. A size is taken once it is
 // drawn in a second frame: one that a part only passes through (an effect growing, a ray
 // stretching) is drawn from a kept size for its frame and never rasterised. Sizes asked
-// ahead (an armature kind's displays not shown at its first sight) are taken when no drawn
-// size waits. The queues are short and keep their room, so queueing allocates nothing.
+// ahead (an armature kind's displays not shown at its first sight) are taken from the next
+// frame on, when no drawn size waits. The queues are short and keep their room, so queueing allocates nothing.
 class Renderer::Rasteriser {
  public:
   struct Job {
@@ -244,6 +244,7 @@ class Renderer::Rasteriser {
   Rasteriser(RasterCache* cache, bool argb) : cache_(cache), argb_(argb) {
     todo_.reserve(kMaxQueued);
     ahead_.reserve(kMaxAhead);
+    held_.reserve(kMaxAhead);
     done_.reserve(kMaxQueued + kMaxAhead);
     taken_.reserve(kMaxQueued + kMaxAhead);
   }
@@ -291,13 +292,23 @@ class Renderer::Rasteriser {
     if (queued_elsewhere(p, w, h)) return true;
     for (const Job& j : todo_)
       if (j.picture == p && j.w == w && j.h == h) return true;
-    for (const Job& j : ahead_)
-      if (j.picture == p && j.w == w && j.h == h) return true;
-    if (ahead_.size() + 1 > kMaxAhead || done_.size() + 1 > kMaxQueued + kMaxAhead) return false;
-    ahead_.push_back({p, svg, w, h, 0, 0, true});
+    for (const auto* v : {&ahead_, &held_})
+      for (const Job& j : *v)
+        if (j.picture == p && j.w == w && j.h == h) return true;
+    if (ahead_.size() + held_.size() + 1 > kMaxAhead || done_.size() + 1 > kMaxQueued + kMaxAhead) return false;
+    held_.push_back({p, svg, w, h, 0, 0, true});
+    return true;
+  }
+
+  // The sizes asked ahead since the last call handed to the worker: held until the frame that
+  // asked them is drawn, so the worker does not take the drawing thread's core from it then.
+  void release_held() {
+    std::lock_guard<std::mutex> lock(m_);
+    if (held_.empty()) return;
+    ahead_.insert(ahead_.end(), held_.begin(), held_.end());
+    held_.clear();
     start();
     wake_.notify_one();
-    return true;
   }
 
   // Drops the sizes not yet started for which `keep` says no.
@@ -305,7 +316,8 @@ class Renderer::Rasteriser {
   void prune(Keep keep) {
     std::lock_guard<std::mutex> lock(m_);
     todo_.erase(std::remove_if(todo_.begin(), todo_.end(), [&](const Job& j) { return !keep(j); }), todo_.end());
-    ahead_.erase(std::remove_if(ahead_.begin(), ahead_.end(), [&](const Job& j) { return !keep(j); }), ahead_.end());
+    for (auto* v : {&ahead_, &held_})
+      v->erase(std::remove_if(v->begin(), v->end(), [&](const Job& j) { return !keep(j); }), v->end());
   }
 
   // What is finished, for the drawing thread alone until its next call.
@@ -319,6 +331,7 @@ class Renderer::Rasteriser {
 
   // Rasterises every queued size, ready or not, and waits for the last.
   void wait_idle() {
+    release_held();
     std::unique_lock<std::mutex> lock(m_);
     all_ = true;
     wake_.notify_one();
@@ -328,7 +341,7 @@ class Renderer::Rasteriser {
 
   size_t waiting() const {
     std::lock_guard<std::mutex> lock(m_);
-    return todo_.size() + ahead_.size() + (busy_ ? 1 : 0) + done_.size();
+    return todo_.size() + ahead_.size() + held_.size() + (busy_ ? 1 : 0) + done_.size();
   }
 
  private:
@@ -384,7 +397,7 @@ class Renderer::Rasteriser {
   const bool argb_;
   mutable std::mutex m_;
   std::condition_variable wake_, idle_;
-  std::vector<Job> todo_, ahead_;
+  std::vector<Job> todo_, ahead_, held_;
   std::vector<Done> done_, taken_;
   size_t drawn_done_ = 0;  // the finished sizes in done_ that were drawn (not asked ahead)
   Job busy_job_{};
@@ -862,6 +875,7 @@ void Renderer::take_rasterised() {
     if (j.ahead) return art_.index.count(TexKey{j.picture, j.w, j.h, 0}) == 0;
     return j.wanted >= frame_ && art_.keeps(j.picture);
   });
+  rasteriser_->release_held();
   std::vector<Rasteriser::Done>& finished = rasteriser_->take();
   if (finished.empty()) return;
   flush_batch();  // a texture put may free one that is queued
