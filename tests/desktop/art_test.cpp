@@ -50,8 +50,9 @@ struct Small {
   std::shared_ptr<Content> content = Content::empty();
   std::unique_ptr<World> w;
   // 320 x 180 with a camera of size 5: 18 px a unit, the origin at (160, 90).
-  explicit Small(const Json& pictures) {
+  explicit Small(const Json& pictures, const Json& armature = Json()) {
     content->add_pictures_json("pictures.json", pictures);
+    if (!armature.is_null()) content->add_armature_json("arm.json", armature);
     content->finish();
     WorldOptions o;
     o.content = content;
@@ -106,28 +107,35 @@ TEST(Art, SvgPicturesAreRasterisedAtTheSizeTheyLandAndKeptPerSize) {
   SDL_DestroyRenderer(r);
 }
 
+// An armature kind of one slot showing 甲 (red) or 乙 (blue), 2 x 2 units: 36 px a side at scale 1.
+struct Swapping {
+  TempDir files;
+  Small small{pictures(files), Json::parse(R"({"name": "骨骼_换", "slots": [{"name": "身", "displays": ["甲", "乙"]}],
+      "clips": [{"name": "idle", "duration": 1, "play_count": 0}]})")};
+  std::unique_ptr<World>& w = small.w;
+  static Json pictures(const TempDir& t) {
+    auto solid = [&](const char* name, const char* fill) {
+      return t.write(name, std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20" viewBox="0 0 20 20">)") +
+                               R"(<rect width="20" height="20" fill=")" + fill + R"("/></svg>)");
+    };
+    return Json{{"甲", {{"size", {2, 2}}, {"file", solid("red.svg", "#FF0000")}}},
+                {"乙", {{"size", {2, 2}}, {"file", solid("blue.svg", "#0000FF")}}}};
+  }
+  Armature* unit(Vec3 at, int display = 0) {
+    Object* o = w->create("单位");
+    o->transform().set_position(at);
+    auto* a = o->add_component<Armature>();
+    a->armature = ArmatureRef{"骨骼_换", small.content->find_armature("骨骼_换")};
+    EXPECT_TRUE(a->play("idle"));
+    if (display) a->set_display_index("身", display);
+    return a;
+  }
+};
+
 TEST(Art, AnArmaturesFirstSightReadsEveryDisplaysFileAndASwapDrawsTheOneReadEarly) {
-  TempDir t;
-  auto solid = [&](const char* name, const char* fill) {
-    return t.write(name, std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20">)") +
-                             R"(<rect width="20" height="20" fill=")" + fill + R"("/></svg>)");
-  };
-  const std::string red = solid("red.svg", "#FF0000"), blue = solid("blue.svg", "#0000FF");
-  std::shared_ptr<Content> content = Content::empty();
-  content->add_pictures_json("pictures.json", Json{{"甲", {{"size", {2, 2}}, {"file", red}}},
-                                                   {"乙", {{"size", {2, 2}}, {"file", blue}}}});
-  content->add_armature_json("arm.json", Json::parse(R"({"name": "骨骼_换", "slots": [{"name": "身", "displays": ["甲", "乙"]}],
-      "clips": [{"name": "idle", "duration": 1, "play_count": 0}]})"));
-  content->finish();
-  WorldOptions o;
-  o.content = content;
-  o.screen_w = 320;
-  o.screen_h = 180;
-  World w(o);
-  w.create("Main Camera")->add_component<Camera>();
-  auto* a = w.create("单位")->add_component<Armature>();
-  a->armature = ArmatureRef{"骨骼_换", content->find_armature("骨骼_换")};
-  ASSERT_TRUE(a->play("idle"));
+  Swapping s;
+  World& w = *s.w;
+  Armature* a = s.unit({0, 0});
   SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, 320, 180, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* r = SDL_CreateSoftwareRenderer(surf);
   ASSERT_NE(r, nullptr);
@@ -237,6 +245,59 @@ TEST(Art, ANewSizeIsDrawnFromAKeptOneUntilItsOwnIsRasterisedUnlessDrawingExactly
     EXPECT_LE(tg.mixed(90, 124, 196), 2) << "its own size once made: a sharp edge";
     EXPECT_EQ(art_counters().stand_ins, before.stand_ins + 1);
   }
+}
+
+// At a kind's first sight the display it does not show is rasterised by the worker at the
+// slot's size: a later swap draws those pixels, at their own size, with no stand-in; a swap
+// at another size, or to a display drawn before its pixels came, is drawn as without them.
+TEST(Art, AKindsHiddenDisplaysAreMadeAheadAndDrawnOnlyAtTheirOwnSize) {
+  struct Case {
+    const char* name;
+    float scale_at_swap;  // the unit's scale when it swaps to 乙
+    bool shown_at_once;   // a second unit shows 乙 from the first frame
+    long made_ahead;      // sizes drawn from the worker's pixels
+    long made;            // textures made in all
+    int blue;             // blue pixels after the swap
+  };
+  const Case cases[] = {
+      {"swapped at the size it was seen at", 1, false, 1, 2, 36 * 36},
+      {"swapped at another size", 2, false, 0, 2, 72 * 72},
+      {"drawn before its pixels came", 1, true, 0, 2, 2 * 36 * 36},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Swapping s;
+    Armature* a = s.unit({0, 0});
+    if (c.shown_at_once) s.unit({5, 0}, 1);
+    Target tg;
+    Renderer r(tg.sdl);
+    r.set_exact(false);
+    const ArtCounters before = art_counters();
+    tg.draw(r, *s.w);
+    r.finish_pictures();  // the hidden display's pixels are in
+    EXPECT_EQ(r.pictures_waiting(), 0u);
+    a->set_display_index("身", 1);
+    a->transform().set_local_scale({c.scale_at_swap, c.scale_at_swap, 1});
+    tg.draw(r, *s.w);
+    const ArtCounters after = art_counters();
+    EXPECT_EQ(after.made_ahead - before.made_ahead, c.made_ahead);
+    EXPECT_EQ(after.rasterised - before.rasterised, c.made);
+    EXPECT_EQ(after.stand_ins, before.stand_ins) << "乙 had no size kept: drawn at its own";
+    EXPECT_EQ(r.art_textures(), size_t(c.made));
+    Frame px(SDL_DuplicateSurface(tg.surf));
+    EXPECT_NEAR(px.matching(0, 0, 320, 180, {0, 0, 255}, 8), c.blue, c.blue / 10);
+    EXPECT_EQ(px.matching(0, 0, 320, 180, {255, 0, 0}, 8), 0) << "nothing of 甲 left";
+  }
+}
+
+TEST(Art, DrawingExactlyAsksNothingAhead) {
+  Swapping s;
+  s.unit({0, 0});
+  Target tg;
+  Renderer r(tg.sdl);
+  r.set_exact(true);
+  tg.draw(r, *s.w);
+  EXPECT_EQ(r.pictures_waiting(), 0u);
 }
 
 TEST(Art, ASizeDrawnInOneFrameOnlyIsNeverRasterised) {

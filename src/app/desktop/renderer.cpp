@@ -218,8 +218,9 @@ ArtCounters art_counters() { return g_art; }
 // Rasterises queued SVG sizes on a thread of its own, to pixels only: the textures are made
 // on the drawing thread, which alone touches the SDL renderer. A size is taken once it is
 // drawn in a second frame: one that a part only passes through (an effect growing, a ray
-// stretching) is drawn from a kept size for its frame and never rasterised. The queue is
-// short and its lists keep their room, so queueing allocates nothing.
+// stretching) is drawn from a kept size for its frame and never rasterised. Sizes asked
+// ahead (an armature kind's displays not shown at its first sight) are taken from the next
+// frame on, when no drawn size waits. The queues are short and keep their room, so queueing allocates nothing.
 class Renderer::Rasteriser {
  public:
   struct Job {
@@ -227,19 +228,25 @@ class Renderer::Rasteriser {
     std::string_view svg;  // the picture's file, kept by the renderer until this is gone
     int w, h;
     uint64_t first, wanted;  // the first and the last frame that drew this size
-    bool ready() const { return wanted > first; }
+    bool ahead;              // asked before it was drawn: ready at once, kept when done
+    bool ready() const { return ahead || wanted > first; }
   };
   struct Done {
     const PictureInfo* picture;
     int w, h;
     SDL_Surface* pixels;  // null when the rasteriser failed
+    bool ahead;
   };
-  static constexpr size_t kMaxQueued = 64;
+  static constexpr size_t kMaxQueued = 64, kMaxAhead = 512;
 
-  explicit Rasteriser(RasterCache* cache) : cache_(cache) {
+  // `argb`: the pixels handed over in ARGB8888 (the atlas pages' format), converted here
+  // rather than on the drawing thread.
+  Rasteriser(RasterCache* cache, bool argb) : cache_(cache), argb_(argb) {
     todo_.reserve(kMaxQueued);
-    done_.reserve(kMaxQueued);
-    taken_.reserve(kMaxQueued);
+    ahead_.reserve(kMaxAhead);
+    held_.reserve(kMaxAhead);
+    done_.reserve(kMaxQueued + kMaxAhead);
+    taken_.reserve(kMaxQueued + kMaxAhead);
   }
   ~Rasteriser() {
     {
@@ -254,12 +261,11 @@ class Renderer::Rasteriser {
   }
 
   // Queues a size (once: asked again, it is only marked wanted in `frame`); false when the
-  // queue is full, and the copy waits for a later frame to queue it.
+  // queue is full, and the copy waits for a later frame to queue it. A size asked ahead is
+  // taken out of that queue and waits no longer behind the others asked ahead.
   bool want(const PictureInfo* p, std::string_view svg, int w, int h, uint64_t frame) {
     std::lock_guard<std::mutex> lock(m_);
-    if (busy_ && busy_job_.picture == p && busy_job_.w == w && busy_job_.h == h) return true;
-    for (const Done& d : done_)
-      if (d.picture == p && d.w == w && d.h == h) return true;
+    if (queued_elsewhere(p, w, h)) return true;
     for (Job& j : todo_)
       if (j.picture == p && j.w == w && j.h == h) {
         const bool was_ready = j.ready();
@@ -267,10 +273,42 @@ class Renderer::Rasteriser {
         if (!was_ready && j.ready()) wake_.notify_one();
         return true;
       }
-    if (todo_.size() + done_.size() + 1 > kMaxQueued) return false;
-    todo_.push_back({p, svg, w, h, frame, frame});
-    if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+    for (auto it = ahead_.begin(); it != ahead_.end(); ++it)
+      if (it->picture == p && it->w == w && it->h == h) {
+        Job j = *it;
+        ahead_.erase(it);
+        todo_.push_back(j);
+        return true;
+      }
+    if (todo_.size() + drawn_done_ + 1 > kMaxQueued) return false;
+    todo_.push_back({p, svg, w, h, frame, frame, false});
+    start();
     return true;
+  }
+
+  // Queues a size not drawn yet, to be ready when it is; false when that queue is full.
+  bool want_ahead(const PictureInfo* p, std::string_view svg, int w, int h) {
+    std::lock_guard<std::mutex> lock(m_);
+    if (queued_elsewhere(p, w, h)) return true;
+    for (const Job& j : todo_)
+      if (j.picture == p && j.w == w && j.h == h) return true;
+    for (const auto* v : {&ahead_, &held_})
+      for (const Job& j : *v)
+        if (j.picture == p && j.w == w && j.h == h) return true;
+    if (ahead_.size() + held_.size() + 1 > kMaxAhead || done_.size() + 1 > kMaxQueued + kMaxAhead) return false;
+    held_.push_back({p, svg, w, h, 0, 0, true});
+    return true;
+  }
+
+  // The sizes asked ahead since the last call handed to the worker: held until the frame that
+  // asked them is drawn, so the worker does not take the drawing thread's core from it then.
+  void release_held() {
+    std::lock_guard<std::mutex> lock(m_);
+    if (held_.empty()) return;
+    ahead_.insert(ahead_.end(), held_.begin(), held_.end());
+    held_.clear();
+    start();
+    wake_.notify_one();
   }
 
   // Drops the sizes not yet started for which `keep` says no.
@@ -278,6 +316,8 @@ class Renderer::Rasteriser {
   void prune(Keep keep) {
     std::lock_guard<std::mutex> lock(m_);
     todo_.erase(std::remove_if(todo_.begin(), todo_.end(), [&](const Job& j) { return !keep(j); }), todo_.end());
+    for (auto* v : {&ahead_, &held_})
+      v->erase(std::remove_if(v->begin(), v->end(), [&](const Job& j) { return !keep(j); }), v->end());
   }
 
   // What is finished, for the drawing thread alone until its next call.
@@ -285,52 +325,81 @@ class Renderer::Rasteriser {
     taken_.clear();
     std::lock_guard<std::mutex> lock(m_);
     std::swap(taken_, done_);
+    drawn_done_ = 0;
     return taken_;
   }
 
   // Rasterises every queued size, ready or not, and waits for the last.
   void wait_idle() {
+    release_held();
     std::unique_lock<std::mutex> lock(m_);
     all_ = true;
     wake_.notify_one();
-    idle_.wait(lock, [&] { return todo_.empty() && !busy_; });
+    idle_.wait(lock, [&] { return todo_.empty() && ahead_.empty() && !busy_; });
     all_ = false;
   }
 
   size_t waiting() const {
     std::lock_guard<std::mutex> lock(m_);
-    return todo_.size() + (busy_ ? 1 : 0) + done_.size();
+    return todo_.size() + ahead_.size() + held_.size() + (busy_ ? 1 : 0) + done_.size();
   }
 
  private:
+  // Being rasterised or finished (under the lock).
+  bool queued_elsewhere(const PictureInfo* p, int w, int h) const {
+    if (busy_ && busy_job_.picture == p && busy_job_.w == w && busy_job_.h == h) return true;
+    for (const Done& d : done_)
+      if (d.picture == p && d.w == w && d.h == h) return true;
+    return false;
+  }
+  void start() {
+    if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+  }
+
   void run() {
     std::unique_lock<std::mutex> lock(m_);
     for (;;) {
       auto next = todo_.end();
       wake_.wait(lock, [&] {
         next = std::find_if(todo_.begin(), todo_.end(), [&](const Job& j) { return all_ || j.ready(); });
-        return stop_ || next != todo_.end();
+        return stop_ || next != todo_.end() || !ahead_.empty();
       });
       if (stop_) break;
-      busy_job_ = *next;
-      todo_.erase(next);
+      // The sizes drawn from stand-ins first, then those asked ahead in the order asked.
+      if (next != todo_.end()) {
+        busy_job_ = *next;
+        todo_.erase(next);
+      } else {
+        busy_job_ = ahead_.front();
+        ahead_.erase(ahead_.begin());
+      }
       busy_ = true;
       lock.unlock();
       SDL_Surface* s = rasterise_svg(busy_job_.svg, busy_job_.w, busy_job_.h, cache_);
+      if (s && argb_ && s->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+        if (c) {
+          SDL_FreeSurface(s);
+          s = c;
+        }
+      }
       lock.lock();
-      done_.push_back({busy_job_.picture, busy_job_.w, busy_job_.h, s});
+      done_.push_back({busy_job_.picture, busy_job_.w, busy_job_.h, s, busy_job_.ahead});
+      if (!busy_job_.ahead) ++drawn_done_;
       busy_ = false;
-      if (todo_.empty()) idle_.notify_all();
+      if (todo_.empty() && ahead_.empty()) idle_.notify_all();
     }
     lock.unlock();
     SDL_TLSCleanup();  // SDL's per-thread state (its error text) would outlive a thread it did not start
   }
 
   RasterCache* cache_;
+  const bool argb_;
   mutable std::mutex m_;
   std::condition_variable wake_, idle_;
-  std::vector<Job> todo_;
+  std::vector<Job> todo_, ahead_, held_;
   std::vector<Done> done_, taken_;
+  size_t drawn_done_ = 0;  // the finished sizes in done_ that were drawn (not asked ahead)
   Job busy_job_{};
   bool busy_ = false, stop_ = false, all_ = false;
   std::thread thread_;
@@ -347,6 +416,10 @@ Renderer::Renderer(SDL_Renderer* sdl, std::string font_path) : sdl_(sdl), text_(
            (info.max_texture_height == 0 || info.max_texture_height >= kAtlasPx);
   art_.pages = &pages_;
   art_.frame = shapes_.frame = &frame_;
+  ready_.reserve(kReadyMax);
+  // Buckets for every kind and picture a battle draws, so none is rehashed in one under way.
+  armature_pictures_.reserve(512);
+  picture_draws_.reserve(4096);
   shapes_.outlined = art_.outlined = software_;
 }
 
@@ -360,6 +433,7 @@ long Renderer::gl_draws() const { return gl_ ? gl_->stats().draws : 0; }
 
 Renderer::~Renderer() {
   rasteriser_.reset();  // its thread reads the files' bytes
+  for (Ready& r : ready_) SDL_FreeSurface(r.pixels);
   for (AtlasWaiting& m : atlas_waiting_) SDL_FreeSurface(m.pixels);
   for (AtlasPage& p : pages_) SDL_DestroyTexture(p.texture);
   art_.pages = nullptr;  // its entries in pages are not its own textures
@@ -524,7 +598,9 @@ SDL_Texture* Renderer::shape_texture(const std::string& shape, int w, int h, boo
 }
 
 const Renderer::ArtFile& Renderer::art_file(const World& w, const PictureInfo& p) {
-  auto [it, fresh] = files_.try_emplace(p.name);
+  auto found = files_.find(std::string_view(p.name));
+  const bool fresh = found == files_.end();
+  auto it = fresh ? files_.try_emplace(PooledName(p.name)).first : found;
   ArtFile& f = it->second;
   if (!fresh) return f;
   // A picture first drawn in a running battle is read then: its path is put together in a
@@ -550,10 +626,11 @@ const Renderer::ArtFile& Renderer::art_file(const World& w, const PictureInfo& p
   f.svg = path.size() > name_at + 4 && path.compare(path.size() - 4, 4, ".svg") == 0;
   if (f.svg) {
     Sint64 n = SDL_RWsize(rw);
-    f.bytes.resize(n > 0 ? size_t(n) : 0);
-    f.ok = n > 0 && SDL_RWread(rw, f.bytes.data(), 1, f.bytes.size()) == f.bytes.size();
+    char* to = n > 0 ? bytes_.take(size_t(n)) : nullptr;
+    f.ok = n > 0 && SDL_RWread(rw, to, 1, size_t(n)) == size_t(n);
+    if (f.ok) f.bytes = std::string_view(to, size_t(n));
     // Text that is no drawing at all never reaches the rasteriser.
-    f.ok = f.ok && f.bytes.find("<svg") != std::string::npos;
+    f.ok = f.ok && f.bytes.find("<svg") != std::string_view::npos;
     SDL_RWclose(rw);
   } else {
     f.bitmap = IMG_LoadTexture_RW(sdl_, rw, 1);
@@ -567,6 +644,18 @@ const Renderer::ArtFile& Renderer::art_file(const World& w, const PictureInfo& p
   return f;
 }
 
+char* Renderer::Chunks::take(size_t n) {
+  if (chunks_.empty() || size_ - used_ < n) {
+    size_ = std::max(kChunk, n);
+    // Not cleared: the pages a chunk's files never reach stay out of memory.
+    chunks_.push_back(std::unique_ptr<char[]>(new char[size_]));
+    used_ = 0;
+  }
+  char* at = chunks_.back().get() + used_;
+  used_ += n;
+  return at;
+}
+
 SDL_Texture* Renderer::file_texture(const World& w, const PictureInfo& p, float w_px, float h_px) {
   if (p.file.empty()) return nullptr;
   const ArtFile& f = art_file(w, p);
@@ -577,16 +666,19 @@ SDL_Texture* Renderer::file_texture(const World& w, const PictureInfo& p, float 
   if (qw <= 0 || qh <= 0) return nullptr;
   const TexKey key{&p, qw, qh, 0};
   if (SDL_Texture* t = art_.find(key)) return t;
+  if (!ready_.empty())
+    if (SDL_Surface* s = take_ready(key)) return keep_art(key, s);
   return keep_art(key, rasterise_svg(f.bytes, qw, qh, raster_cache_));
 }
 
 SDL_Texture* Renderer::keep_art(const TexKey& key, SDL_Surface* s) {
   if (!s) return nullptr;
   ++g_art.rasterised;
-  // Making room may free a kept texture, or empty a page, that is queued. The software
-  // renderer's queued runs keep waiting when nothing will be freed (a new texture frees none).
+  // Making room may free a kept texture, or empty a page, that is queued; a page is written
+  // only between frames. The queued quads keep waiting when nothing will be freed (a new
+  // texture frees none).
   const size_t b = size_t(key.w) * size_t(key.h) * 4;
-  if (!software_ || (!art_.list.empty() && art_.bytes + b > art_.budget)) flush_batch();
+  if ((!software_ && !drawing_) || (!art_.list.empty() && art_.bytes + b > art_.budget)) flush_batch();
   // Room made first: an eviction may empty the page it is then put in.
   art_.make_room(b);
   SDL_Rect src{};
@@ -732,10 +824,18 @@ Renderer::PictureTexture Renderer::picture_texture(const World& w, PictureDraw& 
     if (!exact_) {
       const ArtFile& f = art_file(w, p);
       if (f.ok && f.svg && qw > 0 && qh > 0) {
-        if (SDL_Texture* t = art_.find(TexKey{&p, qw, qh, 0})) {
+        const TexKey key{&p, qw, qh, 0};
+        if (SDL_Texture* t = art_.find(key)) {
           art_.remember(d.art, qw, qh, t);
           return {t, true};
         }
+        // Its pixels made ahead: its own size drawn now, rather than another one.
+        if (!ready_.empty())
+          if (SDL_Surface* s = take_ready(key))
+            if (SDL_Texture* t = keep_art(key, s)) {
+              art_.remember(d.art, qw, qh, t);
+              return {t, true};
+            }
         if (SDL_Texture* t = stand_in(p, f, qw, qh)) return {t, true};
       }
     }
@@ -755,28 +855,76 @@ Renderer::PictureTexture Renderer::picture_texture(const World& w, PictureDraw& 
 SDL_Texture* Renderer::stand_in(const PictureInfo& p, const ArtFile& f, int qw, int qh) {
   SDL_Texture* t = art_.nearest(&p, qw, qh);
   if (!t) return nullptr;
-  if (!rasteriser_) rasteriser_ = std::make_unique<Rasteriser>(raster_cache_);
-  rasteriser_->want(&p, f.bytes, qw, qh, frame_);
+  rasteriser().want(&p, f.bytes, qw, qh, frame_);
   ++g_art.stand_ins;
   // Not remembered: the memo would keep the stand-in after the picture's own size is made.
   return t;
+}
+
+Renderer::Rasteriser& Renderer::rasteriser() {
+  if (!rasteriser_) rasteriser_ = std::make_unique<Rasteriser>(raster_cache_, atlas_);
+  return *rasteriser_;
 }
 
 void Renderer::take_rasterised() {
   if (!rasteriser_) return;
   // A size not drawn in the last frame has passed (a part growing or shrinking through it),
   // and one of a picture with no size kept any more is rasterised at once when drawn again.
-  rasteriser_->prune([&](const Rasteriser::Job& j) { return j.wanted >= frame_ && art_.keeps(j.picture); });
+  // A size asked ahead waits until it is made, unless it was made meanwhile (drawn at once).
+  rasteriser_->prune([&](const Rasteriser::Job& j) {
+    if (j.ahead) return art_.index.count(TexKey{j.picture, j.w, j.h, 0}) == 0;
+    return j.wanted >= frame_ && art_.keeps(j.picture);
+  });
+  rasteriser_->release_held();
   std::vector<Rasteriser::Done>& finished = rasteriser_->take();
   if (finished.empty()) return;
   flush_batch();  // a texture put may free one that is queued
   for (const Rasteriser::Done& d : finished) {
     if (!d.pixels) continue;
     const TexKey key{d.picture, d.w, d.h, 0};
-    if (art_.keeps(d.picture) && !art_.find(key)) keep_art(key, d.pixels);
+    if (d.ahead) keep_ready(key, d.pixels);
+    else if (art_.keeps(d.picture) && !art_.find(key)) keep_art(key, d.pixels);
     else SDL_FreeSurface(d.pixels);
   }
   finished.clear();  // their pixels are freed
+}
+
+// A size asked ahead stays pixels until it is drawn: made a texture earlier, it would take
+// room in the atlas pages from the sizes drawn, and their runs would break across more pages.
+void Renderer::keep_ready(const TexKey& key, SDL_Surface* s) {
+  const size_t b = size_t(s->w) * size_t(s->h) * 4;
+  if (art_.index.count(key) || b > kReadyBytes || is_ready(key)) {
+    SDL_FreeSurface(s);
+    return;
+  }
+  // The oldest go first past the budget.
+  size_t drop = 0;
+  while (drop < ready_.size() && (ready_bytes_ + b > kReadyBytes || ready_.size() - drop + 1 > ready_.capacity())) {
+    ready_bytes_ -= ready_[drop].bytes;
+    SDL_FreeSurface(ready_[drop].pixels);
+    ++drop;
+  }
+  ready_.erase(ready_.begin(), ready_.begin() + ptrdiff_t(drop));
+  ready_.push_back({key, s, b});
+  ready_bytes_ += b;
+}
+
+bool Renderer::is_ready(const TexKey& key) const {
+  for (const Ready& r : ready_)
+    if (r.key == key) return true;
+  return false;
+}
+
+SDL_Surface* Renderer::take_ready(const TexKey& key) {
+  for (size_t i = 0; i < ready_.size(); ++i)
+    if (ready_[i].key == key) {
+      ++g_art.made_ahead;
+      SDL_Surface* s = ready_[i].pixels;
+      ready_bytes_ -= ready_[i].bytes;
+      ready_.erase(ready_.begin() + ptrdiff_t(i));
+      return s;
+    }
+  return nullptr;
 }
 
 void Renderer::finish_pictures() {
@@ -1224,13 +1372,18 @@ void Renderer::draw_world(World& w) {
   }
 }
 
-const Renderer::ArmaturePictures& Renderer::armature_pictures(const World& w, const ArmatureDef& def) {
+Renderer::ArmaturePictures& Renderer::armature_pictures(const World& w, const ArmatureDef& def) {
   auto [it, fresh] = armature_pictures_.try_emplace(&def);
   ArmaturePictures& a = it->second;
   if (!fresh) return a;
-  for (int i = 0; i < int(def.slots.size()); ++i) a.order.push_back(i);
-  std::stable_sort(a.order.begin(), a.order.end(),
-                   [&](int x, int y) { return def.slots[size_t(x)].order < def.slots[size_t(y)].order; });
+  // By their order, ties in slot order (an insertion sort: a kind has tens of slots, and it
+  // needs no buffer from the heap as a stable sort's merge does).
+  a.order.reserve(def.slots.size());
+  for (int i = 0; i < int(def.slots.size()); ++i) {
+    a.order.push_back(i);
+    for (size_t k = a.order.size() - 1; k > 0 && def.slots[size_t(a.order[k - 1])].order > def.slots[size_t(i)].order; --k)
+      std::swap(a.order[k - 1], a.order[k]);
+  }
   a.displays.reserve(def.slots.size());
   for (const SlotDef& s : def.slots) {
     a.displays.emplace_back();
@@ -1246,13 +1399,39 @@ const Renderer::ArmaturePictures& Renderer::armature_pictures(const World& w, co
   return a;
 }
 
+// At a kind's first sight, the displays its slots do not show are queued for the worker at
+// the sizes they would be drawn at now (the slots' poses), so a unit swapping to a damaged
+// part or a firing head later finds that size made, not rasterised on the drawing thread.
+void Renderer::ask_ahead(const World& w, ArmaturePictures& pics, const AnimPlayer& pl, Vec3 sc, float ppu) {
+  pics.asked_ahead = true;
+  const size_t slots = std::min({pics.displays.size(), poses_.size(), size_t(std::max(0, pl.slot_count()))});
+  for (size_t i = 0; i < slots; ++i) {
+    const SlotPose& pose = poses_[i];
+    const int shown = pl.display_index(int(i));
+    const auto& displays = pics.displays[i];
+    for (size_t d = 0; d < displays.size(); ++d) {
+      if (int(d) == shown || !displays[d]) continue;
+      const PictureInfo& p = *displays[d]->info;
+      if (p.file.empty()) continue;
+      const ArtFile& f = art_file(w, p);
+      if (!f.ok || !f.svg) continue;
+      // As draw_armature and picture_texture size it.
+      const int qw = art_px_fast(p.size.x * std::fabs(sc.x * pose.sx) * ppu);
+      const int qh = art_px_fast(p.size.y * std::fabs(sc.y * pose.sy) * ppu);
+      const TexKey key{&p, qw, qh, 0};
+      if (qw <= 0 || qh <= 0 || art_.index.count(key) || is_ready(key)) continue;
+      if (!rasteriser().want_ahead(&p, f.bytes, qw, qh)) return;
+    }
+  }
+}
+
 // Slots posed by the playing clip's tracks: the only place tracks are evaluated.
 void Renderer::draw_armature(World& w, const Armature& a, const Camera& cam, float ppu) {
   const AnimPlayer* pl = a.player();
   const ArmatureDef* def = a.armature.def;
   if (!pl || !def || !w.has_content()) return;
   int sw = w.screen_width(), sh = w.screen_height();
-  const ArmaturePictures& pics = armature_pictures(w, *def);
+  ArmaturePictures& pics = armature_pictures(w, *def);
   // The shown slots with the display each shows, in drawing order.
   std::vector<std::pair<int, int>>& slots = slots_;
   slots.clear();
@@ -1266,6 +1445,7 @@ void Renderer::draw_armature(World& w, const Armature& a, const Camera& cam, flo
   if (a.draw_mirrored) sc.x = -sc.x;
   // A mirrored armature turns its slots the other way round.
   float turn = (sc.x < 0) != (sc.y < 0) ? -1.0f : 1.0f;
+  if (!pics.asked_ahead && !exact_ && !plain_) ask_ahead(w, pics, *pl, sc, ppu);
   const float rotation = tr.rotation();
   // The armature's space to screen pixels is affine (its transforms' chain, then the camera):
   // its origin and its two axes found once, a slot's point is then two products and sums.

@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -33,6 +34,7 @@ class Dropdown;
 class Text;
 class Object;
 class Armature;
+class AnimPlayer;
 class Camera;
 class Component;
 struct PictureInfo;
@@ -54,6 +56,7 @@ struct ArtCounters {
   long files_read = 0;
   long rasterised = 0;  // counted when made a texture, wherever it was rasterised
   long stand_ins = 0;   // copies drawn from another size of their picture while theirs was made
+  long made_ahead = 0;  // sizes drawn from pixels the worker made before they were first drawn
 };
 ArtCounters art_counters();
 
@@ -222,16 +225,38 @@ class Renderer {
     int art_qw = 0, art_qh = 0;
   };
   // An armature's slots in drawing order, and the picture of each display, found once.
+  // A kind's lists, the picture entries and the files' entries come from the block lists, and
+  // the files' bytes from kept chunks: a kind first seen in a battle under way (a shot first
+  // fired) seldom meets the heap.
+  template <class T>
+  using Pooled = std::vector<T, PoolAllocator<T>>;
   struct ArmaturePictures {
-    std::vector<int> order;
-    std::vector<std::vector<PictureDraw*>> displays;
+    Pooled<int> order;
+    Pooled<Pooled<PictureDraw*>> displays;
+    bool asked_ahead = false;  // its displays not shown queued for the worker (ask_ahead)
   };
   // A picture's file as read once: SVG text to rasterise at each size, or a bitmap.
   struct ArtFile {
     bool ok = false;
     bool svg = false;
-    std::string bytes;
+    std::string_view bytes;  // in bytes_ (an SVG's)
     SDL_Texture* bitmap = nullptr;
+  };
+  // Chunks that files' bytes are read into, kept for the renderer's life.
+  class Chunks {
+   public:
+    Chunks() { chunks_.reserve(64); }
+    char* take(size_t n);
+
+   private:
+    static constexpr size_t kChunk = 1u << 20;
+    std::vector<std::unique_ptr<char[]>> chunks_;
+    size_t used_ = 0, size_ = 0;  // in the last chunk
+  };
+  using PooledName = std::basic_string<char, std::char_traits<char>, PoolAllocator<char>>;
+  struct NameLess {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const { return a < b; }
   };
   struct PictureTexture {
     SDL_Texture* texture = nullptr;
@@ -256,7 +281,9 @@ class Renderer {
 
   const PictureInfo* picture_of(const World& w, const PictureRef& ref) const;
   SDL_Texture* shape_texture(const std::string& shape, int w, int h, bool rim);
-  const ArmaturePictures& armature_pictures(const World& w, const ArmatureDef& def);
+  ArmaturePictures& armature_pictures(const World& w, const ArmatureDef& def);
+  void ask_ahead(const World& w, ArmaturePictures& pics, const AnimPlayer& pl, Vec3 sc, float ppu);
+  Rasteriser& rasteriser();  // started at the first size it is given
   const ArtFile& art_file(const World& w, const PictureInfo& p);
   SDL_Texture* file_texture(const World& w, const PictureInfo& p, float w_px, float h_px);
   // A rasterised SVG made a kept texture (the surface freed); null when `s` is.
@@ -322,16 +349,34 @@ class Renderer {
     SDL_Surface* pixels;
   };
   std::vector<AtlasWaiting> atlas_waiting_;
+  // Sizes the worker made ahead (see ask_ahead), as pixels, the oldest first, until drawn.
+  struct Ready {
+    TexKey key;
+    SDL_Surface* pixels;
+    size_t bytes;
+  };
+  static constexpr size_t kReadyMax = 512, kReadyBytes = 16u << 20;
+  std::vector<Ready> ready_;
+  size_t ready_bytes_ = 0;
+  void keep_ready(const TexKey& key, SDL_Surface* s);
+  bool is_ready(const TexKey& key) const;
+  // The pixels made ahead for `key`, handed over (null: none).
+  SDL_Surface* take_ready(const TexKey& key);
   bool drawing_ = false;                  // inside draw(), past its start
   TextureCache art_{64u << 20};           // rasterised SVGs by picture and size
   RasterCache* raster_cache_ = nullptr;   // rasterised SVGs kept between runs
   std::unique_ptr<Rasteriser> rasteriser_;  // started with the first size it is given
   bool exact_ = true;
   uint64_t frame_ = 0;                    // frames drawn
-  std::map<std::string, ArtFile> files_;  // by picture name
+  std::map<PooledName, ArtFile, NameLess, PoolAllocator<std::pair<const PooledName, ArtFile>>> files_;  // by picture name
+  Chunks bytes_;
   std::string path_scratch_;              // art_file's
-  std::unordered_map<const ArmatureDef*, ArmaturePictures> armature_pictures_;
-  std::unordered_map<const PictureInfo*, PictureDraw> picture_draws_;  // nodes stay put
+  std::unordered_map<const ArmatureDef*, ArmaturePictures, std::hash<const ArmatureDef*>, std::equal_to<const ArmatureDef*>,
+                     PoolAllocator<std::pair<const ArmatureDef* const, ArmaturePictures>>>
+      armature_pictures_;
+  std::unordered_map<const PictureInfo*, PictureDraw, std::hash<const PictureInfo*>, std::equal_to<const PictureInfo*>,
+                     PoolAllocator<std::pair<const PictureInfo* const, PictureDraw>>>
+      picture_draws_;  // nodes stay put
   std::vector<SlotPose> poses_;           // scratch for armatures
   std::vector<SlotPose> fading_poses_;    // the clip fading out, for armatures
   std::vector<Widget*> widgets_;          // draw_ui's scratch
