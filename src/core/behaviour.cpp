@@ -160,7 +160,7 @@ void AI_单位行为::行动_动画更新() {
   if (!arm) return;
   if (&arm->object() != &object()) arm->transform().set_local_position({0, d->判断_高度, 0});
 
-  if (d->状态机_状态 != 状态机_当前动画) {
+  if (!同名(d->状态机_状态, 状态机_当前动画)) {
     状态机_当前动画 = d->状态机_状态;
     arm->fade_in(d->状态机_状态 + "0");  // the clip's own fade-in and play count
   }
@@ -192,10 +192,19 @@ float AI_单位行为::规则时间缩放(时间缩放规则 规则, float r) co
   return v;
 }
 
-void AI_单位行为::行动_层更新() {
-  Armature* arm = 骨架();
+SortingGroup* AI_单位行为::层组(Armature* arm) {
+  if (arm && 层组_ && 层组骨架_.get() == arm) return 层组_.get();
   SortingGroup* g = arm ? arm->object().get<SortingGroup>() : nullptr;
-  if (!g) g = object().get_in_children<SortingGroup>();
+  if (g) {
+    层组骨架_ = Ref<Armature>(arm);
+    层组_ = Ref<SortingGroup>(g);
+    return g;
+  }
+  return object().get_in_children<SortingGroup>();
+}
+
+void AI_单位行为::行动_层更新() {
+  SortingGroup* g = 层组(骨架());
   if (!g) return;
   // Truncation toward zero: lower units draw over higher ones.
   g->sorting_order = static_cast<int>(-100.0f * transform().position().y) + 设置().层偏移;

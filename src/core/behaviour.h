@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -22,6 +23,7 @@
 namespace lb {
 
 class Armature;
+class SortingGroup;
 class Data_单位主属性;
 class Mannger_游戏管理器;
 
@@ -52,6 +54,45 @@ constexpr uint32_t 常规可攻击碰撞类型 =
     碰撞类型位(单位_碰撞类型::地面) | 碰撞类型位(单位_碰撞类型::低矮) | 碰撞类型位(单位_碰撞类型::低空);
 
 class AI_单位行为;
+
+// Whether two state names are the same. State names are a few bytes, asked for several
+// times a unit a frame: compared here in the caller, in words that may overlap, without
+// the library's call.
+[[gnu::always_inline]] inline bool 同名(const std::string& a, const std::string& b) {
+  const size_t n = a.size();
+  if (n != b.size()) return false;
+  const char* p = a.data();
+  const char* q = b.data();
+  if (n >= 8) {
+    uint64_t x, y;
+    for (size_t i = 0; i + 8 < n; i += 8) {
+      std::memcpy(&x, p + i, 8);
+      std::memcpy(&y, q + i, 8);
+      if (x != y) return false;
+    }
+    std::memcpy(&x, p + n - 8, 8);
+    std::memcpy(&y, q + n - 8, 8);
+    return x == y;
+  }
+  if (n >= 4) {
+    uint32_t x, y, u, v;
+    std::memcpy(&x, p, 4);
+    std::memcpy(&y, q, 4);
+    std::memcpy(&u, p + n - 4, 4);
+    std::memcpy(&v, q + n - 4, 4);
+    return x == y && u == v;
+  }
+  for (size_t i = 0; i < n; ++i)
+    if (p[i] != q[i]) return false;
+  return true;
+}
+
+// Whether the name is one of the list's.
+inline bool 含名(const std::vector<std::string>& 表, const std::string& 名) {
+  for (const std::string& e : 表)
+    if (同名(e, 名)) return true;
+  return false;
+}
 
 // ---- the one target test, built from parts ----
 // Every unit's target tests (the shooters', the zombies', each plant's own) are tables of
@@ -327,9 +368,15 @@ class AI_单位行为 : public Component {
   void 播放音效(const ClipList& 声音集);
   // Switches the armature's slots in order.
   void 切换槽位(const std::vector<槽位显示>& 槽位);
+  // The sorting group the layer step writes: the one on the armature's object, else the
+  // first under the unit. The armature's is kept while it and that armature live (a group
+  // added later comes after it, so the first stays the first).
+  SortingGroup* 层组(Armature* arm);
 
  private:
   bool 已订阅_ = false;
+  Ref<Armature> 层组骨架_;
+  Ref<SortingGroup> 层组_;
 };
 
 // The measures and the facing rule from two positions already read: the target test reads

@@ -268,7 +268,7 @@ float AI_植物行为::攻击计时步长() const {
 
 bool AI_植物行为::在状态(const std::vector<std::string>& 状态集) const {
   const Data_单位主属性* d = 记录();
-  return d && std::find(状态集.begin(), 状态集.end(), d->状态机_状态) != 状态集.end();
+  return d && 含名(状态集, d->状态机_状态);
 }
 
 void AI_植物行为::行动_朝向() {
@@ -299,21 +299,20 @@ void AI_植物行为::行动_状态机() {
   }
   Data_单位主属性* d = 记录();
   // The gate and the timer go by the state the step began in.
-  const std::string 起始 = d->状态机_状态;
+  const std::string& 起始 = d->状态机_状态;
   bool 计时 = false;
   switch (s.计时) {
     case 计时规则::总是: 计时 = true; break;
     case 计时规则::醒着: 计时 = 起始 != "sj"; break;
-    case 计时规则::仅状态: 计时 = 起始 == s.计时状态; break;
+    case 计时规则::仅状态: 计时 = 同名(起始, s.计时状态); break;
     case 计时规则::无: break;
   }
+  const bool 待机中 = 含名(s.待机状态, 起始);
   // A destroyed target reads as none: the stale handle goes too.
   if (!d->判断_当前目标 || !判断_目标保留(d->判断_当前目标.get())) d->判断_当前目标 = nullptr;
   if (!s.动画步朝向) 行动_朝向();
   // The gate sees the timer as it stood before this frame's growth.
-  const auto& 待机 = s.待机状态;
-  if ((!d->特征_无法攻击 || s.无法攻击仍入攻击) && std::find(待机.begin(), 待机.end(), 起始) != 待机.end())
-    状态改变_攻击();
+  if ((!d->特征_无法攻击 || s.无法攻击仍入攻击) && 待机中) 状态改变_攻击();
   if (d->攻击_间隔 < d->攻击_间隔上限) {
     if (计时) d->攻击_间隔 += 攻击计时步长() * 攻击计时倍率();
   } else {
@@ -499,8 +498,8 @@ Data_子弹主属性* AI_植物行为::发射子弹(const TemplateRef& 模板, c
 std::optional<float> AI_植物行为::状态时间缩放值(const std::string& 状态) {
   const 植物设置& s = 植物参数();
   std::optional<float> v;
-  auto 含 = [&](const std::vector<std::string>& l) { return std::find(l.begin(), l.end(), 状态) != l.end(); };
-  auto 项 = std::find_if(s.状态缩放.begin(), s.状态缩放.end(), [&](const 状态缩放设定& e) { return e.状态 == 状态; });
+  auto 含 = [&](const std::vector<std::string>& l) { return 含名(l, 状态); };
+  auto 项 = std::find_if(s.状态缩放.begin(), s.状态缩放.end(), [&](const 状态缩放设定& e) { return 同名(e.状态, 状态); });
   if (项 != s.状态缩放.end()) {
     const float r = 项->随机下限 == 项->随机上限 ? 项->随机下限 : world().random().range(项->随机下限, 项->随机上限);
     v = 规则时间缩放(项->规则, r * 项->倍数);
@@ -522,7 +521,7 @@ int AI_植物行为::当前层偏移() const {
   const 植物设置& s = 植物参数();
   if (const Data_单位主属性* d = 记录())
     for (const auto& [状态, 偏移] : s.状态层偏移)
-      if (d->状态机_状态 == 状态) return 偏移;
+      if (同名(d->状态机_状态, 状态)) return 偏移;
   return s.层偏移;
 }
 
@@ -530,9 +529,7 @@ void AI_植物行为::行动_层更新() {
   const int 基 = static_cast<int>(-100.0f * transform().position().y);
   // The canvases above the unit take its order without the class's offset.
   if (SortingGroup* c = 画布()) c->sorting_order = 基;
-  Armature* arm = 骨架();
-  SortingGroup* g = arm ? arm->object().get<SortingGroup>() : nullptr;
-  if (!g) g = object().get_in_children<SortingGroup>();
+  SortingGroup* g = 层组(骨架());
   if (!g) return;
   g->sorting_order = 基 + 当前层偏移();
 }

@@ -92,6 +92,7 @@ std::shared_ptr<Content> 内容() {
                   单位模板("Obj_召唤僵尸", "召唤僵尸ai", 2, -1, 3) + "," + 单位模板("Obj_计数僵尸", "计数僵尸ai", 2, -1, 3) + "," +
                   单位模板("Obj_倒戈僵尸", "倒戈僵尸ai", 2, -1, 3) + "," +
                   单位模板("Obj_自判僵尸", "自判ai", 2, -1, 2) + "," + 单位模板("Obj_自判射手", "自判ai", 1, 1, 2) + "," +
+                  R"("Obj_骨架": {"components": {"Armature": {"armature": "骨骼_测试"}, "SortingGroup": {}}},)"
                   R"("Obj_靶": {"tag": "单位", "layer": "待注册单位",
                       "components": {"Data_单位主属性": {"生命值_上限值": 10, "生命值_当前值": 10},
                                      "BoxCollider": {"size": [0.5, 0.5], "body": true}}}})";
@@ -722,6 +723,57 @@ TEST(BehaviourDrawOrder, TruncatedMinusHundredTimesYPlusTheClassOffset) {
     EXPECT_EQ(s->骨架()->object().get<SortingGroup>()->sorting_order, c.单位);
     EXPECT_EQ(g->骨架()->object().get<SortingGroup>()->sorting_order, c.单位 + 5);
   }
+}
+
+// The layer step keeps the sorting group it found on the armature's object. When the unit's
+// armature is another (a new one handed in, or the old one gone and a child's found), the
+// new armature's group takes the order and the old one keeps what it had.
+TEST(BehaviourDrawOrder, AnotherArmatureTakesTheOrderFromTheNextFrame) {
+  for (const bool 销毁旧 : {false, true}) {
+    SCOPED_TRACE(销毁旧 ? "old armature destroyed" : "new armature handed in");
+    战场 f;
+    auto* s = f.放("Obj_射手", {3, 1.0f});
+    f.w.step();
+    SortingGroup* 旧 = s->骨架()->object().get<SortingGroup>();
+    ASSERT_EQ(旧->sorting_order, -100);
+    Object* 新 = f.w.instantiate("Obj_骨架", Vec3(3, 1.0f, 0));
+    新->set_parent(&s->object());
+    if (销毁旧) {
+      f.w.destroy(&旧->object());
+      f.w.step();
+    } else {
+      s->记录()->Data_Arm = Ref<Armature>(新->get<Armature>());
+    }
+    s->transform().set_position(Vec3(3, -0.5f, 0));
+    f.w.step();
+    ASSERT_EQ(s->骨架(), 新->get<Armature>());
+    EXPECT_EQ(新->get<SortingGroup>()->sorting_order, 50);
+    if (!销毁旧) {
+      EXPECT_EQ(旧->sorting_order, -100);
+    }
+  }
+}
+
+// State names are compared word by word, the words overlapping at the end: every length
+// up to past two words, each byte changed in turn, answers as the string's own comparison.
+TEST(BehaviourStateNames, SameNameAnswersAsTheStringsComparisonAtEveryLengthAndByte) {
+  for (size_t n = 0; n <= 26; ++n) {
+    SCOPED_TRACE(n);
+    std::string a;
+    for (size_t i = 0; i < n; ++i) a.push_back(static_cast<char>('a' + i));
+    const std::string same = a;
+    EXPECT_TRUE(同名(a, same));
+    for (size_t i = 0; i < n; ++i) {
+      std::string b = a;
+      b[i] = static_cast<char>(b[i] ^ 0x80);  // a byte of a multi-byte name
+      EXPECT_FALSE(同名(a, b)) << "byte " << i;
+      EXPECT_FALSE(同名(b, a)) << "byte " << i;
+    }
+    EXPECT_FALSE(同名(a, a + "x"));
+    EXPECT_FALSE(同名(a + "x", a));
+  }
+  EXPECT_TRUE(同名("攻击_zl", std::string("攻击_zl")));
+  EXPECT_FALSE(同名("攻击_zl", std::string("攻击_zk")));
 }
 
 TEST(BehaviourTables, OwnStatesGetTheirRateFromTheClassTable) {

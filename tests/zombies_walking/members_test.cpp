@@ -407,6 +407,30 @@ TEST_F(成员, StateEntriesAnswerTheNameAskedWhateverWasAskedBefore) {
   }
 }
 
+// The state is written straight into the record's name by many steps, often over a name of
+// the same length in the same buffer: the entry asked for with the record's own name, each
+// time after such a write, is the entry of the name written.
+TEST_F(成员, StateEntriesFollowTheNameWrittenIntoTheRecord) {
+  放僵尸("Obj_铁栅门僵尸");
+  using K = 僵尸状态类;
+  const std::pair<const char*, K> 写[] = {{"stand", K::站立},    {"death", K::死亡},     {"stand", K::站立},
+                                          {"walk_zl", K::行走},  {"walk_zk", K::其他},   {"attack", K::攻击},
+                                          {"attack_zl", K::攻击}, {"stand_zl", K::站立}, {"stand_zm", K::其他},
+                                          {"walk", K::行走}};
+  for (const auto& [名, 类] : 写) {
+    SCOPED_TRACE(名);
+    d->状态机_状态 = 名;
+    const 僵尸状态* e = z->查状态(d->状态机_状态);
+    if (类 == K::其他) {
+      EXPECT_EQ(e, nullptr);
+    } else {
+      ASSERT_NE(e, nullptr);
+      EXPECT_EQ(e->名, 名);
+    }
+    EXPECT_EQ(z->状态类别(d->状态机_状态), 类);
+  }
+}
+
 TEST_F(成员, PirateShieldHasNoDamagedLooksAndBreaksInTwoHalves) {
   放僵尸("Obj_海盗小鬼盾僵尸");
   输出::输出_防具伤害(nullptr, &d->object(), d->防具_上限值 * 0.9f, 伤害_攻击类型::钝伤, 伤害_属性类型::能量, 弹::特殊弹药);

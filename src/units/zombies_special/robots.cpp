@@ -179,7 +179,9 @@ void AI_Z科技护盾机器人ai::行动_倒下() {
 bool AI_Z科技护盾机器人ai::判断_目标判断_亡语(Data_单位主属性* u) {
   const Data_单位主属性* d = 记录();
   if (!d || !u || !(u->生命值_当前值 > 0) || u->判断_阵营 != d->判断_阵营) return false;
-  if (u->标签 == "Z科技护盾机器人" || u->特性_无法被单位检测) return false;
+  // Interned once: the kind's name is then one pointer test per ally.
+  static const ResName 护盾机器人("Z科技护盾机器人");
+  if (u->标签 == 护盾机器人 || u->特性_无法被单位检测) return false;
   return 距离(u) - u->判断_厚度 <= 护盾范围 * d->属性修正_尺寸 && u->判断_行 == d->判断_行;
 }
 
@@ -191,7 +193,8 @@ void AI_Z科技护盾机器人ai::护盾馈赠() {
         const float k = 0.4f * static_cast<float>(u->判断_体型) + 0.4f;
         fx->transform().set_local_scale(Vec3(k, k, k));
       }
-    输出::输出_状态(&u->object(), "Z护盾", 护盾时间);
+    static const 状态号 Z护盾("Z护盾");
+    输出::输出_状态(&u->object(), Z护盾, 护盾时间);
   }
 }
 

@@ -207,8 +207,11 @@ void AI_根除者僵尸机甲ai::状态改变_攻击() {
   if (d->状态机_状态 != "stand") return;
   const float x = transform().position().x;
   if (k == 0) {
+    const 借用单位表 all = 全场目标();
+    // Room for every target at once: a borrowed list may come small.
     借用单位表 far;
-    for (Data_单位主属性* u : 全场目标())
+    far.表().reserve(all.size());
+    for (Data_单位主属性* u : all)
       if (std::abs(u->transform().position().x - x) > 12) far.表().push_back(u);
     if (far.empty()) return;
     Data_单位主属性* u = far[static_cast<size_t>(w.random().range(0, static_cast<int>(far.size())))];

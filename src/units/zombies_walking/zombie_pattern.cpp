@@ -108,7 +108,7 @@ bool AI_僵尸行为::有头() const {
 
 const 僵尸状态* AI_僵尸行为::查状态(const std::string& s) const {
   // The kept entry was the first of its name in the table, so it is what the walk would find.
-  if (查状态缓存_ && 查状态缓存_->名 == s) return 查状态缓存_;
+  if (查状态缓存_ && 同名(查状态缓存_->名, s)) return 查状态缓存_;
   for (const 僵尸状态& e : 僵尸参数().状态表)
     if (e.名 == s) return 查状态缓存_ = &e;
   return nullptr;
@@ -149,14 +149,18 @@ void AI_僵尸行为::行动_状态机() {
   if (!留步) 移动速率 = 0;
   行动_每帧();
 
-  const std::string now = d->状态机_状态;
-  const 僵尸状态* e = 查状态(now);
+  const 僵尸状态* e = 查状态(d->状态机_状态);
   switch (e ? e->类 : 僵尸状态类::其他) {
     case 僵尸状态类::站立:
     case 僵尸状态类::死亡: break;
     case 僵尸状态类::行走: 状态_行走(*e); break;
     case 僵尸状态类::攻击: 状态_攻击(*e); break;
-    case 僵尸状态类::其他: 行动_其他状态(now); break;
+    case 僵尸状态类::其他: {
+      // A copy: the member's own state may write the state it is handed.
+      const std::string now = d->状态机_状态;
+      行动_其他状态(now);
+      break;
+    }
   }
 }
 
@@ -213,16 +217,17 @@ void AI_僵尸行为::行动_啃食(float 倍率) {
 
 void AI_僵尸行为::行动_动画更新() {
   Data_单位主属性* d = 记录();
-  if (d && d->状态机_状态 != 状态机_当前动画 && 孪生生效()) {
-    for (const auto& [base, twin] : 僵尸参数().孪生状态)
+  const 僵尸设置& z = 僵尸参数();
+  if (d && !z.孪生状态.empty() && !同名(d->状态机_状态, 状态机_当前动画) && 孪生生效()) {
+    for (const auto& [base, twin] : z.孪生状态)
       if (d->状态机_状态 == base) {
         d->状态机_状态 = twin;
         break;
       }
   }
   AI_单位行为::行动_动画更新();
-  const auto& 背向 = 僵尸参数().背向状态;
-  if (d && std::find(背向.begin(), 背向.end(), d->状态机_状态) != 背向.end()) {
+  const auto& 背向 = z.背向状态;
+  if (d && !背向.empty() && std::find(背向.begin(), 背向.end(), d->状态机_状态) != 背向.end()) {
     Vec3 s = transform().local_scale();
     transform().set_local_scale(Vec3(-s.x, s.y, s.z));
   }
