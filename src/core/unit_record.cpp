@@ -613,7 +613,8 @@ void Data_单位主属性::on_destroy() {
   if (auto it = 底座候选表().find(&world()); it != 底座候选表().end()) {
     去掉(it->second.底座, this);
     去掉(it->second.未开始, this);
-    if (it->second.底座.empty() && it->second.未开始.empty()) 底座候选表().erase(it);
+    // Dropped with its world only: a battle that empties the lists keeps their buffers.
+    if (world().unloading() && it->second.底座.empty() && it->second.未开始.empty()) 底座候选表().erase(it);
   }
   // A scene being unloaded takes every unit with it: nothing is paid and nothing fires.
   if (world().unloading()) return;
