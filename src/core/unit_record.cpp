@@ -409,8 +409,9 @@ struct 底座候选 {
 };
 
 std::unordered_map<const World*, 底座候选>& 底座候选表() {
-  static std::unordered_map<const World*, 底座候选> 表;
-  return 表;
+  // Never destroyed: a world that outlives the other statics still takes its units out.
+  static auto* 表 = new std::unordered_map<const World*, 底座候选>;
+  return *表;
 }
 
 void 去掉(std::vector<Data_单位主属性*>& v, Data_单位主属性* d) {
