@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "core/battle_link.h"
 #include "core/game_manager.h"
@@ -397,27 +398,83 @@ float Data_单位主属性::游戏帧时间() const {
   return world().dt() * Mannger_游戏管理器::当前游戏速度();
 }
 
+namespace {
+
+// What a new ground unit's base search looks at, per world: the units that carried the
+// base flag when they woke or started, and the units not started yet (a unit made in
+// code gets its flag after waking). Bases are few, so the search brings only their
+// moves up to date instead of every unit's.
+struct 底座候选 {
+  std::vector<Data_单位主属性*> 底座, 未开始;
+};
+
+std::unordered_map<const World*, 底座候选>& 底座候选表() {
+  // Never destroyed: a world that outlives the other statics still takes its units out.
+  static auto* 表 = new std::unordered_map<const World*, 底座候选>;
+  return *表;
+}
+
+void 去掉(std::vector<Data_单位主属性*>& v, Data_单位主属性* d) {
+  // Units start in the order they woke, so the one looked for is mostly the first.
+  if (auto it = std::find(v.begin(), v.end(), d); it != v.end()) v.erase(it);
+}
+
+}  // namespace
+
+void Data_单位主属性::on_wake() {
+  底座候选& 候选 = 底座候选表()[&world()];
+  候选.未开始.push_back(this);
+  if (底座_水承载) 候选.底座.push_back(this);
+}
+
+Data_单位主属性* Data_单位主属性::找底座() {
+  Physics& physics = world().physics();
+  // Later passes then see the registry the full search would have left.
+  physics.register_new();
+  auto it = 底座候选表().find(&world());
+  if (it == 底座候选表().end()) return nullptr;
+  const Vec2 pos = transform().position().xy();
+  // What a search of a unit's layers at the spot would find first (lowest id) among the
+  // bases' colliders; the others' cannot pass the test below.
+  Data_单位主属性* found = nullptr;
+  ColliderId first = 0;
+  for (auto* list : {&it->second.底座, &it->second.未开始})
+    for (Data_单位主属性* d : *list) {
+      if (d == this || !d->底座_水承载) continue;
+      Object& o = d->object();
+      physics.bring_up_to_date(&o);
+      if (o.tag() != "单位") continue;
+      auto* base = o.get<Data_单位主属性>();
+      if (!base || base == this || !base->底座_水承载) continue;
+      for (BoxCollider* c : Physics::colliders_of(o))
+        if ((!first || c->id() < first) && physics.at_point(*c, pos, 所在层)) {
+          first = c->id();
+          found = base;
+        }
+    }
+  return found;
+}
+
 void Data_单位主属性::on_start() {
   Vec3 pos = transform().position();
   if (!无尽创建) 初始位置 = pos.xy();
   if (auto* gm = Mannger_游戏管理器::get()) gm->Obj总单位集.push_back(Ref<Data_单位主属性>(this));
   攻击_初始伤害值 = 攻击_伤害值;
+  {
+    底座候选& 候选 = 底座候选表()[&world()];
+    去掉(候选.未开始, this);
+    if (底座_水承载 && std::find(候选.底座.begin(), 候选.底座.end(), this) == 候选.底座.end())
+      候选.底座.push_back(this);
+  }
 
-  // Climb onto a water-carrying base standing here. A base is a unit, so only a unit's
-  // layers are searched, and only their pending moves are brought up to date.
+  // Climb onto a water-carrying base standing here.
   if (判断_碰撞类型 == 单位_碰撞类型::地面 || 判断_碰撞类型 == 单位_碰撞类型::低矮 ||
-      判断_碰撞类型 == 单位_碰撞类型::伏地) {
-    for (BoxCollider* c : world().physics().overlap_point(pos.xy(), 所在层)) {
-      Object& o = c->object();
-      if (o.tag() != "单位") continue;
-      auto* base = o.get<Data_单位主属性>();
-      if (!base || base == this || !base->底座_水承载) continue;
+      判断_碰撞类型 == 单位_碰撞类型::伏地)
+    if (Data_单位主属性* base = 找底座()) {
       base->承载单位.push_back(Ref<Data_单位主属性>(this));
       特性_可下水 = true;
       判断_高度 = base->判断_身高;
-      break;
     }
-  }
 
   // So the first frame's modifiers exist before anything reads them.
   帧步骤();
@@ -554,6 +611,12 @@ void 状态特效_设置跟随(Object* 特效, Data_单位主属性& 单位, flo
 }
 
 void Data_单位主属性::on_destroy() {
+  if (auto it = 底座候选表().find(&world()); it != 底座候选表().end()) {
+    去掉(it->second.底座, this);
+    去掉(it->second.未开始, this);
+    // Dropped with its world only: a battle that empties the lists keeps their buffers.
+    if (world().unloading() && it->second.底座.empty() && it->second.未开始.empty()) 底座候选表().erase(it);
+  }
   // A scene being unloaded takes every unit with it: nothing is paid and nothing fires.
   if (world().unloading()) return;
 

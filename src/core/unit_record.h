@@ -306,6 +306,7 @@ class Data_单位主属性 : public Component {
   int 行登记数 = 0;
 
   // ---- engine steps ----
+  void on_wake() override;
   void on_start() override;
   void on_frame() override;
   void on_late() override;
@@ -316,6 +317,8 @@ class Data_单位主属性 : public Component {
   void 挑战_病毒性扩散();
   bool 毒素爆炸目标(const Data_单位主属性* d, float sx) const;
   float 游戏帧时间() const;
+  // The water base this unit climbs onto at its start, or null.
+  Data_单位主属性* 找底座();
 
   int 水域数_ = 0;
   // One-shot acts of the frame step: the step also runs at creation, so one object

@@ -301,6 +301,25 @@ bool Physics::tagged_at_point(Vec2 p, const std::string& tag, uint32_t mask) {
   return false;
 }
 
+void Physics::bring_up_to_date(Object* o) {
+  register_pending();  // as the search would, so later passes see the same registry
+  if (!o->colliders_below_) return;
+  for (Object* a = o; a; a = a->parent_)
+    if (a->colliders_stale_) {
+      // It stays queued: the pass syncs it again, to the same box unless it moves on.
+      sync_tree(o);
+      return;
+    }
+  for (Object* ch : o->children_)
+    if (ch->colliders_below_) bring_up_to_date(ch);
+}
+
+bool Physics::at_point(const BoxCollider& c, Vec2 p, uint32_t mask) const {
+  // What the query and collect below test, for one collider.
+  const ColliderDesc* d = c.id_ ? space_.get(c.id_) : nullptr;
+  return d && ((mask >> d->layer) & 1u) && contains(d->box, p.x, p.y) && c.active_and_enabled();
+}
+
 BoxCollider* Physics::overlap_point_first(Vec2 p, uint32_t mask) {
   auto all = overlap_point(p, mask);
   return all.empty() ? nullptr : all.front();

@@ -106,6 +106,16 @@ class Physics {
   // Whether overlap_point would find a collider of an object tagged `tag`; without any
   // such object it answers without the search.
   bool tagged_at_point(Vec2 p, const std::string& tag, uint32_t layer_mask = ~0u);
+  // Registers the colliders made since the last sync, as every search does first.
+  void register_new() { register_pending(); }
+  // For a search that wants only a few known objects' colliders, without asking the
+  // tree: bring_up_to_date gives the colliders at and below the object their boxes now
+  // (the rest of the queue waits for the pass); then at_point tells, for each collider of
+  // the object, whether overlap_point would list it.
+  void bring_up_to_date(Object* o);
+  bool at_point(const BoxCollider& c, Vec2 p, uint32_t layer_mask = ~0u) const;
+  // An object's registered colliders, in registration order.
+  static const ColliderPtrList& colliders_of(const Object& o) { return o.colliders_; }
   TriggerSpace& space() { return space_; }
 
  private:

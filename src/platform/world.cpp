@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <typeinfo>
 
 #include "platform/audio.h"
 #include "platform/content.h"
@@ -102,6 +103,22 @@ void World::free_object(Object* o) {
 
 namespace {
 constexpr uint8_t kStepHooks[4] = {hook_physics, hook_frame, hook_advance, hook_late};
+
+// Whether a component is a canvas or a widget, worked out once per class rather than by
+// casts per component made: kept by its type's index and checked against its class
+// (a class with no type of its own shares its base's index). One table per thread, as
+// worlds are built on more than one.
+constexpr uint8_t kIsCanvas = 1, kIsWidget = 2;
+uint8_t ui_kind(const Component* c, const TypeInfo& type) {
+  thread_local std::vector<std::pair<const std::type_info*, uint8_t>> known;
+  const std::type_info* cls = &typeid(*c);
+  const size_t i = type.index;
+  if (i < known.size() && known[i].first == cls) return known[i].second;
+  const uint8_t kind = (dynamic_cast<const Canvas*>(c) ? kIsCanvas : 0) | (dynamic_cast<const Widget*>(c) ? kIsWidget : 0);
+  if (i >= known.size()) known.resize(i + 1, {nullptr, 0});
+  known[i] = {cls, kind};
+  return kind;
+}
 }  // namespace
 
 void World::on_component_attached(Component* c) {
@@ -116,8 +133,10 @@ void World::on_component_attached(Component* c) {
       steppers_[k].push_back(c);
     }
   register_component(c);
-  if (dynamic_cast<Canvas*>(c)) c->object_->has_canvas_ = true;
-  if (dynamic_cast<Canvas*>(c) || dynamic_cast<Widget*>(c)) c->object_->ui_changed();
+  if (const uint8_t kind = ui_kind(c, *c->info_)) {
+    if (kind & kIsCanvas) c->object_->has_canvas_ = true;
+    c->object_->ui_changed();
+  }
   pending_start_.push_back(c);
   // Components added from code wake at once; trees built from content wake when whole.
   if (!c->object().building_ && c->object().active()) {

@@ -248,6 +248,9 @@ struct 底座例 {
   float 底座先在 = 0;    // where the base stood at the last pass, moved to 底座后在 just before
   float 底座后在 = 0;
   bool 承载 = true;
+  enum 何时 { 前一帧, 同帧在前, 同帧在后 } 底座何时 = 前一帧;  // made before the plant's frame, or in it
+  bool 失去标记 = false;  // the flag cleared after the base started
+  bool 挂在父下 = false;  // the base hangs under a holder, which is what moves
 };
 
 TEST_F(单位生命周期, 地面单位只在单位的层上找底座且与全层搜索一致) {
@@ -261,23 +264,44 @@ TEST_F(单位生命周期, 地面单位只在单位的层上找底座且与全�
            {"a base in water", 层_单位, true},
            {"a base moved here this frame", 层_单位, false, false, 5, 0},
            {"a base moved away this frame", 层_单位, false, false, 0, 5, false},
+           {"a base made in the plant's frame, before it", 层_单位, false, false, 0, 0, true, 底座例::同帧在前},
+           {"a base made in the plant's frame, after it", 层_单位, false, false, 0, 0, true, 底座例::同帧在后},
+           {"a base made after the plant on another spot", 层_单位, false, false, 5, 5, false, 底座例::同帧在后},
+           {"a base that lost its flag", 层_单位, false, false, 0, 0, false, 底座例::前一帧, true},
+           {"a base whose holder moved it here", 层_单位, false, false, 5, 0, true, 底座例::前一帧, false, true},
+           {"a base whose holder moved it away", 层_单位, false, false, 0, 5, false, 底座例::前一帧, false, true},
+           {"a base held beside a plain unit", 层_单位, false, true, 0, 0, true, 底座例::前一帧, false, true},
        }) {
     SCOPED_TRACE(e.名);
     建世界(1.0f / 60.0f);
     Data_单位主属性* base = nullptr;
-    if (e.底座层 >= 0) {
-      base = 单位({e.底座先在, 0}, [](auto& r) {
+    Object* holder = nullptr;
+    auto 放底座 = [&] {
+      if (e.底座层 < 0) return;
+      const float x = e.底座何时 == 底座例::前一帧 ? e.底座先在 : e.底座后在;
+      base = 单位({e.挂在父下 ? 0 : x, 0}, [](auto& r) {
         r.底座_水承载 = r.特性_可下水 = r.特性_天生可下水 = true;
         r.判断_身高 = 0.8f;
       });
       base->object().set_layer(e.底座层);
+      if (e.挂在父下) {
+        holder = w->create("托架");
+        holder->transform().set_position(Vec3(x, 0, 0));
+        base->object().set_parent(holder, false);
+      }
       if (e.底座在水中) base->水域_进入();
-    }
+    };
+    if (e.底座何时 == 底座例::前一帧) 放底座();
     // A flyer, so it climbs onto no base itself.
     if (e.另有单位) 单位({0, 0}, [](auto& r) { r.判断_碰撞类型 = 单位_碰撞类型::飞行; })->object().set_layer(层_单位);
     w->step();
-    if (base) base->transform().set_position(Vec3(e.底座后在, 0, 0));
+    if (base) {
+      if (e.失去标记) base->底座_水承载 = false;
+      (holder ? holder->transform() : base->transform()).set_position(Vec3(e.底座后在, 0, 0));
+    }
+    if (e.底座何时 == 底座例::同帧在前) 放底座();
     Data_单位主属性* plant = 单位({0, 0.2f});
+    if (e.底座何时 == 底座例::同帧在后) 放底座();
     w->step();  // the plant starts before the pass has brought the base's move into the space
     // What a search of every layer finds at the spot.
     std::vector<Data_单位主属性*> everywhere;

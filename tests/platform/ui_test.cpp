@@ -79,6 +79,51 @@ struct Rig {
   }
 };
 
+// Classes with no type of their own, sharing their base's: what makes a canvas or a widget
+// is the class, not the type.
+struct TextOfItsOwn : Text {};
+struct ProbeOfItsOwn : UiProbe {};
+
+// Attaching a canvas or a widget under a canvas marks the tree changed; anything else does
+// not, whatever kinds were attached before it.
+TEST(Ui, OnlyCanvasesAndWidgetsMarkTheirTreeChangedWhateverCameBefore) {
+  struct Kind {
+    const char* name;
+    Component* (*add)(Object*);
+    bool ui;
+  };
+  const Kind kinds[] = {
+      {"text", [](Object* o) -> Component* { return o->add_component<Text>(); }, true},
+      {"probe", [](Object* o) -> Component* { return o->add_component<UiProbe>(); }, false},
+      {"a text class of its own", [](Object* o) -> Component* { return o->add_component<TextOfItsOwn>(); }, true},
+      {"a probe class of its own", [](Object* o) -> Component* { return o->add_component<ProbeOfItsOwn>(); }, false},
+      {"button", [](Object* o) -> Component* { return o->add_component<Button>(); }, true},
+      {"sprite", [](Object* o) -> Component* { return o->add_component<SpriteRenderer>(); }, false},
+      {"canvas", [](Object* o) -> Component* { return o->add_component<Canvas>(); }, true},
+  };
+  Rig r;
+  Object* top = r.canvas();
+  // Each kind after each other kind, twice over.
+  for (int round = 0; round < 2; ++round)
+    for (const Kind& before : kinds)
+      for (const Kind& k : kinds) {
+        SCOPED_TRACE(std::string(before.name) + " then " + k.name);
+        before.add(r.w.create("before", top));
+        Object* o = r.w.create("o", top);
+        const uint64_t v = r.w.ui_version();
+        k.add(o);
+        if (k.ui) EXPECT_GT(r.w.ui_version(), v);
+        else EXPECT_EQ(r.w.ui_version(), v);
+      }
+  // A canvas of its own makes its tree a canvas tree.
+  Object* lone = r.w.create("lone");
+  lone->add_component<Canvas>();
+  Object* child = r.w.create("child", lone);
+  const uint64_t v = r.w.ui_version();
+  child->add_component<TextOfItsOwn>();
+  EXPECT_GT(r.w.ui_version(), v);
+}
+
 TEST(Ui, RectMapsCanvasUnitsToPixels) {
   Rig r;
   r.w.set_screen_size(1280, 720);
