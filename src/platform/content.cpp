@@ -79,7 +79,7 @@ void LoadContext::reset(const Content* c, const std::string& file_name) {
   content = c;
   file.assign(file_name);
   object.clear();
-  key.clear();
+  set_key("");
   root = nullptr;
   scene_roots.clear();
   fixups.clear();
@@ -296,14 +296,13 @@ void ContentBuilder::apply_fields(Component& c, const ComponentSpec& spec, LoadC
   size_t i = 0;
   for (auto it = spec.fields.begin(); it != spec.fields.end(); ++it, ++i) {
     const FieldInfo* f = resolved ? spec.resolved[i] : spec.type->field(it.key());
-    // Written into the string's own buffer: no new string per field.
-    ctx.key.assign(spec.type->name).append(".").append(it.key());
+    ctx.set_field_key(spec.type->name, it.key());
     if (!f) ctx.fail("unknown field");
     // While checking, one bad field doesn't hide the next.
     if (ctx.problems) ctx.problems->guard([&] { f->read(c, *it, ctx); });
     else f->read(c, *it, ctx);
   }
-  ctx.key.clear();
+  ctx.set_key("");
 }
 
 Object* ContentBuilder::build(World& w, const TemplateNode& node, Object* parent, LoadContext& ctx,
@@ -324,7 +323,7 @@ Object* ContentBuilder::build_under(World& w, const TemplateNode& node, Object* 
     int l = ctx.content ? ctx.content->layers().find(node.layer) : -1;
     if (l < 0) {
       ctx.object = path;
-      ctx.key = "layer";
+      ctx.set_key("layer");
       ctx.fail("no layer named '" + node.layer + "'");
     }
     o->set_layer(l);

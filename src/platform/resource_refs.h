@@ -31,7 +31,7 @@ struct NameUse {
 class LoadContext {
  public:
   const Content* content = nullptr;
-  std::string file, object, key;
+  std::string file, object;
   Object* root = nullptr;              // the template instance (null in a scene)
   std::vector<Object*> scene_roots;    // a scene's top-level objects
   std::vector<std::function<void()>> fixups;
@@ -40,7 +40,25 @@ class LoadContext {
   const Problems* problems = nullptr;
   std::vector<NameUse>* uses = nullptr;
 
-  [[noreturn]] void fail(const std::string& what) const { throw ContentError(file, object, key, what); }
+  // Where in the object a fault is ("Type.field" while a field is read). A field's is
+  // written only when asked: most fields never fail nor keep it.
+  const std::string& key() const {
+    if (key_type_) {
+      key_.assign(*key_type_).append(".").append(*key_field_);
+      key_type_ = nullptr;
+    }
+    return key_;
+  }
+  void set_key(const char* k) {
+    key_type_ = nullptr;
+    key_.assign(k);
+  }
+  // Both strings outlive the field's reading (the type's name and the field's own key).
+  void set_field_key(const std::string& type, const std::string& field) {
+    key_type_ = &type;
+    key_field_ = &field;
+  }
+  [[noreturn]] void fail(const std::string& what) const { throw ContentError(file, object, key(), what); }
   // "" or "." is `from` (the template instance the field belongs to); "a/b" goes down by
   // child names; "/a/b" starts at the scene.
   Object* resolve_path(const std::string& path, Object* from) const;
@@ -63,6 +81,9 @@ class LoadContext {
   std::string build_path;  // the builder's path of the object being built
 
  private:
+  mutable std::string key_;
+  mutable const std::string* key_type_ = nullptr;
+  const std::string* key_field_ = nullptr;
   std::vector<PathFixup> path_fixups_;
   size_t path_fixups_used_ = 0;
 };
@@ -140,7 +161,7 @@ struct FieldTraits<Ref<T>> {
     f.dst = &out;
     f.from = ctx.base ? ctx.base : ctx.current;
     f.path.assign(j.get_ref<const std::string&>());
-    f.key.assign(ctx.key);
+    f.key.assign(ctx.key());
     f.object.assign(ctx.object);
   }
   static void resolve(const LoadContext& c, const LoadContext::PathFixup& f) {

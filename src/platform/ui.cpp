@@ -127,7 +127,7 @@ void FieldTraits<MethodBinding>::read(MethodBinding& out, const Json& j, LoadCon
   // Checked once the path is resolved, so a misspelt method fails at load, not at the click.
   MethodBinding* dst = &out;
   LoadContext* c = &ctx;
-  std::string key = ctx.key, object = ctx.object;
+  std::string key = ctx.key(), object = ctx.object;
   ctx.fixups.push_back([dst, c, key, object] {
     if (!dst->target) return;  // the path's own fixup reports that
     if (!dst->find_component() || !dst->find_component()->type().method(dst->method)) {

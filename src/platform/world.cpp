@@ -452,7 +452,10 @@ void World::invoke_repeating(Component* c, std::string_view method, float first_
 
 void World::cancel_invoke(Component* c, std::string_view method) {
   for (auto& call : calls_)
-    if (call.target.raw_unchecked() == c && (method.empty() || call.method == method)) call.cancelled = true;
+    if (call.target.raw_unchecked() == c && (method.empty() || call.method == method)) {
+      call.cancelled = true;
+      calls_to_sweep_ = true;
+    }
 }
 
 bool World::is_invoking(Component* c, std::string_view method) const {
@@ -478,11 +481,16 @@ void World::run_due_calls() {
     auto it = calls_.begin() + static_cast<std::ptrdiff_t>(i);
     if (it->cancelled) continue;
     Component* c = it->target.get();
-    if (!c || c->destroyed_) { it->cancelled = true; continue; }
+    if (!c || c->destroyed_) {
+      it->cancelled = true;
+      calls_to_sweep_ = true;
+      continue;
+    }
     // The call runs on copies: it may schedule more and move the list.
     const Method* fn = it->fn;
     if (it->period < 0) {
       it->cancelled = true;
+      calls_to_sweep_ = true;
       Value arg = std::move(it->arg);
       (*fn)(*c, arg);
     } else {
@@ -490,6 +498,8 @@ void World::run_due_calls() {
       (*fn)(*c, Value{});
     }
   }
+  if (!calls_to_sweep_) return;
+  calls_to_sweep_ = false;
   calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const Call& c) { return c.cancelled || !c.target; }),
                calls_.end());
 }

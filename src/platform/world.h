@@ -275,6 +275,9 @@ class World {
   std::vector<Component*> pending_start_;
   std::vector<Component*> start_batch_, start_keep_;  // run_pending_starts' spare buffers
   std::vector<Call> calls_;
+  // Set when a call is cancelled or done: the list is swept only then. Calls of gone
+  // targets wait until they come due (they are dropped there) and are never run.
+  bool calls_to_sweep_ = false;
   std::vector<size_t> due_calls_;                    // run_due_calls' spare buffer
   std::vector<PendingDestroy> pending_destroy_;
   std::vector<PendingDestroy> destroy_later_;        // end_of_frame's spare buffers

@@ -184,6 +184,47 @@ TEST_F(WorldTest, DelayedCallFiresOnceAtMostOncePerFrameAndEndsWithItsObject) {
   EXPECT_FALSE(world.is_invoking(nullptr));
 }
 
+TEST_F(WorldTest, CallsOfAnEndedTargetNeverRunNorCountForOneInItsPlace) {
+  // The list is swept only after a call ends or is cancelled: a gone target's calls stay
+  // queued for a while and must stay dead, whoever is made next.
+  struct Case {
+    float once_delay, period;
+    bool cancel_other;  // a cancellation elsewhere sweeps the list early
+  } cases[] = {{0.5f, 0.25f, false}, {0.5f, 0.25f, true}, {0, 0.001f, false}, {2.0f, 1.0f, true}};
+  for (auto& k : cases) {
+    World w;
+    g_log.clear();
+    auto make_in = [&](const std::string& label) {
+      auto* r = w.create(label)->add_component<Recorder>();
+      r->label = label;
+      return r;
+    };
+    Recorder* keep = make_in("keep");
+    Recorder* gone = make_in("gone");
+    w.invoke(gone, "bump", k.once_delay, 1);
+    w.invoke_repeating(gone, "tick", k.period, k.period);
+    w.invoke_repeating(keep, "tick", 0.1f, 0.1f);
+    w.invoke(keep, "bump", 0.1f, 7);
+    w.destroy(&gone->object());
+    w.step();  // the object ends with this frame, which still runs its due calls
+    g_log.clear();
+    if (k.cancel_other) w.cancel_invoke(keep, "tick");
+    Recorder* next = make_in("next");
+    EXPECT_FALSE(w.is_invoking(next));
+    w.run_frames(180);
+    EXPECT_EQ(next->value, 0);
+    EXPECT_EQ(keep->value, 7);
+    int gone_ticks = 0, keep_ticks = 0;
+    for (auto& l : g_log) {
+      if (l.rfind("gone.tick", 0) == 0 || l.rfind("next.tick", 0) == 0) ++gone_ticks;
+      if (l.rfind("keep.tick", 0) == 0) ++keep_ticks;
+    }
+    EXPECT_EQ(gone_ticks, 0) << k.once_delay;
+    EXPECT_EQ(keep_ticks > 0, !k.cancel_other) << k.once_delay;
+    EXPECT_EQ(w.is_invoking(keep), !k.cancel_other);
+  }
+}
+
 TEST_F(WorldTest, DestroyHooksRunChildrenFirst) {
   Recorder* p = make("parent");
   auto* c = world.create("child", &p->object());
@@ -558,6 +599,9 @@ TEST(Content, ErrorsNameFileObjectAndKey) {
       {R"({"A": {"colour": 1}})", "fixture.json: A: 'colour': unknown key"},
       {R"({"A": {"extends": "B"}})", "fixture.json: A: 'extends': no template named 'B'"},
       {R"({"A": {"components": {"Recorder": {"other": "Missing"}}}})", "fixture.json: A: 'Recorder.other': no object at path 'Missing'"},
+      // The key is the field being read, not one read before it (fields are read in name order).
+      {R"({"A": {"components": {"Recorder": {"label": "x", "other": "Missing"}}}})", "fixture.json: A: 'Recorder.other': no object at path 'Missing'"},
+      {R"({"A": {"components": {"Recorder": {"other": "A", "value": "x"}}}})", "fixture.json: A: 'Recorder.value': expected a whole number"},
   };
   for (auto& k : cases) {
     try {
