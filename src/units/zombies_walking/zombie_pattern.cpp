@@ -110,7 +110,7 @@ const 僵尸状态* AI_僵尸行为::查状态(const std::string& s) const {
   // The kept entry was the first of its name in the table, so it is what the walk would find.
   if (查状态缓存_ && 同名(查状态缓存_->名, s)) return 查状态缓存_;
   for (const 僵尸状态& e : 僵尸参数().状态表)
-    if (e.名 == s) return 查状态缓存_ = &e;
+    if (同名(e.名, s)) return 查状态缓存_ = &e;
   return nullptr;
 }
 
@@ -136,7 +136,7 @@ void AI_僵尸行为::行动_状态机() {
   Data_单位主属性* d = 记录();
   if (!d) return;
   // A factor of the member's own lives only in its state.
-  if (float* f = 状态因子(); f && d->状态机_状态 != 僵尸参数().因子状态) *f = 0;
+  if (float* f = 状态因子(); f && !同名(d->状态机_状态, 僵尸参数().因子状态)) *f = 0;
   状态机_目标检查();
 
   const 僵尸状态* e0 = 查状态(d->状态机_状态);
@@ -220,14 +220,14 @@ void AI_僵尸行为::行动_动画更新() {
   const 僵尸设置& z = 僵尸参数();
   if (d && !z.孪生状态.empty() && !同名(d->状态机_状态, 状态机_当前动画) && 孪生生效()) {
     for (const auto& [base, twin] : z.孪生状态)
-      if (d->状态机_状态 == base) {
+      if (同名(d->状态机_状态, base)) {
         d->状态机_状态 = twin;
         break;
       }
   }
   AI_单位行为::行动_动画更新();
   const auto& 背向 = z.背向状态;
-  if (d && !背向.empty() && std::find(背向.begin(), 背向.end(), d->状态机_状态) != 背向.end()) {
+  if (d && !背向.empty() && 含名(背向, d->状态机_状态)) {
     Vec3 s = transform().local_scale();
     transform().set_local_scale(Vec3(-s.x, s.y, s.z));
   }
