@@ -192,16 +192,7 @@ float AI_单位行为::规则时间缩放(时间缩放规则 规则, float r) co
   return v;
 }
 
-SortingGroup* AI_单位行为::层组(Armature* arm) {
-  if (arm && 层组_ && 层组骨架_.get() == arm) return 层组_.get();
-  SortingGroup* g = arm ? arm->object().get<SortingGroup>() : nullptr;
-  if (g) {
-    层组骨架_ = Ref<Armature>(arm);
-    层组_ = Ref<SortingGroup>(g);
-    return g;
-  }
-  return object().get_in_children<SortingGroup>();
-}
+SortingGroup* AI_单位行为::层组(Armature* arm) { return 层组_.find(object(), arm); }
 
 void AI_单位行为::行动_层更新() {
   SortingGroup* g = 层组(骨架());

@@ -19,11 +19,11 @@
 #include "platform/anim_player.h"
 #include "platform/object.h"
 #include "platform/resource_refs.h"
+#include "platform/sorting_lookup.h"
 
 namespace lb {
 
 class Armature;
-class SortingGroup;
 class Data_单位主属性;
 class Mannger_游戏管理器;
 
@@ -369,14 +369,12 @@ class AI_单位行为 : public Component {
   // Switches the armature's slots in order.
   void 切换槽位(const std::vector<槽位显示>& 槽位);
   // The sorting group the layer step writes: the one on the armature's object, else the
-  // first under the unit. The armature's is kept while it and that armature live (a group
-  // added later comes after it, so the first stays the first).
+  // first under the unit.
   SortingGroup* 层组(Armature* arm);
 
  private:
   bool 已订阅_ = false;
-  Ref<Armature> 层组骨架_;
-  Ref<SortingGroup> 层组_;
+  SortingGroupLookup 层组_;
 };
 
 // The measures and the facing rule from two positions already read: the target test reads

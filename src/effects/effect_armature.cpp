@@ -22,18 +22,8 @@ void 帧事件组件::订阅事件() {
 }
 
 void 帧事件组件::排序(int 偏移) {
-  Armature* arm = 骨架();
-  const uint64_t 骨架物 = arm ? arm->object().serial() : 0, 骨架版本 = arm ? arm->object().subtree_version() : 0;
-  if (arm != 组骨架_ || 骨架物 != 组骨架物_ || 骨架版本 != 组骨架版本_ || object().subtree_version() != 组本版本_) {
-    SortingGroup* g = arm ? arm->object().get<SortingGroup>() : nullptr;
-    if (!g) g = object().get_in_children<SortingGroup>();
-    组_ = g;
-    组骨架_ = arm;
-    组骨架物_ = 骨架物;
-    组骨架版本_ = 骨架版本;
-    组本版本_ = object().subtree_version();
-  }
-  if (组_) 组_->sorting_order = static_cast<int>(-100.0f * transform().position().y) + 偏移;
+  SortingGroup* g = 组_.find(object(), 骨架());
+  if (g) g->sorting_order = static_cast<int>(-100.0f * transform().position().y) + 偏移;
 }
 
 void 帧事件组件::销毁() {

@@ -7,11 +7,11 @@
 #include "effects/clip_needs.h"
 #include "platform/anim_player.h"
 #include "platform/object.h"
+#include "platform/sorting_lookup.h"
 
 namespace lb {
 
 class Armature;
-class SortingGroup;
 
 class 帧事件组件 : public Component {
  public:
@@ -35,12 +35,7 @@ class 帧事件组件 : public Component {
 
  private:
   bool 已订阅_ = false;
-  // The sorting group 排序 found, kept until the armature or either tree it was looked
-  // for in changes (an object's subtree version moves whenever a component or a child
-  // joins or leaves it; its serial tells a new object at the same address).
-  SortingGroup* 组_ = nullptr;
-  const Armature* 组骨架_ = nullptr;
-  uint64_t 组骨架物_ = 0, 组骨架版本_ = 0, 组本版本_ = ~uint64_t{0};
+  SortingGroupLookup 组_;  // the group 排序 writes
 };
 
 class 骨架特效 : public 帧事件组件 {
