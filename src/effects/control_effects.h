@@ -48,7 +48,9 @@ class TX_大蒜换行 : public Component {
 class TX_磁暴红莓电磁 : public 骨架特效 {
   LB_COMPONENT(TX_磁暴红莓电磁)
  public:
-  std::vector<Ref<Data_单位主属性>> Obj;  // the captured units, filled by the creator
+  // The captured units, filled by the creator; from the block lists, so each pull takes the
+  // buffer the last one gave back.
+  std::vector<Ref<Data_单位主属性>, PoolAllocator<Ref<Data_单位主属性>>> Obj;
 
   static void reflect(TypeBuilder& b);
   void on_start() override;

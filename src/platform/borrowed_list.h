@@ -40,8 +40,14 @@ class BorrowedList {
   T operator[](size_t i) const { return v_[i]; }
 
  private:
+  // Room from the start for more lists than gathers nest (24 bytes each), so a frame that
+  // hands back more at once than any before does not grow the stack.
   static std::vector<std::vector<T>>& spare() {
-    thread_local std::vector<std::vector<T>> p;
+    thread_local std::vector<std::vector<T>> p = [] {
+      std::vector<std::vector<T>> v;
+      v.reserve(16);
+      return v;
+    }();
     return p;
   }
   std::vector<T> v_;

@@ -49,7 +49,8 @@ void check_layer(int layer) {
     throw std::out_of_range("trigger layer must be 0..31");
 }
 
-bool sorted_has(const std::vector<ColliderId>& v, ColliderId id) {
+template <class V>
+bool sorted_has(const V& v, ColliderId id) {
   return std::binary_search(v.begin(), v.end(), id);
 }
 

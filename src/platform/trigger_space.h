@@ -33,6 +33,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/block_pool.h"
+
 class b2DynamicTree;
 struct b2AABB;
 
@@ -176,7 +178,8 @@ class TriggerSpace {
   std::vector<Pair> candidates_;
   std::vector<Pair> pairs_;  // live as of the last step; both sorted by key
   std::vector<uint32_t> moved_slots_, changed_slots_;
-  std::vector<ColliderId> renewed_ids_;
+  // Few at a time, and first needed late in a battle: from the block lists.
+  std::vector<ColliderId, PoolAllocator<ColliderId>> renewed_ids_;
   std::vector<Pair> found_, next_;  // scratch, kept to save allocations
   uint32_t matrix_[kLayerCount];
   ColliderId next_id_ = 1;

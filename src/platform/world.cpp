@@ -115,7 +115,8 @@ uint8_t ui_kind(const Component* c, const TypeInfo& type) {
   const size_t i = type.index;
   if (i < known.size() && known[i].first == cls) return known[i].second;
   const uint8_t kind = (dynamic_cast<const Canvas*>(c) ? kIsCanvas : 0) | (dynamic_cast<const Widget*>(c) ? kIsWidget : 0);
-  if (i >= known.size()) known.resize(i + 1, {nullptr, 0});
+  // Room for every type at its first use: a kind first seen in a battle needs none.
+  if (i >= known.size()) known.resize(std::max(i + 1, TypeRegistry::count()), {nullptr, 0});
   known[i] = {cls, kind};
   return kind;
 }
@@ -265,7 +266,7 @@ void World::free_departed() {
 
 // ---- the registry ----
 
-void World::registry_insert(std::vector<RegistryEntry>& v, RegistryEntry e) {
+void World::registry_insert(RegistryList& v, RegistryEntry e) {
   // A list starts with room for a few, as the block lists' first runs do: a kind that comes
   // and goes a few at a time never outgrows it.
   constexpr size_t kFirstRoom = 16;
@@ -277,7 +278,7 @@ void World::registry_insert(std::vector<RegistryEntry>& v, RegistryEntry e) {
   else v.insert(std::upper_bound(v.begin(), v.end(), e, before), e);
 }
 
-void World::registry_remove(std::vector<RegistryEntry>& v, uint64_t object_serial, uint64_t serial) {
+void World::registry_remove(RegistryList& v, uint64_t object_serial, uint64_t serial) {
   RegistryEntry key{object_serial, serial, nullptr};
   auto it = std::lower_bound(v.begin(), v.end(), key, [](const RegistryEntry& a, const RegistryEntry& b) {
     return a.object_serial != b.object_serial ? a.object_serial < b.object_serial : a.serial < b.serial;
@@ -308,13 +309,13 @@ void World::unregister_component(Component* c) {
   if (i < by_type_.size()) registry_remove(by_type_[i], c->object_->serial_, c->serial_);
 }
 
-const std::vector<World::RegistryEntry>* World::bucket(const TypeInfo& t) const {
+const World::RegistryList* World::bucket(const TypeInfo& t) const {
   return t.index < by_type_.size() ? &by_type_[t.index] : nullptr;
 }
 
-RegistryView<Object, Object, World::RegistryEntry> World::tagged(const std::string& tag) const {
+RegistryView<Object, Object, World::RegistryList> World::tagged(const std::string& tag) const {
   auto it = by_tag_.find(tag);
-  return RegistryView<Object, Object, RegistryEntry>(it == by_tag_.end() ? nullptr : &it->second);
+  return RegistryView<Object, Object, RegistryList>(it == by_tag_.end() ? nullptr : &it->second);
 }
 
 void World::retag(Object* o, const std::string& old_tag, const std::string& new_tag) {
@@ -341,8 +342,8 @@ void keep_room(V& v) {
 
 void World::compact_lists(bool all) {
   auto worth = [all](size_t holes, size_t size) { return all || (holes >= 64 && holes * 4 >= size); };
-  std::erase_if(buckets_with_holes_, [&](const std::pair<std::vector<RegistryEntry>*, size_t>& b) {
-    std::vector<RegistryEntry>& v = *b.first;
+  std::erase_if(buckets_with_holes_, [&](const HoleCount& b) {
+    RegistryList& v = *b.first;
     if (!worth(b.second, v.size()) && !near_full(v)) return false;
     std::erase_if(v, [](const RegistryEntry& e) { return !e.ptr; });
     keep_room(v);
@@ -522,9 +523,14 @@ void World::run_pending_starts() {
     c->on_start();
   }
   // Starts queued while running these go after the ones still waiting.
-  keep.insert(keep.end(), pending_start_.begin(), pending_start_.end());
-  pending_start_.swap(keep);
+  if (!keep.empty()) {
+    keep.insert(keep.end(), pending_start_.begin(), pending_start_.end());
+    pending_start_.swap(keep);
+  }
   batch.clear();
+  // The batch's buffer, as large as the longest queue so far, goes back to an empty queue,
+  // so the queue's room does not go round three buffers that must each grow to it.
+  if (pending_start_.empty() && pending_start_.capacity() < batch.capacity()) pending_start_.swap(batch);
 }
 
 // One step over the components that override it, in creation order; components made
@@ -593,7 +599,7 @@ void World::step(float dt) {
 void World::end_of_frame() {
   // Destroy hooks may destroy more; keep going until nothing due is left.
   for (int guard = 0; guard < 64 && !pending_destroy_.empty(); ++guard) {
-    std::vector<ObjectRef>& now = destroy_now_;
+    auto& now = destroy_now_;
     std::vector<PendingDestroy>& rest = destroy_later_;
     now.clear();
     rest.clear();

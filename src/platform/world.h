@@ -27,10 +27,12 @@ class Armature;
 class LoadContext;
 
 // A view of registry entries that skips the ones removed this frame.
-template <class T, class Base, class Entry>
+template <class T, class Base, class List>
 class RegistryView {
+  using Entry = typename List::value_type;
+
  public:
-  explicit RegistryView(const std::vector<Entry>* v) : v_(v) {}
+  explicit RegistryView(const List* v) : v_(v) {}
   class iterator {
    public:
     iterator(const Entry* p, const Entry* end) : p_(p), end_(end) { skip(); }
@@ -55,7 +57,7 @@ class RegistryView {
   bool empty() const { return begin() == end(); }
 
  private:
-  const std::vector<Entry>* v_;
+  const List* v_;
 };
 
 struct WorldOptions {
@@ -105,12 +107,15 @@ class World {
     uint64_t object_serial, serial;
     void* ptr;  // the Component* or Object*; null once removed, until the end of the frame
   };
+  // From the block lists while small: a kind first seen in a frame, or one growing, takes
+  // the room another list gave back as it grew.
+  using RegistryList = std::vector<RegistryEntry, PoolAllocator<RegistryEntry>>;
   template <class T>
-  RegistryView<T, Component, RegistryEntry> components_of() const {
-    return RegistryView<T, Component, RegistryEntry>(bucket(T::static_type()));
+  RegistryView<T, Component, RegistryList> components_of() const {
+    return RegistryView<T, Component, RegistryList>(bucket(T::static_type()));
   }
   // Every live object with the tag (active or not), in creation order.
-  RegistryView<Object, Object, RegistryEntry> tagged(const std::string& tag) const;
+  RegistryView<Object, Object, RegistryList> tagged(const std::string& tag) const;
   template <class T>
   T* find_component() const {
     for (auto* o : objects_)
@@ -235,11 +240,11 @@ class World {
   void destroy_now(Object* o);
   void free_departed();
   void retag(Object* o, const std::string& old_tag, const std::string& new_tag);
-  const std::vector<RegistryEntry>* bucket(const TypeInfo& t) const;
+  const RegistryList* bucket(const TypeInfo& t) const;
   void register_component(Component* c);
   void unregister_component(Component* c);
-  static void registry_insert(std::vector<RegistryEntry>& v, RegistryEntry e);
-  void registry_remove(std::vector<RegistryEntry>& v, uint64_t object_serial, uint64_t serial);
+  static void registry_insert(RegistryList& v, RegistryEntry e);
+  void registry_remove(RegistryList& v, uint64_t object_serial, uint64_t serial);
   void compact_lists(bool all);
   void unload_scene();
   void instantiate_scene(const std::string& name);
@@ -268,10 +273,11 @@ class World {
   // Destroyed objects whose colliders may still owe their partners an exit: kept
   // (their handles already empty) until the next trigger pass has reported it.
   std::vector<Object*> departed_;
-  std::deque<std::vector<RegistryEntry>> by_type_;  // index: TypeInfo::index; grows without moving
+  std::deque<RegistryList> by_type_;  // index: TypeInfo::index; grows without moving
 
-  std::unordered_map<std::string, std::vector<RegistryEntry>> by_tag_;
-  std::vector<std::pair<std::vector<RegistryEntry>*, size_t>> buckets_with_holes_;  // and how many
+  std::unordered_map<std::string, RegistryList> by_tag_;
+  using HoleCount = std::pair<RegistryList*, size_t>;
+  std::vector<HoleCount, PoolAllocator<HoleCount>> buckets_with_holes_;  // and how many
   std::vector<Component*> pending_start_;
   std::vector<Component*> start_batch_, start_keep_;  // run_pending_starts' spare buffers
   std::vector<Call> calls_;
@@ -281,7 +287,7 @@ class World {
   std::vector<size_t> due_calls_;                    // run_due_calls' spare buffer
   std::vector<PendingDestroy> pending_destroy_;
   std::vector<PendingDestroy> destroy_later_;        // end_of_frame's spare buffers
-  std::vector<ObjectRef> destroy_now_;
+  std::vector<ObjectRef, PoolAllocator<ObjectRef>> destroy_now_;
   std::vector<Object*> doomed_;  // destroy_now's copies of children lists, one stretch per depth
   // Buffers of freed objects, handed to new ones: a steady frame's objects grow no lists.
   std::vector<ComponentList> spare_components_;

@@ -67,7 +67,7 @@ void 植物打击(Object& 攻击者, Data_单位主属性& 目标, float 伤害,
   if (选项.解冻) 子弹_解冻(目标);
 }
 
-void 植物_施加状态(World& w, Data_单位主属性& 目标, const TemplateRef& 物体_BUFF, const std::string& 状态, float 秒,
+void 植物_施加状态(World& w, Data_单位主属性& 目标, const TemplateRef& 物体_BUFF, std::string_view 状态, float 秒,
                    bool 可显示) {
   if (!可显示) {
     输出::输出_状态(&目标.object(), 状态, 秒);

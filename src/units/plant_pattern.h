@@ -306,7 +306,7 @@ inline void 植物打击(Object& 攻击者, Data_单位主属性& 目标, float 
 // Buff delivery: the status visual 物体_BUFF over the unit only while its timer of the
 // status is not running (and 可显示 holds), then the status itself, always. The visual
 // follows the unit at its body height × size.
-void 植物_施加状态(World& w, Data_单位主属性& 目标, const TemplateRef& 物体_BUFF, const std::string& 状态, float 秒,
+void 植物_施加状态(World& w, Data_单位主属性& 目标, const TemplateRef& 物体_BUFF, std::string_view 状态, float 秒,
                    bool 可显示 = true);
 
 // Knock-back: a unit that can be pushed (size class 2 or less, moving, not immune to

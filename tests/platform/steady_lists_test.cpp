@@ -35,6 +35,14 @@ class Rider : public Component {
 };
 LB_REGISTER(Rider)
 
+// Shaped as Rider, so its blocks are of a size a crowd of riders gives back.
+class Latecomer : public Component {
+  LB_COMPONENT(Latecomer)
+ public:
+  static void reflect(TypeBuilder&) {}
+};
+LB_REGISTER(Latecomer)
+
 struct Live {
   Object* o;
   Churned* c;
@@ -134,6 +142,35 @@ TEST(SteadyLists, ACrowdNoLargerThanBeforeAllocatesNothing) {
   const long before = bench::allocations();
   for (int f = 41; f <= 1040; ++f) frame(f);
   EXPECT_EQ(bench::allocations() - before, 0);
+#endif
+}
+
+// A kind no object of the world had before comes in a steady frame: its registry's first
+// room is one that another registry gave back as it grew, not the heap's.
+TEST(SteadyLists, AKindFirstSeenInASteadyFrameAllocatesNothing) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's build keeps no pools";
+#else
+  if (kMemoryChecked) GTEST_SKIP() << "no pools in this build";
+  World w;
+  // Forty riders: their registry outgrows its first room, and the departed give back
+  // their objects' and components' blocks.
+  std::vector<Object*> riders;
+  for (int i = 0; i < 40; ++i) {
+    riders.push_back(w.create("rider"));
+    riders.back()->add_component<Rider>();
+  }
+  w.step();
+  for (Object* o : riders) w.destroy(o);
+  w.step();
+  w.step();
+  const long before = bench::allocations();
+  w.create("rider")->add_component<Latecomer>();
+  w.step();
+  EXPECT_EQ(bench::allocations() - before, 0);
+  int seen = 0;
+  for (Latecomer* l : w.components_of<Latecomer>()) seen += l != nullptr;
+  EXPECT_EQ(seen, 1);
 #endif
 }
 

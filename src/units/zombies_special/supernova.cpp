@@ -1,9 +1,11 @@
 #include "units/zombies_special/supernova.h"
 
-#include <map>
+#include <algorithm>
+#include <utility>
 
 #include "core/game_manager.h"
 #include "core/unit_record.h"
+#include "platform/borrowed_list.h"
 
 namespace lb {
 
@@ -40,23 +42,26 @@ void AI_超新星僵尸ai::行动_换态前() {
 
 void AI_超新星僵尸ai::行动_每帧() { 攻击计时(); }
 
-std::string AI_超新星僵尸ai::施法() {
+ResName AI_超新星僵尸ai::施法() {
   Data_单位主属性* d = 记录();
   auto* m = Mannger_游戏管理器::get();
   if (!d || !m) return {};
   // Copied first: the stuns are messages, and nothing they set off may move a list
   // under the walk. A unit listed in two rows counts, and is stunned, once per list.
-  std::vector<Ref<Data_单位主属性>> 全部;
+  BorrowedList<Ref<Data_单位主属性>> 全部;
   for (int r = 1; r <= 6; ++r)
-    if (const 单位集* l = m->单位集_获取(r)) 全部.insert(全部.end(), l->begin(), l->end());
-  std::map<std::string, int> 计数;
-  std::string 选中;
+    if (const 单位集* l = m->单位集_获取(r)) 全部.list().insert(全部.list().end(), l->begin(), l->end());
+  // Counted by kind name (one pointer per name), so a cast makes no text.
+  BorrowedList<std::pair<ResName, int>> 计数;
+  ResName 选中;
   int 最多 = 0;
   for (const auto& e : 全部) {
     const Data_单位主属性* u = e.get();
     if (!u || u->判断_阵营 == d->判断_阵营 || !(u->生命值_当前值 > 0)) continue;
+    auto it = std::find_if(计数.list().begin(), 计数.list().end(), [u](const auto& k) { return k.first == u->标签; });
+    if (it == 计数.list().end()) it = 计数.list().insert(it, {u->标签, 0});
     // Strictly more: of tags reaching the same count, the first to reach it stays.
-    if (const int n = ++计数[u->标签]; n > 最多) {
+    if (const int n = ++it->second; n > 最多) {
       最多 = n;
       选中 = u->标签;
     }

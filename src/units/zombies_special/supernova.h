@@ -32,7 +32,7 @@ class AI_超新星僵尸ai : public AI_特殊僵尸行为 {
 
   // The cast: the tag the stun falls on (empty when no living enemy stands in any
   // row) after the stuns are sent.
-  std::string 施法();
+  ResName 施法();
 };
 
 }  // namespace lb

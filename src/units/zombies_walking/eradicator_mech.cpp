@@ -1,5 +1,6 @@
 #include "units/zombies_walking/eradicator_mech.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/auxiliary_units.h"
@@ -208,13 +209,17 @@ void AI_根除者僵尸机甲ai::状态改变_攻击() {
   const float x = transform().position().x;
   if (k == 0) {
     const 借用单位表 all = 全场目标();
-    // Room for every target at once: a borrowed list may come small.
-    借用单位表 far;
-    far.表().reserve(all.size());
-    for (Data_单位主属性* u : all)
-      if (std::abs(u->transform().position().x - x) > 12) far.表().push_back(u);
-    if (far.empty()) return;
-    Data_单位主属性* u = far[static_cast<size_t>(w.random().range(0, static_cast<int>(far.size())))];
+    // The far targets counted, then the drawn one found by its place among them: no list.
+    auto 远 = [x](const Data_单位主属性* u) { return std::abs(u->transform().position().x - x) > 12; };
+    const int n = static_cast<int>(std::count_if(all.begin(), all.end(), 远));
+    if (n == 0) return;
+    int 第 = w.random().range(0, n);
+    Data_单位主属性* u = nullptr;
+    for (Data_单位主属性* t : all)
+      if (远(t) && 第-- == 0) {
+        u = t;
+        break;
+      }
     d->攻击_间隔 = 0;
     Vec3 up = u->transform().position();
     枪炮攻击位置 = Vec3(up.x - 3 * d->判断_当前方向, up.y, up.z);
