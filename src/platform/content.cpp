@@ -368,8 +368,13 @@ std::map<std::string, TemplateValidator>& template_validators() {
   static std::map<std::string, TemplateValidator> v;
   return v;
 }
-std::vector<std::pair<ContentCheck, bool>>& whole_checks() {
-  static std::vector<std::pair<ContentCheck, bool>> v;
+struct WholeCheck {
+  ContentCheck check;
+  bool every_load;
+  bool reads_scenes;
+};
+std::vector<WholeCheck>& whole_checks() {
+  static std::vector<WholeCheck> v;
   return v;
 }
 }  // namespace
@@ -383,7 +388,11 @@ void Content::register_template_validator(const std::string& name, TemplateValid
 }
 
 void Content::register_check(ContentCheck check, bool on_every_load) {
-  whole_checks().emplace_back(std::move(check), on_every_load);
+  whole_checks().push_back({std::move(check), on_every_load, true});
+}
+
+void Content::register_sceneless_check(ContentCheck check, bool on_every_load) {
+  whole_checks().push_back({std::move(check), on_every_load, false});
 }
 
 std::shared_ptr<Content> Content::empty() { return std::make_shared<Content>(); }
@@ -1035,9 +1044,7 @@ void Content::check_trees(const std::vector<ContentError>& template_faults, std:
       struct Discard {
         World& w;
         std::vector<Object*> roots;
-        ~Discard() {
-          for (Object* o : roots) w.discard(o);
-        }
+        ~Discard() { w.discard(roots); }
       } discard{scratch, {}};
       LoadContext ctx;
       ctx.content = this;
@@ -1058,22 +1065,21 @@ void Content::check_trees(const std::vector<ContentError>& template_faults, std:
   scratch_.reset();
 }
 
-void Content::check_whole(bool full) const {
-  Problems p = problems();
-  for (auto& [name, def] : armatures_)
-    for (auto& s : def->slots)
-      for (size_t i = 0; i < s.displays.size(); ++i)
-        if (!pictures_.count(s.displays[i]))
-          p.add(ContentError(armature_files_.at(name), name + "/" + s.name, "displays[" + std::to_string(i) + "]",
-                             "no picture named '" + s.displays[i] + "'"));
-  // An armature told to play a clip when it wakes must have the clip. Templates are walked
-  // whole; scenes only outside the templates they place (those were walked already).
-  const TypeInfo& armature = Armature::static_type();
-  // Each node met, with the place of its parent in the list: a node's path is spelt out only
-  // for a fault.
+namespace {
+// Each node met, with the place of its parent in the list: a node's path is spelt out only
+// for a fault. Kept across the trees one check walks.
+struct ClipWalk {
   std::vector<std::pair<const TemplateNode*, size_t>> met;
   std::vector<size_t> todo;
   std::vector<const TemplateNode*> up;
+};
+
+// An armature told to play a clip when it wakes must have the clip. Templates are walked
+// whole; scenes only outside the templates they place (those were walked already).
+void check_clips_named(const Content& content, const std::string& file, const TemplateNode& top, bool skip_placed,
+                       const Problems& p, ClipWalk& w) {
+  const TypeInfo& armature = Armature::static_type();
+  auto& [met, todo, up] = w;
   const auto path_of = [&](size_t i) {
     up.clear();
     for (; i != SIZE_MAX; i = met[i].second) up.push_back(met[i].first);
@@ -1081,34 +1087,61 @@ void Content::check_whole(bool full) const {
     for (size_t k = up.size() - 1; k-- > 0;) path.append("/").append(up[k]->name);
     return path;
   };
-  auto walk = [&](const std::string& file, const TemplateNode& top, bool skip_placed) {
-    met.assign(1, {&top, SIZE_MAX});
-    todo.assign(1, 0);
-    while (!todo.empty()) {
-      const size_t at = todo.back();
-      const TemplateNode* n = met[at].first;
-      todo.pop_back();
-      if (skip_placed && n->instance_of) continue;
-      for (auto& spec : n->components) {
-        if (spec.type != &armature) continue;
-        auto a = spec.fields.find("armature"), c = spec.fields.find("animation");
-        if (a == spec.fields.end() || c == spec.fields.end() || !a->is_string() || !c->is_string() ||
-            c->get_ref<const std::string&>().empty())
-          continue;
-        const ArmatureDef* def = find_armature(a->get<std::string>());
-        if (def && !def->clip(c->get<std::string>()))
-          p.add(ContentError(file, path_of(at), "Armature.animation",
-                             "the armature '" + def->name + "' has no clip '" + c->get<std::string>() + "'"));
-      }
-      for (auto& ch : n->children) {
-        todo.push_back(met.size());
-        met.push_back({&ch, at});
-      }
+  met.assign(1, {&top, SIZE_MAX});
+  todo.assign(1, 0);
+  while (!todo.empty()) {
+    const size_t at = todo.back();
+    const TemplateNode* n = met[at].first;
+    todo.pop_back();
+    if (skip_placed && n->instance_of) continue;
+    for (auto& spec : n->components) {
+      if (spec.type != &armature) continue;
+      auto a = spec.fields.find("armature"), c = spec.fields.find("animation");
+      if (a == spec.fields.end() || c == spec.fields.end() || !a->is_string() || !c->is_string() ||
+          c->get_ref<const std::string&>().empty())
+        continue;
+      const ArmatureDef* def = content.find_armature(a->get<std::string>());
+      if (def && !def->clip(c->get<std::string>()))
+        p.add(ContentError(file, path_of(at), "Armature.animation",
+                           "the armature '" + def->name + "' has no clip '" + c->get<std::string>() + "'"));
     }
-  };
-  for (auto& [name, t] : templates_) walk(t->file, t->root, false);
+    for (auto& ch : n->children) {
+      todo.push_back(met.size());
+      met.push_back({&ch, at});
+    }
+  }
+}
+}  // namespace
+
+void Content::check_sceneless(bool full, ScenelessFaults& out) const {
+  {
+    const Problems p(&out.armatures);
+    for (auto& [name, def] : armatures_)
+      for (auto& s : def->slots)
+        for (size_t i = 0; i < s.displays.size(); ++i)
+          if (!pictures_.count(s.displays[i]))
+            p.add(ContentError(armature_files_.at(name), name + "/" + s.name, "displays[" + std::to_string(i) + "]",
+                               "no picture named '" + s.displays[i] + "'"));
+    ClipWalk walk;
+    for (auto& [name, t] : templates_) check_clips_named(*this, t->file, t->root, false, p, walk);
+  }
+  check_sounds(Problems(&out.sounds));
+  const auto& checks = whole_checks();
+  out.registered.assign(checks.size(), {});
+  for (size_t i = 0; i < checks.size(); ++i) {
+    const WholeCheck& c = checks[i];
+    if (c.reads_scenes || !(c.every_load || full)) continue;
+    const Problems p(&out.registered[i]);
+    p.guard([&] { c.check(*this, p); });
+  }
+}
+
+void Content::check_whole(bool full, const ScenelessFaults& sceneless) const {
+  Problems p = problems();
+  for (auto& e : sceneless.armatures) p.add(e);
+  ClipWalk walk;
   for (auto& [name, sc] : scenes_)
-    for (auto& o : sc->objects) walk(sc->file, o, true);
+    for (auto& o : sc->objects) check_clips_named(*this, sc->file, o, true, p, walk);
   static const char* const kind_names[] = {"", "scene", "template", "picture", "clip", "armature", "level"};
   for (auto& u : uses_) {
     bool found = false;
@@ -1124,9 +1157,15 @@ void Content::check_whole(bool full) const {
     if (!found)
       p.add(ContentError(u.file, u.object, u.key, std::string("no ") + kind_names[static_cast<int>(u.kind)] + " named '" + u.name + "'"));
   }
-  check_sounds(p);
-  for (auto& [check, every_load] : whole_checks())
-    if (every_load || full) p.guard([&] { check(*this, p); });
+  for (auto& e : sceneless.sounds) p.add(e);
+  const auto& checks = whole_checks();
+  for (size_t i = 0; i < checks.size(); ++i) {
+    const WholeCheck& c = checks[i];
+    if (!(c.every_load || full)) continue;
+    if (c.reads_scenes) p.guard([&] { c.check(*this, p); });
+    else if (i < sceneless.registered.size())
+      for (auto& e : sceneless.registered[i]) p.add(e);
+  }
 }
 
 namespace {
@@ -1315,8 +1354,23 @@ std::shared_ptr<Content> Content::load_impl(const fs::path& dir, std::vector<std
   }
   for (auto* faults : {&looks, &armatures, &trees, &levels}) found.insert(found.end(), faults->begin(), faults->end());
   c->ahead_ = nullptr;  // every file is in
+  // What reads no scene is checked on a reading thread (idle by now) beside the trees' check,
+  // which builds objects and so stays on this one.
+  ScenelessFaults sceneless;
+  std::future<void> beside = ahead.run_beside([&] { c->check_sceneless(errors != nullptr, sceneless); });
+  Join wait_beside{beside};
   p.guard([&] { c->check_trees(template_faults, scenes); });
-  p.guard([&] { c->check_whole(errors != nullptr); });
+  {
+    // A scene that passed its check is never compiled again, and no tree extends a scene (more
+    // templates added later may extend these, so theirs stay): a reading thread frees the
+    // documents of those scenes, all in one go.
+    Json docs = Json::array();
+    for (auto& [name, raw] : c->raw_scenes_)
+      if (c->scenes_.count(name)) docs.push_back(std::move(raw.second));
+    ahead.give_back(std::move(docs));
+  }
+  beside.get();
+  p.guard([&] { c->check_whole(errors != nullptr, sceneless); });
   c->collect_ = nullptr;
   c->uses_.clear();
 #if defined(__GLIBC__)
