@@ -1280,11 +1280,29 @@ std::shared_ptr<Content> Content::load_impl(const fs::path& dir, std::vector<std
       });
     }
   };
+  // That thread tells this one when its share of the armatures is read; this one tells it when
+  // every armature is in, so the checks over the whole folder that read no scene can run there
+  // after the level data, while this thread checks the trees. Each is told however the other ends.
+  struct Signal {
+    std::promise<void> promise;
+    std::shared_future<void> done = promise.get_future().share();
+    bool sent = false;
+    void send() {
+      if (!std::exchange(sent, true)) promise.set_value();
+    }
+    ~Signal() { send(); }
+  };
+  Signal armatures_read, armatures_in;
+  ScenelessFaults sceneless;
   std::future<void> rest = std::async(std::launch::async, [&] {
     const auto part = [&](std::vector<ContentError>& faults, const std::function<void(const Problems&)>& work) {
       CollectInto into(faults);
       work(Problems(&faults));
     };
+    struct Tell {
+      Signal& s;
+      ~Tell() { s.send(); }
+    } tell{armatures_read};
     part(looks, [&](const Problems& q) {
       // Pictures and clips may be split into one file per family under their folders.
       if (fs::exists(dir / "pictures.json")) file(q, dir / "pictures.json", &Content::add_pictures_json);
@@ -1292,6 +1310,7 @@ std::shared_ptr<Content> Content::load_impl(const fs::path& dir, std::vector<std
       c->load_sounds(dir / "sounds", q);
     });
     read_armatures();
+    armatures_read.send();
     part(levels, [&](const Problems& q) {
       for (auto& f : listed.at(dir / "levels")) {
         q.guard([&] {
@@ -1303,14 +1322,19 @@ std::shared_ptr<Content> Content::load_impl(const fs::path& dir, std::vector<std
         });
       }
     });
+    armatures_in.done.wait();
+    c->check_sceneless(errors != nullptr, sceneless);
   });
-  // Waits for that thread however the load ends (it writes to this frame's lists).
+  // Waits for that thread however the load ends (it writes to this frame's lists), telling it
+  // first that it need wait no more.
   struct Join {
     std::future<void>& f;
+    Signal& armatures_in;
     ~Join() {
+      armatures_in.send();
       if (f.valid()) f.wait();
     }
-  } join{rest};
+  } join{rest, armatures_in};
   std::vector<ContentError> trees;  // the templates' and scenes' files and the scene list
   {
     CollectInto into(trees);
@@ -1335,8 +1359,12 @@ std::shared_ptr<Content> Content::load_impl(const fs::path& dir, std::vector<std
   std::vector<CompiledScene> scenes;
   p.guard([&] { c->compile_trees(template_faults, scenes); });
   read_armatures();
-  rest.get();
+  armatures_read.done.wait();
   {
+    struct Tell {
+      Signal& s;
+      ~Tell() { s.send(); }
+    } tell{armatures_in};
     const Problems q(&armatures);
     for (size_t i = 0; i < armature_reads.size(); ++i) {
       ArmatureRead& a = armature_reads[i];
@@ -1352,14 +1380,14 @@ std::shared_ptr<Content> Content::load_impl(const fs::path& dir, std::vector<std
       }
     }
   }
-  for (auto* faults : {&looks, &armatures, &trees, &levels}) found.insert(found.end(), faults->begin(), faults->end());
-  c->ahead_ = nullptr;  // every file is in
-  // What reads no scene is checked on a reading thread (idle by now) beside the trees' check,
-  // which builds objects and so stays on this one.
-  ScenelessFaults sceneless;
-  std::future<void> beside = ahead.run_beside([&] { c->check_sceneless(errors != nullptr, sceneless); });
-  Join wait_beside{beside};
-  p.guard([&] { c->check_trees(template_faults, scenes); });
+  // The trees are checked while that thread reads the level data (which no tree reads: the
+  // level names fields pass on are looked up with the whole folder), their faults kept apart
+  // and put back after the level data's. Checking builds objects, so it stays on this thread.
+  std::vector<ContentError> checked;
+  {
+    CollectInto into(checked);
+    Problems(&checked).guard([&] { c->check_trees(template_faults, scenes); });
+  }
   {
     // A scene that passed its check is never compiled again, and no tree extends a scene (more
     // templates added later may extend these, so theirs stay): a reading thread frees the
@@ -1367,9 +1395,11 @@ std::shared_ptr<Content> Content::load_impl(const fs::path& dir, std::vector<std
     Json docs = Json::array();
     for (auto& [name, raw] : c->raw_scenes_)
       if (c->scenes_.count(name)) docs.push_back(std::move(raw.second));
-    ahead.give_back(std::move(docs));
+    c->done_with(std::move(docs));
   }
-  beside.get();
+  rest.get();
+  c->ahead_ = nullptr;  // every file is in
+  for (auto* faults : {&looks, &armatures, &trees, &levels, &checked}) found.insert(found.end(), faults->begin(), faults->end());
   p.guard([&] { c->check_whole(errors != nullptr, sceneless); });
   c->collect_ = nullptr;
   c->uses_.clear();
