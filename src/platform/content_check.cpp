@@ -15,7 +15,6 @@
 #include <condition_variable>
 #include <exception>
 #include <fstream>
-#include <future>
 #include <mutex>
 #include <unordered_map>
 #include <utility>
@@ -349,7 +348,6 @@ struct FilesReadAhead::Shared {
   std::condition_variable ready;  // a slot was filled
   std::condition_variable room;   // the loader asked for a slot further on, or gave a document back
   std::vector<Json> given_back;   // documents done with, to free
-  std::vector<std::packaged_task<void()>> tasks;  // run_beside's, taken by an idle reader
   size_t asked = 0;               // one past the furthest slot the loader has asked for
   // How far the threads read in front of the loader: enough to keep it fed, few enough that
   // the documents waiting cost little memory.
@@ -370,19 +368,10 @@ FilesReadAhead::FilesReadAhead(std::vector<fs::path> files) : shared_(std::make_
   for (size_t w = 0; w < n; ++w)
     workers_.emplace_back([sh = shared_] {
       // Frees what was given back while waiting: one document at a time, outside the lock.
-      // A reader waiting also runs the tasks handed to it.
       const auto wait_for = [&](const auto& go) {
         std::unique_lock<std::mutex> lock(sh->mu);
         for (;;) {
-          sh->room.wait(lock, [&] { return go() || !sh->given_back.empty() || !sh->tasks.empty(); });
-          if (!sh->tasks.empty()) {
-            std::packaged_task<void()> task = std::move(sh->tasks.back());
-            sh->tasks.pop_back();
-            lock.unlock();
-            task();
-            lock.lock();
-            continue;
-          }
+          sh->room.wait(lock, [&] { return go() || !sh->given_back.empty(); });
           if (sh->given_back.empty()) return;
           Json doc = std::move(sh->given_back.back());
           sh->given_back.pop_back();
@@ -410,9 +399,8 @@ FilesReadAhead::FilesReadAhead(std::vector<fs::path> files) : shared_(std::make_
         }
         sh->ready.notify_all();
       }
-      // Nothing left to read: free what comes back, and run what is handed over, until the
-      // loader is done.
-      wait_for([&] { return sh->stop && sh->tasks.empty(); });
+      // Nothing left to read: free what comes back until the loader is done.
+      wait_for([&] { return sh->stop.load(); });
     });
 }
 
@@ -432,21 +420,6 @@ void FilesReadAhead::give_back(Json doc) {
     shared_->given_back.push_back(std::move(doc));
   }
   shared_->room.notify_one();
-}
-
-std::future<void> FilesReadAhead::run_beside(std::function<void()> task) {
-  std::packaged_task<void()> job(std::move(task));
-  std::future<void> done = job.get_future();
-  if (workers_.empty()) {
-    job();
-    return done;
-  }
-  {
-    std::lock_guard<std::mutex> lock(shared_->mu);
-    shared_->tasks.push_back(std::move(job));
-  }
-  shared_->room.notify_all();
-  return done;
 }
 
 Json FilesReadAhead::take(const fs::path& file) {

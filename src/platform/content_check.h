@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <future>
 #include <memory>
 #include <set>
 #include <string>
@@ -51,10 +50,6 @@ class FilesReadAhead {
   // A document the loader is done with, freed by a reading thread once it has nothing to read
   // (or as the reader stops), so freeing it is off the loader's path; freed here with no threads.
   void give_back(Json doc);
-  // Runs a task on one of the reading threads as soon as one waits (for room to read ahead, or
-  // with nothing left to read), here and now with no threads; the future is ready when the
-  // task is done and carries what it threw.
-  std::future<void> run_beside(std::function<void()> task);
 
  private:
   struct Slot;

@@ -208,7 +208,8 @@ void World::discard(const std::vector<Object*>& roots) { discard_trees(roots.dat
 void World::discard_trees(Object* const* roots, size_t n) {
   // Nothing of these trees ever woke, so nothing hears of their end: the components waiting
   // for their start leave that list in one pass, and a child need not leave the list of a
-  // parent that goes with it. Objects are freed in the order destroy_now would have.
+  // parent that goes with it. The handles are freed in the same order as discarding each tree in
+  // turn, and the objects freed in the order they went, those with colliders last.
   discarding_ = true;
   for (size_t i = 0; i < n; ++i)
     if (roots[i] && !roots[i]->destroyed_) destroy_now(roots[i]);

@@ -6,9 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
-#include <future>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/content_check.h"
@@ -88,25 +86,19 @@ INSTANTIATE_TEST_SUITE_P(
                       Faulty{"NotUtf8", "{\"a\": \"\xff\"}", "not valid JSON"}),
     [](const ::testing::TestParamInfo<Faulty>& i) { return std::string(i.param.name); });
 
-// A fresh folder of files f0.json .. f<n-1>.json, each {"n": i} but the one numbered `broken`.
-std::vector<std::filesystem::path> numbered_files(const std::filesystem::path& dir, int n, int broken = -1) {
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  std::vector<std::filesystem::path> files;
-  for (int i = 0; i < n; ++i) {
-    files.push_back(dir / ("f" + std::to_string(i) + ".json"));
-    std::ofstream(files.back()) << (i == broken ? std::string("{\"a\": 1,}") : "{\"n\": " + std::to_string(i) + "}");
-  }
-  return files;
-}
-
 // Files read ahead on other threads are handed out as reading them there and then would:
 // in any order, each document whole, each fault thrown when its file is taken; a file
 // taken again, or never listed, is read from the disk as it stands then.
 TEST(FilesReadAhead, HandsOutWhatReadingThereAndThenWould) {
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("lb_read_ahead_" + std::to_string(::getpid()));
-  std::vector<std::filesystem::path> files = numbered_files(dir, 40, 17);
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  std::vector<std::filesystem::path> files;
+  for (int i = 0; i < 40; ++i) {
+    files.push_back(dir / ("f" + std::to_string(i) + ".json"));
+    std::ofstream(files.back()) << (i == 17 ? std::string("{\"a\": 1,}") : "{\"n\": " + std::to_string(i) + "}");
+  }
   const std::filesystem::path unlisted = dir / "unlisted.json";
   std::ofstream(unlisted) << R"({"n": "unlisted"})";
   {
@@ -131,34 +123,6 @@ TEST(FilesReadAhead, HandsOutWhatReadingThereAndThenWould) {
     // Dropped with files never taken: the threads stop and nothing leaks.
     FilesReadAhead ahead(files);
     EXPECT_EQ(ahead.take(files[0]), Json::parse(R"({"n": 0})"));
-  }
-  std::filesystem::remove_all(dir);
-}
-
-// A task handed to the readers runs on one of their threads while the loader goes on (even with
-// files never taken, the readers waiting for room), its future ready once it ran and carrying what
-// it threw; with no files there are no threads, and the task runs there and then.
-TEST(FilesReadAhead, RunsTasksBesideTheLoader) {
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("lb_run_beside_" + std::to_string(::getpid()));
-  const std::vector<std::filesystem::path> files = numbered_files(dir, 12);
-  {
-    FilesReadAhead ahead(files);
-    std::thread::id ran_on;
-    std::future<void> done = ahead.run_beside([&] { ran_on = std::this_thread::get_id(); });
-    done.get();
-    EXPECT_NE(ran_on, std::thread::id());
-    EXPECT_NE(ran_on, std::this_thread::get_id());
-    std::future<void> broke = ahead.run_beside([] { throw ContentError("x.json", "", "", "broken"); });
-    EXPECT_THROW(broke.get(), ContentError);
-    EXPECT_EQ(ahead.take(files[11]), Json::parse(R"({"n": 11})"));
-  }
-  {
-    FilesReadAhead none({});
-    bool ran = false;
-    std::future<void> done = none.run_beside([&] { ran = true; });
-    EXPECT_TRUE(ran);
-    done.get();
   }
   std::filesystem::remove_all(dir);
 }
