@@ -351,7 +351,7 @@ void 校验关卡引用(const Content& 内容, const Problems& problems) {
 const bool 已注册 [[maybe_unused]] = [] {
   Content::register_level_validator(前缀_刷怪器, 校验刷怪器数据);
   Content::register_level_validator(前缀_僵尸预览, 校验僵尸预览数据);
-  Content::register_check(校验关卡引用);
+  Content::register_sceneless_check(校验关卡引用);
   return true;
 }();
 }  // namespace

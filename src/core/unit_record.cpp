@@ -38,7 +38,7 @@ void 记录在首(const Content& content, const Problems& problems) {
     }
   }
 }
-const bool 已注册检查 [[maybe_unused]] = (Content::register_check(记录在首), true);
+const bool 已注册检查 [[maybe_unused]] = (Content::register_sceneless_check(记录在首), true);
 }  // namespace
 
 void Data_单位主属性::reflect(TypeBuilder& b) {

@@ -13,12 +13,11 @@ namespace {
 // Every component of the template that says what it plays finds each clip, and in it
 // each frame event it waits for, in its armature.
 void 检查动画需求(const Template& t, Object& root) {
-  std::vector<Component*> all;
+  // Gathered by kind (whether a kind plays clips is kept per kind, not cast for each component).
+  std::vector<帧事件组件*> all;
   root.get_all_in_children(all);
-  for (Component* c : all) {
-    auto* need = dynamic_cast<const 帧事件组件*>(c);
-    if (!need) continue;
-    const std::string& 类型 = c->type().name;
+  for (const 帧事件组件* need : all) {
+    const std::string& 类型 = need->type().name;
     const Armature* arm = need->骨架();
     if (!arm) arm = root.get_in_children<Armature>();
     const ArmatureDef* def = arm ? arm->armature.def : nullptr;

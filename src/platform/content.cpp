@@ -368,8 +368,13 @@ std::map<std::string, TemplateValidator>& template_validators() {
   static std::map<std::string, TemplateValidator> v;
   return v;
 }
-std::vector<std::pair<ContentCheck, bool>>& whole_checks() {
-  static std::vector<std::pair<ContentCheck, bool>> v;
+struct WholeCheck {
+  ContentCheck check;
+  bool every_load;
+  bool reads_scenes;
+};
+std::vector<WholeCheck>& whole_checks() {
+  static std::vector<WholeCheck> v;
   return v;
 }
 }  // namespace
@@ -383,7 +388,11 @@ void Content::register_template_validator(const std::string& name, TemplateValid
 }
 
 void Content::register_check(ContentCheck check, bool on_every_load) {
-  whole_checks().emplace_back(std::move(check), on_every_load);
+  whole_checks().push_back({std::move(check), on_every_load, true});
+}
+
+void Content::register_sceneless_check(ContentCheck check, bool on_every_load) {
+  whole_checks().push_back({std::move(check), on_every_load, false});
 }
 
 std::shared_ptr<Content> Content::empty() { return std::make_shared<Content>(); }
@@ -1035,9 +1044,7 @@ void Content::check_trees(const std::vector<ContentError>& template_faults, std:
       struct Discard {
         World& w;
         std::vector<Object*> roots;
-        ~Discard() {
-          for (Object* o : roots) w.discard(o);
-        }
+        ~Discard() { w.discard(roots); }
       } discard{scratch, {}};
       LoadContext ctx;
       ctx.content = this;
@@ -1058,22 +1065,21 @@ void Content::check_trees(const std::vector<ContentError>& template_faults, std:
   scratch_.reset();
 }
 
-void Content::check_whole(bool full) const {
-  Problems p = problems();
-  for (auto& [name, def] : armatures_)
-    for (auto& s : def->slots)
-      for (size_t i = 0; i < s.displays.size(); ++i)
-        if (!pictures_.count(s.displays[i]))
-          p.add(ContentError(armature_files_.at(name), name + "/" + s.name, "displays[" + std::to_string(i) + "]",
-                             "no picture named '" + s.displays[i] + "'"));
-  // An armature told to play a clip when it wakes must have the clip. Templates are walked
-  // whole; scenes only outside the templates they place (those were walked already).
-  const TypeInfo& armature = Armature::static_type();
-  // Each node met, with the place of its parent in the list: a node's path is spelt out only
-  // for a fault.
+namespace {
+// Each node met, with the place of its parent in the list: a node's path is spelt out only
+// for a fault. Kept across the trees one check walks.
+struct ClipWalk {
   std::vector<std::pair<const TemplateNode*, size_t>> met;
   std::vector<size_t> todo;
   std::vector<const TemplateNode*> up;
+};
+
+// An armature told to play a clip when it wakes must have the clip. Templates are walked
+// whole; scenes only outside the templates they place (those were walked already).
+void check_clips_named(const Content& content, const std::string& file, const TemplateNode& top, bool skip_placed,
+                       const Problems& p, ClipWalk& w) {
+  const TypeInfo& armature = Armature::static_type();
+  auto& [met, todo, up] = w;
   const auto path_of = [&](size_t i) {
     up.clear();
     for (; i != SIZE_MAX; i = met[i].second) up.push_back(met[i].first);
@@ -1081,34 +1087,61 @@ void Content::check_whole(bool full) const {
     for (size_t k = up.size() - 1; k-- > 0;) path.append("/").append(up[k]->name);
     return path;
   };
-  auto walk = [&](const std::string& file, const TemplateNode& top, bool skip_placed) {
-    met.assign(1, {&top, SIZE_MAX});
-    todo.assign(1, 0);
-    while (!todo.empty()) {
-      const size_t at = todo.back();
-      const TemplateNode* n = met[at].first;
-      todo.pop_back();
-      if (skip_placed && n->instance_of) continue;
-      for (auto& spec : n->components) {
-        if (spec.type != &armature) continue;
-        auto a = spec.fields.find("armature"), c = spec.fields.find("animation");
-        if (a == spec.fields.end() || c == spec.fields.end() || !a->is_string() || !c->is_string() ||
-            c->get_ref<const std::string&>().empty())
-          continue;
-        const ArmatureDef* def = find_armature(a->get<std::string>());
-        if (def && !def->clip(c->get<std::string>()))
-          p.add(ContentError(file, path_of(at), "Armature.animation",
-                             "the armature '" + def->name + "' has no clip '" + c->get<std::string>() + "'"));
-      }
-      for (auto& ch : n->children) {
-        todo.push_back(met.size());
-        met.push_back({&ch, at});
-      }
+  met.assign(1, {&top, SIZE_MAX});
+  todo.assign(1, 0);
+  while (!todo.empty()) {
+    const size_t at = todo.back();
+    const TemplateNode* n = met[at].first;
+    todo.pop_back();
+    if (skip_placed && n->instance_of) continue;
+    for (auto& spec : n->components) {
+      if (spec.type != &armature) continue;
+      auto a = spec.fields.find("armature"), c = spec.fields.find("animation");
+      if (a == spec.fields.end() || c == spec.fields.end() || !a->is_string() || !c->is_string() ||
+          c->get_ref<const std::string&>().empty())
+        continue;
+      const ArmatureDef* def = content.find_armature(a->get<std::string>());
+      if (def && !def->clip(c->get<std::string>()))
+        p.add(ContentError(file, path_of(at), "Armature.animation",
+                           "the armature '" + def->name + "' has no clip '" + c->get<std::string>() + "'"));
     }
-  };
-  for (auto& [name, t] : templates_) walk(t->file, t->root, false);
+    for (auto& ch : n->children) {
+      todo.push_back(met.size());
+      met.push_back({&ch, at});
+    }
+  }
+}
+}  // namespace
+
+void Content::check_sceneless(bool full, ScenelessFaults& out) const {
+  {
+    const Problems p(&out.armatures);
+    for (auto& [name, def] : armatures_)
+      for (auto& s : def->slots)
+        for (size_t i = 0; i < s.displays.size(); ++i)
+          if (!pictures_.count(s.displays[i]))
+            p.add(ContentError(armature_files_.at(name), name + "/" + s.name, "displays[" + std::to_string(i) + "]",
+                               "no picture named '" + s.displays[i] + "'"));
+    ClipWalk walk;
+    for (auto& [name, t] : templates_) check_clips_named(*this, t->file, t->root, false, p, walk);
+  }
+  check_sounds(Problems(&out.sounds));
+  const auto& checks = whole_checks();
+  out.registered.assign(checks.size(), {});
+  for (size_t i = 0; i < checks.size(); ++i) {
+    const WholeCheck& c = checks[i];
+    if (c.reads_scenes || !(c.every_load || full)) continue;
+    const Problems p(&out.registered[i]);
+    p.guard([&] { c.check(*this, p); });
+  }
+}
+
+void Content::check_whole(bool full, const ScenelessFaults& sceneless) const {
+  Problems p = problems();
+  for (auto& e : sceneless.armatures) p.add(e);
+  ClipWalk walk;
   for (auto& [name, sc] : scenes_)
-    for (auto& o : sc->objects) walk(sc->file, o, true);
+    for (auto& o : sc->objects) check_clips_named(*this, sc->file, o, true, p, walk);
   static const char* const kind_names[] = {"", "scene", "template", "picture", "clip", "armature", "level"};
   for (auto& u : uses_) {
     bool found = false;
@@ -1124,9 +1157,15 @@ void Content::check_whole(bool full) const {
     if (!found)
       p.add(ContentError(u.file, u.object, u.key, std::string("no ") + kind_names[static_cast<int>(u.kind)] + " named '" + u.name + "'"));
   }
-  check_sounds(p);
-  for (auto& [check, every_load] : whole_checks())
-    if (every_load || full) p.guard([&] { check(*this, p); });
+  for (auto& e : sceneless.sounds) p.add(e);
+  const auto& checks = whole_checks();
+  for (size_t i = 0; i < checks.size(); ++i) {
+    const WholeCheck& c = checks[i];
+    if (!(c.every_load || full)) continue;
+    if (c.reads_scenes) p.guard([&] { c.check(*this, p); });
+    else if (i < sceneless.registered.size())
+      for (auto& e : sceneless.registered[i]) p.add(e);
+  }
 }
 
 namespace {
@@ -1241,11 +1280,29 @@ std::shared_ptr<Content> Content::load_impl(const fs::path& dir, std::vector<std
       });
     }
   };
+  // That thread tells this one when its share of the armatures is read; this one tells it when
+  // every armature is in, so the checks over the whole folder that read no scene can run there
+  // after the level data, while this thread checks the trees. Each is told however the other ends.
+  struct Signal {
+    std::promise<void> promise;
+    std::shared_future<void> done = promise.get_future().share();
+    bool sent = false;
+    void send() {
+      if (!std::exchange(sent, true)) promise.set_value();
+    }
+    ~Signal() { send(); }
+  };
+  Signal armatures_read, armatures_in;
+  ScenelessFaults sceneless;
   std::future<void> rest = std::async(std::launch::async, [&] {
     const auto part = [&](std::vector<ContentError>& faults, const std::function<void(const Problems&)>& work) {
       CollectInto into(faults);
       work(Problems(&faults));
     };
+    struct Tell {
+      Signal& s;
+      ~Tell() { s.send(); }
+    } tell{armatures_read};
     part(looks, [&](const Problems& q) {
       // Pictures and clips may be split into one file per family under their folders.
       if (fs::exists(dir / "pictures.json")) file(q, dir / "pictures.json", &Content::add_pictures_json);
@@ -1253,6 +1310,7 @@ std::shared_ptr<Content> Content::load_impl(const fs::path& dir, std::vector<std
       c->load_sounds(dir / "sounds", q);
     });
     read_armatures();
+    armatures_read.send();
     part(levels, [&](const Problems& q) {
       for (auto& f : listed.at(dir / "levels")) {
         q.guard([&] {
@@ -1264,14 +1322,19 @@ std::shared_ptr<Content> Content::load_impl(const fs::path& dir, std::vector<std
         });
       }
     });
+    armatures_in.done.wait();
+    c->check_sceneless(errors != nullptr, sceneless);
   });
-  // Waits for that thread however the load ends (it writes to this frame's lists).
+  // Waits for that thread however the load ends (it writes to this frame's lists), telling it
+  // first that it need wait no more.
   struct Join {
     std::future<void>& f;
+    Signal& armatures_in;
     ~Join() {
+      armatures_in.send();
       if (f.valid()) f.wait();
     }
-  } join{rest};
+  } join{rest, armatures_in};
   std::vector<ContentError> trees;  // the templates' and scenes' files and the scene list
   {
     CollectInto into(trees);
@@ -1296,8 +1359,12 @@ std::shared_ptr<Content> Content::load_impl(const fs::path& dir, std::vector<std
   std::vector<CompiledScene> scenes;
   p.guard([&] { c->compile_trees(template_faults, scenes); });
   read_armatures();
-  rest.get();
+  armatures_read.done.wait();
   {
+    struct Tell {
+      Signal& s;
+      ~Tell() { s.send(); }
+    } tell{armatures_in};
     const Problems q(&armatures);
     for (size_t i = 0; i < armature_reads.size(); ++i) {
       ArmatureRead& a = armature_reads[i];
@@ -1313,10 +1380,27 @@ std::shared_ptr<Content> Content::load_impl(const fs::path& dir, std::vector<std
       }
     }
   }
-  for (auto* faults : {&looks, &armatures, &trees, &levels}) found.insert(found.end(), faults->begin(), faults->end());
+  // The trees are checked while that thread reads the level data (which no tree reads: the
+  // level names fields pass on are looked up with the whole folder), their faults kept apart
+  // and put back after the level data's. Checking builds objects, so it stays on this thread.
+  std::vector<ContentError> checked;
+  {
+    CollectInto into(checked);
+    Problems(&checked).guard([&] { c->check_trees(template_faults, scenes); });
+  }
+  {
+    // A scene that passed its check is never compiled again, and no tree extends a scene (more
+    // templates added later may extend these, so theirs stay): a reading thread frees the
+    // documents of those scenes, all in one go.
+    Json docs = Json::array();
+    for (auto& [name, raw] : c->raw_scenes_)
+      if (c->scenes_.count(name)) docs.push_back(std::move(raw.second));
+    c->done_with(std::move(docs));
+  }
+  rest.get();
   c->ahead_ = nullptr;  // every file is in
-  p.guard([&] { c->check_trees(template_faults, scenes); });
-  p.guard([&] { c->check_whole(errors != nullptr); });
+  for (auto* faults : {&looks, &armatures, &trees, &levels, &checked}) found.insert(found.end(), faults->begin(), faults->end());
+  p.guard([&] { c->check_whole(errors != nullptr, sceneless); });
   c->collect_ = nullptr;
   c->uses_.clear();
 #if defined(__GLIBC__)

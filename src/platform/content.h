@@ -178,6 +178,10 @@ class Content {
   // for a full check of the folder (load_collecting: check-content and the content tests),
   // out of the loads that start the game (the demo scripts are read when played or checked).
   static void register_check(ContentCheck check, bool on_every_load = true);
+  // The same for a check that reads no scene (only templates, level data, armatures, pictures
+  // and clips): a folder's load runs it beside the check of the scenes. Its faults keep their
+  // place among the registered checks'.
+  static void register_sceneless_check(ContentCheck check, bool on_every_load = true);
 
  private:
   struct RawTemplate {
@@ -209,7 +213,16 @@ class Content {
   const Json* merged_template_json(const std::string& name, std::vector<std::string>& chain, Merges& merges) const;
   static std::shared_ptr<Content> load_impl(const std::filesystem::path& dir, std::vector<std::string>* errors);
   void validate_tree(const std::string& file, const TemplateNode& root, const Template* t) const;
-  void check_whole(bool full) const;  // names across files and the registered checks
+  // The whole-folder checks that read no scene (nor the names the trees' check records), each
+  // part's faults in a list of its own so they go back in their place.
+  struct ScenelessFaults {
+    std::vector<ContentError> armatures;  // the armatures' pictures and the templates' clips
+    std::vector<ContentError> sounds;
+    std::vector<std::vector<ContentError>> registered;  // by place among the registered checks
+  };
+  void check_sceneless(bool full, ScenelessFaults& out) const;
+  // Names across files and the registered checks, with the parts that read no scene found already.
+  void check_whole(bool full, const ScenelessFaults& sceneless) const;
   // The world every template and scene is built in to check its values, during finish().
   World& scratch_world() const;
   void check_sounds(const Problems& p) const;  // every clip can be made

@@ -202,9 +202,23 @@ void World::destroy(Object* o, float delay) {
   }
 }
 
-void World::discard(Object* o) {
-  if (!o || o->destroyed_) return;
-  destroy_now(o);
+void World::discard(Object* o) { discard_trees(&o, 1); }
+
+void World::discard(const std::vector<Object*>& roots) { discard_trees(roots.data(), roots.size()); }
+
+void World::discard_trees(Object* const* roots, size_t n) {
+  // Nothing of these trees ever woke, so nothing hears of their end: the components waiting
+  // for their start leave that list in one pass, and a child need not leave the list of a
+  // parent that goes with it. The handles are freed in the same order as discarding each tree in
+  // turn, and the objects freed in the order they went, those with colliders last.
+  discarding_ = true;
+  for (size_t i = 0; i < n; ++i)
+    if (roots[i] && !roots[i]->destroyed_) destroy_now(roots[i]);
+  discarding_ = false;
+  if (discarded_unstarted_) std::erase_if(pending_start_, [](const Component* c) { return c->destroyed_; });
+  discarded_unstarted_ = false;
+  for (Object* o : discarded_) free_object(o);
+  discarded_.clear();
   free_departed();
 }
 
@@ -240,22 +254,26 @@ void World::destroy_now(Object* o) {
     unregister_component(raw);
     pending = pending || !raw->started_;
   }
-  if (pending)
+  if (pending && discarding_) discarded_unstarted_ = true;
+  else if (pending)
     for (auto& c : o->components_) std::erase(pending_start_, c.get());
   if (o->index_ < objects_.size() && objects_[o->index_] == o) objects_[o->index_] = nullptr;
   list_holes_ += 1 + o->components_.size();
   if (auto it = by_tag_.find(o->tag_); it != by_tag_.end()) registry_remove(it->second, o->serial_, o->serial_);
   if (o->colliders_dirty_) physics_->unqueue_dirty(o);
   if (o->parent_) {
-    auto& sib = o->parent_->children_;
-    sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());
-    o->parent_->subtree_changed();
+    if (!discarding_ || !o->parent_->destroyed_) {
+      auto& sib = o->parent_->children_;
+      sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());
+      o->parent_->subtree_changed();
+    }
     o->parent_ = nullptr;
   }
   o->children_.clear();
   HandleTable::release(o->slot_);
   o->handle_released_ = true;
   if (keep) departed_.push_back(o);
+  else if (discarding_) discarded_.push_back(o);
   else free_object(o);
 }
 

@@ -92,6 +92,9 @@ class World {
   // Removes a tree that was built and never woken (content checks build every template in
   // one scratch world), at once and without destroy hooks.
   void discard(Object* o);
+  // The same for several trees, in their order, with the world's lists swept once for all of
+  // them (the handles freed in the same order as discarding each in turn).
+  void discard(const std::vector<Object*>& roots);
   // Deferred to the end of this frame, or of the first frame after `delay` engine seconds.
   void destroy(Object* o, float delay = 0);
   void destroy(const ObjectRef& r, float delay = 0) { destroy(r.get(), delay); }
@@ -239,6 +242,7 @@ class World {
   void end_of_frame();
   void destroy_now(Object* o);
   void free_departed();
+  void discard_trees(Object* const* roots, size_t n);
   void retag(Object* o, const std::string& old_tag, const std::string& new_tag);
   const RegistryList* bucket(const TypeInfo& t) const;
   void register_component(Component* c);
@@ -289,6 +293,11 @@ class World {
   std::vector<PendingDestroy> destroy_later_;        // end_of_frame's spare buffers
   std::vector<ObjectRef, PoolAllocator<ObjectRef>> destroy_now_;
   std::vector<Object*> doomed_;  // destroy_now's copies of children lists, one stretch per depth
+  // While discard removes trees that never woke: the objects to free once the lists are swept,
+  // and whether any component still waited for its start.
+  bool discarding_ = false;
+  bool discarded_unstarted_ = false;
+  std::vector<Object*> discarded_;
   // Buffers of freed objects, handed to new ones: a steady frame's objects grow no lists.
   std::vector<ComponentList> spare_components_;
   std::vector<ObjectList> spare_children_;

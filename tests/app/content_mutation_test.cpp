@@ -605,6 +605,82 @@ TEST(ContentMutants, ArmatureFilesReadApartKeepOnePassOrder) {
   }
 }
 
+// The whole-folder checks that read no scene run on a reading thread beside the check of the
+// trees; every fault still comes where one pass puts it: the armatures' pictures, the templates'
+// clips, the scenes' clips, the clips' recipes, then the registered checks in the order they were
+// registered, whichever kind each is (three registered here, after the game's own), on every load.
+TEST(ContentMutants, ChecksBesideTheScenesKeepTheirPlace) {
+  Scratch scratch("beside");
+  static fs::path target;  // the only folder the checks registered here speak of
+  target = scratch.dir();
+  static const bool registered [[maybe_unused]] = [] {
+    const auto say = [](const char* what) {
+      return [what](const Content& content, const Problems& problems) {
+        if (content.dir() == target) problems.add(ContentError("registered.json", "", "", what));
+      };
+    };
+    Content::register_check(say("first, reading scenes"));
+    Content::register_sceneless_check(say("second, reading none"));
+    Content::register_check(say("third, reading scenes"));
+    return true;
+  }();
+  const auto edit = [&](const std::string& rel, const std::function<void(Json&)>& change) {
+    Json doc = scratch.json(rel);
+    change(doc);
+    std::ofstream(scratch.dir() / rel, std::ios::binary) << doc.dump(1);
+  };
+  edit("armatures/big_puff_mushroom.json", [](Json& d) { d["slots"][0]["displays"][0] = "图_没有的图"; });
+  edit("templates/plants_close.json", [](Json& d) { d["南瓜罩_内部"]["components"]["Armature"]["animation"] = "没有的片段"; });
+  edit("scenes/battle_fixture.json", [](Json& d) {
+    d["objects"].push_back(Json::parse(R"({"name": "坏骨骼", "components": {"Armature": {"armature": "骨骼_南瓜罩",
+        "animation": "没有的片段"}}})"));
+  });
+  edit("sounds/obstacles.json", [](Json& d) { d["音效_墓碑受伤1"].erase("recipe"); });
+  edit("templates/obstacles.json", [](Json& d) {
+    Json& comps = d["障碍物模板_基础"]["components"];
+    Json moved = Json::object();
+    moved["BoxCollider"] = comps["BoxCollider"];
+    for (auto it = comps.begin(); it != comps.end(); ++it)
+      if (it.key() != "BoxCollider") moved[it.key()] = *it;
+    comps = moved;
+  });
+  edit("levels/back_yard.json", [](Json& d) {
+    for (auto it = d.begin(); it != d.end(); ++it)
+      if (it.key().rfind("刷怪器_", 0) == 0) {
+        (*it)["敌人1"] = "Obj_没有的僵尸";
+        break;
+      }
+  });
+  std::vector<std::vector<std::string>> loads(3);
+  for (auto& faults : loads) Content::load_collecting(scratch.dir(), faults);
+  EXPECT_EQ(loads[0], loads[1]);
+  EXPECT_EQ(loads[0], loads[2]);
+  const auto at = [&](const std::string& rel, const std::string& says) {
+    const std::string file = rel.empty() ? "registered.json: " : (scratch.dir() / rel).string() + ": ";
+    auto it = std::find_if(loads[0].begin(), loads[0].end(), [&](const std::string& e) {
+      return e.rfind(file, 0) == 0 && e.find(says) != std::string::npos;
+    });
+    EXPECT_NE(it, loads[0].end()) << rel << " " << says;
+    return static_cast<size_t>(it - loads[0].begin());
+  };
+  const size_t picture = at("armatures/big_puff_mushroom.json", "no picture named '图_没有的图'");
+  const size_t template_clip = at("templates/plants_close.json", "has no clip '没有的片段'");
+  const size_t scene_clip = at("scenes/battle_fixture.json", "has no clip '没有的片段'");
+  const size_t recipe = at("sounds/obstacles.json", "'recipe': missing");
+  const size_t record = at("templates/obstacles.json", "the unit record must be the object's first component");
+  const size_t level = at("levels/back_yard.json", "no template named 'Obj_没有的僵尸'");
+  const size_t first = at("", "first, reading scenes"), second = at("", "second, reading none"),
+               third = at("", "third, reading scenes");
+  EXPECT_LT(picture, template_clip);
+  EXPECT_LT(template_clip, scene_clip);
+  EXPECT_LT(scene_clip, recipe);
+  EXPECT_LT(recipe, std::min(record, level));
+  EXPECT_LT(std::max(record, level), first);
+  EXPECT_LT(first, second);
+  EXPECT_LT(second, third);
+  EXPECT_EQ(third + 1, loads[0].size());
+}
+
 // The templates are compiled on several threads; faults in many of them at once still come in
 // the order of one pass (by template name, each template's own in its keys' order), on every load.
 TEST(ContentMutants, FaultsOfManyTemplatesComeInOnePassOrder) {

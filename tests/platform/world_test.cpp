@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/content.h"
 #include "platform/physics.h"
@@ -302,6 +303,55 @@ TEST(Content, TemplateExtendsReferencesAndPrototype) {
   EXPECT_EQ(r->other->transform().position(), Vec3(3, 2, 0));
   EXPECT_EQ(g_log, (std::vector<std::string>{"base.wake", "arm.wake"}));
   EXPECT_EQ(w.instantiate("Obj_Missing", {}), nullptr);
+}
+
+// Trees built and never woken (the content checks') go in one sweep as they would one at a
+// time: each tree's handle slots freed children first, tree after tree, so the objects made next
+// take them in the reverse order; a tree under a live object leaves its list; what lives on
+// (an object still waiting for its start among them) starts and steps, and nothing of the
+// discarded trees ever wakes, starts or ends.
+TEST(Content, DiscardedTreesFreeTheirSlotsAsOneAtATimeAndLeaveTheRestRunning) {
+  auto c = content_with(R"({
+    "Obj_T": {"components": {"Recorder": {"label": "t"}},
+              "children": [{"name": "A", "components": {"Recorder": {"label": "ta"}},
+                            "children": [{"name": "A1"}, {"name": "A2", "components": {"Recorder": {"label": "ta2"}}}]},
+                           {"name": "B", "components": {"Recorder": {"label": "tb"}}}]}
+  })");
+  WorldOptions o;
+  o.content = c;
+  World w(o);
+  g_log.clear();
+  Object* live = w.create("live");
+  live->add_component<Recorder>()->label = "live";
+  Object* kept = w.create("kept", live);
+  w.step();
+  Object* waiting = w.create("waiting");
+  waiting->add_component<Recorder>()->label = "waiting";
+  const Template* t = c->find_template("Obj_T");
+  std::vector<Object*> roots;
+  for (Object* parent : {static_cast<Object*>(nullptr), live, static_cast<Object*>(nullptr)}) {
+    LoadContext ctx;
+    ctx.content = c.get();
+    roots.push_back(ContentBuilder::build(w, t->root, parent, ctx, t->name));
+  }
+  // The order discarding each tree in turn frees the slots in.
+  std::vector<uint32_t> freed;
+  const std::function<void(Object*)> post_order = [&](Object* n) {
+    for (Object* ch : n->children()) post_order(ch);
+    freed.push_back(n->slot());
+  };
+  for (Object* r : roots) post_order(r);
+  ASSERT_EQ(freed.size(), 15u);
+  const size_t logged = g_log.size();
+  w.discard(roots);
+  ASSERT_EQ(live->children().size(), 1u);
+  EXPECT_EQ(live->children()[0], kept);
+  std::vector<uint32_t> taken;
+  for (size_t i = 0; i < freed.size(); ++i) taken.push_back(w.create("n")->slot());
+  EXPECT_EQ(taken, std::vector<uint32_t>(freed.rbegin(), freed.rend()));
+  w.step();
+  EXPECT_EQ(std::vector<std::string>(g_log.begin() + logged, g_log.end()),
+            (std::vector<std::string>{"waiting.start", "live.frame", "waiting.frame"}));
 }
 
 TEST(Content, TemplatePlacedDeepInASceneResolvesItsPathsFromItself) {
