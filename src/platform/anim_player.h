@@ -20,6 +20,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -73,8 +74,10 @@ struct ArmatureDef {
 
 struct AnimEvent {
   enum Kind { Frame, Start, LoopComplete, Complete } kind;
-  std::string name;  // the frame event's name, or the clip name for the others
-  std::string clip;
+  // The frame event's name, or the clip name for the others: both the clip's own
+  // strings (the content outlives every event), so an event copies no text.
+  std::string_view name;
+  std::string_view clip;
 };
 // Armatures come and go with units and effects: their event lists take the block lists.
 using AnimEventList = std::vector<AnimEvent, PoolAllocator<AnimEvent>>;

@@ -30,7 +30,7 @@ std::vector<std::string> names(const AnimEventList& ev) {
                     : e.kind == AnimEvent::Frame        ? "F:"
                     : e.kind == AnimEvent::LoopComplete ? "L:"
                                                         : "C:";
-    r.push_back(k + e.name);
+    r.push_back(k + std::string(e.name));
   }
   return r;
 }
