@@ -450,7 +450,7 @@ void AI_单位行为::响应_事件响应(const AnimEvent& e) {
 
 void AI_单位行为::响应_事件响应_按名(const std::string& 事件) {
   Armature* arm = 骨架();
-  AnimEvent e{AnimEvent::Frame, 事件, arm ? arm->current() : std::string()};
+  AnimEvent e{AnimEvent::Frame, 事件, arm ? std::string_view(arm->current()) : std::string_view()};
   响应_事件响应(e);
 }
 

@@ -36,7 +36,7 @@ void 帧事件组件::响应_事件响应(const AnimEvent& e) {
 
 void 帧事件组件::响应_事件响应_按名(const std::string& 事件) {
   Armature* arm = 骨架();
-  响应_事件响应(AnimEvent{AnimEvent::Frame, 事件, arm ? arm->current() : std::string()});
+  响应_事件响应(AnimEvent{AnimEvent::Frame, 事件, arm ? std::string_view(arm->current()) : std::string_view()});
 }
 
 // ---- armature effects ----

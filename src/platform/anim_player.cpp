@@ -91,17 +91,6 @@ bool AnimPlayer::start(const std::string& name, int plays, float fade, bool blen
   return true;
 }
 
-void AnimPlayer::advance(float dt, AnimEventList& out) {
-  float step = dt > 0 ? dt * time_scale_ : 0;
-  if (step <= 0) return;
-  if (fade_total_ > 0) fade_elapsed_ = std::min(fade_total_, fade_elapsed_ + step);
-  if (out_.clip) {
-    run(out_, step, nullptr);
-    if (fade_elapsed_ >= fade_total_) out_ = Track{};
-  }
-  run(cur_, step, &out);
-}
-
 // Walks one track forward loop by loop so that a step covering several loops
 // still fires every occurrence in order.
 void AnimPlayer::run(Track& t, float step, AnimEventList* out) {
@@ -116,18 +105,19 @@ void AnimPlayer::run(Track& t, float step, AnimEventList* out) {
   }
   const float inf = std::numeric_limits<float>::infinity();
   const float d = c.duration;
+  const auto n = static_cast<uint32_t>(c.events.size());
   while (step > 0 && !t.done) {
     float left = d - t.time;
     bool ends = d <= 0 || step >= left;
     float next = ends ? std::max(d, 0.0f) : t.time + step;
     if (out) {
-      float lo = t.fresh ? -inf : t.time;
+      // Sorted by time: the events before the kept one fired earlier in this loop (a
+      // fresh loop starts at the first), and nothing past `hi` fires in this sweep.
       float hi = ends ? inf : next;
-      // Sorted by time: nothing past `hi` fires in this sweep.
-      for (const auto& e : c.events) {
-        if (e.time > hi) break;
-        if (e.time > lo) emit(AnimEvent::Frame, e.name);
-      }
+      uint32_t k = t.fresh ? 0 : t.next_event;
+      for (; k < n && c.events[k].time <= hi; ++k) emit(AnimEvent::Frame, c.events[k].name);
+      t.next_event = k;
+      t.next_at = k < n ? c.events[k].time : inf;
     }
     t.fresh = false;
     if (!ends) {

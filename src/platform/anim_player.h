@@ -15,8 +15,12 @@
 // A clip "begins" with the first advance that moves its time forward: Start
 // and the time-0 events wait for it, so a frozen player (time scale 0) fires
 // nothing at all.
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -70,8 +74,10 @@ struct ArmatureDef {
 
 struct AnimEvent {
   enum Kind { Frame, Start, LoopComplete, Complete } kind;
-  std::string name;  // the frame event's name, or the clip name for the others
-  std::string clip;
+  // The frame event's name, or the clip name for the others: both the clip's own
+  // strings (the content outlives every event), so an event copies no text.
+  std::string_view name;
+  std::string_view clip;
 };
 // Armatures come and go with units and effects: their event lists take the block lists.
 using AnimEventList = std::vector<AnimEvent, PoolAllocator<AnimEvent>>;
@@ -97,7 +103,7 @@ class AnimPlayer {
   float time_scale() const { return time_scale_; }
 
   // Appends to `out`; never clears it.
-  void advance(float dt, AnimEventList& out);
+  inline void advance(float dt, AnimEventList& out);
 
   const std::string& current() const;
   const ClipDef* current_clip() const { return cur_.clip; }
@@ -136,6 +142,10 @@ class AnimPlayer {
     bool fresh = true;  // no sweep of the current loop yet
     bool done = false;
     bool start_pending = false;
+    // The first event not yet fired in this loop, and its time (infinity when none):
+    // a step ending before it fires nothing. Kept only for the track that fires.
+    uint32_t next_event = 0;
+    float next_at = std::numeric_limits<float>::infinity();
   };
   struct Slot {
     int display = -1;
@@ -156,5 +166,31 @@ class AnimPlayer {
   float time_scale_ = 1;
   std::vector<Slot, PoolAllocator<Slot>> slots_;
 };
+
+// Most frames move a clip within its loop past no event: that step stays here.
+inline void AnimPlayer::advance(float dt, AnimEventList& out) {
+  float step = dt > 0 ? dt * time_scale_ : 0;
+  if (step <= 0) return;
+  if (fade_total_ > 0) fade_elapsed_ = std::min(fade_total_, fade_elapsed_ + step);
+  if (out_.clip) {
+    run(out_, step, nullptr);
+    if (fade_elapsed_ >= fade_total_) out_ = Track{};
+  }
+  Track& t = cur_;
+  if (!t.clip || t.done) return;
+  // A fresh loop (a pending start among them) fires its time-0 events: the full walk.
+  if (!t.fresh) {
+    const float d = t.clip->duration;
+    const float left = d - t.time;
+    if (!(d <= 0 || step >= left)) {
+      const float next = t.time + step;
+      if (t.next_at > next) {
+        t.time = next;
+        return;
+      }
+    }
+  }
+  run(t, step, &out);
+}
 
 }  // namespace lb

@@ -127,7 +127,7 @@ void Armature::on_advance(float dt) {
   player_->set_time_scale(time_scale);
   events_.clear();
   player_->advance(dt, events_);
-  deliver();
+  if (!events_.empty()) deliver();
 }
 
 void Armature::deliver() {

@@ -30,7 +30,7 @@ class 测试射手ai : public AI_单位行为 {
     AI_单位行为::行动_目标集判断();
   }
   void 响应_事件响应(const AnimEvent& e) override {
-    事件.push_back(e.name);
+    事件.emplace_back(e.name);
     AI_单位行为::响应_事件响应(e);
   }
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,7 @@ std::vector<std::string> names(const AnimEventList& ev) {
                     : e.kind == AnimEvent::Frame        ? "F:"
                     : e.kind == AnimEvent::LoopComplete ? "L:"
                                                         : "C:";
-    r.push_back(k + e.name);
+    r.push_back(k + std::string(e.name));
   }
   return r;
 }
@@ -217,6 +218,118 @@ TEST_F(AnimPlayerTest, DisplayControllerDecidesWhichClipMaySwitchSlot) {
     player.set_display_controller(weapon, c.controller);
     player.fade_in(c.clip);
     EXPECT_EQ(player.display_index(weapon), c.expected);
+  }
+}
+
+
+// A looping clip with events at its start, two at the same time, and at its end,
+// authored out of order; and a second clip to switch to.
+ArmatureDef make_beats() {
+  ArmatureDef a;
+  a.name = "drummer";
+  a.clips = {
+      {"beat", 1, 0, 0, {{"B", 0.25f}, {"C", 0.5f}, {"A", 0}, {"D", 0.5f}, {"E", 1}}, {}},
+      {"roll", 1, 1, 0, {{"X", 0.5f}}, {}},
+  };
+  a.finalize();
+  return a;
+}
+
+// What happens to a player, in order: advance by dt, set the time scale, play a clip
+// (plays < 0: its own count), or fade into one over `v`.
+struct Act {
+  char op;  // 's' step, 'x' time scale, 'p' play, 'f' fade in
+  float v = 0;
+  const char* clip = "beat";
+  int plays = -1;
+};
+
+TEST(AnimPlayerEvents, FireInOrderWhereverStepsEndAndAfterRestarts) {
+  struct Case {
+    const char* label;
+    std::vector<Act> acts;
+    V events;
+  } cases[] = {
+      {"start events as the loop begins, end events as it ends",
+       {{'p'}, {'s', 0.25f}, {'s', 0.75f}, {'s', 0.125f}},
+       {"S:beat", "F:A", "F:B", "F:C", "F:D", "F:E", "L:beat", "F:A"}},
+      {"a step landing on events fires them once",
+       {{'p'}, {'s', 0.5f}, {'s', 0.25f}, {'s', 0.125f}},
+       {"S:beat", "F:A", "F:B", "F:C", "F:D"}},
+      {"a step ending just before an event leaves it for the next",
+       {{'p'}, {'s', 0.25f}, {'s', 0.2421875f}, {'s', 0.0078125f}},
+       {"S:beat", "F:A", "F:B", "F:C", "F:D"}},
+      {"one step wrapping past several events twice",
+       {{'p'}, {'s', 0.375f}, {'s', 2.25f}},
+       {"S:beat", "F:A", "F:B", "F:C", "F:D", "F:E", "L:beat", "F:A", "F:B", "F:C", "F:D", "F:E",
+        "L:beat", "F:A", "F:B", "F:C", "F:D"}},
+      {"speed changes mid loop",
+       {{'p'}, {'s', 0.125f}, {'x', 4}, {'s', 0.125f}, {'x', 0}, {'s', 1}, {'x', 0.5f}, {'s', 1}},
+       {"S:beat", "F:A", "F:B", "F:C", "F:D", "F:E", "L:beat", "F:A"}},
+      {"a restart mid loop fires the passed events again",
+       {{'p'}, {'s', 0.625f}, {'p'}, {'s', 0.25f}, {'s', 0.5f}},
+       {"S:beat", "F:A", "F:B", "F:C", "F:D", "S:beat", "F:A", "F:B", "F:C", "F:D"}},
+      {"fading into the same clip restarts it; the fading copy says nothing",
+       {{'p'}, {'s', 0.625f}, {'f', 0.5f}, {'s', 0.25f}, {'s', 0.5f}},
+       {"S:beat", "F:A", "F:B", "F:C", "F:D", "S:beat", "F:A", "F:B", "F:C", "F:D"}},
+      {"another clip and back",
+       {{'p'}, {'s', 0.625f}, {'p', 0, "roll"}, {'s', 0.75f}, {'p'}, {'s', 0.25f}},
+       {"S:beat", "F:A", "F:B", "F:C", "F:D", "S:roll", "F:X", "S:beat", "F:A", "F:B"}},
+      {"a play-twice loop ends on its end events and completes",
+       {{'p', 0, "beat", 2}, {'s', 1.5f}, {'s', 1}, {'s', 1}},
+       {"S:beat", "F:A", "F:B", "F:C", "F:D", "F:E", "L:beat", "F:A", "F:B", "F:C", "F:D", "F:E",
+        "C:beat"}},
+  };
+  const ArmatureDef def = make_beats();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    AnimPlayer player(&def);
+    AnimEventList ev;
+    for (const Act& a : c.acts) {
+      if (a.op == 's') player.advance(a.v, ev);
+      if (a.op == 'x') player.set_time_scale(a.v);
+      if (a.op == 'p') ASSERT_TRUE(player.play(a.clip, a.plays));
+      if (a.op == 'f') ASSERT_TRUE(player.fade_in(a.clip, a.v, a.plays));
+    }
+    EXPECT_EQ(names(ev), c.events);
+    // Every event carries the clip that was playing when it fired.
+    std::string clip;
+    for (const auto& e : ev) {
+      if (e.kind == AnimEvent::Start) clip = e.name;
+      EXPECT_EQ(e.clip, clip);
+    }
+  }
+}
+
+// However a stretch of time is cut into steps, the events come out as from one step
+// over all of it. Steps are multiples of 1/64 so the sums stay exact.
+TEST(AnimPlayerEvents, SameEventsHoweverTimeIsCut) {
+  const ArmatureDef def = make_beats();
+  std::mt19937 rng(7);
+  for (int plays : {0, 3}) {
+    for (float scale : {1.0f, 2.0f}) {
+      for (int round = 0; round < 20; ++round) {
+        std::vector<float> steps;
+        float total = 0;
+        int n = 1 + int(rng() % 40);
+        for (int i = 0; i < n; ++i) {
+          steps.push_back(float(rng() % 48) / 64);
+          total += steps.back();
+        }
+        SCOPED_TRACE(testing::Message() << "plays " << plays << " scale " << scale << " round " << round);
+        AnimPlayer cut(&def), whole(&def);
+        for (AnimPlayer* p : {&cut, &whole}) {
+          p->play("beat", plays);
+          p->set_time_scale(scale);
+        }
+        AnimEventList a, b;
+        for (float dt : steps) cut.advance(dt, a);
+        whole.advance(total, b);
+        ASSERT_EQ(names(a), names(b));
+        EXPECT_EQ(cut.clip_time(), whole.clip_time());
+        EXPECT_EQ(cut.loops_done(), whole.loops_done());
+      }
+    }
   }
 }
 

@@ -49,7 +49,7 @@ TEST(ArmatureComponent, EventsReachListenersAcrossLoopsAndStopAtTimeScaleZero) {
   auto* l = a->get<Listener>();
   auto* arm = a->get_in_children<Armature>();
   arm->add_listener(l, [l](const AnimEvent& e) {
-    if (e.kind == AnimEvent::Frame) l->got.push_back(e.name);
+    if (e.kind == AnimEvent::Frame) l->got.emplace_back(e.name);
   });
   f.w.run_frames(60);  // one second: two loops
   EXPECT_EQ(l->got, (std::vector<std::string>{"WALK1", "WALK2", "WALK1", "WALK2"}));
@@ -86,7 +86,7 @@ TEST(ArmatureComponent, OneMadeAfterAnotherEndedStartsAsNew) {
   auto listen = [](Object* x) {
     auto* l = x->get<Listener>();
     x->get<Armature>()->add_listener(l, [l](const AnimEvent& e) {
-      if (e.kind == AnimEvent::Frame) l->got.push_back(e.name);
+      if (e.kind == AnimEvent::Frame) l->got.emplace_back(e.name);
     });
     return l;
   };

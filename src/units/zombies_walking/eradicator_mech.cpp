@@ -332,7 +332,7 @@ void AI_根除者僵尸机甲ai::踩踏(float 倍率) {
 void AI_根除者僵尸机甲ai::响应_事件响应(const AnimEvent& e) {
   Data_单位主属性* d = 记录();
   if (!d) return;
-  const std::string& n = e.name;
+  const std::string_view n = e.name;
   if (n == "ATTACK_ZH") 召唤();
   else if (n == "ATTACK_QP") 枪炮射击();
   else if (n == "ATTACK_DD") 导弹发射();
