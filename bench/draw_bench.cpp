@@ -16,9 +16,9 @@
 // (by the worker too), `stand-ins` copies drawn from another size of their picture per frame,
 // `gl quads` and `gl draws` the copies the renderer's own GL batch drew a frame and its draw calls.
 //
-// Under callgrind only the measured steady draws are instrumented and counted (the battle's
-// steps, the warm-up draws and SDL's flushes run uninstrumented), so the total of a run of
-// one steady benchmark is its 60 draws:
+// Under callgrind only the timed draws are instrumented and counted (the battle's steps, the
+// warm-up draws, the warm cache's filling and SDL's presents run uninstrumented), so the total
+// of a run of one steady benchmark is its 60 draws, of a first frame's its 3:
 //   valgrind --tool=callgrind --instr-atstart=no --collect-atstart=no ... bench_draw_bench
 //       --benchmark_filter='DrawSteady/gl:1/zombies:300'
 // Its first 20 draws are dumped on their own too (the `.1` file, with --separate-threads=yes
@@ -179,7 +179,11 @@ void BM_DrawFirst(benchmark::State& state) {
     lb::desktop::Renderer r(t.sdl);
     r.set_software_target(t.surface);
     r.set_exact(exact);
+    CALLGRIND_START_INSTRUMENTATION;
+    CALLGRIND_TOGGLE_COLLECT;
     draw_frame(r, *b.w, t.sdl);
+    CALLGRIND_TOGGLE_COLLECT;
+    CALLGRIND_STOP_INSTRUMENTATION;
     state.PauseTiming();
     SDL_RenderPresent(t.sdl);
     state.ResumeTiming();
@@ -220,7 +224,11 @@ void BM_DrawFirstCached(benchmark::State& state) {
     r.set_software_target(t.surface);
     r.set_raster_cache(&cache);
     r.set_exact(false);
+    CALLGRIND_START_INSTRUMENTATION;
+    CALLGRIND_TOGGLE_COLLECT;
     draw_frame(r, *b.w, t.sdl);
+    CALLGRIND_TOGGLE_COLLECT;
+    CALLGRIND_STOP_INSTRUMENTATION;
     state.PauseTiming();
     r.finish_pictures();  // the sizes it queued are stored before the next frame counts
     hits += cache.counters().hits;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -455,6 +456,40 @@ TEST(Render, WrappedTextBreaksBetweenCharacters) {
     const TextTexture* broken = cache.get("第一行\n第二行", 20);
     ASSERT_NE(broken, nullptr);
     EXPECT_GE(broken->h, 2 * line_h - 2);
+  }
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(s);
+}
+
+// A one-line text is rendered without the line breaker: the same pixels as the same line
+// through it (a width it never reaches), with and without the world texts' rim.
+TEST(Render, AOneLineTextHasThePixelsOfTheSameLineBroken) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 320, 80, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+  {
+    TextCache cache(r);
+    ASSERT_TRUE(cache.ok());
+    auto drawn = [&](int wrap_px, TextAlign align, int outline_px) {
+      SDL_SetRenderDrawColor(r, 40, 90, 30, 255);
+      SDL_RenderClear(r);
+      const TextTexture* t = cache.get("向日葵 +25", 24, wrap_px, align, outline_px);
+      std::vector<Uint32> px;
+      if (!t) return px;
+      SDL_Rect dst{3, 5, t->w, t->h};
+      SDL_RenderCopy(r, t->texture, nullptr, &dst);
+      SDL_RenderFlush(r);
+      px.push_back(Uint32(t->w));
+      px.push_back(Uint32(t->h));
+      const Uint32* p = static_cast<const Uint32*>(s->pixels);
+      px.insert(px.end(), p, p + s->w * s->h);
+      return px;
+    };
+    for (TextAlign align : {TextAlign::Left, TextAlign::Center, TextAlign::Right})
+      for (int outline : {0, 1, 3}) {
+        std::vector<Uint32> one = drawn(0, align, outline), broken = drawn(2000, align, outline);
+        ASSERT_GT(one.size(), 2u) << "align " << int(align) << " outline " << outline;
+        EXPECT_TRUE(one == broken) << "align " << int(align) << " outline " << outline;
+      }
   }
   SDL_DestroyRenderer(r);
   SDL_FreeSurface(s);
