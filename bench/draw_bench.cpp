@@ -165,6 +165,14 @@ void BM_DrawSteady(benchmark::State& state) {
   state.counters["rss MB"] = rss_mb();
   state.counters["textures"] = double(r.art_textures() + r.shape_textures());
   state.counters["units"] = b.units();
+  // LB_DRAW_PNG=prefix: one more frame drawn after the run and written as prefix_gl_zombies_exact.png,
+  // to compare two builds' pixels (with exact:1 a frame's pixels depend on nothing but the battle).
+  if (const char* png = std::getenv("LB_DRAW_PNG")) {
+    b.frame();
+    draw_frame(r, *b.w, t.sdl);
+    lb::desktop::save_renderer_png(t.sdl, std::string(png) + "_" + std::to_string(state.range(0)) + "_" +
+                                              std::to_string(state.range(1)) + "_" + std::to_string(state.range(2)) + ".png");
+  }
 }
 
 void BM_DrawFirst(benchmark::State& state) {

@@ -288,6 +288,89 @@ TEST(Render, ArmatureFollowsItsTransformAndSortingGroup) {
   EXPECT_TRUE(near(px.at(Fixture::screen({-1.8f, 0})), {128, 128, 128}));
 }
 
+// Units of one kind standing at one clip and time are posed once a frame and drawn alike;
+// each of these differs from the unit drawn before it in one thing posing reads (its time, its
+// clip, the clip fading out and how far), and must be drawn with its own pose, in a renderer
+// that drew the frames before too.
+TEST(Render, ArmaturesOfOneKindShareAPoseOnlyWhereTheyStandAlike) {
+  SmallWorld f;
+  f.content->add_pictures_json("pictures.json", Json::parse(R"({
+    "红": {"shape": "rect", "color": [1, 0, 0], "size": [1, 2]},
+    "蓝": {"shape": "rect", "color": [0, 0, 1], "size": [2, 0.5]}
+  })"));
+  f.content->add_armature_json("arm.json", Json::parse(R"({"name": "骨骼_摆",
+    "slots": [{"name": "身", "displays": ["红"], "order": 0},
+              {"name": "臂", "displays": ["蓝"], "parent": "身", "position": [0, 1], "order": 1}],
+    "clips": [
+      {"name": "走", "duration": 1, "play_count": 0, "tracks": {
+        "身": {"position": [{"time": 0, "value": [-1, 0]}, {"time": 1, "value": [1, 0]}]},
+        "臂": {"rotation": [{"time": 0, "value": 0}, {"time": 1, "value": 180}]}}},
+      {"name": "跳", "duration": 1, "play_count": 0, "tracks": {
+        "身": {"position": [{"time": 0, "value": [0, -1]}, {"time": 1, "value": [0, 1]}]}}}]})"));
+  f.open(kW, kH);
+  struct Stand {
+    const char* clip;
+    float time;
+    const char* from;  // the clip fading out (null: none)
+    float faded;       // clip time into the fade of 1 s
+  };
+  auto place = [&](Armature* a, const Stand& s) {
+    a->play(s.from ? s.from : s.clip);
+    AnimEventList ignored;
+    if (s.from) {
+      a->player()->advance(0.3f, ignored);
+      a->fade_in(s.clip, 1.0f);
+      a->player()->advance(s.faded, ignored);
+    }
+    a->player()->advance(s.time, ignored);
+  };
+  auto unit = [&](Vec3 at) {
+    Object* o = f.w->create("单位");
+    o->transform().set_position(at);
+    auto* a = o->add_component<Armature>();
+    a->armature = ArmatureRef{"骨骼_摆", f.content->find_armature("骨骼_摆")};
+    return a;
+  };
+  // The first is drawn off screen (posed all the same), the second in view.
+  Armature* first = unit({-40, 0, 0});
+  Armature* second = unit({0, 0, 0});
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+  {
+    Renderer kept(r);
+    kept.set_software_target(s);
+    auto frame = [&](Renderer& renderer) {
+      renderer.draw(*f.w, View{0, 0, kW, kH});
+      SDL_RenderPresent(r);
+      return Frame(SDL_DuplicateSurface(s)).pixels_hash();
+    };
+    struct Case {
+      const char* name;
+      Stand first, second;
+    } cases[] = {
+        {"the same clip and time", {"走", 0.25f, nullptr, 0}, {"走", 0.25f, nullptr, 0}},
+        {"another time", {"走", 0.75f, nullptr, 0}, {"走", 0.25f, nullptr, 0}},
+        {"another clip", {"跳", 0.25f, nullptr, 0}, {"走", 0.25f, nullptr, 0}},
+        {"a clip fading out", {"走", 0.25f, "跳", 0.2f}, {"走", 0.25f, nullptr, 0}},
+        {"fading out further", {"走", 0.25f, "跳", 0.6f}, {"走", 0.25f, "跳", 0.2f}},
+        {"drawn after fading", {"走", 0.25f, "跳", 0.2f}, {"走", 0.25f, "跳", 0.2f}},
+    };
+    for (const Case& k : cases) {
+      SCOPED_TRACE(k.name);
+      place(first, k.first);
+      place(second, k.second);
+      first->object().set_active(false);
+      Renderer alone(r);
+      alone.set_software_target(s);
+      const std::string want = frame(alone);
+      first->object().set_active(true);
+      EXPECT_EQ(frame(kept), want);
+    }
+  }
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(s);
+}
+
 TEST(Render, ChineseTextIsDrawnInsideItsRect) {
   Fixture f;
   Object* cv = f.canvas();

@@ -937,6 +937,15 @@ size_t Renderer::pictures_waiting() const { return rasteriser_ ? rasteriser_->wa
 
 // ---- primitives ----
 
+inline void Renderer::gl_colour(Color c) {
+  if (c.r != gl_color_.r || c.g != gl_color_.g || c.b != gl_color_.b || c.a != gl_color_.a) {
+    gl_color_ = c;
+    gl_mul_ = {to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a)};
+    const bool flash = c.r > 1 || c.g > 1 || c.b > 1;
+    gl_add_ = flash ? SDL_Color{to_byte(c.r - 1), to_byte(c.g - 1), to_byte(c.b - 1), 0} : SDL_Color{};
+  }
+}
+
 void Renderer::blit(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst, double angle, const SDL_FPoint* center,
                     SDL_RendererFlip flip, Color c) {
   if (!t || c.a <= 0 || dst.w <= 0 || dst.h <= 0) return;
@@ -950,13 +959,8 @@ void Renderer::blit(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst, d
   const bool geometry = software_ && !plain_ && (!plain_copy || readable_in_place(t));
   const bool flash = c.r > 1 || c.g > 1 || c.b > 1;
   if (gl_batching()) {
-    // One quad, its flash's additive part drawn with it (see gl_batch.h). An armature's parts
-    // share its colour: the bytes of the last colour are kept.
-    if (c.r != gl_color_.r || c.g != gl_color_.g || c.b != gl_color_.b || c.a != gl_color_.a) {
-      gl_color_ = c;
-      gl_mul_ = {to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a)};
-      gl_add_ = flash ? SDL_Color{to_byte(c.r - 1), to_byte(c.g - 1), to_byte(c.b - 1), 0} : SDL_Color{};
-    }
+    // One quad, its flash's additive part drawn with it (see gl_batch.h).
+    gl_colour(c);
     if (gl_->add(t, src, dst, angle, center, flip, gl_mul_, gl_add_)) return;
   }
   auto copy = [&](Color k, SDL_BlendMode mode) {
@@ -1179,22 +1183,55 @@ void Renderer::draw_picture_text(const PictureInfo& p, Vec2 center, float w, flo
   blit(t->texture, nullptr, dst, angle, &mid, SDL_FLIP_NONE, c);
 }
 
+// Whether a copy at `at` in colour `c` shows in a screen sw x sh (its reach covers any rotation
+// about any pivot).
+inline bool Renderer::shown(const Placement& at, Color c, int sw, int sh) {
+  if (at.w < 0.5f || at.h < 0.5f || c.a <= 0) return false;
+  const float reach = at.w + at.h;
+  return !(at.pivot.x + reach < 0 || at.pivot.x - reach > sw || at.pivot.y + reach < 0 || at.pivot.y - reach > sh);
+}
+
+// The pivot is in picture units from the bottom-left; mirroring flips it with the picture.
+inline Renderer::CopyAt Renderer::copy_at(const PictureInfo& p, const Placement& at) {
+  const float cx = (at.mirror_x ? 1 - p.pivot.x : p.pivot.x) * at.w;
+  const float cy = (at.mirror_y ? p.pivot.y : 1 - p.pivot.y) * at.h;
+  return {{at.pivot.x - cx, at.pivot.y - cy, at.w, at.h},
+          {cx, cy},
+          SDL_RendererFlip((at.mirror_x ? SDL_FLIP_HORIZONTAL : 0) | (at.mirror_y ? SDL_FLIP_VERTICAL : 0))};
+}
+
+// The steps of draw_picture, picture_texture, art_src and blit that such a copy takes, in their
+// order and with their arithmetic, so its quad is the one they queue.
+[[gnu::always_inline]] inline bool Renderer::draw_art_quad(int sw, int sh, PictureDraw& d, const Placement& at, Color c) {
+  const PictureInfo& p = *d.info;
+  if (p.file.empty() || !p.text.empty()) return false;
+  if (!shown(at, c, sw, sh)) return true;
+  if (at.w != d.art_w_px || at.h != d.art_h_px) {
+    d.art_w_px = at.w, d.art_h_px = at.h;
+    d.art_qw = art_px_fast(at.w), d.art_qh = art_px_fast(at.h);
+  }
+  SDL_Texture* t = art_.recall(d.art, d.art_qw, d.art_qh);
+  if (!t) return false;
+  const CopyAt to = copy_at(p, at);
+  // art_src: the memo's entry is the cache's last now.
+  const Shape& e = *d.art.where;
+  const bool paged = e.page >= 0;
+  if (paged) pages_[size_t(e.page)].used = frame_;
+  gl_colour(c);
+  if (!gl_->add(t, paged ? &e.src : nullptr, to.dst, at.angle, &to.center, to.flip, gl_mul_, gl_add_))
+    blit(t, paged ? &e.src : nullptr, to.dst, at.angle, &to.center, to.flip, c);
+  return true;
+}
+
 void Renderer::draw_picture(const World& w, PictureDraw& d, const Placement& at, Color c) {
   const PictureInfo& p = *d.info;
-  if (at.w < 0.5f || at.h < 0.5f || c.a <= 0) return;
-  int sw = w.screen_width(), sh = w.screen_height();
-  float reach = at.w + at.h;  // covers any rotation about any pivot
-  if (at.pivot.x + reach < 0 || at.pivot.x - reach > sw || at.pivot.y + reach < 0 || at.pivot.y - reach > sh) return;
-  // The pivot is in picture units from the bottom-left; mirroring flips it with the picture.
-  float cx = (at.mirror_x ? 1 - p.pivot.x : p.pivot.x) * at.w;
-  float cy = (at.mirror_y ? p.pivot.y : 1 - p.pivot.y) * at.h;
-  SDL_FRect dst{at.pivot.x - cx, at.pivot.y - cy, at.w, at.h};
-  SDL_FPoint center{cx, cy};
-  int flip = (at.mirror_x ? SDL_FLIP_HORIZONTAL : 0) | (at.mirror_y ? SDL_FLIP_VERTICAL : 0);
+  if (!shown(at, c, w.screen_width(), w.screen_height())) return;
+  const CopyAt to = copy_at(p, at);
+  const float cx = to.center.x, cy = to.center.y;
   PictureTexture tex = picture_texture(w, d, at.w, at.h, true);
   if (!tex.from_file) c = c * p.color;
   const SDL_Rect src = tex.from_file ? art_src(tex.texture) : SDL_Rect{0, 0, 0, 0};
-  blit(tex.texture, src.w > 0 ? &src : nullptr, dst, at.angle, &center, SDL_RendererFlip(flip), c);
+  blit(tex.texture, src.w > 0 ? &src : nullptr, to.dst, at.angle, &to.center, to.flip, c);
   if (!p.label.empty() && !tex.from_file) {
     // The label sits on the picture's middle, turned with it but never mirrored.
     float rad = at.angle * float(M_PI) / 180.0f;
@@ -1319,10 +1356,12 @@ void Renderer::draw_world(World& w) {
     Object& o = t->object();
     if (t->enabled && o.active()) add(o, t->sorting_order, true, t, 1);
   }
+  size_t armatures = 0;
   for (Armature* a : w.components_of<Armature>()) {
     Object& o = a->object();
-    if (a->enabled && o.active()) add(o, 0, false, a, 2);
+    if (a->enabled && o.active()) add(o, 0, false, a, 2), ++armatures;
   }
+  ready_poses(armatures);
   if (packed) {
     std::sort(keys.begin(), keys.end(),
               [](const SortKey& a, const SortKey& b) { return a.key != b.key ? a.key < b.key : a.at < b.at; });
@@ -1345,6 +1384,7 @@ void Renderer::draw_world(World& w) {
     return at;
   };
 
+  const bool quick = gl_batching();
   for (const SortKey& k : keys) {
     const SortItem& it = items[k.at];
     Transform& tr = it.c->transform();
@@ -1353,7 +1393,10 @@ void Renderer::draw_world(World& w) {
       const PictureInfo* p = picture_of(w, s->picture);
       if (!p) continue;
       Vec3 sc = tr.scale();
-      draw_picture(w, picture_draw(*p), place(tr, tr.position(), p->size, sc.x, sc.y, s->flip_x), s->color * s->tint);
+      PictureDraw& pd = picture_draw(*p);
+      const Placement at = place(tr, tr.position(), p->size, sc.x, sc.y, s->flip_x);
+      if (quick && draw_art_quad(sw, sh, pd, at, s->color * s->tint)) continue;
+      draw_picture(w, pd, at, s->color * s->tint);
     } else if (it.kind == 1) {
       auto* t = static_cast<TextRenderer*>(it.c);
       Vec3 sc = tr.scale();
@@ -1425,6 +1468,57 @@ void Renderer::ask_ahead(const World& w, ArmaturePictures& pics, const AnimPlaye
   }
 }
 
+void Renderer::ready_poses(size_t armatures) {
+  frame_poses_.clear();
+  poses_kept_ = 0;
+  // Room for twice every armature's poses at the most slots a kind has had (pages not written
+  // cost no memory), grown in doublings: a frame keeps no more than there is room for, so the
+  // heap is met only as the crowd grows.
+  size_t room = 1024;
+  while (room < 2 * armatures * pose_slots_) room *= 2;
+  if (frame_poses_.capacity() < room) frame_poses_.reserve(room);
+  size_t n = 64;
+  while (n < 2 * armatures) n *= 2;
+  if (pose_table_.size() < n) pose_table_.assign(n, PoseEntry{});  // the entries of earlier frames are stale
+}
+
+void Renderer::pose(const ArmatureDef& def, const AnimPlayer& pl) {
+  const ClipDef* fading = pl.fading_clip_def();
+  // What posing reads of the player: the weight only while a clip fades out.
+  const PoseKey key{&def, pl.current_clip(), fading, pl.clip_time(), fading ? pl.fading_clip_time() : 0.0f,
+                    fading ? pl.fade_weight() : 0.0f};
+  if (pose_table_.empty()) {
+    pose_armature(def, pl, poses_, fading_poses_);
+    return;
+  }
+  uint32_t tb, fb;
+  std::memcpy(&tb, &key.time, sizeof tb);
+  std::memcpy(&fb, &key.fading_time, sizeof fb);
+  uint64_t h = (reinterpret_cast<uintptr_t>(key.def) >> 4) * 0x9E3779B97F4A7C15ull;
+  h ^= (reinterpret_cast<uintptr_t>(key.clip) >> 4) * 0xC2B2AE3D27D4EB4Full;
+  h ^= (uint64_t(tb) << 32 | fb) * 0x165667B19E3779F9ull;
+  const size_t mask = pose_table_.size() - 1;
+  for (size_t i = size_t(h >> 20) & mask;; i = (i + 1) & mask) {
+    PoseEntry& e = pose_table_[i];
+    if (e.frame != frame_) {
+      // Not posed yet in this frame: posed now and kept, unless the table is half full.
+      pose_armature(def, pl, poses_, fading_poses_);
+      pose_slots_ = std::max(pose_slots_, poses_.size());
+      if (2 * (poses_kept_ + 1) <= pose_table_.size() && frame_poses_.size() + poses_.size() <= frame_poses_.capacity()) {
+        ++poses_kept_;
+        e = {key, frame_, uint32_t(frame_poses_.size())};
+        frame_poses_.insert(frame_poses_.end(), poses_.begin(), poses_.end());
+      }
+      return;
+    }
+    if (e.key == key) {
+      const SlotPose* kept = frame_poses_.data() + e.at;
+      poses_.assign(kept, kept + def.slots.size());
+      return;
+    }
+  }
+}
+
 // Slots posed by the playing clip's tracks: the only place tracks are evaluated.
 void Renderer::draw_armature(World& w, const Armature& a, const Camera& cam, float ppu) {
   const AnimPlayer* pl = a.player();
@@ -1439,7 +1533,7 @@ void Renderer::draw_armature(World& w, const Armature& a, const Camera& cam, flo
   for (int i : pics.order)
     if (i < slot_count)
       if (const int d = pl->display_index(i); d >= 0) slots.emplace_back(i, d);
-  pose_armature(*def, *pl, poses_, fading_poses_);
+  pose(*def, *pl);
   const Transform& tr = a.transform();
   Vec3 sc = tr.scale();
   if (a.draw_mirrored) sc.x = -sc.x;
@@ -1452,6 +1546,7 @@ void Renderer::draw_armature(World& w, const Armature& a, const Camera& cam, flo
   const Vec2 origin = cam.world_to_screen(tr.transform_point({0, 0, 0}).xy(), sw, sh);
   const Vec2 axis_x = cam.world_to_screen(tr.transform_point({a.draw_mirrored ? -1.0f : 1.0f, 0, 0}).xy(), sw, sh) - origin;
   const Vec2 axis_y = cam.world_to_screen(tr.transform_point({0, 1, 0}).xy(), sw, sh) - origin;
+  const bool quick = gl_batching();
   for (const auto& [i, d] : slots) {
     const SlotPose& pose = poses_[size_t(i)];
     const auto& shown = pics.displays[size_t(i)];
@@ -1466,6 +1561,7 @@ void Renderer::draw_armature(World& w, const Armature& a, const Camera& cam, flo
     at.angle = -(rotation + turn * pose.rotation);
     at.mirror_x = sx < 0;
     at.mirror_y = sy < 0;
+    if (quick && draw_art_quad(sw, sh, *pd, at, a.color)) continue;
     draw_picture(w, *pd, at, a.color);
   }
 }

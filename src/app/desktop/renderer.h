@@ -317,8 +317,22 @@ class Renderer {
   // draw_batch_in_place can read them.
   SDL_Texture* texture_from(SDL_Surface* s);
   void fill(const SDL_FRect& r, Color c);
+  // A copy's box on screen, its pivot in the box and its flips.
+  struct CopyAt {
+    SDL_FRect dst;
+    SDL_FPoint center;
+    SDL_RendererFlip flip;
+  };
+  static bool shown(const Placement& at, Color c, int sw, int sh);
+  static CopyAt copy_at(const PictureInfo& p, const Placement& at);
   // `c` tints the picture; a placeholder also takes the picture's own colour.
   void draw_picture(const World& w, PictureDraw& d, const Placement& at, Color c);
+  // draw_picture's own way for the common copy, with the GL batch on: a picture without words
+  // drawn from its file at the size its memo holds. False when that does not hold, and
+  // draw_picture draws it.
+  bool draw_art_quad(int sw, int sh, PictureDraw& d, const Placement& at, Color c);
+  // The GL batch's colour bytes for `c` (an armature's parts share theirs: the last are kept).
+  void gl_colour(Color c);
   void draw_label(const std::string& label, Vec2 center, float w, float h, float angle, Color fill_color);
   // A picture's own words, centred on `center`, for a picture drawn w x h pixels.
   void draw_picture_text(const PictureInfo& p, Vec2 center, float w, float h, float angle, float alpha);
@@ -379,6 +393,32 @@ class Renderer {
       picture_draws_;  // nodes stay put
   std::vector<SlotPose> poses_;           // scratch for armatures
   std::vector<SlotPose> fading_poses_;    // the clip fading out, for armatures
+  // A crowd's units of one kind often play one clip at one time (made together): the poses of
+  // each kind, clip and time posed in a frame are kept for that frame, so an armature whose
+  // player stands where another one's stood is not posed again.
+  struct PoseKey {
+    const ArmatureDef* def;
+    const void* clip;
+    const void* fading;
+    float time, fading_time, weight;
+    bool operator==(const PoseKey& o) const {
+      return def == o.def && clip == o.clip && fading == o.fading && time == o.time && fading_time == o.fading_time &&
+             weight == o.weight;
+    }
+  };
+  struct PoseEntry {
+    PoseKey key;
+    uint64_t frame = 0;  // the frame it was posed in (0: empty)
+    uint32_t at = 0;     // its poses in frame_poses_
+  };
+  std::vector<PoseEntry> pose_table_;     // open addressing, a power of two long
+  std::vector<SlotPose> frame_poses_;     // the poses kept for this frame
+  size_t poses_kept_ = 0;                 // entries of this frame in pose_table_
+  size_t pose_slots_ = 0;                 // the most slots an armature posed has had
+  // poses_ filled for `a`'s player, from the frame's kept poses when another armature stood so.
+  void pose(const ArmatureDef& def, const AnimPlayer& pl);
+  // The table made ready for a frame drawing `armatures`.
+  void ready_poses(size_t armatures);
   std::vector<Widget*> widgets_;          // draw_ui's scratch
   std::vector<std::pair<int, int>> slots_;  // scratch for armatures: a slot and its display
   // Sorted by (order, inner order) packed in one word, then creation order and kind in another.
