@@ -142,6 +142,8 @@ TEST(Render, SortingOrderDecidesWhatIsOnTop) {
     int red_group;  // < 0: no group
     bool red_first;
     Rgb top;
+    // -1: no parent; -2: under a parent of no group; else under a parent under a group of that order.
+    int blue_group = -1;
   } cases[] = {
       {"higher order on top though made first", 1, 0, -1, true, {255, 0, 0}},
       {"lower order below though made later", -1, 0, -1, false, {0, 0, 255}},
@@ -153,6 +155,9 @@ TEST(Render, SortingOrderDecidesWhatIsOnTop) {
       {"orders past 16 bits: the higher on top", 70000, -70000, -1, true, {255, 0, 0}},
       {"orders past 16 bits: the lower below", -40000, 40000, -1, false, {0, 0, 255}},
       {"a group's order past 16 bits", 0, 3, 100000, true, {255, 0, 0}},
+      {"a parent of no group after a grouped one", -50, 3, 5, true, {255, 0, 0}, -2},
+      {"a group above the parent counts", 0, 0, 1, true, {0, 0, 255}, 7},
+      {"a group above the parent, below the other's", 9, 0, 8, false, {255, 0, 0}, 7},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -166,7 +171,16 @@ TEST(Render, SortingOrderDecidesWhatIsOnTop) {
       f.sprite("红", {0.5f, 0}, k.red_order, parent);
     };
     if (k.red_first) red();
-    f.sprite("蓝", {-0.5f, 0}, k.blue_order);
+    Object* blue_parent = nullptr;
+    if (k.blue_group != -1) {
+      Object* above = nullptr;
+      if (k.blue_group >= 0) {
+        above = f.w->create("Group");
+        above->add_component<SortingGroup>()->sorting_order = k.blue_group;
+      }
+      blue_parent = f.w->create("Parent", above);
+    }
+    f.sprite("蓝", {-0.5f, 0}, k.blue_order, blue_parent);
     if (!k.red_first) red();
     Frame px = f.render();
     EXPECT_TRUE(near(px.at(Fixture::screen({0, 0})), k.top));  // the overlap
