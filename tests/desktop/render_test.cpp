@@ -287,6 +287,26 @@ TEST(Render, ArmatureDrawsVisibleSlotsInSlotOrderWithItsTint) {
   EXPECT_TRUE(near(dim.at(Fixture::screen({-1.5f, 0})), {128, 0, 0}));
 }
 
+// Sprites are gathered before armatures: at one order, one made after an armature still lands
+// over it and one made before under it.
+TEST(Render, AtOneOrderTheLaterOfASpriteAndAnArmatureIsOnTop) {
+  for (bool sprite_first : {true, false}) {
+    SCOPED_TRACE(sprite_first ? "sprite made first" : "armature made first");
+    Fixture f;
+    auto sprite = [&] { f.sprite("灰", {-1, 0}); };
+    if (sprite_first) sprite();
+    Object* o = f.w->create("Unit");
+    o->transform().set_position({-1, 0});
+    auto* a = o->add_component<Armature>();
+    a->armature = ArmatureRef{"骨骼_测试", f.content->find_armature("骨骼_测试")};
+    a->play("idle");
+    a->set_display_index("藏", -1);
+    if (!sprite_first) sprite();
+    Frame px = f.render();
+    EXPECT_TRUE(near(px.at(Fixture::screen({-1.5f, 0})), sprite_first ? Rgb{255, 0, 0} : Rgb{128, 128, 128}));
+  }
+}
+
 TEST(Render, ArmatureFollowsItsTransformAndSortingGroup) {
   Fixture f;
   Object* o = f.w->create("Unit");

@@ -1315,6 +1315,33 @@ void Renderer::clip_to_view() {
   SDL_RenderSetClipRect(sdl_, &clip);
 }
 
+// Sorted by their keys, ties in the order they came in (which is the order of `at`): a
+// stable radix sort of the key's bytes, skipping the bytes every key shares. A crowd's keys
+// differ in a few bytes only (the orders of a few rows, the creation numbers' low bytes).
+void Renderer::sort_by_key(std::vector<SortKey>& keys, std::vector<SortKey>& scratch) {
+  const size_t n = keys.size();
+  if (n < 2) return;
+  uint32_t count[8][256] = {};
+  for (const SortKey& k : keys)
+    for (int d = 0; d < 8; ++d) ++count[d][(k.key >> (8 * d)) & 0xFF];
+  if (scratch.size() < n) scratch.resize(n);
+  SortKey* from = keys.data();
+  SortKey* to = scratch.data();
+  for (int d = 0; d < 8; ++d) {
+    uint32_t* c = count[d];
+    if (c[(from[0].key >> (8 * d)) & 0xFF] == n) continue;  // every key has this byte
+    uint32_t sum = 0;
+    for (int b = 0; b < 256; ++b) {
+      const uint32_t here = c[b];
+      c[b] = sum;
+      sum += here;
+    }
+    for (size_t i = 0; i < n; ++i) to[c[(from[i].key >> (8 * d)) & 0xFF]++] = from[i];
+    std::swap(from, to);
+  }
+  if (from != keys.data()) std::copy(from, from + n, keys.data());
+}
+
 void Renderer::draw_world(World& w) {
   const Camera* cam = Camera::main_camera(w);
   int sw = w.screen_width(), sh = w.screen_height();
@@ -1372,8 +1399,7 @@ void Renderer::draw_world(World& w) {
   }
   ready_poses(armatures);
   if (packed) {
-    std::sort(keys.begin(), keys.end(),
-              [](const SortKey& a, const SortKey& b) { return a.key != b.key ? a.key < b.key : a.at < b.at; });
+    sort_by_key(keys, sort_scratch_);
   } else {
     std::sort(keys.begin(), keys.end(), [&items](const SortKey& ka, const SortKey& kb) {
       const SortItem &a = items[ka.at], &b = items[kb.at];

@@ -434,6 +434,8 @@ class Renderer {
     uint32_t at;
   };
   std::vector<SortKey> sort_keys_;        // draw_world's scratch
+  std::vector<SortKey> sort_scratch_;     // sort_by_key's
+  static void sort_by_key(std::vector<SortKey>& keys, std::vector<SortKey>& scratch);
   SDL_Texture* batch_texture_ = nullptr;  // the queued quads' texture and blend mode
   SDL_BlendMode batch_mode_ = SDL_BLENDMODE_BLEND;
   // One copy handed to SDL at once, its texture's modes set first.
