@@ -1392,12 +1392,10 @@ void Renderer::draw_world(World& w) {
     Object& o = t->object();
     if (t->enabled && o.active()) add(o, t->sorting_order, true, t, 1);
   }
-  size_t armatures = 0;
   for (Armature* a : w.components_of<Armature>()) {
     Object& o = a->object();
-    if (a->enabled && o.active()) add(o, 0, false, a, 2), ++armatures;
+    if (a->enabled && o.active()) add(o, 0, false, a, 2);
   }
-  ready_poses(armatures);
   if (packed) {
     sort_by_key(keys, sort_scratch_);
   } else {
@@ -1503,57 +1501,6 @@ void Renderer::ask_ahead(const World& w, ArmaturePictures& pics, const AnimPlaye
   }
 }
 
-void Renderer::ready_poses(size_t armatures) {
-  frame_poses_.clear();
-  poses_kept_ = 0;
-  // Room for twice every armature's poses at the most slots a kind has had (pages not written
-  // cost no memory), grown in doublings: a frame keeps no more than there is room for, so the
-  // heap is met only as the crowd grows.
-  size_t room = 1024;
-  while (room < 2 * armatures * pose_slots_) room *= 2;
-  if (frame_poses_.capacity() < room) frame_poses_.reserve(room);
-  size_t n = 64;
-  while (n < 2 * armatures) n *= 2;
-  if (pose_table_.size() < n) pose_table_.assign(n, PoseEntry{});  // the entries of earlier frames are stale
-}
-
-void Renderer::pose(const ArmatureDef& def, const AnimPlayer& pl) {
-  const ClipDef* fading = pl.fading_clip_def();
-  // What posing reads of the player: the weight only while a clip fades out.
-  const PoseKey key{&def, pl.current_clip(), fading, pl.clip_time(), fading ? pl.fading_clip_time() : 0.0f,
-                    fading ? pl.fade_weight() : 0.0f};
-  if (pose_table_.empty()) {
-    pose_armature(def, pl, poses_, fading_poses_);
-    return;
-  }
-  uint32_t tb, fb;
-  std::memcpy(&tb, &key.time, sizeof tb);
-  std::memcpy(&fb, &key.fading_time, sizeof fb);
-  uint64_t h = (reinterpret_cast<uintptr_t>(key.def) >> 4) * 0x9E3779B97F4A7C15ull;
-  h ^= (reinterpret_cast<uintptr_t>(key.clip) >> 4) * 0xC2B2AE3D27D4EB4Full;
-  h ^= (uint64_t(tb) << 32 | fb) * 0x165667B19E3779F9ull;
-  const size_t mask = pose_table_.size() - 1;
-  for (size_t i = size_t(h >> 20) & mask;; i = (i + 1) & mask) {
-    PoseEntry& e = pose_table_[i];
-    if (e.frame != frame_) {
-      // Not posed yet in this frame: posed now and kept, unless the table is half full.
-      pose_armature(def, pl, poses_, fading_poses_);
-      pose_slots_ = std::max(pose_slots_, poses_.size());
-      if (2 * (poses_kept_ + 1) <= pose_table_.size() && frame_poses_.size() + poses_.size() <= frame_poses_.capacity()) {
-        ++poses_kept_;
-        e = {key, frame_, uint32_t(frame_poses_.size())};
-        frame_poses_.insert(frame_poses_.end(), poses_.begin(), poses_.end());
-      }
-      return;
-    }
-    if (e.key == key) {
-      const SlotPose* kept = frame_poses_.data() + e.at;
-      poses_.assign(kept, kept + def.slots.size());
-      return;
-    }
-  }
-}
-
 // Slots posed by the playing clip's tracks: the only place tracks are evaluated.
 void Renderer::draw_armature(World& w, const Armature& a, const Camera& cam, float ppu) {
   const AnimPlayer* pl = a.player();
@@ -1568,7 +1515,7 @@ void Renderer::draw_armature(World& w, const Armature& a, const Camera& cam, flo
   for (int i : pics.order)
     if (i < slot_count)
       if (const int d = pl->display_index(i); d >= 0) slots.emplace_back(i, d);
-  pose(*def, *pl);
+  pose_armature(*def, *pl, poses_, fading_poses_);
   const Transform& tr = a.transform();
   Vec3 sc = tr.scale();
   if (a.draw_mirrored) sc.x = -sc.x;

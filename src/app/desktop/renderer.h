@@ -393,32 +393,6 @@ class Renderer {
       picture_draws_;  // nodes stay put
   std::vector<SlotPose> poses_;           // scratch for armatures
   std::vector<SlotPose> fading_poses_;    // the clip fading out, for armatures
-  // A crowd's units of one kind often play one clip at one time (made together): the poses of
-  // each kind, clip and time posed in a frame are kept for that frame, so an armature whose
-  // player stands where another one's stood is not posed again.
-  struct PoseKey {
-    const ArmatureDef* def;
-    const void* clip;
-    const void* fading;
-    float time, fading_time, weight;
-    bool operator==(const PoseKey& o) const {
-      return def == o.def && clip == o.clip && fading == o.fading && time == o.time && fading_time == o.fading_time &&
-             weight == o.weight;
-    }
-  };
-  struct PoseEntry {
-    PoseKey key;
-    uint64_t frame = 0;  // the frame it was posed in (0: empty)
-    uint32_t at = 0;     // its poses in frame_poses_
-  };
-  std::vector<PoseEntry> pose_table_;     // open addressing, a power of two long
-  std::vector<SlotPose> frame_poses_;     // the poses kept for this frame
-  size_t poses_kept_ = 0;                 // entries of this frame in pose_table_
-  size_t pose_slots_ = 0;                 // the most slots an armature posed has had
-  // poses_ filled for `a`'s player, from the frame's kept poses when another armature stood so.
-  void pose(const ArmatureDef& def, const AnimPlayer& pl);
-  // The table made ready for a frame drawing `armatures`.
-  void ready_poses(size_t armatures);
   std::vector<Widget*> widgets_;          // draw_ui's scratch
   std::vector<std::pair<int, int>> slots_;  // scratch for armatures: a slot and its display
   // Sorted by (order, inner order) packed in one word, then creation order and kind in another.
