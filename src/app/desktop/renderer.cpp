@@ -1324,7 +1324,8 @@ void Renderer::sort_by_key(std::vector<SortKey>& keys, std::vector<SortKey>& scr
   uint32_t count[8][256] = {};
   for (const SortKey& k : keys)
     for (int d = 0; d < 8; ++d) ++count[d][(k.key >> (8 * d)) & 0xFF];
-  if (scratch.size() < n) scratch.resize(n);
+  // As long as the keys' own room, so it grows only when theirs does.
+  if (scratch.size() < n) scratch.resize(std::max(n, keys.capacity()));
   SortKey* from = keys.data();
   SortKey* to = scratch.data();
   for (int d = 0; d < 8; ++d) {
