@@ -1353,16 +1353,7 @@ void Renderer::draw_world(World& w) {
   // in that order, so nothing here walks every component of the world.
   std::vector<SortItem>& items = items_;
   items.clear();
-  // A unit's parts are gathered one after another: the group above the last parent met is kept.
-  Object* above = nullptr;
-  SortingGroup* above_group = nullptr;
-  auto group_of = [&](Object& o) -> SortingGroup* {
-    if (SortingGroup* g = o.get<SortingGroup>()) return g;
-    Object* p = o.parent();
-    if (!p) return nullptr;
-    if (p != above) above = p, above_group = p->get_in_parent<SortingGroup>();
-    return above_group;
-  };
+  auto group_of = [](Object& o) { return o.get_in_parent<SortingGroup>(); };
   // Signed orders flipped at their top bit compare as unsigned words in the same order.
   auto orders = [](int order, int inner) {
     return uint64_t(uint32_t(order) ^ 0x80000000u) << 32 | uint64_t(uint32_t(inner) ^ 0x80000000u);
