@@ -16,9 +16,9 @@
 // (by the worker too), `stand-ins` copies drawn from another size of their picture per frame,
 // `gl quads` and `gl draws` the copies the renderer's own GL batch drew a frame and its draw calls.
 //
-// Under callgrind only the measured steady draws are instrumented and counted (the battle's
-// steps, the warm-up draws and SDL's flushes run uninstrumented), so the total of a run of
-// one steady benchmark is its 60 draws:
+// Under callgrind only the timed draws are instrumented and counted (the battle's steps, the
+// warm-up draws, the warm cache's filling and SDL's presents run uninstrumented), so the total
+// of a run of one steady benchmark is its 60 draws, of a first frame's its 3:
 //   valgrind --tool=callgrind --instr-atstart=no --collect-atstart=no ... bench_draw_bench
 //       --benchmark_filter='DrawSteady/gl:1/zombies:300'
 // Its first 20 draws are dumped on their own too (the `.1` file, with --separate-threads=yes
@@ -165,6 +165,14 @@ void BM_DrawSteady(benchmark::State& state) {
   state.counters["rss MB"] = rss_mb();
   state.counters["textures"] = double(r.art_textures() + r.shape_textures());
   state.counters["units"] = b.units();
+  // LB_DRAW_PNG=prefix: one more frame drawn after the run and written as prefix_gl_zombies_exact.png,
+  // to compare two builds' pixels (with exact:1 a frame's pixels depend on nothing but the battle).
+  if (const char* png = std::getenv("LB_DRAW_PNG")) {
+    b.frame();
+    draw_frame(r, *b.w, t.sdl);
+    lb::desktop::save_renderer_png(t.sdl, std::string(png) + "_" + std::to_string(state.range(0)) + "_" +
+                                              std::to_string(state.range(1)) + "_" + std::to_string(state.range(2)) + ".png");
+  }
 }
 
 void BM_DrawFirst(benchmark::State& state) {
@@ -179,7 +187,11 @@ void BM_DrawFirst(benchmark::State& state) {
     lb::desktop::Renderer r(t.sdl);
     r.set_software_target(t.surface);
     r.set_exact(exact);
+    CALLGRIND_START_INSTRUMENTATION;
+    CALLGRIND_TOGGLE_COLLECT;
     draw_frame(r, *b.w, t.sdl);
+    CALLGRIND_TOGGLE_COLLECT;
+    CALLGRIND_STOP_INSTRUMENTATION;
     state.PauseTiming();
     SDL_RenderPresent(t.sdl);
     state.ResumeTiming();
@@ -220,7 +232,11 @@ void BM_DrawFirstCached(benchmark::State& state) {
     r.set_software_target(t.surface);
     r.set_raster_cache(&cache);
     r.set_exact(false);
+    CALLGRIND_START_INSTRUMENTATION;
+    CALLGRIND_TOGGLE_COLLECT;
     draw_frame(r, *b.w, t.sdl);
+    CALLGRIND_TOGGLE_COLLECT;
+    CALLGRIND_STOP_INSTRUMENTATION;
     state.PauseTiming();
     r.finish_pictures();  // the sizes it queued are stored before the next frame counts
     hits += cache.counters().hits;

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -141,6 +142,8 @@ TEST(Render, SortingOrderDecidesWhatIsOnTop) {
     int red_group;  // < 0: no group
     bool red_first;
     Rgb top;
+    // -1: no parent; -2: under a parent of no group; else under a parent under a group of that order.
+    int blue_group = -1;
   } cases[] = {
       {"higher order on top though made first", 1, 0, -1, true, {255, 0, 0}},
       {"lower order below though made later", -1, 0, -1, false, {0, 0, 255}},
@@ -152,6 +155,9 @@ TEST(Render, SortingOrderDecidesWhatIsOnTop) {
       {"orders past 16 bits: the higher on top", 70000, -70000, -1, true, {255, 0, 0}},
       {"orders past 16 bits: the lower below", -40000, 40000, -1, false, {0, 0, 255}},
       {"a group's order past 16 bits", 0, 3, 100000, true, {255, 0, 0}},
+      {"a parent of no group after a grouped one", -50, 3, 5, true, {255, 0, 0}, -2},
+      {"a group above the parent counts", 0, 0, 1, true, {0, 0, 255}, 7},
+      {"a group above the parent, below the other's", 9, 0, 8, false, {255, 0, 0}, 7},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -165,7 +171,16 @@ TEST(Render, SortingOrderDecidesWhatIsOnTop) {
       f.sprite("红", {0.5f, 0}, k.red_order, parent);
     };
     if (k.red_first) red();
-    f.sprite("蓝", {-0.5f, 0}, k.blue_order);
+    Object* blue_parent = nullptr;
+    if (k.blue_group != -1) {
+      Object* above = nullptr;
+      if (k.blue_group >= 0) {
+        above = f.w->create("Group");
+        above->add_component<SortingGroup>()->sorting_order = k.blue_group;
+      }
+      blue_parent = f.w->create("Parent", above);
+    }
+    f.sprite("蓝", {-0.5f, 0}, k.blue_order, blue_parent);
     if (!k.red_first) red();
     Frame px = f.render();
     EXPECT_TRUE(near(px.at(Fixture::screen({0, 0})), k.top));  // the overlap
@@ -270,6 +285,26 @@ TEST(Render, ArmatureDrawsVisibleSlotsInSlotOrderWithItsTint) {
   a->color = {0.5f, 1, 1, 1};
   Frame dim = f.render();
   EXPECT_TRUE(near(dim.at(Fixture::screen({-1.5f, 0})), {128, 0, 0}));
+}
+
+// Sprites are gathered before armatures: at one order, one made after an armature still lands
+// over it and one made before under it.
+TEST(Render, AtOneOrderTheLaterOfASpriteAndAnArmatureIsOnTop) {
+  for (bool sprite_first : {true, false}) {
+    SCOPED_TRACE(sprite_first ? "sprite made first" : "armature made first");
+    Fixture f;
+    auto sprite = [&] { f.sprite("灰", {-1, 0}); };
+    if (sprite_first) sprite();
+    Object* o = f.w->create("Unit");
+    o->transform().set_position({-1, 0});
+    auto* a = o->add_component<Armature>();
+    a->armature = ArmatureRef{"骨骼_测试", f.content->find_armature("骨骼_测试")};
+    a->play("idle");
+    a->set_display_index("藏", -1);
+    if (!sprite_first) sprite();
+    Frame px = f.render();
+    EXPECT_TRUE(near(px.at(Fixture::screen({-1.5f, 0})), sprite_first ? Rgb{255, 0, 0} : Rgb{128, 128, 128}));
+  }
 }
 
 TEST(Render, ArmatureFollowsItsTransformAndSortingGroup) {
@@ -455,6 +490,40 @@ TEST(Render, WrappedTextBreaksBetweenCharacters) {
     const TextTexture* broken = cache.get("第一行\n第二行", 20);
     ASSERT_NE(broken, nullptr);
     EXPECT_GE(broken->h, 2 * line_h - 2);
+  }
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(s);
+}
+
+// A one-line text is rendered without the line breaker: the same pixels as the same line
+// through it (a width it never reaches), with and without the world texts' rim.
+TEST(Render, AOneLineTextHasThePixelsOfTheSameLineBroken) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 320, 80, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+  {
+    TextCache cache(r);
+    ASSERT_TRUE(cache.ok());
+    auto drawn = [&](int wrap_px, TextAlign align, int outline_px) {
+      SDL_SetRenderDrawColor(r, 40, 90, 30, 255);
+      SDL_RenderClear(r);
+      const TextTexture* t = cache.get("向日葵 +25", 24, wrap_px, align, outline_px);
+      std::vector<Uint32> px;
+      if (!t) return px;
+      SDL_Rect dst{3, 5, t->w, t->h};
+      SDL_RenderCopy(r, t->texture, nullptr, &dst);
+      SDL_RenderFlush(r);
+      px.push_back(Uint32(t->w));
+      px.push_back(Uint32(t->h));
+      const Uint32* p = static_cast<const Uint32*>(s->pixels);
+      px.insert(px.end(), p, p + s->w * s->h);
+      return px;
+    };
+    for (TextAlign align : {TextAlign::Left, TextAlign::Center, TextAlign::Right})
+      for (int outline : {0, 1, 3}) {
+        std::vector<Uint32> one = drawn(0, align, outline), broken = drawn(2000, align, outline);
+        ASSERT_GT(one.size(), 2u) << "align " << int(align) << " outline " << outline;
+        EXPECT_TRUE(one == broken) << "align " << int(align) << " outline " << outline;
+      }
   }
   SDL_DestroyRenderer(r);
   SDL_FreeSurface(s);

@@ -89,7 +89,6 @@ struct GlBatch::Gl {
 
 namespace {
 
-constexpr int kMaxQuads = 65536 / 4;  // 16-bit indices
 enum Attrib { kPos = 0, kUv = 1, kMul = 2, kAdd = 3, kAttribs = 4 };
 
 const char* kVertexShader = R"(#version 120
@@ -122,11 +121,6 @@ void main() {
 }
 )";
 
-// Texture user data: 0 not looked at yet, 1 not drawable here, else 2 in its low two bits
-// with the GL name above them and the texture's width and height in the top two 16 bits.
-constexpr uintptr_t kUnknown = 0, kNotHere = 1, kKnown = 2;
-static_assert(sizeof(uintptr_t) >= 8, "a texture's name and size are packed in its user data");
-constexpr uint64_t kMaxName = (uint64_t(1) << 30) - 1, kMaxSide = 0xFFFF;
 
 }  // namespace
 
@@ -202,14 +196,6 @@ GlBatch::~GlBatch() {
   if (program_) gl_->DeleteProgram(program_);
 }
 
-GlBatch::Known GlBatch::known(SDL_Texture* t) {
-  if (t == last_) return last_known_;
-  const uint64_t k = reinterpret_cast<uintptr_t>(SDL_GetTextureUserData(t));
-  if ((k & 3) == kKnown) return {unsigned((k >> 2) & kMaxName), int((k >> 32) & kMaxSide), int(k >> 48)};
-  if (k == kNotHere) return {0, 0, 0};
-  return look_up(t);
-}
-
 GlBatch::Known GlBatch::look_up(SDL_Texture* t) {
   // SDL hands out no texture's name but binds it: read the binding, then put back what was bound
   // (SDL re-binds whatever it believes is not bound).
@@ -246,46 +232,6 @@ GlBatch::Known GlBatch::look_up(SDL_Texture* t) {
   SDL_SetTextureUserData(t, reinterpret_cast<void*>(uintptr_t(k)));
   if (!ok) return {0, 0, 0};
   return {unsigned(name), w, h};
-}
-
-bool GlBatch::add(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst, double angle, const SDL_FPoint* center,
-                  SDL_RendererFlip flip, const SDL_Color& mul, const SDL_Color& add) {
-  const Known k = known(t);
-  if (!k.name) return false;
-  if (vertices_used_ >= 4 * kMaxQuads) flush();
-  last_ = t, last_known_ = k;
-  float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
-  if (src) {
-    const float iw = 1.0f / float(k.w), ih = 1.0f / float(k.h);
-    u0 = float(src->x) * iw, u1 = float(src->x + src->w) * iw;
-    v0 = float(src->y) * ih, v1 = float(src->y + src->h) * ih;
-  }
-  if (flip & SDL_FLIP_HORIZONTAL) std::swap(u0, u1);
-  if (flip & SDL_FLIP_VERTICAL) std::swap(v0, v1);
-  // The corners from the top-left one by the quad's two edges, turned about the pivot.
-  float x0 = dst.x, y0 = dst.y, ex = dst.w, ey = 0, fx = 0, fy = dst.h;
-  if (angle != 0) {
-    const float px = center ? center->x : dst.w * 0.5f, py = center ? center->y : dst.h * 0.5f;
-    const float rad = float(angle) * float(M_PI / 180.0);
-    const float cs = std::cos(rad), sn = std::sin(rad);
-    x0 = dst.x + px - px * cs + py * sn;
-    y0 = dst.y + py - px * sn - py * cs;
-    ex = dst.w * cs, ey = dst.w * sn;
-    fx = -dst.h * sn, fy = dst.h * cs;
-  }
-  uint32_t m, a;  // the colours' bytes as they stand (add's alpha is not read)
-  std::memcpy(&m, &mul, sizeof m);
-  std::memcpy(&a, &add, sizeof a);
-  Vertex* v = vertices_.get() + vertices_used_;
-  v[0] = {x0, y0, u0, v0, m, a};
-  v[1] = {x0 + ex, y0 + ey, u1, v0, m, a};
-  v[2] = {x0 + ex + fx, y0 + ey + fy, u1, v1, m, a};
-  v[3] = {x0 + fx, y0 + fy, u0, v1, m, a};
-  const int quad = vertices_used_ / 4;
-  vertices_used_ += 4;
-  if (!runs_.empty() && runs_.back().texture == k.name) ++runs_.back().quads;
-  else runs_.push_back({k.name, quad, 1});
-  return true;
 }
 
 void GlBatch::flush() {

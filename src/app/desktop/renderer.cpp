@@ -937,6 +937,15 @@ size_t Renderer::pictures_waiting() const { return rasteriser_ ? rasteriser_->wa
 
 // ---- primitives ----
 
+inline void Renderer::gl_colour(Color c) {
+  if (c.r != gl_color_.r || c.g != gl_color_.g || c.b != gl_color_.b || c.a != gl_color_.a) {
+    gl_color_ = c;
+    gl_mul_ = {to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a)};
+    const bool flash = c.r > 1 || c.g > 1 || c.b > 1;
+    gl_add_ = flash ? SDL_Color{to_byte(c.r - 1), to_byte(c.g - 1), to_byte(c.b - 1), 0} : SDL_Color{};
+  }
+}
+
 void Renderer::blit(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst, double angle, const SDL_FPoint* center,
                     SDL_RendererFlip flip, Color c) {
   if (!t || c.a <= 0 || dst.w <= 0 || dst.h <= 0) return;
@@ -950,13 +959,8 @@ void Renderer::blit(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst, d
   const bool geometry = software_ && !plain_ && (!plain_copy || readable_in_place(t));
   const bool flash = c.r > 1 || c.g > 1 || c.b > 1;
   if (gl_batching()) {
-    // One quad, its flash's additive part drawn with it (see gl_batch.h). An armature's parts
-    // share its colour: the bytes of the last colour are kept.
-    if (c.r != gl_color_.r || c.g != gl_color_.g || c.b != gl_color_.b || c.a != gl_color_.a) {
-      gl_color_ = c;
-      gl_mul_ = {to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a)};
-      gl_add_ = flash ? SDL_Color{to_byte(c.r - 1), to_byte(c.g - 1), to_byte(c.b - 1), 0} : SDL_Color{};
-    }
+    // One quad, its flash's additive part drawn with it (see gl_batch.h).
+    gl_colour(c);
     if (gl_->add(t, src, dst, angle, center, flip, gl_mul_, gl_add_)) return;
   }
   auto copy = [&](Color k, SDL_BlendMode mode) {
@@ -1179,22 +1183,55 @@ void Renderer::draw_picture_text(const PictureInfo& p, Vec2 center, float w, flo
   blit(t->texture, nullptr, dst, angle, &mid, SDL_FLIP_NONE, c);
 }
 
+// Whether a copy at `at` in colour `c` shows in a screen sw x sh (its reach covers any rotation
+// about any pivot).
+inline bool Renderer::shown(const Placement& at, Color c, int sw, int sh) {
+  if (at.w < 0.5f || at.h < 0.5f || c.a <= 0) return false;
+  const float reach = at.w + at.h;
+  return !(at.pivot.x + reach < 0 || at.pivot.x - reach > sw || at.pivot.y + reach < 0 || at.pivot.y - reach > sh);
+}
+
+// The pivot is in picture units from the bottom-left; mirroring flips it with the picture.
+inline Renderer::CopyAt Renderer::copy_at(const PictureInfo& p, const Placement& at) {
+  const float cx = (at.mirror_x ? 1 - p.pivot.x : p.pivot.x) * at.w;
+  const float cy = (at.mirror_y ? p.pivot.y : 1 - p.pivot.y) * at.h;
+  return {{at.pivot.x - cx, at.pivot.y - cy, at.w, at.h},
+          {cx, cy},
+          SDL_RendererFlip((at.mirror_x ? SDL_FLIP_HORIZONTAL : 0) | (at.mirror_y ? SDL_FLIP_VERTICAL : 0))};
+}
+
+// The steps of draw_picture, picture_texture, art_src and blit that such a copy takes, in their
+// order and with their arithmetic, so its quad is the one they queue.
+[[gnu::always_inline]] inline bool Renderer::draw_art_quad(int sw, int sh, PictureDraw& d, const Placement& at, Color c) {
+  const PictureInfo& p = *d.info;
+  if (p.file.empty() || !p.text.empty()) return false;
+  if (!shown(at, c, sw, sh)) return true;
+  if (at.w != d.art_w_px || at.h != d.art_h_px) {
+    d.art_w_px = at.w, d.art_h_px = at.h;
+    d.art_qw = art_px_fast(at.w), d.art_qh = art_px_fast(at.h);
+  }
+  SDL_Texture* t = art_.recall(d.art, d.art_qw, d.art_qh);
+  if (!t) return false;
+  const CopyAt to = copy_at(p, at);
+  // art_src: the memo's entry is the cache's last now.
+  const Shape& e = *d.art.where;
+  const bool paged = e.page >= 0;
+  if (paged) pages_[size_t(e.page)].used = frame_;
+  gl_colour(c);
+  if (!gl_->add(t, paged ? &e.src : nullptr, to.dst, at.angle, &to.center, to.flip, gl_mul_, gl_add_))
+    blit(t, paged ? &e.src : nullptr, to.dst, at.angle, &to.center, to.flip, c);
+  return true;
+}
+
 void Renderer::draw_picture(const World& w, PictureDraw& d, const Placement& at, Color c) {
   const PictureInfo& p = *d.info;
-  if (at.w < 0.5f || at.h < 0.5f || c.a <= 0) return;
-  int sw = w.screen_width(), sh = w.screen_height();
-  float reach = at.w + at.h;  // covers any rotation about any pivot
-  if (at.pivot.x + reach < 0 || at.pivot.x - reach > sw || at.pivot.y + reach < 0 || at.pivot.y - reach > sh) return;
-  // The pivot is in picture units from the bottom-left; mirroring flips it with the picture.
-  float cx = (at.mirror_x ? 1 - p.pivot.x : p.pivot.x) * at.w;
-  float cy = (at.mirror_y ? p.pivot.y : 1 - p.pivot.y) * at.h;
-  SDL_FRect dst{at.pivot.x - cx, at.pivot.y - cy, at.w, at.h};
-  SDL_FPoint center{cx, cy};
-  int flip = (at.mirror_x ? SDL_FLIP_HORIZONTAL : 0) | (at.mirror_y ? SDL_FLIP_VERTICAL : 0);
+  if (!shown(at, c, w.screen_width(), w.screen_height())) return;
+  const CopyAt to = copy_at(p, at);
+  const float cx = to.center.x, cy = to.center.y;
   PictureTexture tex = picture_texture(w, d, at.w, at.h, true);
   if (!tex.from_file) c = c * p.color;
   const SDL_Rect src = tex.from_file ? art_src(tex.texture) : SDL_Rect{0, 0, 0, 0};
-  blit(tex.texture, src.w > 0 ? &src : nullptr, dst, at.angle, &center, SDL_RendererFlip(flip), c);
+  blit(tex.texture, src.w > 0 ? &src : nullptr, to.dst, at.angle, &to.center, to.flip, c);
   if (!p.label.empty() && !tex.from_file) {
     // The label sits on the picture's middle, turned with it but never mirrored.
     float rad = at.angle * float(M_PI) / 180.0f;
@@ -1278,6 +1315,34 @@ void Renderer::clip_to_view() {
   SDL_RenderSetClipRect(sdl_, &clip);
 }
 
+// Sorted by their keys, ties in the order they came in (which is the order of `at`): a
+// stable radix sort of the key's bytes, skipping the bytes every key shares. A crowd's keys
+// differ in a few bytes only (the orders of a few rows, the creation numbers' low bytes).
+void Renderer::sort_by_key(std::vector<SortKey>& keys, std::vector<SortKey>& scratch) {
+  const size_t n = keys.size();
+  if (n < 2) return;
+  uint32_t count[8][256] = {};
+  for (const SortKey& k : keys)
+    for (int d = 0; d < 8; ++d) ++count[d][(k.key >> (8 * d)) & 0xFF];
+  // As long as the keys' own room, so it grows only when theirs does.
+  if (scratch.size() < n) scratch.resize(std::max(n, keys.capacity()));
+  SortKey* from = keys.data();
+  SortKey* to = scratch.data();
+  for (int d = 0; d < 8; ++d) {
+    uint32_t* c = count[d];
+    if (c[(from[0].key >> (8 * d)) & 0xFF] == n) continue;  // every key has this byte
+    uint32_t sum = 0;
+    for (int b = 0; b < 256; ++b) {
+      const uint32_t here = c[b];
+      c[b] = sum;
+      sum += here;
+    }
+    for (size_t i = 0; i < n; ++i) to[c[(from[i].key >> (8 * d)) & 0xFF]++] = from[i];
+    std::swap(from, to);
+  }
+  if (from != keys.data()) std::copy(from, from + n, keys.data());
+}
+
 void Renderer::draw_world(World& w) {
   const Camera* cam = Camera::main_camera(w);
   int sw = w.screen_width(), sh = w.screen_height();
@@ -1324,8 +1389,7 @@ void Renderer::draw_world(World& w) {
     if (a->enabled && o.active()) add(o, 0, false, a, 2);
   }
   if (packed) {
-    std::sort(keys.begin(), keys.end(),
-              [](const SortKey& a, const SortKey& b) { return a.key != b.key ? a.key < b.key : a.at < b.at; });
+    sort_by_key(keys, sort_scratch_);
   } else {
     std::sort(keys.begin(), keys.end(), [&items](const SortKey& ka, const SortKey& kb) {
       const SortItem &a = items[ka.at], &b = items[kb.at];
@@ -1345,6 +1409,7 @@ void Renderer::draw_world(World& w) {
     return at;
   };
 
+  const bool quick = gl_batching();
   for (const SortKey& k : keys) {
     const SortItem& it = items[k.at];
     Transform& tr = it.c->transform();
@@ -1353,7 +1418,10 @@ void Renderer::draw_world(World& w) {
       const PictureInfo* p = picture_of(w, s->picture);
       if (!p) continue;
       Vec3 sc = tr.scale();
-      draw_picture(w, picture_draw(*p), place(tr, tr.position(), p->size, sc.x, sc.y, s->flip_x), s->color * s->tint);
+      PictureDraw& pd = picture_draw(*p);
+      const Placement at = place(tr, tr.position(), p->size, sc.x, sc.y, s->flip_x);
+      if (quick && draw_art_quad(sw, sh, pd, at, s->color * s->tint)) continue;
+      draw_picture(w, pd, at, s->color * s->tint);
     } else if (it.kind == 1) {
       auto* t = static_cast<TextRenderer*>(it.c);
       Vec3 sc = tr.scale();
@@ -1452,6 +1520,7 @@ void Renderer::draw_armature(World& w, const Armature& a, const Camera& cam, flo
   const Vec2 origin = cam.world_to_screen(tr.transform_point({0, 0, 0}).xy(), sw, sh);
   const Vec2 axis_x = cam.world_to_screen(tr.transform_point({a.draw_mirrored ? -1.0f : 1.0f, 0, 0}).xy(), sw, sh) - origin;
   const Vec2 axis_y = cam.world_to_screen(tr.transform_point({0, 1, 0}).xy(), sw, sh) - origin;
+  const bool quick = gl_batching();
   for (const auto& [i, d] : slots) {
     const SlotPose& pose = poses_[size_t(i)];
     const auto& shown = pics.displays[size_t(i)];
@@ -1466,6 +1535,7 @@ void Renderer::draw_armature(World& w, const Armature& a, const Camera& cam, flo
     at.angle = -(rotation + turn * pose.rotation);
     at.mirror_x = sx < 0;
     at.mirror_y = sy < 0;
+    if (quick && draw_art_quad(sw, sh, *pd, at, a.color)) continue;
     draw_picture(w, *pd, at, a.color);
   }
 }

@@ -317,8 +317,22 @@ class Renderer {
   // draw_batch_in_place can read them.
   SDL_Texture* texture_from(SDL_Surface* s);
   void fill(const SDL_FRect& r, Color c);
+  // A copy's box on screen, its pivot in the box and its flips.
+  struct CopyAt {
+    SDL_FRect dst;
+    SDL_FPoint center;
+    SDL_RendererFlip flip;
+  };
+  static bool shown(const Placement& at, Color c, int sw, int sh);
+  static CopyAt copy_at(const PictureInfo& p, const Placement& at);
   // `c` tints the picture; a placeholder also takes the picture's own colour.
   void draw_picture(const World& w, PictureDraw& d, const Placement& at, Color c);
+  // draw_picture's own way for the common copy, with the GL batch on: a picture without words
+  // drawn from its file at the size its memo holds. False when that does not hold, and
+  // draw_picture draws it.
+  bool draw_art_quad(int sw, int sh, PictureDraw& d, const Placement& at, Color c);
+  // The GL batch's colour bytes for `c` (an armature's parts share theirs: the last are kept).
+  void gl_colour(Color c);
   void draw_label(const std::string& label, Vec2 center, float w, float h, float angle, Color fill_color);
   // A picture's own words, centred on `center`, for a picture drawn w x h pixels.
   void draw_picture_text(const PictureInfo& p, Vec2 center, float w, float h, float angle, float alpha);
@@ -394,6 +408,8 @@ class Renderer {
     uint32_t at;
   };
   std::vector<SortKey> sort_keys_;        // draw_world's scratch
+  std::vector<SortKey> sort_scratch_;     // sort_by_key's
+  static void sort_by_key(std::vector<SortKey>& keys, std::vector<SortKey>& scratch);
   SDL_Texture* batch_texture_ = nullptr;  // the queued quads' texture and blend mode
   SDL_BlendMode batch_mode_ = SDL_BLENDMODE_BLEND;
   // One copy handed to SDL at once, its texture's modes set first.

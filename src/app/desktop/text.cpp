@@ -120,6 +120,7 @@ std::string TextCache::default_font_path() {
 
 TextCache::TextCache(SDL_Renderer* renderer, std::string font_path, size_t capacity)
     : renderer_(renderer), font_path_(std::move(font_path)), capacity_(std::max<size_t>(capacity, 1)) {
+  index_.reserve(capacity_ + 1);  // no rehash while it fills
   if (!ensure_ttf()) return;
   // Probe once so a missing font is reported a single time, not per string.
   if (TTF_Font* f = TTF_OpenFont(font_path_.c_str(), 16)) {
@@ -163,6 +164,34 @@ bool TextCache::measure(const std::string& text, int px, int* w, int* h) {
 
 SDL_Surface* TextCache::render_lines(TTF_Font* f, const std::string& text, int wrap_px, TextAlign align,
                                      int outline_px) {
+  if (wrap_px <= 0 && text.find('\n') == std::string::npos) {
+    // One line (a world text): rendered as it stands, with no lines made.
+    SDL_Surface* fill = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!fill) return nullptr;
+    SDL_Surface* rim = nullptr;
+    if (outline_px > 0) {
+      TTF_SetFontOutline(f, outline_px);
+      rim = TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{0, 0, 0, 255});
+      TTF_SetFontOutline(f, 0);
+    }
+    const int width = fill->w + 2 * outline_px;
+    SDL_Surface* out = width > 0 ? SDL_CreateRGBSurfaceWithFormat(0, width, TTF_FontLineSkip(f) + 2 * outline_px, 32,
+                                                                  SDL_PIXELFORMAT_ARGB8888)
+                                 : nullptr;
+    if (out) {
+      if (rim) {
+        SDL_Rect r{0, 0, rim->w, rim->h};
+        SDL_SetSurfaceBlendMode(rim, SDL_BLENDMODE_NONE);
+        SDL_BlitSurface(rim, nullptr, out, &r);
+      }
+      SDL_SetSurfaceBlendMode(fill, rim ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+      SDL_Rect r{outline_px, outline_px, fill->w, fill->h};
+      SDL_BlitSurface(fill, nullptr, out, &r);
+    }
+    SDL_FreeSurface(fill);
+    if (rim) SDL_FreeSurface(rim);
+    return out;
+  }
   std::vector<std::string> lines = wrap_lines(text, wrap_px > 0, [&](const std::string& para) {
     int extent = 0, count = 0;
     if (TTF_MeasureUTF8(f, para.c_str(), wrap_px, &extent, &count) != 0) return size_t(1);
@@ -228,7 +257,7 @@ const TextTexture* TextCache::get(const std::string& text, int px, int wrap_px, 
   char tail[48];
   std::snprintf(tail, sizeof tail, "%d,%d,%d,%d", px, wrap_px, int(align), outline_px);
   key += tail;
-  if (auto it = index_.find(key); it != index_.end()) {
+  if (auto it = index_.find(std::string_view(key)); it != index_.end()) {
     entries_.splice(entries_.begin(), entries_, it->second);
     return it->second->tex.texture ? &it->second->tex : nullptr;
   }
@@ -245,12 +274,12 @@ const TextTexture* TextCache::get(const std::string& text, int px, int wrap_px, 
   while (entries_.size() >= capacity_) {
     Entry& old = entries_.back();
     if (old.tex.texture) SDL_DestroyTexture(old.tex.texture);
-    index_.erase(old.key);
+    index_.erase(std::string_view(old.key));
     entries_.pop_back();
   }
   // A string that renders to nothing (only spaces) is cached too, so it is not retried each frame.
-  entries_.push_front({std::move(key), tex});
-  index_[entries_.front().key] = entries_.begin();
+  entries_.push_front({Key(key.data(), key.size()), tex});
+  index_.emplace(std::string_view(entries_.front().key), entries_.begin());
   return tex.texture ? &entries_.front().tex : nullptr;
 }
 

@@ -9,8 +9,11 @@
 #include <map>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 #include <unordered_map>
+
+#include "platform/block_pool.h"
 
 namespace lb::desktop {
 
@@ -57,10 +60,14 @@ class TextCache {
   size_t capacity() const { return capacity_; }
 
  private:
+  // Entries, their keys and index nodes come from the block lists: a text first seen in a
+  // battle under way (a floating word) takes the blocks an evicted one gave back.
+  using Key = std::basic_string<char, std::char_traits<char>, PoolAllocator<char>>;
   struct Entry {
-    std::string key;
+    Key key;
     TextTexture tex;
   };
+  using Entries = std::list<Entry, PoolAllocator<Entry>>;
   TTF_Font* font(int px);
   SDL_Surface* render_lines(TTF_Font* f, const std::string& text, int wrap_px, TextAlign align, int outline_px);
 
@@ -68,8 +75,11 @@ class TextCache {
   std::string font_path_;
   bool font_ok_ = false;
   size_t capacity_;
-  std::list<Entry> entries_;  // most recently used first
-  std::unordered_map<std::string, std::list<Entry>::iterator> index_;
+  Entries entries_;  // most recently used first
+  // By the entry's own key (list nodes stay put).
+  std::unordered_map<std::string_view, Entries::iterator, std::hash<std::string_view>, std::equal_to<std::string_view>,
+                     PoolAllocator<std::pair<const std::string_view, Entries::iterator>>>
+      index_;
   std::map<int, TTF_Font*> fonts_;
   std::string key_;  // get's key, built in place
 };
