@@ -11,10 +11,27 @@ namespace lb {
 namespace {
 constexpr float kDegToRad = 3.14159265358979f / 180.0f;
 
-Vec3 rotate_z(Vec3 v, float deg) {
-  if (deg == 0) return v;
-  float c = std::cos(deg * kDegToRad), s = std::sin(deg * kDegToRad);
-  return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
+// A turn by `deg` degrees about z, its sine and cosine found once for many points.
+struct TurnZ {
+  float c = 1, s = 0;
+  bool any = false;
+  explicit TurnZ(float deg) {
+    if (deg == 0) return;
+    c = std::cos(deg * kDegToRad), s = std::sin(deg * kDegToRad);
+    any = true;
+  }
+  Vec3 operator()(Vec3 v) const {
+    if (!any) return v;
+    return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
+  }
+};
+
+Vec3 rotate_z(Vec3 v, float deg) { return TurnZ(deg)(v); }
+
+// One level of the chain: scaled, turned, moved.
+Vec3 place_in_parent(Vec3 l, Vec3 scale, const TurnZ& turn, Vec3 pos) {
+  Vec3 s{l.x * scale.x, l.y * scale.y, l.z * scale.z};
+  return turn(s) + pos;
 }
 }  // namespace
 
@@ -26,10 +43,16 @@ Transform* Transform::parent() const {
 }
 
 Vec3 Transform::transform_point(Vec3 l) const {
-  Vec3 s{l.x * local_scale_.x, l.y * local_scale_.y, l.z * local_scale_.z};
-  Vec3 p = rotate_z(s, local_rot_) + local_pos_;
+  Vec3 p = place_in_parent(l, local_scale_, TurnZ(local_rot_), local_pos_);
   if (auto* t = parent()) return t->transform_point(p);
   return p;
+}
+
+void Transform::transform_points(Vec3* points, int n) const {
+  for (const Transform* t = this; t; t = t->parent()) {
+    const TurnZ turn(t->local_rot_);
+    for (int i = 0; i < n; ++i) points[i] = place_in_parent(points[i], t->local_scale_, turn, t->local_pos_);
+  }
 }
 
 Vec3 Transform::inverse_transform_point(Vec3 w) const {

@@ -40,6 +40,9 @@ class Transform {
   float rotation() const;             // world z-rotation in degrees
   // Maps a point from this transform's local space to world space.
   Vec3 transform_point(Vec3 local) const;
+  // `n` points at once, each as transform_point takes it: the chain is walked and each level's
+  // turn found once for all of them.
+  void transform_points(Vec3* points, int n) const;
   Vec3 inverse_transform_point(Vec3 world) const;
 
   Object& object() const { return owner_; }

@@ -25,10 +25,11 @@ Vec2 Camera::screen_to_world(Vec2 s, int sw, int sh) const {
   return {c.x + (s.x - sw / 2.0f) / ppu, c.y - (s.y - sh / 2.0f) / ppu};
 }
 
-Vec2 Camera::world_to_screen(Vec2 w, int sw, int sh) const {
-  float ppu = pixels_per_unit(sh);
-  Vec3 c = transform().position();
-  return {sw / 2.0f + (w.x - c.x) * ppu, sh / 2.0f - (w.y - c.y) * ppu};
+Vec2 Camera::world_to_screen(Vec2 w, int sw, int sh) const { return screen_map(sw, sh)(w); }
+
+Camera::ScreenMap Camera::screen_map(int sw, int sh) const {
+  const Vec3 c = transform().position();
+  return {pixels_per_unit(sh), c.x, c.y, sw / 2.0f, sh / 2.0f};
 }
 
 void SortingGroup::reflect(TypeBuilder& b) { b.field("sorting_order", &SortingGroup::sorting_order); }

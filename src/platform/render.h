@@ -21,6 +21,12 @@ class Camera : public Component {
   // Screen pixels (origin top-left, y down) to world units and back.
   Vec2 screen_to_world(Vec2 screen, int screen_w, int screen_h) const;
   Vec2 world_to_screen(Vec2 world, int screen_w, int screen_h) const;
+  // world_to_screen for one screen size, the camera's place and scale read once for many points.
+  struct ScreenMap {
+    float ppu, cx, cy, half_w, half_h;
+    Vec2 operator()(Vec2 w) const { return {half_w + (w.x - cx) * ppu, half_h - (w.y - cy) * ppu}; }
+  };
+  ScreenMap screen_map(int screen_w, int screen_h) const;
   float pixels_per_unit(int screen_h) const { return screen_h / (2 * size); }
 };
 

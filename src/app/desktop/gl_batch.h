@@ -41,6 +41,19 @@ class GlBatch {
   // Inline: a crowd's copies come here by the thousand a frame.
   bool add(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst, double angle, const SDL_FPoint* center,
            SDL_RendererFlip flip, const SDL_Color& mul, const SDL_Color& add);
+  // What add finds of a texture and the part of it drawn (`src` null: all of it): its GL name
+  // and the corners' texel coordinates, unflipped. False (nothing changed) when the texture
+  // cannot be drawn here. A caller drawing one part many times keeps these and queues with
+  // add_quad, which is add past this look-up.
+  struct Texels {
+    unsigned name = 0;  // 0: not found yet
+    float u0, u1, v0, v1;
+  };
+  bool texels(SDL_Texture* t, const SDL_Rect* src, Texels& out);
+  // `mul` and `add` as an SDL_Color's bytes in memory (add's alpha unused); `angle` degrees clockwise
+  // about `center`, from dst's top-left.
+  void add_quad(const Texels& tx, const SDL_FRect& dst, float angle, const SDL_FPoint& center, SDL_RendererFlip flip,
+                uint32_t mul, uint32_t add);
   // Draws what is queued, after what SDL has queued; before any other drawing, clip or
   // viewport change, and before a queued texture may be freed.
   void flush();
@@ -105,34 +118,37 @@ inline GlBatch::Known GlBatch::known(SDL_Texture* t) {
   return look_up(t);
 }
 
-inline bool GlBatch::add(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst, double angle,
-                         const SDL_FPoint* center, SDL_RendererFlip flip, const SDL_Color& mul, const SDL_Color& add) {
+inline bool GlBatch::texels(SDL_Texture* t, const SDL_Rect* src, Texels& out) {
   const Known k = known(t);
   if (!k.name) return false;
-  if (vertices_used_ >= 4 * kMaxQuads) flush();
   last_ = t, last_known_ = k;
-  float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
+  out.name = k.name;
+  out.u0 = 0, out.u1 = 1, out.v0 = 0, out.v1 = 1;
   if (src) {
     const float iw = 1.0f / float(k.w), ih = 1.0f / float(k.h);
-    u0 = float(src->x) * iw, u1 = float(src->x + src->w) * iw;
-    v0 = float(src->y) * ih, v1 = float(src->y + src->h) * ih;
+    out.u0 = float(src->x) * iw, out.u1 = float(src->x + src->w) * iw;
+    out.v0 = float(src->y) * ih, out.v1 = float(src->y + src->h) * ih;
   }
+  return true;
+}
+
+inline void GlBatch::add_quad(const Texels& tx, const SDL_FRect& dst, float angle, const SDL_FPoint& center,
+                              SDL_RendererFlip flip, uint32_t m, uint32_t a) {
+  if (vertices_used_ >= 4 * kMaxQuads) flush();
+  float u0 = tx.u0, u1 = tx.u1, v0 = tx.v0, v1 = tx.v1;
   if (flip & SDL_FLIP_HORIZONTAL) std::swap(u0, u1);
   if (flip & SDL_FLIP_VERTICAL) std::swap(v0, v1);
   // The corners from the top-left one by the quad's two edges, turned about the pivot.
   float x0 = dst.x, y0 = dst.y, ex = dst.w, ey = 0, fx = 0, fy = dst.h;
   if (angle != 0) {
-    const float px = center ? center->x : dst.w * 0.5f, py = center ? center->y : dst.h * 0.5f;
-    const float rad = float(angle) * float(M_PI / 180.0);
+    const float px = center.x, py = center.y;
+    const float rad = angle * float(M_PI / 180.0);
     const float cs = std::cos(rad), sn = std::sin(rad);
     x0 = dst.x + px - px * cs + py * sn;
     y0 = dst.y + py - px * sn - py * cs;
     ex = dst.w * cs, ey = dst.w * sn;
     fx = -dst.h * sn, fy = dst.h * cs;
   }
-  uint32_t m, a;  // the colours' bytes as they stand (add's alpha is not read)
-  std::memcpy(&m, &mul, sizeof m);
-  std::memcpy(&a, &add, sizeof a);
   Vertex* v = vertices_.get() + vertices_used_;
   v[0] = {x0, y0, u0, v0, m, a};
   v[1] = {x0 + ex, y0 + ey, u1, v0, m, a};
@@ -140,8 +156,19 @@ inline bool GlBatch::add(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& d
   v[3] = {x0 + fx, y0 + fy, u0, v1, m, a};
   const int quad = vertices_used_ / 4;
   vertices_used_ += 4;
-  if (!runs_.empty() && runs_.back().texture == k.name) ++runs_.back().quads;
-  else runs_.push_back({k.name, quad, 1});
+  if (!runs_.empty() && runs_.back().texture == tx.name) ++runs_.back().quads;
+  else runs_.push_back({tx.name, quad, 1});
+}
+
+inline bool GlBatch::add(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst, double angle,
+                         const SDL_FPoint* center, SDL_RendererFlip flip, const SDL_Color& mul, const SDL_Color& add) {
+  Texels tx;
+  if (!texels(t, src, tx)) return false;
+  const SDL_FPoint pivot = center ? *center : SDL_FPoint{dst.w * 0.5f, dst.h * 0.5f};
+  uint32_t m, a;  // the colours' bytes as they stand (add's alpha is not read)
+  std::memcpy(&m, &mul, sizeof m);
+  std::memcpy(&a, &add, sizeof a);
+  add_quad(tx, dst, float(angle), pivot, flip, m, a);
   return true;
 }
 

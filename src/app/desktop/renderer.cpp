@@ -448,6 +448,8 @@ void Renderer::TextureCache::touch(Where it) {
   if (frame) {
     if (it->used == *frame) return;
     it->used = *frame;
+    // Its page drawn from in this frame (an entry moves to a page only between frames).
+    if (it->page >= 0 && pages) (*pages)[size_t(it->page)].used = *frame;
   }
   if (it != list.begin()) list.splice(list.begin(), list, it);
 }
@@ -510,7 +512,7 @@ void Renderer::TextureCache::put(const TexKey& key, SDL_Texture* t, int w, int h
   }
   // Only the software renderer's textures carry their outline; the GL batch keeps its own note there.
   if (outlined) SDL_SetTextureUserData(t, outline.get());
-  list.push_front({key, t, b, src, page, std::move(outline), frame ? *frame : 0});
+  list.push_front({key, t, b, src, page, std::move(outline), frame ? *frame : 0, {}});
   last = list.begin();
   if (page >= 0 && pages) ++(*pages)[size_t(page)].live;
   bytes += b;
@@ -725,6 +727,7 @@ void Renderer::move_to_atlas() {
       e.texture = pages_[size_t(page)].texture;
       e.src = src;
       e.page = page;
+      e.gl = {};
       ++pages_[size_t(page)].live;
     }
     SDL_FreeSurface(m.pixels);
@@ -803,6 +806,7 @@ Renderer::PictureTexture Renderer::picture_texture(const World& w, const Picture
 Renderer::PictureDraw& Renderer::picture_draw(const PictureInfo& p) {
   PictureDraw& d = picture_draws_[&p];
   d.info = &p;
+  d.file_only = !p.file.empty() && p.text.empty();
   return d;
 }
 
@@ -1203,23 +1207,32 @@ inline Renderer::CopyAt Renderer::copy_at(const PictureInfo& p, const Placement&
 // The steps of draw_picture, picture_texture, art_src and blit that such a copy takes, in their
 // order and with their arithmetic, so its quad is the one they queue.
 [[gnu::always_inline]] inline bool Renderer::draw_art_quad(int sw, int sh, PictureDraw& d, const Placement& at, Color c) {
-  const PictureInfo& p = *d.info;
-  if (p.file.empty() || !p.text.empty()) return false;
+  if (!d.file_only) return false;
   if (!shown(at, c, sw, sh)) return true;
+  gl_colour(c);
+  uint32_t mul, add;
+  std::memcpy(&mul, &gl_mul_, sizeof mul);
+  std::memcpy(&add, &gl_add_, sizeof add);
+  return kept_size_quad(d, at, c, mul, add);
+}
+
+// The rest of draw_art_quad, the copy shown and its colour's bytes found.
+[[gnu::always_inline]] inline bool Renderer::kept_size_quad(PictureDraw& d, const Placement& at, Color c, uint32_t mul,
+                                                            uint32_t add) {
   if (at.w != d.art_w_px || at.h != d.art_h_px) {
     d.art_w_px = at.w, d.art_h_px = at.h;
     d.art_qw = art_px_fast(at.w), d.art_qh = art_px_fast(at.h);
   }
   SDL_Texture* t = art_.recall(d.art, d.art_qw, d.art_qh);
   if (!t) return false;
-  const CopyAt to = copy_at(p, at);
-  // art_src: the memo's entry is the cache's last now.
-  const Shape& e = *d.art.where;
-  const bool paged = e.page >= 0;
-  if (paged) pages_[size_t(e.page)].used = frame_;
-  gl_colour(c);
-  if (!gl_->add(t, paged ? &e.src : nullptr, to.dst, at.angle, &to.center, to.flip, gl_mul_, gl_add_))
-    blit(t, paged ? &e.src : nullptr, to.dst, at.angle, &to.center, to.flip, c);
+  const CopyAt to = copy_at(*d.info, at);
+  // art_src: the memo's entry is the cache's last now (its page stamped as drawn from).
+  Shape& e = *d.art.where;
+  if (!e.gl.name && !gl_->texels(t, e.page >= 0 ? &e.src : nullptr, e.gl)) {
+    blit(t, e.page >= 0 ? &e.src : nullptr, to.dst, at.angle, &to.center, to.flip, c);
+    return true;
+  }
+  gl_->add_quad(e.gl, to.dst, at.angle, to.center, to.flip, mul, add);
   return true;
 }
 
@@ -1346,7 +1359,8 @@ void Renderer::sort_by_key(std::vector<SortKey>& keys, std::vector<SortKey>& scr
 void Renderer::draw_world(World& w) {
   const Camera* cam = Camera::main_camera(w);
   int sw = w.screen_width(), sh = w.screen_height();
-  float ppu = cam->pixels_per_unit(sh);
+  const Camera::ScreenMap to_screen = cam->screen_map(sw, sh);
+  const float ppu = to_screen.ppu;
 
   // Sorting order first (a group's order for everything under it, then each one's own
   // order inside the group), ties in creation order: the world keeps each kind of renderer
@@ -1400,7 +1414,7 @@ void Renderer::draw_world(World& w) {
 
   auto place = [&](const Transform& tr, Vec3 pos, Vec2 size, float sx, float sy, bool flip_x) {
     Placement at;
-    at.pivot = cam->world_to_screen(pos.xy(), sw, sh);
+    at.pivot = to_screen(pos.xy());
     at.w = size.x * std::fabs(sx) * ppu;
     at.h = size.y * std::fabs(sy) * ppu;
     at.angle = -tr.rotation();
@@ -1431,11 +1445,11 @@ void Renderer::draw_world(World& w) {
       flush_batch();
       const TextTexture* tex = text_.get(t->text, px, 0, TextAlign::Center, std::max(1, px / 14));
       if (!tex) continue;
-      Vec2 at = cam->world_to_screen(tr.position().xy(), sw, sh);
+      Vec2 at = to_screen(tr.position().xy());
       SDL_FRect dst{std::round(at.x - tex->w * 0.5f), std::round(at.y - tex->h * 0.5f), float(tex->w), float(tex->h)};
       blit(tex->texture, nullptr, dst, 0, nullptr, SDL_FLIP_NONE, t->color);
     } else {
-      draw_armature(w, *static_cast<Armature*>(it.c), *cam, ppu);
+      draw_armature(w, *static_cast<Armature*>(it.c), to_screen);
     }
   }
 }
@@ -1494,7 +1508,8 @@ void Renderer::ask_ahead(const World& w, ArmaturePictures& pics, const AnimPlaye
 }
 
 // Slots posed by the playing clip's tracks: the only place tracks are evaluated.
-void Renderer::draw_armature(World& w, const Armature& a, const Camera& cam, float ppu) {
+void Renderer::draw_armature(World& w, const Armature& a, const Camera::ScreenMap& to_screen) {
+  const float ppu = to_screen.ppu;
   const AnimPlayer* pl = a.player();
   const ArmatureDef* def = a.armature.def;
   if (!pl || !def || !w.has_content()) return;
@@ -1517,14 +1532,23 @@ void Renderer::draw_armature(World& w, const Armature& a, const Camera& cam, flo
   const float rotation = tr.rotation();
   // The armature's space to screen pixels is affine (its transforms' chain, then the camera):
   // its origin and its two axes found once, a slot's point is then two products and sums.
-  const Vec2 origin = cam.world_to_screen(tr.transform_point({0, 0, 0}).xy(), sw, sh);
-  const Vec2 axis_x = cam.world_to_screen(tr.transform_point({a.draw_mirrored ? -1.0f : 1.0f, 0, 0}).xy(), sw, sh) - origin;
-  const Vec2 axis_y = cam.world_to_screen(tr.transform_point({0, 1, 0}).xy(), sw, sh) - origin;
+  Vec3 axes[3] = {{0, 0, 0}, {a.draw_mirrored ? -1.0f : 1.0f, 0, 0}, {0, 1, 0}};
+  tr.transform_points(axes, 3);
+  const Vec2 origin = to_screen(axes[0].xy());
+  const Vec2 axis_x = to_screen(axes[1].xy()) - origin;
+  const Vec2 axis_y = to_screen(axes[2].xy()) - origin;
   const bool quick = gl_batching();
+  // Every slot takes the armature's colour: its bytes found once.
+  uint32_t mul = 0, add = 0;
+  if (quick) {
+    gl_colour(a.color);
+    std::memcpy(&mul, &gl_mul_, sizeof mul);
+    std::memcpy(&add, &gl_add_, sizeof add);
+  }
   for (const auto& [i, d] : slots) {
     const SlotPose& pose = poses_[size_t(i)];
-    const auto& shown = pics.displays[size_t(i)];
-    PictureDraw* pd = d < int(shown.size()) ? shown[size_t(d)] : nullptr;
+    const auto& displays = pics.displays[size_t(i)];
+    PictureDraw* pd = d < int(displays.size()) ? displays[size_t(d)] : nullptr;
     if (!pd) continue;
     const PictureInfo* p = pd->info;
     float sx = sc.x * pose.sx, sy = sc.y * pose.sy;
@@ -1535,7 +1559,10 @@ void Renderer::draw_armature(World& w, const Armature& a, const Camera& cam, flo
     at.angle = -(rotation + turn * pose.rotation);
     at.mirror_x = sx < 0;
     at.mirror_y = sy < 0;
-    if (quick && draw_art_quad(sw, sh, *pd, at, a.color)) continue;
+    if (quick && pd->file_only) {
+      if (!shown(at, a.color, sw, sh)) continue;
+      if (kept_size_quad(*pd, at, a.color, mul, add)) continue;
+    }
     draw_picture(w, *pd, at, a.color);
   }
 }

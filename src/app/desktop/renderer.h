@@ -20,12 +20,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/desktop/gl_batch.h"
 #include "app/desktop/soft_quads.h"
 #include "app/desktop/text.h"
 #include "app/view.h"
 #include "platform/armature_motion.h"
 #include "platform/block_pool.h"
 #include "platform/math.h"
+#include "platform/render.h"
 
 namespace lb {
 class World;
@@ -150,6 +152,7 @@ class Renderer {
     // when kept and freed with it (the texture's user data points here).
     std::unique_ptr<TexelOutline> outline;
     uint64_t used = 0;  // the last frame it was found in (its cache's `frame`)
+    GlBatch::Texels gl;  // its texels as the GL batch draws them, once found (name 0: not yet)
   };
   // A texture that many small rasterised SVGs share, packed in shelves (rows of the height of
   // their tallest), so the copies of a crowd draw from a few textures: a run of them is one
@@ -220,6 +223,7 @@ class Renderer {
   // What drawing keeps of one picture of the content.
   struct PictureDraw {
     const PictureInfo* info = nullptr;
+    bool file_only = false;  // drawn from its file alone (no words over it): it may take the straight way
     TextureMemo art, shape;
     float art_w_px = -1, art_h_px = -1;  // the last size its file was drawn at, and that size's steps
     int art_qw = 0, art_qh = 0;
@@ -331,6 +335,7 @@ class Renderer {
   // drawn from its file at the size its memo holds. False when that does not hold, and
   // draw_picture draws it.
   bool draw_art_quad(int sw, int sh, PictureDraw& d, const Placement& at, Color c);
+  bool kept_size_quad(PictureDraw& d, const Placement& at, Color c, uint32_t mul, uint32_t add);
   // The GL batch's colour bytes for `c` (an armature's parts share theirs: the last are kept).
   void gl_colour(Color c);
   void draw_label(const std::string& label, Vec2 center, float w, float h, float angle, Color fill_color);
@@ -343,7 +348,7 @@ class Renderer {
   void draw_box(const Rect& r, Color c);
 
   void draw_world(World& w);
-  void draw_armature(World& w, const Armature& a, const Camera& cam, float ppu);
+  void draw_armature(World& w, const Armature& a, const Camera::ScreenMap& to_screen);
   void draw_ui(World& w);
   void clip_to_view();
   void draw_widget(World& w, Widget& widget);
