@@ -5,6 +5,7 @@
 //
 // Only drawing evaluates these. Clip lengths and event times drive the game and
 // never depend on a track, so a headless run never samples one.
+#include <cstddef>
 #include <vector>
 
 namespace lb {
@@ -39,10 +40,41 @@ struct SlotPose {
   float sx = 1, sy = 1;
 };
 
-float ease(Ease e, float u);
+// Inline: posing calls these three times for every track of every armature drawn.
+inline float ease(Ease e, float u) {
+  u = u < 0 ? 0 : u > 1 ? 1 : u;
+  switch (e) {
+    case Ease::Linear: return u;
+    case Ease::In: return u * u;
+    case Ease::Out: return 1 - (1 - u) * (1 - u);
+    case Ease::InOut: return u * u * (3 - 2 * u);
+    case Ease::Step: return u < 1 ? 0.0f : 1.0f;
+  }
+  return u;
+}
 
 // A track's value at time t: the first key's before it, the last key's after it.
-void sample_keys(const std::vector<MotionKey>& keys, float t, float& a, float& b);
+inline void sample_keys(const std::vector<MotionKey>& keys, float t, float& a, float& b) {
+  if (keys.empty()) return;
+  if (t <= keys.front().time) {
+    a = keys.front().a, b = keys.front().b;
+    return;
+  }
+  if (t >= keys.back().time) {  // a clip's tail past its last key (a track shorter than its clip)
+    a = keys.back().a, b = keys.back().b;
+    return;
+  }
+  for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
+    const MotionKey& k = keys[i];
+    const MotionKey& n = keys[i + 1];
+    if (t >= n.time) continue;
+    float u = ease(k.ease, (t - k.time) / (n.time - k.time));
+    a = k.a + (n.a - k.a) * u;
+    b = k.b + (n.b - k.b) * u;
+    return;
+  }
+  a = keys.back().a, b = keys.back().b;
+}
 
 // Every slot of the armature posed for the player's current clip at its time,
 // cross-faded with the clip fading out, if any. `out` gets one pose per slot.

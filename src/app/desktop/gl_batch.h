@@ -132,8 +132,8 @@ inline bool GlBatch::texels(SDL_Texture* t, const SDL_Rect* src, Texels& out) {
   return true;
 }
 
-inline void GlBatch::add_quad(const Texels& tx, const SDL_FRect& dst, float angle, const SDL_FPoint& center,
-                              SDL_RendererFlip flip, uint32_t m, uint32_t a) {
+[[gnu::always_inline]] inline void GlBatch::add_quad(const Texels& tx, const SDL_FRect& dst, float angle, const SDL_FPoint& center,
+                                                     SDL_RendererFlip flip, uint32_t m, uint32_t a) {
   if (vertices_used_ >= 4 * kMaxQuads) flush();
   float u0 = tx.u0, u1 = tx.u1, v0 = tx.v0, v1 = tx.v1;
   if (flip & SDL_FLIP_HORIZONTAL) std::swap(u0, u1);

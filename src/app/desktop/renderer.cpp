@@ -1334,16 +1334,23 @@ void Renderer::clip_to_view() {
 void Renderer::sort_by_key(std::vector<SortKey>& keys, std::vector<SortKey>& scratch) {
   const size_t n = keys.size();
   if (n < 2) return;
-  uint32_t count[8][256] = {};
-  for (const SortKey& k : keys)
-    for (int d = 0; d < 8; ++d) ++count[d][(k.key >> (8 * d)) & 0xFF];
+  // The bytes in which some keys differ: only those are counted and passed over.
+  uint64_t any = 0, all = ~uint64_t(0);
+  for (const SortKey& k : keys) any |= k.key, all &= k.key;
+  const uint64_t differ = any ^ all;
+  uint32_t count[8][256];
+  for (int d = 0; d < 8; ++d) {
+    if (((differ >> (8 * d)) & 0xFF) == 0) continue;
+    std::memset(count[d], 0, sizeof count[d]);
+    for (const SortKey& k : keys) ++count[d][(k.key >> (8 * d)) & 0xFF];
+  }
   // As long as the keys' own room, so it grows only when theirs does.
   if (scratch.size() < n) scratch.resize(std::max(n, keys.capacity()));
   SortKey* from = keys.data();
   SortKey* to = scratch.data();
   for (int d = 0; d < 8; ++d) {
+    if (((differ >> (8 * d)) & 0xFF) == 0) continue;  // every key has this byte
     uint32_t* c = count[d];
-    if (c[(from[0].key >> (8 * d)) & 0xFF] == n) continue;  // every key has this byte
     uint32_t sum = 0;
     for (int b = 0; b < 256; ++b) {
       const uint32_t here = c[b];
