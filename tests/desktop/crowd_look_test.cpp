@@ -14,6 +14,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "sanitizer_sample.h"
@@ -202,13 +203,19 @@ TEST(CrowdLook, QuickDrawingLooksLikeThePlainDrawingWithOpenGl) {
     GTEST_SKIP() << "no OpenGL renderer here";
   }
   Crowd crowd;
-  Picture plain, quick;
-  for (auto [pic, plain_way] : {std::pair{&plain, true}, std::pair{&quick, false}}) {
+  // The quick way's first frame draws the sizes it makes from textures of their own; they move
+  // into atlas pages before its second, which then draws them from there.
+  Picture plain, quick, second;
+  for (auto [pic, plain_way, frames] : {std::tuple{&plain, true, 1}, std::tuple{&quick, false, 1}, std::tuple{&second, false, 2}}) {
     Renderer r(sdl);
     r.set_plain_drawing(plain_way);
-    r.draw(*crowd.w);
+    for (int f = 0; f < frames; ++f) {
+      if (f > 0) SDL_RenderPresent(sdl);
+      r.draw(*crowd.w);
+    }
     // The quick way draws the copies through the renderer's own GL batch.
     EXPECT_EQ(r.gl_quads() > 300, !plain_way) << r.gl_quads();
+    if (frames > 1) EXPECT_GT(r.atlas_pages(), 0u);
     ASSERT_EQ(SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, pic->s->pixels, pic->s->pitch), 0);
     SDL_RenderPresent(sdl);
   }
@@ -216,6 +223,7 @@ TEST(CrowdLook, QuickDrawingLooksLikeThePlainDrawingWithOpenGl) {
   SDL_DestroyWindow(win);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   expect_alike(plain, quick, "crowd_gl");
+  expect_alike(plain, second, "crowd_gl_paged");
 }
 
 }  // namespace

@@ -268,6 +268,44 @@ TEST(Transform, ParentChainAndMirroring) {
   EXPECT_EQ(c->transform().scale(), Vec3(-2, 2, 1));
 }
 
+// Points taken through a chain at once land exactly where each taken alone does: the renderer
+// places an armature's slots from its axes found that way, so a bit off is a pixel off.
+TEST(Transform, PointsTakenTogetherLandExactlyWhereEachDoesAlone) {
+  struct Level {
+    Vec3 pos, scale;
+    float rotation;
+  };
+  const struct Case {
+    const char* name;
+    std::vector<Level> chain;  // root first
+  } cases[] = {
+      {"alone, unturned", {{{1.5f, -2, 0}, {1, 1, 1}, 0}}},
+      {"alone, turned and scaled", {{{0.3f, 0.7f, 0}, {1.3f, 0.9f, 1}, 33.3f}}},
+      {"turned parent, mirrored child", {{{2, 1, 0}, {1, 1, 1}, -71}, {{0.4f, 0.2f, 0}, {-1.1f, 1.2f, 1}, 12.5f}}},
+      {"three levels, the middle unturned",
+       {{{-3, 0.5f, 0}, {0.8f, 0.8f, 1}, 190}, {{1, 1, 0}, {1, -1, 1}, 0}, {{0.1f, -0.3f, 0}, {2.5f, 0.6f, 1}, -3.7f}}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    World w;
+    Object* o = nullptr;
+    for (const Level& l : k.chain) {
+      o = w.create("o", o);
+      o->transform().set_local_position(l.pos);
+      o->transform().set_local_scale(l.scale);
+      o->transform().set_local_rotation(l.rotation);
+    }
+    Vec3 points[] = {{0, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0.37f, -2.9f, 0}};
+    Vec3 alone[4];
+    for (int i = 0; i < 4; ++i) alone[i] = o->transform().transform_point(points[i]);
+    o->transform().transform_points(points, 4);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(points[i], alone[i]) << "point " << i;
+      EXPECT_NE(points[i], Vec3(0, 0, 0));
+    }
+  }
+}
+
 // ---- content: templates, references, prototypes and errors ----
 
 Json parse(const char* s) { return Json::parse(s); }

@@ -443,10 +443,8 @@ Renderer::~Renderer() {
 
 // ---- textures ----
 
-void Renderer::TextureCache::touch(Where it) {
-  last = it;
+void Renderer::TextureCache::touch_first(Where it) {
   if (frame) {
-    if (it->used == *frame) return;
     it->used = *frame;
     // Its page drawn from in this frame (an entry moves to a page only between frames).
     if (it->page >= 0 && pages) (*pages)[size_t(it->page)].used = *frame;

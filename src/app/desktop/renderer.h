@@ -192,7 +192,13 @@ class Renderer {
     // The entry found or put last (end: none, or it was freed).
     Where last = list.end();
     // `it` found: it is `last`, and at the front unless it was already found this frame.
-    void touch(Where it);
+    // Inline for an entry already found in this frame, the most of a crowd's copies.
+    void touch(Where it) {
+      last = it;
+      if (frame && it->used == *frame) return;
+      touch_first(it);
+    }
+    void touch_first(Where it);  // its first in this frame: moved to the front
     SDL_Texture* find(const TexKey& key);
     // The kept texture of `what` nearest w x h: the smallest that covers both sides, else the
     // closest in the ratio of its sides to them; null when none is kept.
