@@ -1190,13 +1190,16 @@ Listing list_folders(const fs::path& dir) {
 
 // The files every load reads, in about the order it takes them (so the threads reading ahead
 // keep in front of it): the trees first, which the loader compiles while the rest is read on
-// threads of their own. The demo scripts are not among them: they are read when played or checked.
+// threads of their own. The level data before the scenes: it is small, and once the loader asks
+// for the scenes the threads have read all they may. Not the armatures: the reading threads read
+// those whole once nothing is left (their documents are not kept). The demo scripts are not among
+// them: they are read when played or checked.
 std::vector<fs::path> files_every_load_reads(const fs::path& dir, const Listing& listed) {
   std::vector<fs::path> files;
   std::error_code ec;
   for (const char* top : {"layers.json", "pictures.json"})
     if (fs::is_regular_file(dir / top, ec)) files.push_back(dir / top);
-  for (const char* sub : {"templates", "pictures", "sounds", "scenes", "armatures", "levels"})
+  for (const char* sub : {"templates", "pictures", "sounds", "levels", "scenes"})
     for (auto& f : listed.at(dir / sub)) files.push_back(f);
   return files;
 }
@@ -1226,7 +1229,43 @@ std::shared_ptr<Content> Content::load_impl(const fs::path& dir, std::vector<std
   if (!fs::is_directory(dir)) throw ContentError(dir.string(), "", "", "no content folder here");
   const Listing listed = list_folders(dir);
   c->listed_ = &listed;
-  FilesReadAhead ahead(files_every_load_reads(dir, listed));
+  // The armature files, the largest part of the folder, are read by whichever thread is free
+  // first: the reading threads once they have nothing left to read, the second loading
+  // thread after the pictures and sounds, and this one once its trees are compiled. Each file's
+  // definition and faults are kept apart and put in the folder's order once all are in. (Made
+  // before the reading threads, which end first.)
+  struct ArmatureRead {
+    std::string name;
+    std::unique_ptr<ArmatureDef> def;
+    std::vector<ContentError> faults;
+    std::exception_ptr broke;  // anything but a content fault, thrown on this thread
+  };
+  const std::vector<fs::path>& armature_files = listed.at(dir / "armatures");
+  std::vector<ArmatureRead> armature_reads(armature_files.size());
+  std::atomic<size_t> next_armature{0}, armatures_left{armature_files.size()};
+  const auto read_next_armature = [&]() -> bool {
+    const size_t i = next_armature++;
+    if (i >= armature_files.size()) return false;
+    ArmatureRead& a = armature_reads[i];
+    try {
+      CollectInto into(a.faults);
+      const Problems q(&a.faults);
+      q.guard([&] {
+        const Json doc = read_content_file(armature_files[i]);
+        if (doc.is_object()) a.name = name_of(doc);
+        a.def = read_armature(armature_files[i].string(), doc, q);
+      });
+    } catch (...) {
+      a.broke = std::current_exception();
+    }
+    if (armatures_left.fetch_sub(1) == 1) armatures_left.notify_all();
+    return true;
+  };
+  const auto read_armatures = [&] {
+    while (read_next_armature()) {
+    }
+  };
+  FilesReadAhead ahead(files_every_load_reads(dir, listed), read_next_armature);
   c->ahead_ = &ahead;
   struct Unhook {
     Content& c;
@@ -1257,29 +1296,6 @@ std::shared_ptr<Content> Content::load_impl(const fs::path& dir, std::vector<std
   // checked. Each part lists its own faults; they are put back in the order of one pass
   // (pictures and sounds, armatures, templates, scenes and the scene list, level data).
   std::vector<ContentError> looks, armatures, levels;
-  // The armatures are read by that thread and by this one once its trees are compiled, each file
-  // on its own with its own faults; they are kept in the folder's order once both are done.
-  struct ArmatureRead {
-    std::string name;
-    std::unique_ptr<ArmatureDef> def;
-    std::vector<ContentError> faults;
-  };
-  const std::vector<fs::path>& armature_files = listed.at(dir / "armatures");
-  std::vector<ArmatureRead> armature_reads(armature_files.size());
-  std::atomic<size_t> next_armature{0};
-  const auto read_armatures = [&] {
-    for (size_t i; (i = next_armature++) < armature_files.size();) {
-      ArmatureRead& a = armature_reads[i];
-      CollectInto into(a.faults);
-      const Problems q(&a.faults);
-      q.guard([&] {
-        Json doc = c->read_file(armature_files[i]);
-        if (doc.is_object()) a.name = name_of(doc);
-        a.def = read_armature(armature_files[i].string(), doc, q);
-        c->done_with(std::move(doc));
-      });
-    }
-  };
   // That thread tells this one when its share of the armatures is read; this one tells it when
   // every armature is in, so the checks over the whole folder that read no scene can run there
   // after the level data, while this thread checks the trees. Each is told however the other ends.
@@ -1360,6 +1376,9 @@ std::shared_ptr<Content> Content::load_impl(const fs::path& dir, std::vector<std
   p.guard([&] { c->compile_trees(template_faults, scenes); });
   read_armatures();
   armatures_read.done.wait();
+  for (size_t left; (left = armatures_left.load()) != 0;) armatures_left.wait(left);
+  for (auto& a : armature_reads)
+    if (a.broke) std::rethrow_exception(a.broke);
   {
     struct Tell {
       Signal& s;
