@@ -964,7 +964,8 @@ void Content::compile_scene(CompiledScene& cs, const std::pair<std::string, Json
   });
 }
 
-void Content::compile_trees(std::vector<ContentError>& template_faults, std::vector<CompiledScene>& scenes) {
+void Content::compile_trees(std::vector<ContentError>& template_faults, std::vector<CompiledScene>& scenes,
+                            const std::function<void()>& templates_in) {
   struct TemplateWork {
     const std::string* name;
     const RawTemplate* raw;
@@ -985,53 +986,76 @@ void Content::compile_trees(std::vector<ContentError>& template_faults, std::vec
     // Content built in code throws its first fault as it is found, in one pass.
     Merges merges;
     for (auto& t : todo) templates_[*t.name] = compile_template(*t.name, *t.raw, merges);
+    if (templates_in) templates_in();
     for (size_t i = 0; i < scene_files.size(); ++i) compile_scene(scenes[first_scene + i], *scene_files[i], merges);
     return;
   }
   // A folder's load compiles on a few threads: no tree's compile changes another's, and each
   // keeps its faults in its own list, put back below in the order of one pass (every template
-  // by name, then every scene), so every load lists the same.
-  const size_t jobs = scene_files.size() + todo.size();
+  // by name, then every scene), so every load lists the same. The templates go first: once they
+  // are all in, this thread leaves the scenes to the others and checks the templates.
+  const size_t jobs = todo.size() + scene_files.size();
   std::vector<std::exception_ptr> broke(jobs);  // anything but a content fault, thrown after the join
-  std::atomic<size_t> next{0};
-  const auto work = [&] {
+  std::atomic<size_t> next{0}, templates_left{todo.size()};
+  const auto work = [&](bool templates_only) {
     Merges merges;  // each thread its own: a tree comes out the same whatever was merged before
-    for (size_t i; (i = next++) < jobs;) {
+    for (size_t i; (templates_only ? next.load() < todo.size() : true) && (i = next++) < jobs;) {
       try {
-        // The scenes first: they are the largest, and would otherwise keep one thread going alone.
-        if (i < scene_files.size()) {
-          compile_scene(scenes[first_scene + i], *scene_files[i], merges);
-        } else {
-          TemplateWork& t = todo[i - scene_files.size()];
+        if (i < todo.size()) {
+          TemplateWork& t = todo[i];
           CollectInto into(t.faults);
           Problems(&t.faults).guard([&] { t.made = compile_template(*t.name, *t.raw, merges); });
+        } else {
+          compile_scene(scenes[first_scene + i - todo.size()], *scene_files[i - todo.size()], merges);
         }
       } catch (...) {
         broke[i] = std::current_exception();
       }
+      if (i < todo.size() && templates_left.fetch_sub(1) == 1) templates_left.notify_all();
     }
   };
   const size_t cores = std::max(1u, std::thread::hardware_concurrency());
   const size_t threads = std::min<size_t>({cores > 1 ? cores - 1 : 1, 4, std::max<size_t>(jobs, 1)});
   std::vector<std::thread> helpers;
-  for (size_t h = 1; h < threads; ++h) helpers.emplace_back(work);
-  work();
-  for (auto& h : helpers) h.join();
-  for (size_t i = 0; i < todo.size(); ++i)
-    if (broke[scene_files.size() + i]) std::rethrow_exception(broke[scene_files.size() + i]);
-  for (size_t i = 0; i < scene_files.size(); ++i)
-    if (broke[i]) std::rethrow_exception(broke[i]);
-  for (auto& t : todo) {
-    template_faults.insert(template_faults.end(), t.faults.begin(), t.faults.end());
-    if (t.made) templates_[*t.name] = std::move(t.made);
+  for (size_t h = 1; h < threads; ++h) helpers.emplace_back(work, false);
+  struct Join {
+    std::vector<std::thread>& helpers;
+    ~Join() {
+      for (auto& h : helpers)
+        if (h.joinable()) h.join();
+    }
+  } join{helpers};
+  work(true);
+  for (size_t left; (left = templates_left.load()) != 0;) templates_left.wait(left);
+  const bool templates_broke = std::any_of(broke.begin(), broke.begin() + static_cast<long>(todo.size()),
+                                           [](const std::exception_ptr& e) { return bool(e); });
+  if (!templates_broke) {
+    for (auto& t : todo) {
+      template_faults.insert(template_faults.end(), t.faults.begin(), t.faults.end());
+      if (t.made) templates_[*t.name] = std::move(t.made);
+    }
+    if (templates_in) templates_in();
   }
+  work(false);
+  for (auto& h : helpers) h.join();
+  for (auto& e : broke)
+    if (e) std::rethrow_exception(e);
 }
 
 void Content::check_trees(const std::vector<ContentError>& template_faults, std::vector<CompiledScene>& scenes) {
+  check_templates(template_faults);
+  check_scenes(scenes);
+}
+
+void Content::check_templates(const std::vector<ContentError>& template_faults) const {
   Problems p = problems();
   for (auto& e : template_faults) p.add(e);
   // Values are checked once every template exists, since fields name other templates.
   for (auto& [name, t] : templates_) p.guard([&] { validate_tree(t->file, t->root, t.get()); });
+}
+
+void Content::check_scenes(std::vector<CompiledScene>& scenes) {
+  Problems p = problems();
   for (auto& cs : scenes) {
     p.guard([&] {
       std::vector<ContentError>* listed = collector();
@@ -1190,13 +1214,16 @@ Listing list_folders(const fs::path& dir) {
 
 // The files every load reads, in about the order it takes them (so the threads reading ahead
 // keep in front of it): the trees first, which the loader compiles while the rest is read on
-// threads of their own. The demo scripts are not among them: they are read when played or checked.
+// threads of their own. The level data before the scenes: it is small, and once the loader asks
+// for the scenes the threads have read all they may. Not the armatures: the reading threads read
+// those whole once nothing is left (their documents are not kept). The demo scripts are not among
+// them: they are read when played or checked.
 std::vector<fs::path> files_every_load_reads(const fs::path& dir, const Listing& listed) {
   std::vector<fs::path> files;
   std::error_code ec;
   for (const char* top : {"layers.json", "pictures.json"})
     if (fs::is_regular_file(dir / top, ec)) files.push_back(dir / top);
-  for (const char* sub : {"templates", "pictures", "sounds", "scenes", "armatures", "levels"})
+  for (const char* sub : {"templates", "pictures", "sounds", "levels", "scenes"})
     for (auto& f : listed.at(dir / sub)) files.push_back(f);
   return files;
 }
@@ -1226,7 +1253,43 @@ std::shared_ptr<Content> Content::load_impl(const fs::path& dir, std::vector<std
   if (!fs::is_directory(dir)) throw ContentError(dir.string(), "", "", "no content folder here");
   const Listing listed = list_folders(dir);
   c->listed_ = &listed;
-  FilesReadAhead ahead(files_every_load_reads(dir, listed));
+  // The armature files, the largest part of the folder, are read by whichever thread is free
+  // first: the reading threads once they have nothing left to read, the second loading
+  // thread after the pictures and sounds, and this one once its trees are compiled. Each file's
+  // definition and faults are kept apart and put in the folder's order once all are in. (Made
+  // before the reading threads, which end first.)
+  struct ArmatureRead {
+    std::string name;
+    std::unique_ptr<ArmatureDef> def;
+    std::vector<ContentError> faults;
+    std::exception_ptr broke;  // anything but a content fault, thrown on this thread
+  };
+  const std::vector<fs::path>& armature_files = listed.at(dir / "armatures");
+  std::vector<ArmatureRead> armature_reads(armature_files.size());
+  std::atomic<size_t> next_armature{0}, armatures_left{armature_files.size()};
+  const auto read_next_armature = [&]() -> bool {
+    const size_t i = next_armature++;
+    if (i >= armature_files.size()) return false;
+    ArmatureRead& a = armature_reads[i];
+    try {
+      CollectInto into(a.faults);
+      const Problems q(&a.faults);
+      q.guard([&] {
+        const Json doc = read_content_file(armature_files[i]);
+        if (doc.is_object()) a.name = name_of(doc);
+        a.def = read_armature(armature_files[i].string(), doc, q);
+      });
+    } catch (...) {
+      a.broke = std::current_exception();
+    }
+    if (armatures_left.fetch_sub(1) == 1) armatures_left.notify_all();
+    return true;
+  };
+  const auto read_armatures = [&] {
+    while (read_next_armature()) {
+    }
+  };
+  FilesReadAhead ahead(files_every_load_reads(dir, listed), read_next_armature);
   c->ahead_ = &ahead;
   struct Unhook {
     Content& c;
@@ -1257,29 +1320,6 @@ std::shared_ptr<Content> Content::load_impl(const fs::path& dir, std::vector<std
   // checked. Each part lists its own faults; they are put back in the order of one pass
   // (pictures and sounds, armatures, templates, scenes and the scene list, level data).
   std::vector<ContentError> looks, armatures, levels;
-  // The armatures are read by that thread and by this one once its trees are compiled, each file
-  // on its own with its own faults; they are kept in the folder's order once both are done.
-  struct ArmatureRead {
-    std::string name;
-    std::unique_ptr<ArmatureDef> def;
-    std::vector<ContentError> faults;
-  };
-  const std::vector<fs::path>& armature_files = listed.at(dir / "armatures");
-  std::vector<ArmatureRead> armature_reads(armature_files.size());
-  std::atomic<size_t> next_armature{0};
-  const auto read_armatures = [&] {
-    for (size_t i; (i = next_armature++) < armature_files.size();) {
-      ArmatureRead& a = armature_reads[i];
-      CollectInto into(a.faults);
-      const Problems q(&a.faults);
-      q.guard([&] {
-        Json doc = c->read_file(armature_files[i]);
-        if (doc.is_object()) a.name = name_of(doc);
-        a.def = read_armature(armature_files[i].string(), doc, q);
-        c->done_with(std::move(doc));
-      });
-    }
-  };
   // That thread tells this one when its share of the armatures is read; this one tells it when
   // every armature is in, so the checks over the whole folder that read no scene can run there
   // after the level data, while this thread checks the trees. Each is told however the other ends.
@@ -1357,10 +1397,14 @@ std::shared_ptr<Content> Content::load_impl(const fs::path& dir, std::vector<std
   }
   std::vector<ContentError> template_faults;
   std::vector<CompiledScene> scenes;
-  p.guard([&] { c->compile_trees(template_faults, scenes); });
-  read_armatures();
-  armatures_read.done.wait();
-  {
+  bool armatures_merged = false;
+  const auto merge_armatures = [&] {
+    if (std::exchange(armatures_merged, true)) return;
+    read_armatures();
+    armatures_read.done.wait();
+    for (size_t left; (left = armatures_left.load()) != 0;) armatures_left.wait(left);
+    for (auto& a : armature_reads)
+      if (a.broke) std::rethrow_exception(a.broke);
     struct Tell {
       Signal& s;
       ~Tell() { s.send(); }
@@ -1379,14 +1423,25 @@ std::shared_ptr<Content> Content::load_impl(const fs::path& dir, std::vector<std
         c->armatures_[a.name] = std::move(a.def);
       }
     }
-  }
+  };
   // The trees are checked while that thread reads the level data (which no tree reads: the
   // level names fields pass on are looked up with the whole folder), their faults kept apart
-  // and put back after the level data's. Checking builds objects, so it stays on this thread.
+  // and put back after the level data's. Checking builds objects, so it stays on this thread:
+  // the templates as soon as they are all compiled (and every armature is in), while the other
+  // threads compile the scenes; then the scenes.
   std::vector<ContentError> checked;
+  bool templates_checked = false;
+  const auto check_templates = [&] {
+    merge_armatures();
+    CollectInto into(checked);
+    Problems(&checked).guard([&] { c->check_templates(template_faults); });
+    templates_checked = true;
+  };
+  p.guard([&] { c->compile_trees(template_faults, scenes, check_templates); });
+  if (!templates_checked) check_templates();
   {
     CollectInto into(checked);
-    Problems(&checked).guard([&] { c->check_trees(template_faults, scenes); });
+    Problems(&checked).guard([&] { c->check_scenes(scenes); });
   }
   {
     // A scene that passed its check is never compiled again, and no tree extends a scene (more

@@ -239,11 +239,18 @@ class Content {
   // finish() in two halves: compiling needs only the layers and the templates' and scenes' own
   // files, so a folder's load compiles while its pictures, sounds and armatures are still read;
   // the check then needs everything. Faults keep the order one pass would give them.
-  void compile_trees(std::vector<ContentError>& template_faults, std::vector<CompiledScene>& scenes);
+  // A folder's load calls `templates_in` on this thread once every template is compiled and in,
+  // while the scenes still compile on the others.
+  void compile_trees(std::vector<ContentError>& template_faults, std::vector<CompiledScene>& scenes,
+                     const std::function<void()>& templates_in = {});
   // One template's tree, or one scene's objects, compiled with the merged chains given.
   std::unique_ptr<Template> compile_template(const std::string& name, const RawTemplate& raw, Merges& merges) const;
   void compile_scene(CompiledScene& cs, const std::pair<std::string, Json>& raw, Merges& merges) const;
   void check_trees(const std::vector<ContentError>& template_faults, std::vector<CompiledScene>& scenes);
+  // check_trees in two halves: the templates (which need every template, picture, clip and
+  // armature, no scene), then the scenes.
+  void check_templates(const std::vector<ContentError>& template_faults) const;
+  void check_scenes(std::vector<CompiledScene>& scenes);
   // The .json files under a folder, from the listing a folder's load makes once.
   std::vector<std::filesystem::path> files_under(const std::filesystem::path& dir) const;
   // A content file's document: from the files read ahead while a folder loads, else read now.

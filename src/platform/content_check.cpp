@@ -349,13 +349,18 @@ struct FilesReadAhead::Shared {
   std::condition_variable room;   // the loader asked for a slot further on, or gave a document back
   std::vector<Json> given_back;   // documents done with, to free
   size_t asked = 0;               // one past the furthest slot the loader has asked for
+  std::function<bool()> while_waiting;
+  bool nothing_to_do = false;     // while_waiting has no piece left
   // How far the threads read in front of the loader: enough to keep it fed, few enough that
   // the documents waiting cost little memory.
   static constexpr size_t kAhead = 4;
 };
 
-FilesReadAhead::FilesReadAhead(std::vector<fs::path> files) : shared_(std::make_shared<Shared>()) {
+FilesReadAhead::FilesReadAhead(std::vector<fs::path> files, std::function<bool()> while_waiting)
+    : shared_(std::make_shared<Shared>()) {
   Shared& s = *shared_;
+  s.while_waiting = std::move(while_waiting);
+  s.nothing_to_do = !s.while_waiting;
   s.slots.resize(files.size());
   for (size_t i = 0; i < files.size(); ++i) {
     s.slots[i].file = std::move(files[i]);
@@ -367,21 +372,30 @@ FilesReadAhead::FilesReadAhead(std::vector<fs::path> files) : shared_(std::make_
   const size_t n = std::min<size_t>({cores, 4, s.slots.size()});
   for (size_t w = 0; w < n; ++w)
     workers_.emplace_back([sh = shared_] {
-      // Frees what was given back while waiting: one document at a time, outside the lock.
-      const auto wait_for = [&](const auto& go) {
+      // Frees what was given back while waiting, one document at a time, and once nothing is
+      // left to read does the work given for waiting a piece at a time, both outside the lock.
+      const auto wait_for = [&](const auto& go, bool may_work) {
         std::unique_lock<std::mutex> lock(sh->mu);
         for (;;) {
-          sh->room.wait(lock, [&] { return go() || !sh->given_back.empty(); });
-          if (sh->given_back.empty()) return;
-          Json doc = std::move(sh->given_back.back());
-          sh->given_back.pop_back();
-          lock.unlock();
-          doc = Json();
-          lock.lock();
+          sh->room.wait(lock, [&] { return go() || !sh->given_back.empty() || (may_work && !sh->nothing_to_do); });
+          if (!sh->given_back.empty()) {
+            Json doc = std::move(sh->given_back.back());
+            sh->given_back.pop_back();
+            lock.unlock();
+            doc = Json();
+            lock.lock();
+          } else if (go() || sh->stop) {
+            return;
+          } else {
+            lock.unlock();
+            const bool more = sh->while_waiting();
+            lock.lock();
+            if (!more) sh->nothing_to_do = true;
+          }
         }
       };
       for (size_t i; !sh->stop && (i = sh->next++) < sh->slots.size();) {
-        wait_for([&] { return sh->stop || i < sh->asked + Shared::kAhead; });
+        wait_for([&] { return sh->stop || i < sh->asked + Shared::kAhead; }, false);
         if (sh->stop) break;
         Slot& slot = sh->slots[i];
         Json doc;
@@ -400,7 +414,7 @@ FilesReadAhead::FilesReadAhead(std::vector<fs::path> files) : shared_(std::make_
         sh->ready.notify_all();
       }
       // Nothing left to read: free what comes back until the loader is done.
-      wait_for([&] { return sh->stop.load(); });
+      wait_for([&] { return sh->stop.load(); }, true);
     });
 }
 

@@ -40,9 +40,11 @@ std::vector<std::filesystem::path> json_files_under(const std::filesystem::path&
 // them in its own order. take() hands a file's document out once ready (moved: it is the
 // caller's), or throws the fault reading it found, exactly as read_content_file would
 // have; a file not in the list, or taken before, is read there and then.
+// A thread with nothing left to read runs `while_waiting` one piece at a time (it returns false
+// once there is none left), so work whose results are small can go ahead of the loader.
 class FilesReadAhead {
  public:
-  explicit FilesReadAhead(std::vector<std::filesystem::path> files);
+  explicit FilesReadAhead(std::vector<std::filesystem::path> files, std::function<bool()> while_waiting = {});
   ~FilesReadAhead();
   FilesReadAhead(const FilesReadAhead&) = delete;
   FilesReadAhead& operator=(const FilesReadAhead&) = delete;

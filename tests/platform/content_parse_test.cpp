@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -86,19 +87,26 @@ INSTANTIATE_TEST_SUITE_P(
                       Faulty{"NotUtf8", "{\"a\": \"\xff\"}", "not valid JSON"}),
     [](const ::testing::TestParamInfo<Faulty>& i) { return std::string(i.param.name); });
 
+// A fresh folder of files f0.json, f1.json ... each {"n": its number}; the one numbered `broken`
+// is no JSON.
+std::vector<std::filesystem::path> numbered_files(const std::filesystem::path& dir, int count, int broken = -1) {
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  std::vector<std::filesystem::path> files;
+  for (int i = 0; i < count; ++i) {
+    files.push_back(dir / ("f" + std::to_string(i) + ".json"));
+    std::ofstream(files.back()) << (i == broken ? std::string("{\"a\": 1,}") : "{\"n\": " + std::to_string(i) + "}");
+  }
+  return files;
+}
+
 // Files read ahead on other threads are handed out as reading them there and then would:
 // in any order, each document whole, each fault thrown when its file is taken; a file
 // taken again, or never listed, is read from the disk as it stands then.
 TEST(FilesReadAhead, HandsOutWhatReadingThereAndThenWould) {
   const std::filesystem::path dir =
       std::filesystem::temp_directory_path() / ("lb_read_ahead_" + std::to_string(::getpid()));
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  std::vector<std::filesystem::path> files;
-  for (int i = 0; i < 40; ++i) {
-    files.push_back(dir / ("f" + std::to_string(i) + ".json"));
-    std::ofstream(files.back()) << (i == 17 ? std::string("{\"a\": 1,}") : "{\"n\": " + std::to_string(i) + "}");
-  }
+  const std::vector<std::filesystem::path> files = numbered_files(dir, 40, 17);
   const std::filesystem::path unlisted = dir / "unlisted.json";
   std::ofstream(unlisted) << R"({"n": "unlisted"})";
   {
@@ -123,6 +131,47 @@ TEST(FilesReadAhead, HandsOutWhatReadingThereAndThenWould) {
     // Dropped with files never taken: the threads stop and nothing leaks.
     FilesReadAhead ahead(files);
     EXPECT_EQ(ahead.take(files[0]), Json::parse(R"({"n": 0})"));
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// The work given for waiting is done whole by the reading threads once the files are read, each
+// piece once; dropped early, the threads finish the piece in hand and start no other.
+TEST(FilesReadAhead, ReadersDoTheWorkForWaitingOnceTheFilesAreRead) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("lb_read_ahead_work_" + std::to_string(::getpid()));
+  const std::vector<std::filesystem::path> files = numbered_files(dir, 12);
+  constexpr size_t kPieces = 300;
+  {
+    std::vector<std::atomic<int>> ran(kPieces);
+    std::atomic<size_t> next{0}, done{0};
+    {
+      FilesReadAhead ahead(files, [&] {
+        const size_t i = next++;
+        if (i >= kPieces) return false;
+        ++ran[i];
+        if (++done == kPieces) done.notify_all();
+        return true;
+      });
+      for (int i = 0; i < 12; ++i) EXPECT_EQ(ahead.take(files[i]), Json::parse("{\"n\": " + std::to_string(i) + "}")) << i;
+      for (size_t d; (d = done.load()) != kPieces;) done.wait(d);
+    }
+    for (size_t i = 0; i < kPieces; ++i) EXPECT_EQ(ran[i].load(), 1) << i;
+  }
+  {
+    // Work that never runs out: dropping the reader still ends its threads.
+    std::atomic<size_t> started{0}, ended{0};
+    {
+      FilesReadAhead ahead(files, [&] {
+        if (++started == 1) started.notify_all();
+        usleep(100);
+        ++ended;
+        return true;
+      });
+      for (auto& f : files) ahead.take(f);
+      for (size_t n; (n = started.load()) == 0;) started.wait(n);
+    }
+    EXPECT_EQ(ended.load(), started.load());
   }
   std::filesystem::remove_all(dir);
 }
