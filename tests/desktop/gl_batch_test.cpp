@@ -309,13 +309,14 @@ TEST(GlBatch, TexturesOfOneKindShareADraw) {
   for (int i = 0; i < 10; ++i) npot.push_back(make(17 + i, 9 + 2 * i, SDL_PIXELFORMAT_ARGB8888, i));
   SDL_Texture* pot = make(16, 16, SDL_PIXELFORMAT_ARGB8888, 20);
   SDL_Texture* other_format = make(13, 7, SDL_PIXELFORMAT_ABGR8888, 21);
-  // Six of one kind; a power-of-two one and one of another format between; then eight more of
-  // the first kind (one seen before) filling the units; the ninth starts a draw of its own.
-  std::vector<SDL_Texture*> order(npot.begin(), npot.begin() + 6);
+  // Four of one kind filling the units (the first again among them); two more; a power-of-two one
+  // and one of another format; four more of the first kind, and one seen before after them.
+  std::vector<SDL_Texture*> order;
+  for (int i : {0, 1, 0, 2, 3, 4, 5}) order.push_back(npot[size_t(i)]);
   order.push_back(pot);
   order.push_back(other_format);
-  for (int i : {6, 7, 8, 9, 0, 1, 2, 3, 4}) order.push_back(npot[size_t(i)]);
-  const long want_draws = 5;
+  for (int i : {6, 7, 8, 9, 1}) order.push_back(npot[size_t(i)]);
+  const long want_draws = 6;
   auto shoot_batch = [&](bool flush_each, Shot& shot) {
     SDL_SetRenderDrawColor(win.sdl, 20, 30, 40, 255);
     SDL_RenderClear(win.sdl);
@@ -338,7 +339,7 @@ TEST(GlBatch, TexturesOfOneKindShareADraw) {
   shoot_batch(true, one_each);
   shoot_batch(false, grouped);
   EXPECT_EQ(one_each.draws, long(order.size()));
-  EXPECT_EQ(grouped.draws, want_draws) << "six, one, one, eight and one textures a draw";
+  EXPECT_EQ(grouped.draws, want_draws) << "four, two, one, one, four and one textures a draw";
   EXPECT_EQ(expect_alike(one_each, grouped, 0), 0) << "the same pixels as one draw a copy";
   for (SDL_Texture* t : npot) SDL_DestroyTexture(t);
   SDL_DestroyTexture(pot);

@@ -1,7 +1,7 @@
 #pragma once
 // Textured copies drawn through a small GL program of our own on the GL context of SDL's
 // "opengl" renderer, instead of one SDL call per copy: the copies are queued as quads (turned,
-// mirrored, tinted per vertex) and drawn by one call per run of up to eight textures of one kind
+// mirrored, tinted per vertex) and drawn by one call per run of up to four textures of one kind
 // (format, filter, power-of-two sides), each bound to a unit of its own. A brightened copy
 // (colour channels above 1) is one quad too: the program writes premultiplied colour
 // tex.rgb * (tint + added) * alpha under blend (ONE, ONE_MINUS_SRC_ALPHA), which is SDL's normal
@@ -59,7 +59,7 @@ class GlBatch {
  private:
   GlBatch(SDL_Renderer* sdl, std::unique_ptr<Gl> gl);
   static constexpr int kMaxQuads = 65536 / 4;  // 16-bit indices
-  static constexpr int kMaxUnits = 8;          // textures bound for one draw
+  static constexpr int kMaxUnits = 4;          // textures bound for one draw
   // Texture user data: 0 not looked at yet, 1 not drawable here, else 2 in its low two bits
   // with the GL name above them and the texture's width and height in the top two 16 bits.
   static constexpr uintptr_t kUnknown = 0, kNotHere = 1, kKnown = 2;
