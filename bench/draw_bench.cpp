@@ -183,6 +183,7 @@ void BM_DrawFirst(benchmark::State& state) {
     return;
   }
   bench::MixedBattle& b = battle(static_cast<int>(state.range(1)));
+  long draws = 0;
   for (auto _ : state) {
     lb::desktop::Renderer r(t.sdl);
     r.set_software_target(t.surface);
@@ -193,9 +194,11 @@ void BM_DrawFirst(benchmark::State& state) {
     CALLGRIND_TOGGLE_COLLECT;
     CALLGRIND_STOP_INSTRUMENTATION;
     state.PauseTiming();
+    draws += r.gl_draws();
     SDL_RenderPresent(t.sdl);
     state.ResumeTiming();
   }
+  state.counters["gl draws"] = double(draws) / double(state.iterations());
   state.counters["rss MB"] = rss_mb();
 }
 
@@ -220,7 +223,7 @@ void BM_DrawFirstCached(benchmark::State& state) {
     r.set_raster_cache(&fill);
     draw_frame(r, *b.w, t.sdl);
   }
-  long hits = 0, stored = 0;
+  long hits = 0, stored = 0, draws = 0;
   for (auto _ : state) {
     if (!warm) {
       state.PauseTiming();
@@ -238,6 +241,7 @@ void BM_DrawFirstCached(benchmark::State& state) {
     CALLGRIND_TOGGLE_COLLECT;
     CALLGRIND_STOP_INSTRUMENTATION;
     state.PauseTiming();
+    draws += r.gl_draws();
     r.finish_pictures();  // the sizes it queued are stored before the next frame counts
     hits += cache.counters().hits;
     stored += cache.counters().stored;
@@ -247,6 +251,7 @@ void BM_DrawFirstCached(benchmark::State& state) {
   std::filesystem::remove_all(dir);
   state.counters["hits"] = double(hits) / double(state.iterations());
   state.counters["stored"] = double(stored) / double(state.iterations());
+  state.counters["gl draws"] = double(draws) / double(state.iterations());
   state.counters["rss MB"] = rss_mb();
 }
 

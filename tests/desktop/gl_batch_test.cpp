@@ -282,6 +282,70 @@ TEST(GlBatch, TextureMadeAgainAtTheSameAddressIsLookedUpAgain) {
   SDL_DestroyTexture(again);
 }
 
+// Copies of many textures in one flush share draws, a texture to a unit, as long as their kind
+// holds (format, filter, power-of-two sides) and the units last; the pixels are those of one
+// draw a copy, overlaps blended in the order queued.
+TEST(GlBatch, TexturesOfOneKindShareADraw) {
+  GlWindow win;
+  NEED_GL(win);
+  std::unique_ptr<GlBatch> batch = GlBatch::make(win.sdl);
+  ASSERT_NE(batch, nullptr);
+  // Texels that differ across the texture and in alpha, so a texel from another texture, unit or
+  // place shows.
+  auto make = [&](int w, int h, Uint32 format, int seed) {
+    SDL_Texture* t = SDL_CreateTexture(win.sdl, format, SDL_TEXTUREACCESS_STATIC, w, h);
+    std::vector<Uint32> px(size_t(w) * size_t(h));
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        px[size_t(y * w + x)] = Uint32(128 + (x * 37 + y * 11 + seed * 53) % 128) << 24 |
+                                Uint32((x * 29 + seed * 71) % 256) << 16 | Uint32((y * 43 + seed * 17) % 256) << 8 |
+                                Uint32((seed * 97) % 256);
+    SDL_UpdateTexture(t, nullptr, px.data(), w * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+  };
+  std::vector<SDL_Texture*> npot;
+  for (int i = 0; i < 10; ++i) npot.push_back(make(17 + i, 9 + 2 * i, SDL_PIXELFORMAT_ARGB8888, i));
+  SDL_Texture* pot = make(16, 16, SDL_PIXELFORMAT_ARGB8888, 20);
+  SDL_Texture* other_format = make(13, 7, SDL_PIXELFORMAT_ABGR8888, 21);
+  // Four of one kind filling the units (the first again among them); two more; a power-of-two one
+  // and one of another format; four more of the first kind, and one seen before after them.
+  std::vector<SDL_Texture*> order;
+  for (int i : {0, 1, 0, 2, 3, 4, 5}) order.push_back(npot[size_t(i)]);
+  order.push_back(pot);
+  order.push_back(other_format);
+  for (int i : {6, 7, 8, 9, 1}) order.push_back(npot[size_t(i)]);
+  const long want_draws = 6;
+  auto shoot_batch = [&](bool flush_each, Shot& shot) {
+    SDL_SetRenderDrawColor(win.sdl, 20, 30, 40, 255);
+    SDL_RenderClear(win.sdl);
+    const long draws0 = batch->stats().draws;
+    for (size_t i = 0; i < order.size(); ++i) {
+      const float x = 20 + float(i) * 15, y = 30 + float(i % 4) * 20;
+      const SDL_Color mul{255, Uint8(200 + i * 3), 255, Uint8(150 + i * 6)}, add{Uint8(i % 3 ? 0 : 90), 0, 40, 0};
+      const SDL_FRect dst{x, y, 45 + float(i % 3) * 10, 38};
+      EXPECT_TRUE(batch->add(order[i], nullptr, dst, double(i) * 17.0, nullptr,
+                             i % 2 ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE, mul, add));
+      if (flush_each) batch->flush();
+    }
+    batch->flush();
+    SDL_RenderFlush(win.sdl);
+    ASSERT_EQ(SDL_RenderReadPixels(win.sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, shot.s->pixels, shot.s->pitch), 0);
+    SDL_RenderPresent(win.sdl);
+    shot.draws = batch->stats().draws - draws0;
+  };
+  Shot one_each, grouped;
+  shoot_batch(true, one_each);
+  shoot_batch(false, grouped);
+  EXPECT_EQ(one_each.draws, long(order.size()));
+  EXPECT_EQ(grouped.draws, want_draws) << "four, two, one, one, four and one textures a draw";
+  EXPECT_EQ(expect_alike(one_each, grouped, 0), 0) << "the same pixels as one draw a copy";
+  for (SDL_Texture* t : npot) SDL_DestroyTexture(t);
+  SDL_DestroyTexture(pot);
+  SDL_DestroyTexture(other_format);
+}
+
 TEST(GlBatch, OtherRenderersDrawWithSdlsCopies) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* soft = SDL_CreateSoftwareRenderer(s);

@@ -2,6 +2,7 @@
 
 #include <SDL_opengl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -41,7 +42,7 @@ struct GlBatch::Gl {
   void(APIENTRY* Viewport)(GLint, GLint, GLsizei, GLsizei);
   void(APIENTRY* Scissor)(GLint, GLint, GLsizei, GLsizei);
   void(APIENTRY* BindTexture)(GLenum, GLuint);
-  void(APIENTRY* DrawElements)(GLenum, GLsizei, GLenum, const void*);
+  PFNGLDRAWRANGEELEMENTSPROC DrawRangeElements;
   const GLubyte*(APIENTRY* GetString)(GLenum);
 
   bool load() {
@@ -81,7 +82,7 @@ struct GlBatch::Gl {
     get(Viewport, "glViewport");
     get(Scissor, "glScissor");
     get(BindTexture, "glBindTexture");
-    get(DrawElements, "glDrawElements");
+    get(DrawRangeElements, "glDrawRangeElements");
     get(GetString, "glGetString");
     return ok;
   }
@@ -91,6 +92,7 @@ namespace {
 
 enum Attrib { kPos = 0, kUv = 1, kMul = 2, kAdd = 3, kAttribs = 4 };
 
+// The added colour's alpha carries the quad's texture unit (see flush).
 const char* kVertexShader = R"(#version 120
 attribute vec2 a_pos;
 attribute vec2 a_uv;
@@ -99,27 +101,29 @@ attribute vec4 a_add;
 uniform vec4 u_map;  // viewport pixels to clip space: scale x, y, then offset x, y
 varying vec2 v_uv;
 varying vec4 v_mul;
-varying vec3 v_add;
+varying vec4 v_add;
 void main() {
   v_uv = a_uv;
   v_mul = a_mul;
-  v_add = a_add.rgb;
+  v_add = a_add;
   gl_Position = vec4(a_pos * u_map.xy + u_map.zw, 0.0, 1.0);
 }
 )";
 
-// Premultiplied: SDL's normal pass (tint) and its additive pass (what is left over) in one.
-const char* kFragmentShader = R"(#version 120
-uniform sampler2D u_tex;
-varying vec2 v_uv;
-varying vec4 v_mul;
-varying vec3 v_add;
-void main() {
-  vec4 t = texture2D(u_tex, v_uv);
-  float a = t.a * v_mul.a;
-  gl_FragColor = vec4(t.rgb * (v_mul.rgb + v_add) * a, a);
+// Premultiplied: SDL's normal pass (tint) and its additive pass (what is left over) in one,
+// from the quad's own unit of `units` (one texture a quad: the branch is the same over it).
+std::string fragment_shader(int units) {
+  std::string s = "#version 120\nvarying vec2 v_uv;\nvarying vec4 v_mul;\nvarying vec4 v_add;\n";
+  for (int u = 0; u < units; ++u) s += "uniform sampler2D u_tex" + std::to_string(u) + ";\n";
+  s += "void main() {\n  float unit = v_add.a * 255.0;\n  vec4 t;\n";
+  for (int u = 0; u < units; ++u) {
+    s += u == 0 ? "  " : "  else ";
+    if (u + 1 < units) s += "if (unit < " + std::to_string(u) + ".5) ";
+    s += "t = texture2D(u_tex" + std::to_string(u) + ", v_uv);\n";
+  }
+  s += "  float a = t.a * v_mul.a;\n  gl_FragColor = vec4(t.rgb * (v_mul.rgb + v_add.rgb) * a, a);\n}\n";
+  return s;
 }
-)";
 
 
 }  // namespace
@@ -159,8 +163,12 @@ GlBatch::GlBatch(SDL_Renderer* sdl, std::unique_ptr<Gl> gl) : sdl_(sdl), gl_(std
   };
   GLint old_program = 0;
   g.GetIntegerv(GL_CURRENT_PROGRAM, &old_program);
+  GLint most_units = 1;
+  g.GetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &most_units);
+  units_ = std::clamp(int(most_units), 1, kMaxUnits);
+  const std::string fragment = fragment_shader(units_);
   const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
-  const GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, kFragmentShader) : 0;
+  const GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, fragment.c_str()) : 0;
   if (vs && fs) {
     GLuint p = g.CreateProgram();
     g.AttachShader(p, vs);
@@ -176,7 +184,7 @@ GlBatch::GlBatch(SDL_Renderer* sdl, std::unique_ptr<Gl> gl) : sdl_(sdl), gl_(std
       program_ = p;
       map_loc_ = g.GetUniformLocation(p, "u_map");
       g.UseProgram(p);
-      g.Uniform1i(g.GetUniformLocation(p, "u_tex"), 0);
+      for (int u = 0; u < units_; ++u) g.Uniform1i(g.GetUniformLocation(p, ("u_tex" + std::to_string(u)).c_str()), u);
       g.UseProgram(GLuint(old_program));
     } else {
       std::fprintf(stderr, "gl batch: program not linked (SDL's copies drawn instead)\n");
@@ -231,6 +239,13 @@ GlBatch::Known GlBatch::look_up(SDL_Texture* t) {
   const uint64_t k = ok ? kKnown | uint64_t(name) << 2 | uint64_t(w) << 32 | uint64_t(h) << 48 : kNotHere;
   SDL_SetTextureUserData(t, reinterpret_cast<void*>(uintptr_t(k)));
   if (!ok) return {0, 0, 0};
+  // What the driver may build a program variant for: the pixel format, the filter, and whether each
+  // side is a power of two. A draw binds textures of one kind only (see flush).
+  SDL_ScaleMode scale = SDL_ScaleModeNearest;
+  SDL_GetTextureScaleMode(t, &scale);
+  auto pot = [](int v) { return (v & (v - 1)) == 0; };
+  if (size_t(name) >= kinds_.size()) kinds_.resize(size_t(name) + 1);
+  kinds_[size_t(name)] = uint64_t(format) << 8 | uint64_t(scale) << 2 | uint64_t(pot(w)) << 1 | uint64_t(pot(h));
   return {unsigned(name), w, h};
 }
 
@@ -248,14 +263,17 @@ void GlBatch::flush() {
 
   Gl& g = *gl_;
   // The state changed below, as it was.
-  GLint program = 0, unit = 0, texture = 0, array_buffer = 0, element_buffer = 0;
+  GLint program = 0, unit = 0, array_buffer = 0, element_buffer = 0;
+  GLint texture[kMaxUnits] = {};
   GLint viewport[4] = {}, scissor[4] = {};
   GLint src_rgb = 0, dst_rgb = 0, src_a = 0, dst_a = 0, eq_rgb = 0, eq_a = 0;
   GLint attrib_on[kAttribs] = {};
   g.GetIntegerv(GL_CURRENT_PROGRAM, &program);
   g.GetIntegerv(GL_ACTIVE_TEXTURE, &unit);
-  g.ActiveTexture(GL_TEXTURE0);
-  g.GetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+  for (int u = units_ - 1; u >= 0; --u) {
+    g.ActiveTexture(GLenum(GL_TEXTURE0 + u));
+    g.GetIntegerv(GL_TEXTURE_BINDING_2D, &texture[u]);
+  }
   g.GetIntegerv(GL_ARRAY_BUFFER_BINDING, &array_buffer);
   g.GetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &element_buffer);
   g.GetIntegerv(GL_VIEWPORT, viewport);
@@ -300,10 +318,39 @@ void GlBatch::flush() {
   g.VertexAttribPointer(kMul, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, &v->mul);
   g.VertexAttribPointer(kAdd, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, &v->add);
   for (int a = 0; a < kAttribs; ++a) g.EnableVertexAttribArray(GLuint(a));
-  for (const Run& r : runs_) {
-    g.BindTexture(GL_TEXTURE_2D, r.texture);
-    g.DrawElements(GL_TRIANGLES, 6 * r.quads, GL_UNSIGNED_SHORT, indices_.data() + 6 * r.first);
+  // Runs in groups: up to units_ textures of one kind bound at once, each quad naming its unit in
+  // its added colour's alpha byte (no colour reads it), one draw a group. A driver spends more on a
+  // draw with new textures than on its quads, and a first frame's pictures have a texture each.
+  // The units a group leaves free keep its first texture, so every draw of a kind looks alike.
+  GLuint on_unit[kMaxUnits] = {};
+  for (size_t i = 0; i < runs_.size();) {
+    const uint64_t kind = kind_of(runs_[i].texture);
+    GLuint group[kMaxUnits];
+    int n = 0;
+    size_t j = i;
+    for (; j < runs_.size(); ++j) {
+      const Run& r = runs_[j];
+      int u = 0;
+      while (u < n && group[u] != r.texture) ++u;
+      if (u == n) {
+        if (n == units_ || kind_of(r.texture) != kind) break;
+        group[n++] = r.texture;
+      }
+      Vertex* v = vertices_.get() + 4 * r.first;
+      for (int q = 0; q < 4 * r.quads; ++q) reinterpret_cast<unsigned char*>(&v[q].add)[3] = static_cast<unsigned char>(u);
+    }
+    for (int u = units_ - 1; u >= 0; --u) {
+      const GLuint want = group[u < n ? u : 0];
+      if (on_unit[u] == want) continue;
+      g.ActiveTexture(GLenum(GL_TEXTURE0 + u));
+      g.BindTexture(GL_TEXTURE_2D, want);
+      on_unit[u] = want;
+    }
+    const int first = runs_[i].first, end = runs_[j - 1].first + runs_[j - 1].quads;
+    g.DrawRangeElements(GL_TRIANGLES, GLuint(4 * first), GLuint(4 * end - 1), 6 * (end - first), GL_UNSIGNED_SHORT,
+                        indices_.data() + 6 * first);
     ++stats_.draws;
+    i = j;
   }
   stats_.quads += long(vertices_used_ / 4);
   ++stats_.flushes;
@@ -320,7 +367,10 @@ void GlBatch::flush() {
   else g.Disable(GL_SCISSOR_TEST);
   g.Scissor(scissor[0], scissor[1], scissor[2], scissor[3]);
   g.Viewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-  g.BindTexture(GL_TEXTURE_2D, GLuint(texture));
+  for (int u = units_ - 1; u >= 0; --u) {
+    g.ActiveTexture(GLenum(GL_TEXTURE0 + u));
+    g.BindTexture(GL_TEXTURE_2D, GLuint(texture[u]));
+  }
   g.ActiveTexture(GLenum(unit));
   vertices_used_ = 0;
   runs_.clear();

@@ -1,14 +1,15 @@
 #pragma once
 // Textured copies drawn through a small GL program of our own on the GL context of SDL's
 // "opengl" renderer, instead of one SDL call per copy: the copies are queued as quads (turned,
-// mirrored, tinted per vertex) and drawn by one call per run of one texture. A brightened copy
+// mirrored, tinted per vertex) and drawn by one call per run of up to four textures of one kind
+// (format, filter, power-of-two sides), each bound to a unit of its own. A brightened copy
 // (colour channels above 1) is one quad too: the program writes premultiplied colour
 // tex.rgb * (tint + added) * alpha under blend (ONE, ONE_MINUS_SRC_ALPHA), which is SDL's normal
 // pass followed by its additive one up to rounding (every term is at least 0, and the normal
 // pass alone never passes 1).
 //
 // SDL keeps a copy of the GL state it set; every piece changed here (program, texture unit and
-// binding, buffers, vertex attribute arrays, blend, viewport, scissor) is read before a flush and
+// the units' bindings, buffers, vertex attribute arrays, blend, viewport, scissor) is read before a flush and
 // put back after it, so SDL's copy stays true. Whatever SDL has queued is flushed first, so the
 // drawing order holds.
 #include <SDL.h>
@@ -71,6 +72,7 @@ class GlBatch {
  private:
   GlBatch(SDL_Renderer* sdl, std::unique_ptr<Gl> gl);
   static constexpr int kMaxQuads = 65536 / 4;  // 16-bit indices
+  static constexpr int kMaxUnits = 4;          // textures bound for one draw
   // Texture user data: 0 not looked at yet, 1 not drawable here, else 2 in its low two bits
   // with the GL name above them and the texture's width and height in the top two 16 bits.
   static constexpr uintptr_t kUnknown = 0, kNotHere = 1, kKnown = 2;
@@ -86,6 +88,8 @@ class GlBatch {
   // freed before a flush.
   Known known(SDL_Texture* t);
   Known look_up(SDL_Texture* t);
+  // A known texture's kind by its GL name (format, filter, power-of-two sides), found in look_up.
+  uint64_t kind_of(unsigned name) const { return name < kinds_.size() ? kinds_[name] : 0; }
 
   struct Vertex {
     float x, y, u, v;
@@ -107,6 +111,8 @@ class GlBatch {
   int vertices_used_ = 0;
   std::vector<Run> runs_;
   std::vector<uint16_t> indices_;  // two triangles a quad, for the most quads one call draws
+  std::vector<uint64_t> kinds_;    // by GL name
+  int units_ = 1;
   Stats stats_;
 };
 

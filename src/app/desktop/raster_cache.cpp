@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -20,9 +21,10 @@ namespace {
 
 // Bump whenever the pixels for the same SVG and size could come out differently: the
 // header's layout, svg_at_size below, or how the rasteriser is called.
-constexpr uint32_t kFormatVersion = 1;
+constexpr uint32_t kFormatVersion = 2;
 constexpr char kMagic[8] = {'L', 'B', 'R', 'A', 'S', 'T', 'E', 'R'};
 constexpr const char* kSuffix = ".px";
+constexpr time_t kRecentSeconds = 10 * 60;
 
 struct Header {
   char magic[8];
@@ -75,6 +77,26 @@ uint64_t hash64(const void* data, size_t n, uint64_t seed) {
   uint64_t tail = 0;
   std::memcpy(&tail, p + i, n - i);
   return mix(h ^ tail ^ (uint64_t(n) * k2));
+}
+
+// The pixels' checksum: eight lanes of two running sums of 32-bit words (the second adds up the
+// first, so order counts), which the compiler keeps in vector registers: a battle's first frame
+// reads some megabytes of entries, and a damaged or shifted stretch changes the sums.
+uint64_t pixel_sum(const void* data, size_t n, uint64_t seed) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  uint32_t a[8], b[8];
+  for (int l = 0; l < 8; ++l) a[l] = uint32_t(seed >> (l * 4)) | 1u, b[l] = uint32_t(seed >> 32) + uint32_t(l);
+  size_t i = 0;
+  for (; i + 32 <= n; i += 32)
+    for (int l = 0; l < 8; ++l) {
+      uint32_t v;
+      std::memcpy(&v, p + i + size_t(l) * 4, 4);
+      a[l] += v;
+      b[l] += a[l];
+    }
+  uint64_t h = hash64(p + i, n - i, seed);
+  for (int l = 0; l < 8; ++l) h = mix(h ^ (uint64_t(a[l]) << 32 | b[l]));
+  return h;
 }
 
 // The SVG with its root element asking for exactly w x h pixels, stretched to them:
@@ -216,10 +238,12 @@ SDL_Surface* RasterCache::load(const RasterKey& k) {
       hd.zero == 0 && SDL_BYTESPERPIXEL(hd.format) == 4 && !SDL_ISPIXELFORMAT_FOURCC(hd.format)) {
     s = SDL_CreateRGBSurfaceWithFormat(0, k.w, k.h, 32, hd.format);
     if (s && s->pitch == k.w * 4 && read_all(fd, s->pixels, pixel_bytes) &&
-        hash64(s->pixels, pixel_bytes, hd.hash[0]) == hd.checksum)
+        pixel_sum(s->pixels, pixel_bytes, hd.hash[0]) == hd.checksum)
       good = true;
   }
-  if (good) ::futimens(fd, nullptr);  // recently used: kept longest
+  // Recently used: kept longest. One read in the last minutes is recent enough, so a battle's
+  // first frame writes no entry's time.
+  if (good && st.st_mtime + kRecentSeconds < ::time(nullptr)) ::futimens(fd, nullptr);
   ::close(fd);
   if (!good) {
     // Short, damaged or another picture's: never drawn, and out of the way of its rewrite.
@@ -256,7 +280,7 @@ bool RasterCache::store(const RasterKey& k, SDL_Surface* s) {
   hd.w = uint32_t(k.w);
   hd.h = uint32_t(k.h);
   hd.format = s->format->format;
-  hd.checksum = hash64(px, pixel_bytes, k.hash[0]);
+  hd.checksum = pixel_sum(px, pixel_bytes, k.hash[0]);
 
   evict(sizeof hd + pixel_bytes);
   const std::filesystem::path path = entry_path(k);

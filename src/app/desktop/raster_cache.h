@@ -9,7 +9,7 @@
 // good entry or is rasterised again, never drawn from broken bytes. Entries are written to
 // a temporary file and renamed into place, so two games at once or a crash mid-write leave
 // either the whole entry or none. Past its budget the folder drops its least recently used
-// entries (a hit refreshes an entry's time).
+// entries (a hit refreshes an entry's time, one read in the last minutes counting as recent).
 //
 // Only the desktop game opens one (in the user's cache folder); screenshots, the headless
 // simulation and the tests draw without it unless they hand one to the renderer.
