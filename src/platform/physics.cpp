@@ -39,7 +39,7 @@ void BoxCollider::on_destroy() { world().physics().remove(this); }
 
 // ---- Physics ----
 
-Physics::Physics(World& w) : world_(w) { colliders_.push_back(nullptr); }
+Physics::Physics(World& w) : world_(w) {}
 Physics::~Physics() = default;
 
 void Physics::set_layers(const LayerTable& t) {
@@ -72,8 +72,7 @@ void Physics::register_now(BoxCollider* c) {
   c->known_layer_ = d.layer;
   c->known_group_ = d.group;
   c->id_ = space_.add(d);
-  if (colliders_.size() <= c->id_) colliders_.resize(c->id_ + 1, nullptr);
-  colliders_[c->id_] = c;
+  colliders_.set(c->id_, c);
   c->live_index_ = live_.size();
   live_.push_back(c);
   o.colliders_.push_back(c);
@@ -230,8 +229,8 @@ void Physics::trigger_pass() {
   events_.clear();
   space_.step(events_);
   for (const TriggerEvent& e : events_) {
-    BoxCollider* a = e.a < colliders_.size() ? colliders_[e.a] : nullptr;
-    BoxCollider* b = e.b < colliders_.size() ? colliders_[e.b] : nullptr;
+    BoxCollider* a = colliders_.get(e.a);
+    BoxCollider* b = colliders_.get(e.b);
     if (!a || !b) continue;
     // A destroyed side's handle is empty: only its partner hears of the pair.
     ObjectRef ra = a->object().ref(), rb = b->object().ref();
@@ -248,9 +247,9 @@ void Physics::trigger_pass() {
       }
     };
     notify(b, ra);
-    if (colliders_[e.a] && colliders_[e.b]) notify(a, rb);
+    if (colliders_.get(e.a) && colliders_.get(e.b)) notify(a, rb);
   }
-  for (ColliderId id : departed_) colliders_[id] = nullptr;
+  for (ColliderId id : departed_) colliders_.clear(id);
   departed_.clear();
   if (live_holes_ > 64 && live_holes_ * 2 > live_.size()) {
     std::erase(live_, nullptr);
@@ -262,7 +261,7 @@ void Physics::trigger_pass() {
 ColliderList Physics::collect(const std::vector<ColliderId>& ids) const {
   ColliderList out;
   for (ColliderId id : ids)
-    if (BoxCollider* c = colliders_[id]; c && c->active_and_enabled()) out.list().push_back(c);
+    if (BoxCollider* c = colliders_.get(id); c && c->active_and_enabled()) out.list().push_back(c);
   return out;
 }
 
@@ -297,7 +296,7 @@ bool Physics::tagged_at_point(Vec2 p, const std::string& tag, uint32_t mask) {
   scratch_.clear();
   space_.query_point(p.x, p.y, mask, scratch_, true);
   for (ColliderId id : scratch_)
-    if (BoxCollider* c = colliders_[id]; c && c->active_and_enabled() && c->object().tag() == tag) return true;
+    if (BoxCollider* c = colliders_.get(id); c && c->active_and_enabled() && c->object().tag() == tag) return true;
   return false;
 }
 

@@ -134,7 +134,7 @@ class Physics {
   TriggerSpace space_;
   std::vector<TriggerEvent> events_;
   std::vector<ColliderId> scratch_;
-  std::vector<BoxCollider*> colliders_;  // index = id (ids grow, never reused)
+  IdPages<BoxCollider*> colliders_{nullptr};  // by id, until the pass after removal
   std::vector<BoxCollider*> live_;       // registered, in id order; null after removal
   size_t live_holes_ = 0;
   std::vector<BoxCollider*> pending_;

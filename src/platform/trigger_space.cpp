@@ -125,8 +125,7 @@ ColliderId TriggerSpace::add(const ColliderDesc& desc) {
   s.desc.box = normalized(desc.box);
   s.id = next_id_++;
   s.proxy = tree(s.desc.layer).CreateProxy(tree_box(s.desc.box), reinterpret_cast<void*>(uintptr_t(index)));
-  if (slot_of_.size() <= s.id) slot_of_.resize(size_t(s.id) + 1, kNoSlot);
-  slot_of_[s.id] = index;
+  slot_of_.set(s.id, index);
   ++live_;
   mark_moved(index);
   return s.id;
@@ -140,7 +139,7 @@ void TriggerSpace::remove(ColliderId id) {
   // Its pairs drop (and so exit) at the next step: their slot no longer
   // holds their id, even if a new collider has taken it.
   free_slots_.push_back(index);
-  slot_of_[id] = kNoSlot;
+  slot_of_.clear(id);
   --live_;
   s = Slot{};
 }

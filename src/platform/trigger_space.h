@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "platform/block_pool.h"
+#include "platform/id_pages.h"
 
 class b2DynamicTree;
 struct b2AABB;
@@ -168,10 +169,10 @@ class TriggerSpace {
   std::unique_ptr<b2DynamicTree> trees_[kLayerCount];
   std::vector<Slot> slots_;
   std::vector<uint32_t> free_slots_;
-  // Slot by id (ids are never reused, so a plain table; kNoSlot once removed).
+  // Slot by id (kNoSlot once removed), holding pages only for the live ids.
   static constexpr uint32_t kNoSlot = ~uint32_t(0);
-  uint32_t slot_index(ColliderId id) const { return id < slot_of_.size() ? slot_of_[id] : kNoSlot; }
-  std::vector<uint32_t> slot_of_;
+  uint32_t slot_index(ColliderId id) const { return slot_of_.get(id); }
+  IdPages<uint32_t> slot_of_{kNoSlot};
   size_t live_ = 0;
   // Pairs with a body whose fat boxes overlap, as the tree saw them at the
   // last step: the only ones the exact test has to look at.

@@ -1,5 +1,7 @@
 #include "platform/trigger_space.h"
 
+#include "platform/id_pages.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -437,6 +439,59 @@ TEST(TriggerSpaceRandomTest, StepMatchesBruteForce) {
     ASSERT_EQ(box_got, box_ref) << "frame " << frame;
   }
   EXPECT_GT(total_events, 500u);  // the run must actually exercise pairing
+}
+
+// The id table against a flat one over a long churn: most ids live a few steps, some for
+// good, so the pages in use sit scattered behind the newest and meet each other in the
+// page table (as old plants' pages do the shots' pages); pages given back are taken again
+// for newer ids. Every id ever handed out must read as the flat table says, and the table
+// must hold no page beyond those with a live id and the newest.
+TEST(IdPagesTest, MatchesAFlatTableAndKeepsOnlyThePagesInUse) {
+  constexpr uint32_t kNone = ~0u;
+  IdPages<uint32_t> pages(kNone);
+  std::vector<uint32_t> flat{kNone};  // index = id; id 0 stays unused
+  std::vector<uint32_t> live;
+  std::mt19937 rng(77);
+  auto chance = [&](double p) { return std::bernoulli_distribution(p)(rng); };
+  auto live_pages = [&] {
+    std::set<uint32_t> in_use;
+    for (uint32_t id : live) in_use.insert(id >> IdPages<uint32_t>::kPageBits);
+    in_use.insert(uint32_t(flat.size() - 1) >> IdPages<uint32_t>::kPageBits);
+    return in_use.size();
+  };
+  for (int step = 0; step < 6000; ++step) {
+    // A few new ids a step, now and then one skipped (an id handed out and never set).
+    for (int n = 0; n < 5; ++n) {
+      if (chance(0.05)) flat.push_back(kNone);
+      const uint32_t id = uint32_t(flat.size());
+      const uint32_t v = id * 7 + 1;
+      flat.push_back(v);
+      pages.set(id, v);
+      live.push_back(id);
+    }
+    // Most go soon; one in two thousand stays for good.
+    for (size_t k = 0; k < live.size();) {
+      const uint32_t id = live[k];
+      if (id % 2000 != 3 && chance(0.3)) {
+        pages.clear(id);
+        flat[id] = kNone;
+        live[k] = live.back();
+        live.pop_back();
+      } else {
+        ++k;
+      }
+    }
+    if (step % 500 == 499) {
+      for (uint32_t id = 0; id < flat.size() + 300; ++id)
+        ASSERT_EQ(pages.get(id), id < flat.size() ? flat[id] : kNone) << "id " << id << " at step " << step;
+    } else {
+      for (uint32_t id : live) ASSERT_EQ(pages.get(id), flat[id]);
+    }
+    ASSERT_EQ(pages.pages(), live_pages()) << "at step " << step;
+  }
+  // Over a hundred pages of ids handed out; the long-lived ones' and the newest few remain.
+  EXPECT_GT(flat.size(), 30000u);
+  EXPECT_LT(pages.pages(), 25u);
 }
 
 }  // namespace
