@@ -72,7 +72,6 @@ void Physics::register_now(BoxCollider* c) {
   c->known_layer_ = d.layer;
   c->known_group_ = d.group;
   c->id_ = space_.add(d);
-  colliders_.set(c->id_, c);
   c->live_index_ = live_.size();
   live_.push_back(c);
   o.colliders_.push_back(c);
@@ -88,7 +87,7 @@ void Physics::remove(BoxCollider* c) {
   if (!c->id_) return;
   space_.remove(c->id_);
   // The collider stays known by its id until the pass has told its partners.
-  departed_.push_back(c->id_);
+  departed_.push_back({c->id_, c});
   live_[c->live_index_] = nullptr;
   ++live_holes_;
   Object& o = c->object();
@@ -144,7 +143,7 @@ void Physics::sync_collider(BoxCollider* c) {
     space_.set_group(c->id_, group);
     c->known_group_ = group;
   }
-  space_.set_box(c->id_, c->world_box());
+  space_.set_box(c->id_, c->world_box(), c->slot_);
 }
 
 void Physics::sync_tree(Object* o) {
@@ -229,8 +228,8 @@ void Physics::trigger_pass() {
   events_.clear();
   space_.step(events_);
   for (const TriggerEvent& e : events_) {
-    BoxCollider* a = colliders_.get(e.a);
-    BoxCollider* b = colliders_.get(e.b);
+    BoxCollider* a = collider_of(e.a);
+    BoxCollider* b = collider_of(e.b);
     if (!a || !b) continue;
     // A destroyed side's handle is empty: only its partner hears of the pair.
     ObjectRef ra = a->object().ref(), rb = b->object().ref();
@@ -247,9 +246,8 @@ void Physics::trigger_pass() {
       }
     };
     notify(b, ra);
-    if (colliders_.get(e.a) && colliders_.get(e.b)) notify(a, rb);
+    notify(a, rb);
   }
-  for (ColliderId id : departed_) colliders_.clear(id);
   departed_.clear();
   if (live_holes_ > 64 && live_holes_ * 2 > live_.size()) {
     std::erase(live_, nullptr);
@@ -258,10 +256,17 @@ void Physics::trigger_pass() {
   }
 }
 
+BoxCollider* Physics::collider_of(ColliderId id) const {
+  if (void* u = space_.user(id)) return static_cast<BoxCollider*>(u);
+  for (const auto& [gone, c] : departed_)
+    if (gone == id) return c;
+  return nullptr;
+}
+
 ColliderList Physics::collect(const std::vector<ColliderId>& ids) const {
   ColliderList out;
   for (ColliderId id : ids)
-    if (BoxCollider* c = colliders_.get(id); c && c->active_and_enabled()) out.list().push_back(c);
+    if (BoxCollider* c = collider_of(id); c && c->active_and_enabled()) out.list().push_back(c);
   return out;
 }
 
@@ -296,7 +301,7 @@ bool Physics::tagged_at_point(Vec2 p, const std::string& tag, uint32_t mask) {
   scratch_.clear();
   space_.query_point(p.x, p.y, mask, scratch_, true);
   for (ColliderId id : scratch_)
-    if (BoxCollider* c = colliders_.get(id); c && c->active_and_enabled() && c->object().tag() == tag) return true;
+    if (BoxCollider* c = collider_of(id); c && c->active_and_enabled() && c->object().tag() == tag) return true;
   return false;
 }
 

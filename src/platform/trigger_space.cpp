@@ -125,7 +125,7 @@ ColliderId TriggerSpace::add(const ColliderDesc& desc) {
   s.desc.box = normalized(desc.box);
   s.id = next_id_++;
   s.proxy = tree(s.desc.layer).CreateProxy(tree_box(s.desc.box), reinterpret_cast<void*>(uintptr_t(index)));
-  slot_of_.set(s.id, index);
+  slot_of_.insert(s.id, index);
   ++live_;
   mark_moved(index);
   return s.id;
@@ -139,13 +139,20 @@ void TriggerSpace::remove(ColliderId id) {
   // Its pairs drop (and so exit) at the next step: their slot no longer
   // holds their id, even if a new collider has taken it.
   free_slots_.push_back(index);
-  slot_of_.clear(id);
+  slot_of_.erase(id);
   --live_;
   s = Slot{};
 }
 
 void TriggerSpace::set_box(ColliderId id, const Aabb& box) {
-  const uint32_t index = slot_index(id);
+  uint32_t slot = kNoSlot;
+  set_box(id, box, slot);
+}
+
+void TriggerSpace::set_box(ColliderId id, const Aabb& box, uint32_t& slot) {
+  // A kept slot still holds its collider unless that was removed (its id is never reused).
+  if (slot >= slots_.size() || slots_[slot].id != id || id == 0) slot = slot_index(id);
+  const uint32_t index = slot;
   if (index == kNoSlot) return;
   Slot& s = slots_[index];
   Aabb b = normalized(box);

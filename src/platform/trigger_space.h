@@ -34,7 +34,7 @@
 #include <vector>
 
 #include "platform/block_pool.h"
-#include "platform/id_pages.h"
+#include "platform/id_table.h"
 
 class b2DynamicTree;
 struct b2AABB;
@@ -94,6 +94,10 @@ class TriggerSpace {
   // The setters and remove() ignore ids that are not live (0, removed).
   void remove(ColliderId id);
   void set_box(ColliderId id, const Aabb& box);
+  // The same, for a caller that keeps `slot` beside the id (kNoSlot at first): a box set
+  // every frame then finds its collider without a search.
+  void set_box(ColliderId id, const Aabb& box, uint32_t& slot);
+  static constexpr uint32_t kNoSlot = ~uint32_t(0);
   void set_layer(ColliderId id, int layer);
   void set_enabled(ColliderId id, bool enabled);
   void set_armed(ColliderId id, bool armed);
@@ -169,10 +173,9 @@ class TriggerSpace {
   std::unique_ptr<b2DynamicTree> trees_[kLayerCount];
   std::vector<Slot> slots_;
   std::vector<uint32_t> free_slots_;
-  // Slot by id (kNoSlot once removed), holding pages only for the live ids.
-  static constexpr uint32_t kNoSlot = ~uint32_t(0);
+  // Slot by id, for the live ids (kNoSlot for the others).
   uint32_t slot_index(ColliderId id) const { return slot_of_.get(id); }
-  IdPages<uint32_t> slot_of_{kNoSlot};
+  IdTable<uint32_t> slot_of_{kNoSlot};
   size_t live_ = 0;
   // Pairs with a body whose fat boxes overlap, as the tree saw them at the
   // last step: the only ones the exact test has to look at.

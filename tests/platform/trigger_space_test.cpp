@@ -1,6 +1,6 @@
 #include "platform/trigger_space.h"
 
-#include "platform/id_pages.h"
+#include "platform/id_table.h"
 
 #include <gtest/gtest.h>
 
@@ -441,39 +441,31 @@ TEST(TriggerSpaceRandomTest, StepMatchesBruteForce) {
   EXPECT_GT(total_events, 500u);  // the run must actually exercise pairing
 }
 
-// The id table against a flat one over a long churn: most ids live a few steps, some for
-// good, so the pages in use sit scattered behind the newest and meet each other in the
-// page table (as old plants' pages do the shots' pages); pages given back are taken again
-// for newer ids. Every id ever handed out must read as the flat table says, and the table
-// must hold no page beyond those with a live id and the newest.
-TEST(IdPagesTest, MatchesAFlatTableAndKeepsOnlyThePagesInUse) {
+// The id table against a flat one over a long churn: most ids live a few steps, a few
+// for good (as plants beside shots), and some are handed out and never stored. Every id
+// ever handed out must read as the flat table says, and the table's room must follow the
+// most ids alive at once, not the count handed out.
+TEST(IdTableTest, MatchesAFlatTableWithRoomForTheLiveIdsOnly) {
   constexpr uint32_t kNone = ~0u;
-  IdPages<uint32_t> pages(kNone);
+  IdTable<uint32_t> table(kNone);
   std::vector<uint32_t> flat{kNone};  // index = id; id 0 stays unused
   std::vector<uint32_t> live;
   std::mt19937 rng(77);
   auto chance = [&](double p) { return std::bernoulli_distribution(p)(rng); };
-  auto live_pages = [&] {
-    std::set<uint32_t> in_use;
-    for (uint32_t id : live) in_use.insert(id >> IdPages<uint32_t>::kPageBits);
-    in_use.insert(uint32_t(flat.size() - 1) >> IdPages<uint32_t>::kPageBits);
-    return in_use.size();
-  };
+  size_t most_live = 0;
   for (int step = 0; step < 6000; ++step) {
-    // A few new ids a step, now and then one skipped (an id handed out and never set).
     for (int n = 0; n < 5; ++n) {
       if (chance(0.05)) flat.push_back(kNone);
       const uint32_t id = uint32_t(flat.size());
-      const uint32_t v = id * 7 + 1;
-      flat.push_back(v);
-      pages.set(id, v);
+      flat.push_back(id * 7 + 1);
+      table.insert(id, id * 7 + 1);
       live.push_back(id);
     }
-    // Most go soon; one in two thousand stays for good.
+    // Most go soon, in no particular order; one in five hundred stays for good.
     for (size_t k = 0; k < live.size();) {
       const uint32_t id = live[k];
-      if (id % 2000 != 3 && chance(0.3)) {
-        pages.clear(id);
+      if (id % 500 != 3 && chance(0.3)) {
+        table.erase(id);
         flat[id] = kNone;
         live[k] = live.back();
         live.pop_back();
@@ -481,17 +473,18 @@ TEST(IdPagesTest, MatchesAFlatTableAndKeepsOnlyThePagesInUse) {
         ++k;
       }
     }
+    table.erase(kNone - 1);  // never there: changes nothing
+    most_live = std::max(most_live, live.size());
+    ASSERT_EQ(table.size(), live.size());
     if (step % 500 == 499) {
       for (uint32_t id = 0; id < flat.size() + 300; ++id)
-        ASSERT_EQ(pages.get(id), id < flat.size() ? flat[id] : kNone) << "id " << id << " at step " << step;
+        ASSERT_EQ(table.get(id), id < flat.size() ? flat[id] : kNone) << "id " << id << " at step " << step;
     } else {
-      for (uint32_t id : live) ASSERT_EQ(pages.get(id), flat[id]);
+      for (uint32_t id : live) ASSERT_EQ(table.get(id), flat[id]);
     }
-    ASSERT_EQ(pages.pages(), live_pages()) << "at step " << step;
   }
-  // Over a hundred pages of ids handed out; the long-lived ones' and the newest few remain.
   EXPECT_GT(flat.size(), 30000u);
-  EXPECT_LT(pages.pages(), 25u);
+  EXPECT_LE(table.room(), 4 * most_live);
 }
 
 }  // namespace
