@@ -72,6 +72,7 @@ void Physics::register_now(BoxCollider* c) {
   c->known_layer_ = d.layer;
   c->known_group_ = d.group;
   c->id_ = space_.add(d);
+  c->slot_ = space_.slot_of(c->id_);
   c->live_index_ = live_.size();
   live_.push_back(c);
   o.colliders_.push_back(c);
@@ -94,6 +95,7 @@ void Physics::remove(BoxCollider* c) {
   std::erase(o.colliders_, c);
   o.add_colliders_below(-1);
   c->id_ = 0;
+  c->slot_ = TriggerSpace::kNoSlot;
 }
 
 void Physics::notify_started(BoxCollider* c) {
@@ -143,7 +145,7 @@ void Physics::sync_collider(BoxCollider* c) {
     space_.set_group(c->id_, group);
     c->known_group_ = group;
   }
-  space_.set_box(c->id_, c->world_box(), c->slot_);
+  space_.set_box_at(c->slot_, c->world_box());
 }
 
 void Physics::sync_tree(Object* o) {
@@ -263,24 +265,24 @@ BoxCollider* Physics::collider_of(ColliderId id) const {
   return nullptr;
 }
 
-ColliderList Physics::collect(const std::vector<ColliderId>& ids) const {
+ColliderList Physics::collect(const std::vector<void*>& found) const {
   ColliderList out;
-  for (ColliderId id : ids)
-    if (BoxCollider* c = collider_of(id); c && c->active_and_enabled()) out.list().push_back(c);
+  for (void* u : found)
+    if (auto* c = static_cast<BoxCollider*>(u); c && c->active_and_enabled()) out.list().push_back(c);
   return out;
 }
 
 ColliderList Physics::overlap_point(Vec2 p, uint32_t mask) {
   sync_changed(mask);
   scratch_.clear();
-  space_.query_point(p.x, p.y, mask, scratch_, true);
+  space_.query_point_users(p.x, p.y, mask, scratch_, true);
   return collect(scratch_);
 }
 
 ColliderList Physics::overlap_box(Vec2 c, Vec2 s, uint32_t mask) {
   sync_changed(mask);
   scratch_.clear();
-  space_.query_box({c.x - s.x / 2, c.y - s.y / 2, c.x + s.x / 2, c.y + s.y / 2}, mask, scratch_, true);
+  space_.query_box_users({c.x - s.x / 2, c.y - s.y / 2, c.x + s.x / 2, c.y + s.y / 2}, mask, scratch_, true);
   return collect(scratch_);
 }
 
@@ -299,9 +301,9 @@ bool Physics::tagged_at_point(Vec2 p, const std::string& tag, uint32_t mask) {
       }
   }
   scratch_.clear();
-  space_.query_point(p.x, p.y, mask, scratch_, true);
-  for (ColliderId id : scratch_)
-    if (BoxCollider* c = collider_of(id); c && c->active_and_enabled() && c->object().tag() == tag) return true;
+  space_.query_point_users(p.x, p.y, mask, scratch_, true);
+  for (void* u : scratch_)
+    if (auto* c = static_cast<BoxCollider*>(u); c && c->active_and_enabled() && c->object().tag() == tag) return true;
   return false;
 }
 

@@ -64,7 +64,7 @@ class BoxCollider : public Component {
   ColliderId id_ = 0;
   size_t live_index_ = 0;  // in Physics::live_
   uint32_t known_offs_ = 0;
-  uint32_t slot_ = TriggerSpace::kNoSlot;  // the space's, kept for the boxes set each frame
+  uint32_t slot_ = TriggerSpace::kNoSlot;  // its place in the space while registered
   Vec2 known_size_, known_offset_;  // as last brought into the space
   int known_layer_ = 0;
   uint64_t known_group_ = 0;
@@ -130,12 +130,12 @@ class Physics {
   void sync_collider(BoxCollider* c);
   // On/off and body flags, which are plain fields: compared once per pass.
   void sync_states();
-  ColliderList collect(const std::vector<ColliderId>& ids) const;
+  ColliderList collect(const std::vector<void*>& found) const;
 
   World& world_;
   TriggerSpace space_;
   std::vector<TriggerEvent> events_;
-  std::vector<ColliderId> scratch_;
+  std::vector<void*> scratch_;  // a query's colliders, as the space's users
   std::vector<BoxCollider*> live_;       // registered, in id order; null after removal
   size_t live_holes_ = 0;
   std::vector<BoxCollider*> pending_;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cmath>
 #include <iterator>
 #include <stdexcept>
@@ -145,15 +146,12 @@ void TriggerSpace::remove(ColliderId id) {
 }
 
 void TriggerSpace::set_box(ColliderId id, const Aabb& box) {
-  uint32_t slot = kNoSlot;
-  set_box(id, box, slot);
+  const uint32_t index = slot_index(id);
+  if (index != kNoSlot) set_box_at(index, box);
 }
 
-void TriggerSpace::set_box(ColliderId id, const Aabb& box, uint32_t& slot) {
-  // A kept slot still holds its collider unless that was removed (its id is never reused).
-  if (slot >= slots_.size() || slots_[slot].id != id || id == 0) slot = slot_index(id);
-  const uint32_t index = slot;
-  if (index == kNoSlot) return;
+void TriggerSpace::set_box_at(uint32_t index, const Aabb& box) {
+  assert(index < slots_.size() && slots_[index].id != 0);
   Slot& s = slots_[index];
   Aabb b = normalized(box);
   if (b == s.desc.box) return;  // a still unit keeps its pairs' status
@@ -408,33 +406,43 @@ void TriggerSpace::finish_step(std::vector<Pair>& next, std::vector<TriggerEvent
   renewed_ids_.clear();
 }
 
-void TriggerSpace::query_point(float x, float y, uint32_t layer_mask,
-                               std::vector<ColliderId>& out, bool disabled_too) const {
-  size_t first = out.size();
-  for (uint32_t m = layer_mask; m; m &= m - 1) {
-    int layer = std::countr_zero(m);
-    if (!trees_[layer]) continue;
-    query_tree(*trees_[layer], to_b2({x, y, x, y}), [&](uint32_t index) {
-      const ColliderDesc& d = slots_[index].desc;
-      if ((d.enabled || disabled_too) && contains(d.box, x, y)) out.push_back(slots_[index].id);
-    });
-  }
-  std::sort(out.begin() + first, out.end());
-}
-
-void TriggerSpace::query_box(const Aabb& box, uint32_t layer_mask,
-                             std::vector<ColliderId>& out, bool disabled_too) const {
-  size_t first = out.size();
-  Aabb b = normalized(box);
+void TriggerSpace::gather(const Aabb& box, bool point, uint32_t layer_mask, bool disabled_too) const {
+  found_keys_.clear();
+  const Aabb b = normalized(box);
   for (uint32_t m = layer_mask; m; m &= m - 1) {
     int layer = std::countr_zero(m);
     if (!trees_[layer]) continue;
     query_tree(*trees_[layer], to_b2(b), [&](uint32_t index) {
       const ColliderDesc& d = slots_[index].desc;
-      if ((d.enabled || disabled_too) && overlaps(d.box, b)) out.push_back(slots_[index].id);
+      if ((d.enabled || disabled_too) && (point ? contains(d.box, b.min_x, b.min_y) : overlaps(d.box, b)))
+        found_keys_.push_back(uint64_t(slots_[index].id) << 32 | index);
     });
   }
-  std::sort(out.begin() + first, out.end());
+  std::sort(found_keys_.begin(), found_keys_.end());
+}
+
+void TriggerSpace::query_point(float x, float y, uint32_t layer_mask,
+                               std::vector<ColliderId>& out, bool disabled_too) const {
+  gather({x, y, x, y}, true, layer_mask, disabled_too);
+  for (uint64_t k : found_keys_) out.push_back(key_a(k));
+}
+
+void TriggerSpace::query_box(const Aabb& box, uint32_t layer_mask,
+                             std::vector<ColliderId>& out, bool disabled_too) const {
+  gather(box, false, layer_mask, disabled_too);
+  for (uint64_t k : found_keys_) out.push_back(key_a(k));
+}
+
+void TriggerSpace::query_point_users(float x, float y, uint32_t layer_mask, std::vector<void*>& out,
+                                     bool disabled_too) const {
+  gather({x, y, x, y}, true, layer_mask, disabled_too);
+  for (uint64_t k : found_keys_) out.push_back(slots_[key_b(k)].desc.user);
+}
+
+void TriggerSpace::query_box_users(const Aabb& box, uint32_t layer_mask, std::vector<void*>& out,
+                                   bool disabled_too) const {
+  gather(box, false, layer_mask, disabled_too);
+  for (uint64_t k : found_keys_) out.push_back(slots_[key_b(k)].desc.user);
 }
 
 }  // namespace lb

@@ -94,10 +94,12 @@ class TriggerSpace {
   // The setters and remove() ignore ids that are not live (0, removed).
   void remove(ColliderId id);
   void set_box(ColliderId id, const Aabb& box);
-  // The same, for a caller that keeps `slot` beside the id (kNoSlot at first): a box set
-  // every frame then finds its collider without a search.
-  void set_box(ColliderId id, const Aabb& box, uint32_t& slot);
+  // For a caller that sets a collider's box every frame: the collider's place, kept from
+  // slot_of() while it lives (a place is reused once its collider is removed), saves the
+  // search by id.
   static constexpr uint32_t kNoSlot = ~uint32_t(0);
+  uint32_t slot_of(ColliderId id) const { return slot_index(id); }  // kNoSlot if not live
+  void set_box_at(uint32_t slot, const Aabb& box);
   void set_layer(ColliderId id, int layer);
   void set_enabled(ColliderId id, bool enabled);
   void set_armed(ColliderId id, bool armed);
@@ -138,6 +140,11 @@ class TriggerSpace {
                    bool disabled_too = false) const;
   void query_box(const Aabb& box, uint32_t layer_mask, std::vector<ColliderId>& out,
                  bool disabled_too = false) const;
+  // The same searches giving each collider's `user` instead of its id, in the same order.
+  void query_point_users(float x, float y, uint32_t layer_mask, std::vector<void*>& out,
+                         bool disabled_too = false) const;
+  void query_box_users(const Aabb& box, uint32_t layer_mask, std::vector<void*>& out,
+                       bool disabled_too = false) const;
 
  private:
   struct Slot {
@@ -185,6 +192,10 @@ class TriggerSpace {
   // Few at a time, and first needed late in a battle: from the block lists.
   std::vector<ColliderId, PoolAllocator<ColliderId>> renewed_ids_;
   std::vector<Pair> found_, next_;  // scratch, kept to save allocations
+  // A query's finds as (id << 32 | slot), sorted: id order, each with its place. With
+  // `point`, the colliders containing the box's lower corner.
+  void gather(const Aabb& box, bool point, uint32_t layer_mask, bool disabled_too) const;
+  mutable std::vector<uint64_t> found_keys_;
   uint32_t matrix_[kLayerCount];
   ColliderId next_id_ = 1;
   bool matrix_changed_ = false;
