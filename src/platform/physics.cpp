@@ -230,8 +230,8 @@ void Physics::trigger_pass() {
   events_.clear();
   space_.step(events_);
   for (const TriggerEvent& e : events_) {
-    BoxCollider* a = collider_of(e.a);
-    BoxCollider* b = collider_of(e.b);
+    BoxCollider* a = e.user_a ? static_cast<BoxCollider*>(e.user_a) : collider_of(e.a);
+    BoxCollider* b = e.user_b ? static_cast<BoxCollider*>(e.user_b) : collider_of(e.b);
     if (!a || !b) continue;
     // A destroyed side's handle is empty: only its partner hears of the pair.
     ObjectRef ra = a->object().ref(), rb = b->object().ref();

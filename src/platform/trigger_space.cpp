@@ -376,19 +376,24 @@ void TriggerSpace::step_brute_force(std::vector<TriggerEvent>& out) {
 
 void TriggerSpace::finish_step(std::vector<Pair>& next, std::vector<TriggerEvent>& out) {
   std::sort(renewed_ids_.begin(), renewed_ids_.end());
-  auto emit = [&](uint64_t k, bool enter) { out.push_back({key_a(k), key_b(k), enter}); };
+  // Each side's user while its slot still holds it (not for a side removed since).
+  auto user_at = [&](uint32_t slot, ColliderId id) { return slots_[slot].id == id ? slots_[slot].desc.user : nullptr; };
+  auto emit = [&](const Pair& p, bool enter) {
+    const ColliderId a = key_a(p.key), b = key_b(p.key);
+    out.push_back({a, b, enter, user_at(p.slot_a, a), user_at(p.slot_b, b)});
+  };
   size_t i = 0, j = 0;
   while (i < pairs_.size() || j < next.size()) {
     if (j == next.size() || (i < pairs_.size() && pairs_[i].key < next[j].key)) {
-      emit(pairs_[i++].key, false);
+      emit(pairs_[i++], false);
     } else if (i == pairs_.size() || next[j].key < pairs_[i].key) {
-      emit(next[j++].key, true);
+      emit(next[j++], true);
     } else {
       uint64_t k = next[j].key;
       if (!renewed_ids_.empty() &&
           (sorted_has(renewed_ids_, key_a(k)) || sorted_has(renewed_ids_, key_b(k)))) {
-        emit(k, false);
-        emit(k, true);
+        emit(next[j], false);
+        emit(next[j], true);
       }
       ++i;
       ++j;

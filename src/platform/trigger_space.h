@@ -75,7 +75,11 @@ struct ColliderDesc {
 struct TriggerEvent {
   ColliderId a = 0, b = 0;
   bool enter = false;
-  constexpr bool operator==(const TriggerEvent&) const = default;
+  // Each side's `user`, or null for a side removed before the step.
+  void* user_a = nullptr;
+  void* user_b = nullptr;
+  // The same pair and direction: the users follow from the ids.
+  constexpr bool operator==(const TriggerEvent& o) const { return a == o.a && b == o.b && enter == o.enter; }
 };
 
 class TriggerSpace {

@@ -262,6 +262,34 @@ TEST_F(TriggerSpaceTest, RemoveReportsExitsAndNeverReusesIds) {
   EXPECT_EQ(step(), Events{});
 }
 
+// Events carry each side's user, so a caller needs no search by id; a side removed before
+// the step has none, also once a new collider has taken its slot.
+TEST_F(TriggerSpaceTest, EventsCarryTheUsersOfTheSidesStillThere) {
+  int owners[3] = {};
+  auto owned = [&](ColliderDesc d, int k) {
+    d.user = &owners[k];
+    return space.add(d);
+  };
+  ColliderId cell = owned(trigger({0, 0, 1, 1}), 0);
+  ColliderId a = owned(body(box_at(0.5f, 0.5f, 0.3f)), 1);
+  Events got = step();
+  ASSERT_EQ(got, Events{enter(cell, a)});
+  EXPECT_EQ(got[0].user_a, &owners[0]);
+  EXPECT_EQ(got[0].user_b, &owners[1]);
+
+  space.remove(a);
+  ColliderId c = owned(body(box_at(2.5f, 0.5f, 0.3f)), 2);  // takes a's slot, meets nothing
+  got = step();
+  ASSERT_EQ(got, Events{exit(cell, a)});
+  EXPECT_EQ(got[0].user_a, &owners[0]);
+  EXPECT_EQ(got[0].user_b, nullptr);
+
+  space.set_box(c, box_at(0.5f, 0.5f, 0.3f));
+  got = step();
+  ASSERT_EQ(got, Events{enter(cell, c)});
+  EXPECT_EQ(got[0].user_b, &owners[2]);
+}
+
 TEST_F(TriggerSpaceTest, EventsAreSortedByPairWithExitBeforeEnter) {
   ColliderId t1 = space.add(trigger({0, 0, 1, 1}));
   ColliderId t2 = space.add(trigger({2, 0, 3, 1}));
