@@ -62,6 +62,7 @@ ResName AI_超新星僵尸ai::施法() {
         if (e.alive()) 全部.list().push_back(e);
   // Counted by kind name (one pointer per name), so a cast makes no text.
   BorrowedList<std::pair<ResName, int>> 计数;
+  计数.list().reserve(活);  // no more kinds than entries
   ResName 选中;
   int 最多 = 0;
   for (const auto& e : 全部) {
