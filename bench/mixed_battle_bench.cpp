@@ -3,7 +3,8 @@
 // it for two seconds, then measures one second (60 frames). Counters: `per frame` CPU time,
 // `allocs` heap allocations per measured frame (the units made again included), `allocs next`
 // the same over the second after it (untimed: whether the field has stopped reaching new
-// sizes), `remade` units made again per frame, `units` on the field at the end, and the kinds
+// sizes), `allocs late` the same over a second once the field has filled (from the eighth
+// second on, untimed), `remade` units made again per frame, `units` on the field at the end, and the kinds
 // the content has.
 #include "alloc_counter.h"
 
@@ -21,6 +22,8 @@
 namespace {
 
 constexpr int kWarmUpFrames = 120, kMeasuredFrames = 60;
+// The field fills until about the fifth second; the late window starts at the eighth.
+constexpr int kLateStartFrame = 480;
 
 // Kept out of line so callgrind can count just these frames. Under callgrind the counts
 // are zeroed before them and dumped after (a file of its own, `<out>.2`), so a profile
@@ -33,7 +36,7 @@ constexpr int kWarmUpFrames = 120, kMeasuredFrames = 60;
 
 void BM_MixedBattle(benchmark::State& state) {
   const int zombies = static_cast<int>(state.range(0));
-  double units = 0, allocs = 0, allocs_next = 0, remade = 0, plants = 0, kinds = 0;
+  double units = 0, allocs = 0, allocs_next = 0, allocs_late = 0, remade = 0, plants = 0, kinds = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto b = std::make_unique<bench::MixedBattle>(zombies, false);
@@ -48,6 +51,10 @@ void BM_MixedBattle(benchmark::State& state) {
     const long a1 = bench::allocations();
     for (int i = 0; i < kMeasuredFrames; ++i) b->frame();
     allocs_next += double(bench::allocations() - a1);
+    for (int f = kWarmUpFrames + 2 * kMeasuredFrames; f < kLateStartFrame; ++f) b->frame();
+    const long a2 = bench::allocations();
+    for (int i = 0; i < kMeasuredFrames; ++i) b->frame();
+    allocs_late += double(bench::allocations() - a2);
     plants = b->plant_kinds;
     kinds = b->zombie_kinds;
     b.reset();
@@ -58,6 +65,7 @@ void BM_MixedBattle(benchmark::State& state) {
       benchmark::Counter(kMeasuredFrames, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   state.counters["allocs"] = allocs / n / kMeasuredFrames;
   state.counters["allocs next"] = allocs_next / n / kMeasuredFrames;
+  state.counters["allocs late"] = allocs_late / n / kMeasuredFrames;
   state.counters["remade"] = remade / n / kMeasuredFrames;
   state.counters["units"] = units / n;
   state.counters["plant kinds"] = plants;

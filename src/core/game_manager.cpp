@@ -148,13 +148,14 @@ void Mannger_游戏管理器::魔法书叶处理() {
   }
   间隔 = 1;
 
-  // A copy: the statuses sent below may make receivers touch the row lists.
+  // A copy: the statuses sent below may make receivers touch the row lists. Only the
+  // live entries: a departed unit's never comes back, and the rows keep every one, so a
+  // full copy would grow all through the battle.
   单位集& all = 书叶全部_;
   all.clear();
-  for (int i = 1; i <= 6; ++i) {
-    const 单位集& row = *行(i);
-    all.insert(all.end(), row.begin(), row.end());
-  }
+  for (int i = 1; i <= 6; ++i)
+    for (const Ref<Data_单位主属性>& r : *行(i))
+      if (r.alive()) all.push_back(r);
   int leaves = 0;
   遍历单位集(all, [&](Data_单位主属性* d) {
     if (d->标签 == "魔法书叶") ++leaves;

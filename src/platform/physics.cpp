@@ -39,7 +39,7 @@ void BoxCollider::on_destroy() { world().physics().remove(this); }
 
 // ---- Physics ----
 
-Physics::Physics(World& w) : world_(w) { colliders_.push_back(nullptr); }
+Physics::Physics(World& w) : world_(w) {}
 Physics::~Physics() = default;
 
 void Physics::set_layers(const LayerTable& t) {
@@ -72,8 +72,7 @@ void Physics::register_now(BoxCollider* c) {
   c->known_layer_ = d.layer;
   c->known_group_ = d.group;
   c->id_ = space_.add(d);
-  if (colliders_.size() <= c->id_) colliders_.resize(c->id_ + 1, nullptr);
-  colliders_[c->id_] = c;
+  c->slot_ = space_.slot_of(c->id_);
   c->live_index_ = live_.size();
   live_.push_back(c);
   o.colliders_.push_back(c);
@@ -89,13 +88,14 @@ void Physics::remove(BoxCollider* c) {
   if (!c->id_) return;
   space_.remove(c->id_);
   // The collider stays known by its id until the pass has told its partners.
-  departed_.push_back(c->id_);
+  departed_.push_back({c->id_, c});
   live_[c->live_index_] = nullptr;
   ++live_holes_;
   Object& o = c->object();
   std::erase(o.colliders_, c);
   o.add_colliders_below(-1);
   c->id_ = 0;
+  c->slot_ = TriggerSpace::kNoSlot;
 }
 
 void Physics::notify_started(BoxCollider* c) {
@@ -145,7 +145,7 @@ void Physics::sync_collider(BoxCollider* c) {
     space_.set_group(c->id_, group);
     c->known_group_ = group;
   }
-  space_.set_box(c->id_, c->world_box());
+  space_.set_box_at(c->slot_, c->world_box());
 }
 
 void Physics::sync_tree(Object* o) {
@@ -230,8 +230,8 @@ void Physics::trigger_pass() {
   events_.clear();
   space_.step(events_);
   for (const TriggerEvent& e : events_) {
-    BoxCollider* a = e.a < colliders_.size() ? colliders_[e.a] : nullptr;
-    BoxCollider* b = e.b < colliders_.size() ? colliders_[e.b] : nullptr;
+    BoxCollider* a = e.user_a ? static_cast<BoxCollider*>(e.user_a) : collider_of(e.a);
+    BoxCollider* b = e.user_b ? static_cast<BoxCollider*>(e.user_b) : collider_of(e.b);
     if (!a || !b) continue;
     // A destroyed side's handle is empty: only its partner hears of the pair.
     ObjectRef ra = a->object().ref(), rb = b->object().ref();
@@ -248,9 +248,8 @@ void Physics::trigger_pass() {
       }
     };
     notify(b, ra);
-    if (colliders_[e.a] && colliders_[e.b]) notify(a, rb);
+    notify(a, rb);
   }
-  for (ColliderId id : departed_) colliders_[id] = nullptr;
   departed_.clear();
   if (live_holes_ > 64 && live_holes_ * 2 > live_.size()) {
     std::erase(live_, nullptr);
@@ -259,24 +258,31 @@ void Physics::trigger_pass() {
   }
 }
 
-ColliderList Physics::collect(const std::vector<ColliderId>& ids) const {
+BoxCollider* Physics::collider_of(ColliderId id) const {
+  if (void* u = space_.user(id)) return static_cast<BoxCollider*>(u);
+  for (const auto& [gone, c] : departed_)
+    if (gone == id) return c;
+  return nullptr;
+}
+
+ColliderList Physics::collect(const std::vector<void*>& found) const {
   ColliderList out;
-  for (ColliderId id : ids)
-    if (BoxCollider* c = colliders_[id]; c && c->active_and_enabled()) out.list().push_back(c);
+  for (void* u : found)
+    if (auto* c = static_cast<BoxCollider*>(u); c && c->active_and_enabled()) out.list().push_back(c);
   return out;
 }
 
 ColliderList Physics::overlap_point(Vec2 p, uint32_t mask) {
   sync_changed(mask);
   scratch_.clear();
-  space_.query_point(p.x, p.y, mask, scratch_, true);
+  space_.query_point_users(p.x, p.y, mask, scratch_, true);
   return collect(scratch_);
 }
 
 ColliderList Physics::overlap_box(Vec2 c, Vec2 s, uint32_t mask) {
   sync_changed(mask);
   scratch_.clear();
-  space_.query_box({c.x - s.x / 2, c.y - s.y / 2, c.x + s.x / 2, c.y + s.y / 2}, mask, scratch_, true);
+  space_.query_box_users({c.x - s.x / 2, c.y - s.y / 2, c.x + s.x / 2, c.y + s.y / 2}, mask, scratch_, true);
   return collect(scratch_);
 }
 
@@ -295,9 +301,9 @@ bool Physics::tagged_at_point(Vec2 p, const std::string& tag, uint32_t mask) {
       }
   }
   scratch_.clear();
-  space_.query_point(p.x, p.y, mask, scratch_, true);
-  for (ColliderId id : scratch_)
-    if (BoxCollider* c = colliders_[id]; c && c->active_and_enabled() && c->object().tag() == tag) return true;
+  space_.query_point_users(p.x, p.y, mask, scratch_, true);
+  for (void* u : scratch_)
+    if (auto* c = static_cast<BoxCollider*>(u); c && c->active_and_enabled() && c->object().tag() == tag) return true;
   return false;
 }
 

@@ -13,6 +13,7 @@
 // creation step has run (queries see it at once). A destroyed collider's partners
 // hear their exit at the next pass; `other` is then the destroyed collider, whose
 // object's handles are already empty.
+#include <utility>
 #include <vector>
 
 #include "platform/borrowed_list.h"
@@ -63,6 +64,7 @@ class BoxCollider : public Component {
   ColliderId id_ = 0;
   size_t live_index_ = 0;  // in Physics::live_
   uint32_t known_offs_ = 0;
+  uint32_t slot_ = TriggerSpace::kNoSlot;  // its place in the space while registered
   Vec2 known_size_, known_offset_;  // as last brought into the space
   int known_layer_ = 0;
   uint64_t known_group_ = 0;
@@ -128,13 +130,12 @@ class Physics {
   void sync_collider(BoxCollider* c);
   // On/off and body flags, which are plain fields: compared once per pass.
   void sync_states();
-  ColliderList collect(const std::vector<ColliderId>& ids) const;
+  ColliderList collect(const std::vector<void*>& found) const;
 
   World& world_;
   TriggerSpace space_;
   std::vector<TriggerEvent> events_;
-  std::vector<ColliderId> scratch_;
-  std::vector<BoxCollider*> colliders_;  // index = id (ids grow, never reused)
+  std::vector<void*> scratch_;  // a query's colliders, as the space's users
   std::vector<BoxCollider*> live_;       // registered, in id order; null after removal
   size_t live_holes_ = 0;
   std::vector<BoxCollider*> pending_;
@@ -144,7 +145,10 @@ class Physics {
   // date early stays in dirty_ (no longer stale) until the pass.
   std::vector<Object*> dirty_by_layer_[32];
   uint32_t dirty_layers_ = 0;  // which of those lists hold entries
-  std::vector<ColliderId> departed_;  // removed since the last pass; their exits are owed
+  // Removed since the last pass; their exits are owed, so the pass still finds them by id.
+  std::vector<std::pair<ColliderId, BoxCollider*>> departed_;
+  // A registered collider by id: the space's, or one departed since the last pass.
+  BoxCollider* collider_of(ColliderId id) const;
 };
 
 }  // namespace lb

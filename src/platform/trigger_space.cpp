@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cmath>
 #include <iterator>
 #include <stdexcept>
@@ -125,8 +126,7 @@ ColliderId TriggerSpace::add(const ColliderDesc& desc) {
   s.desc.box = normalized(desc.box);
   s.id = next_id_++;
   s.proxy = tree(s.desc.layer).CreateProxy(tree_box(s.desc.box), reinterpret_cast<void*>(uintptr_t(index)));
-  if (slot_of_.size() <= s.id) slot_of_.resize(size_t(s.id) + 1, kNoSlot);
-  slot_of_[s.id] = index;
+  slot_of_.insert(s.id, index);
   ++live_;
   mark_moved(index);
   return s.id;
@@ -140,14 +140,18 @@ void TriggerSpace::remove(ColliderId id) {
   // Its pairs drop (and so exit) at the next step: their slot no longer
   // holds their id, even if a new collider has taken it.
   free_slots_.push_back(index);
-  slot_of_[id] = kNoSlot;
+  slot_of_.erase(id);
   --live_;
   s = Slot{};
 }
 
 void TriggerSpace::set_box(ColliderId id, const Aabb& box) {
   const uint32_t index = slot_index(id);
-  if (index == kNoSlot) return;
+  if (index != kNoSlot) set_box_at(index, box);
+}
+
+void TriggerSpace::set_box_at(uint32_t index, const Aabb& box) {
+  assert(index < slots_.size() && slots_[index].id != 0);
   Slot& s = slots_[index];
   Aabb b = normalized(box);
   if (b == s.desc.box) return;  // a still unit keeps its pairs' status
@@ -372,19 +376,24 @@ void TriggerSpace::step_brute_force(std::vector<TriggerEvent>& out) {
 
 void TriggerSpace::finish_step(std::vector<Pair>& next, std::vector<TriggerEvent>& out) {
   std::sort(renewed_ids_.begin(), renewed_ids_.end());
-  auto emit = [&](uint64_t k, bool enter) { out.push_back({key_a(k), key_b(k), enter}); };
+  // Each side's user while its slot still holds it (not for a side removed since).
+  auto user_at = [&](uint32_t slot, ColliderId id) { return slots_[slot].id == id ? slots_[slot].desc.user : nullptr; };
+  auto emit = [&](const Pair& p, bool enter) {
+    const ColliderId a = key_a(p.key), b = key_b(p.key);
+    out.push_back({a, b, enter, user_at(p.slot_a, a), user_at(p.slot_b, b)});
+  };
   size_t i = 0, j = 0;
   while (i < pairs_.size() || j < next.size()) {
     if (j == next.size() || (i < pairs_.size() && pairs_[i].key < next[j].key)) {
-      emit(pairs_[i++].key, false);
+      emit(pairs_[i++], false);
     } else if (i == pairs_.size() || next[j].key < pairs_[i].key) {
-      emit(next[j++].key, true);
+      emit(next[j++], true);
     } else {
       uint64_t k = next[j].key;
       if (!renewed_ids_.empty() &&
           (sorted_has(renewed_ids_, key_a(k)) || sorted_has(renewed_ids_, key_b(k)))) {
-        emit(k, false);
-        emit(k, true);
+        emit(next[j], false);
+        emit(next[j], true);
       }
       ++i;
       ++j;
@@ -402,33 +411,43 @@ void TriggerSpace::finish_step(std::vector<Pair>& next, std::vector<TriggerEvent
   renewed_ids_.clear();
 }
 
-void TriggerSpace::query_point(float x, float y, uint32_t layer_mask,
-                               std::vector<ColliderId>& out, bool disabled_too) const {
-  size_t first = out.size();
-  for (uint32_t m = layer_mask; m; m &= m - 1) {
-    int layer = std::countr_zero(m);
-    if (!trees_[layer]) continue;
-    query_tree(*trees_[layer], to_b2({x, y, x, y}), [&](uint32_t index) {
-      const ColliderDesc& d = slots_[index].desc;
-      if ((d.enabled || disabled_too) && contains(d.box, x, y)) out.push_back(slots_[index].id);
-    });
-  }
-  std::sort(out.begin() + first, out.end());
-}
-
-void TriggerSpace::query_box(const Aabb& box, uint32_t layer_mask,
-                             std::vector<ColliderId>& out, bool disabled_too) const {
-  size_t first = out.size();
-  Aabb b = normalized(box);
+void TriggerSpace::gather(const Aabb& box, bool point, uint32_t layer_mask, bool disabled_too) const {
+  found_keys_.clear();
+  const Aabb b = normalized(box);
   for (uint32_t m = layer_mask; m; m &= m - 1) {
     int layer = std::countr_zero(m);
     if (!trees_[layer]) continue;
     query_tree(*trees_[layer], to_b2(b), [&](uint32_t index) {
       const ColliderDesc& d = slots_[index].desc;
-      if ((d.enabled || disabled_too) && overlaps(d.box, b)) out.push_back(slots_[index].id);
+      if ((d.enabled || disabled_too) && (point ? contains(d.box, b.min_x, b.min_y) : overlaps(d.box, b)))
+        found_keys_.push_back(uint64_t(slots_[index].id) << 32 | index);
     });
   }
-  std::sort(out.begin() + first, out.end());
+  std::sort(found_keys_.begin(), found_keys_.end());
+}
+
+void TriggerSpace::query_point(float x, float y, uint32_t layer_mask,
+                               std::vector<ColliderId>& out, bool disabled_too) const {
+  gather({x, y, x, y}, true, layer_mask, disabled_too);
+  for (uint64_t k : found_keys_) out.push_back(key_a(k));
+}
+
+void TriggerSpace::query_box(const Aabb& box, uint32_t layer_mask,
+                             std::vector<ColliderId>& out, bool disabled_too) const {
+  gather(box, false, layer_mask, disabled_too);
+  for (uint64_t k : found_keys_) out.push_back(key_a(k));
+}
+
+void TriggerSpace::query_point_users(float x, float y, uint32_t layer_mask, std::vector<void*>& out,
+                                     bool disabled_too) const {
+  gather({x, y, x, y}, true, layer_mask, disabled_too);
+  for (uint64_t k : found_keys_) out.push_back(slots_[key_b(k)].desc.user);
+}
+
+void TriggerSpace::query_box_users(const Aabb& box, uint32_t layer_mask, std::vector<void*>& out,
+                                   bool disabled_too) const {
+  gather(box, false, layer_mask, disabled_too);
+  for (uint64_t k : found_keys_) out.push_back(slots_[key_b(k)].desc.user);
 }
 
 }  // namespace lb

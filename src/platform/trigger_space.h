@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "platform/block_pool.h"
+#include "platform/id_table.h"
 
 class b2DynamicTree;
 struct b2AABB;
@@ -74,7 +75,11 @@ struct ColliderDesc {
 struct TriggerEvent {
   ColliderId a = 0, b = 0;
   bool enter = false;
-  constexpr bool operator==(const TriggerEvent&) const = default;
+  // Each side's `user`, or null for a side removed before the step.
+  void* user_a = nullptr;
+  void* user_b = nullptr;
+  // The same pair and direction: the users follow from the ids.
+  constexpr bool operator==(const TriggerEvent& o) const { return a == o.a && b == o.b && enter == o.enter; }
 };
 
 class TriggerSpace {
@@ -93,6 +98,12 @@ class TriggerSpace {
   // The setters and remove() ignore ids that are not live (0, removed).
   void remove(ColliderId id);
   void set_box(ColliderId id, const Aabb& box);
+  // For a caller that sets a collider's box every frame: the collider's place, kept from
+  // slot_of() while it lives (a place is reused once its collider is removed), saves the
+  // search by id.
+  static constexpr uint32_t kNoSlot = ~uint32_t(0);
+  uint32_t slot_of(ColliderId id) const { return slot_index(id); }  // kNoSlot if not live
+  void set_box_at(uint32_t slot, const Aabb& box);
   void set_layer(ColliderId id, int layer);
   void set_enabled(ColliderId id, bool enabled);
   void set_armed(ColliderId id, bool armed);
@@ -133,6 +144,11 @@ class TriggerSpace {
                    bool disabled_too = false) const;
   void query_box(const Aabb& box, uint32_t layer_mask, std::vector<ColliderId>& out,
                  bool disabled_too = false) const;
+  // The same searches giving each collider's `user` instead of its id, in the same order.
+  void query_point_users(float x, float y, uint32_t layer_mask, std::vector<void*>& out,
+                         bool disabled_too = false) const;
+  void query_box_users(const Aabb& box, uint32_t layer_mask, std::vector<void*>& out,
+                       bool disabled_too = false) const;
 
  private:
   struct Slot {
@@ -168,10 +184,9 @@ class TriggerSpace {
   std::unique_ptr<b2DynamicTree> trees_[kLayerCount];
   std::vector<Slot> slots_;
   std::vector<uint32_t> free_slots_;
-  // Slot by id (ids are never reused, so a plain table; kNoSlot once removed).
-  static constexpr uint32_t kNoSlot = ~uint32_t(0);
-  uint32_t slot_index(ColliderId id) const { return id < slot_of_.size() ? slot_of_[id] : kNoSlot; }
-  std::vector<uint32_t> slot_of_;
+  // Slot by id, for the live ids (kNoSlot for the others).
+  uint32_t slot_index(ColliderId id) const { return slot_of_.get(id); }
+  IdTable<uint32_t> slot_of_{kNoSlot};
   size_t live_ = 0;
   // Pairs with a body whose fat boxes overlap, as the tree saw them at the
   // last step: the only ones the exact test has to look at.
@@ -181,6 +196,10 @@ class TriggerSpace {
   // Few at a time, and first needed late in a battle: from the block lists.
   std::vector<ColliderId, PoolAllocator<ColliderId>> renewed_ids_;
   std::vector<Pair> found_, next_;  // scratch, kept to save allocations
+  // A query's finds as (id << 32 | slot), sorted: id order, each with its place. With
+  // `point`, the colliders containing the box's lower corner.
+  void gather(const Aabb& box, bool point, uint32_t layer_mask, bool disabled_too) const;
+  mutable std::vector<uint64_t> found_keys_;
   uint32_t matrix_[kLayerCount];
   ColliderId next_id_ = 1;
   bool matrix_changed_ = false;

@@ -7,6 +7,7 @@
 
 #include "platform/block_pool.h"
 #include "platform/memory_checks.h"
+#include "platform/physics.h"
 #include "platform/world.h"
 
 #if !defined(__SANITIZE_ADDRESS__)
@@ -171,6 +172,47 @@ TEST(SteadyLists, AKindFirstSeenInASteadyFrameAllocatesNothing) {
   int seen = 0;
   for (Latecomer* l : w.components_of<Latecomer>()) seen += l != nullptr;
   EXPECT_EQ(seen, 1);
+#endif
+}
+
+// Shots with colliders made and destroyed all through a long battle, beside a wall that
+// stands from the start and meets them: the trigger space's and the physics' tables by
+// collider id hold what the live colliders need, so once the first few hundred have come
+// and gone, tens of thousands more meet no heap (tables indexed by id would keep doubling).
+TEST(SteadyLists, CollidersMadeForEverKeepTheirTablesBounded) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's build keeps no pools";
+#else
+  if (kMemoryChecked) GTEST_SKIP() << "no pools in this build";
+  World w;
+  Object* wall = w.create("wall");
+  wall->add_component<BoxCollider>()->size = {1, 10};
+  std::vector<Object*> shots;
+  int hits = 0;
+  auto frame = [&](int f) {
+    // Two shots a frame, each living six frames and passing through the wall.
+    for (int n = 0; n < 2; ++n) {
+      Object* o = w.create("shot");
+      o->transform().set_position({-1.0f + 0.5f * float(n), 0});
+      auto* c = o->add_component<BoxCollider>();
+      c->size = {0.5f, 0.5f};
+      c->body = true;
+      shots.push_back(o);
+    }
+    for (Object* o : shots) o->transform().translate(Vec3(0.3f, 0, 0));
+    if (f >= 6) {
+      w.destroy(shots[0]);
+      w.destroy(shots[1]);
+      shots.erase(shots.begin(), shots.begin() + 2);
+    }
+    w.step();
+    hits += int(w.physics().overlap_point({0, 0}).size());
+  };
+  for (int f = 0; f < 300; ++f) frame(f);
+  const long before = bench::allocations();
+  for (int f = 300; f < 20300; ++f) frame(f);
+  EXPECT_EQ(bench::allocations() - before, 0);
+  EXPECT_GT(hits, 0);
 #endif
 }
 

@@ -1,5 +1,7 @@
 #include "platform/trigger_space.h"
 
+#include "platform/id_table.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -260,6 +262,34 @@ TEST_F(TriggerSpaceTest, RemoveReportsExitsAndNeverReusesIds) {
   EXPECT_EQ(step(), Events{});
 }
 
+// Events carry each side's user, so a caller needs no search by id; a side removed before
+// the step has none, also once a new collider has taken its slot.
+TEST_F(TriggerSpaceTest, EventsCarryTheUsersOfTheSidesStillThere) {
+  int owners[3] = {};
+  auto owned = [&](ColliderDesc d, int k) {
+    d.user = &owners[k];
+    return space.add(d);
+  };
+  ColliderId cell = owned(trigger({0, 0, 1, 1}), 0);
+  ColliderId a = owned(body(box_at(0.5f, 0.5f, 0.3f)), 1);
+  Events got = step();
+  ASSERT_EQ(got, Events{enter(cell, a)});
+  EXPECT_EQ(got[0].user_a, &owners[0]);
+  EXPECT_EQ(got[0].user_b, &owners[1]);
+
+  space.remove(a);
+  ColliderId c = owned(body(box_at(2.5f, 0.5f, 0.3f)), 2);  // takes a's slot, meets nothing
+  got = step();
+  ASSERT_EQ(got, Events{exit(cell, a)});
+  EXPECT_EQ(got[0].user_a, &owners[0]);
+  EXPECT_EQ(got[0].user_b, nullptr);
+
+  space.set_box(c, box_at(0.5f, 0.5f, 0.3f));
+  got = step();
+  ASSERT_EQ(got, Events{enter(cell, c)});
+  EXPECT_EQ(got[0].user_b, &owners[2]);
+}
+
 TEST_F(TriggerSpaceTest, EventsAreSortedByPairWithExitBeforeEnter) {
   ColliderId t1 = space.add(trigger({0, 0, 1, 1}));
   ColliderId t2 = space.add(trigger({2, 0, 3, 1}));
@@ -437,6 +467,52 @@ TEST(TriggerSpaceRandomTest, StepMatchesBruteForce) {
     ASSERT_EQ(box_got, box_ref) << "frame " << frame;
   }
   EXPECT_GT(total_events, 500u);  // the run must actually exercise pairing
+}
+
+// The id table against a flat one over a long churn: most ids live a few steps, a few
+// for good (as plants beside shots), and some are handed out and never stored. Every id
+// ever handed out must read as the flat table says, and the table's room must follow the
+// most ids alive at once, not the count handed out.
+TEST(IdTableTest, MatchesAFlatTableWithRoomForTheLiveIdsOnly) {
+  constexpr uint32_t kNone = ~0u;
+  IdTable<uint32_t> table(kNone);
+  std::vector<uint32_t> flat{kNone};  // index = id; id 0 stays unused
+  std::vector<uint32_t> live;
+  std::mt19937 rng(77);
+  auto chance = [&](double p) { return std::bernoulli_distribution(p)(rng); };
+  size_t most_live = 0;
+  for (int step = 0; step < 6000; ++step) {
+    for (int n = 0; n < 5; ++n) {
+      if (chance(0.05)) flat.push_back(kNone);
+      const uint32_t id = uint32_t(flat.size());
+      flat.push_back(id * 7 + 1);
+      table.insert(id, id * 7 + 1);
+      live.push_back(id);
+    }
+    // Most go soon, in no particular order; one in five hundred stays for good.
+    for (size_t k = 0; k < live.size();) {
+      const uint32_t id = live[k];
+      if (id % 500 != 3 && chance(0.3)) {
+        table.erase(id);
+        flat[id] = kNone;
+        live[k] = live.back();
+        live.pop_back();
+      } else {
+        ++k;
+      }
+    }
+    table.erase(kNone - 1);  // never there: changes nothing
+    most_live = std::max(most_live, live.size());
+    ASSERT_EQ(table.size(), live.size());
+    if (step % 500 == 499) {
+      for (uint32_t id = 0; id < flat.size() + 300; ++id)
+        ASSERT_EQ(table.get(id), id < flat.size() ? flat[id] : kNone) << "id " << id << " at step " << step;
+    } else {
+      for (uint32_t id : live) ASSERT_EQ(table.get(id), flat[id]);
+    }
+  }
+  EXPECT_GT(flat.size(), 30000u);
+  EXPECT_LE(table.room(), 4 * most_live);
 }
 
 }  // namespace
