@@ -1289,8 +1289,9 @@ std::shared_ptr<Content> Content::load_impl(const fs::path& dir, std::vector<std
     while (read_next_armature()) {
     }
   };
-  FilesReadAhead ahead(files_every_load_reads(dir, listed), read_next_armature);
-  c->ahead_ = &ahead;
+  std::optional<FilesReadAhead> ahead;
+  ahead.emplace(files_every_load_reads(dir, listed), read_next_armature);
+  c->ahead_ = &*ahead;
   struct Unhook {
     Content& c;
     ~Unhook() {
@@ -1458,6 +1459,9 @@ std::shared_ptr<Content> Content::load_impl(const fs::path& dir, std::vector<std
   p.guard([&] { c->check_whole(errors != nullptr, sceneless); });
   c->collect_ = nullptr;
   c->uses_.clear();
+  // The reading threads end here, once they have freed the documents given back to them, so the
+  // trim below finds the whole of what their heaps kept.
+  ahead.reset();
 #if defined(__GLIBC__)
   // The documents are gone; what the reading threads' heaps kept of them goes back to the system
   // (glibc keeps a heap per thread and hands little of it back by itself).
