@@ -64,6 +64,17 @@ float Mannger_游戏管理器::游戏帧时间() const { return world().dt() * �
 
 const 单位集* Mannger_游戏管理器::单位集_获取(int i) const { return const_cast<Mannger_游戏管理器*>(this)->行(i); }
 
+size_t Mannger_游戏管理器::活单位_复制到(单位集& out) const {
+  size_t 活 = 0;
+  for (int i = 1; i <= 6; ++i)
+    for (const Ref<Data_单位主属性>& r : *单位集_获取(i)) 活 += r.alive() ? 1 : 0;
+  out.reserve(out.size() + 活);
+  for (int i = 1; i <= 6; ++i)
+    for (const Ref<Data_单位主属性>& r : *单位集_获取(i))
+      if (r.alive()) out.push_back(r);
+  return 活;
+}
+
 const 阵营单位集* Mannger_游戏管理器::阵营集_获取(int i, int 阵营) const {
   if (i < 1 || i > 6 || 阵营表号(阵营) == 阵营_他) return nullptr;
   return &阵营集_[i - 1][阵营];
@@ -148,14 +159,10 @@ void Mannger_游戏管理器::魔法书叶处理() {
   }
   间隔 = 1;
 
-  // A copy: the statuses sent below may make receivers touch the row lists. Only the
-  // live entries: a departed unit's never comes back, and the rows keep every one, so a
-  // full copy would grow all through the battle.
+  // A copy: the statuses sent below may make receivers touch the row lists.
   单位集& all = 书叶全部_;
   all.clear();
-  for (int i = 1; i <= 6; ++i)
-    for (const Ref<Data_单位主属性>& r : *行(i))
-      if (r.alive()) all.push_back(r);
+  活单位_复制到(all);
   int leaves = 0;
   遍历单位集(all, [&](Data_单位主属性* d) {
     if (d->标签 == "魔法书叶") ++leaves;

@@ -107,6 +107,11 @@ class Mannger_游戏管理器 : public Component {
   void 单位集_添加(int i, const Ref<Data_单位主属性>& obj) { 单位集_添加(i, obj.get()); }
   // The live list of row i (every camp, in the order the units joined), or null outside 1..6.
   const 单位集* 单位集_获取(int i) const;
+  // Every row's live entries, rows 1..6 in turn (a unit in two rows twice), put after what
+  // `out` holds: the rows keep every departed unit's entry, which never comes back, so a
+  // copy of them whole would grow all through a battle. Counted first, so `out` grows at
+  // most once. Returns how many were put.
+  size_t 活单位_复制到(单位集& out) const;
   // The entries of row i whose unit is of camp 1 or 2, in the whole row's order; null
   // outside rows 1..6 and for any other camp.
   const 阵营单位集* 阵营集_获取(int i, int 阵营) const;

@@ -61,6 +61,13 @@ struct Fixture : SmallWorld {
   }
 
   static Vec2 screen(Vec2 world) { return {kW / 2 + world.x * kPpu, kH / 2 - world.y * kPpu}; }
+  // The test armature on `o`, playing its idle clip.
+  Armature* armature(Object* o) {
+    auto* a = o->add_component<Armature>();
+    a->armature = ArmatureRef{"骨骼_测试", content->find_armature("骨骼_测试")};
+    a->play("idle");
+    return a;
+  }
   Frame render() { return Frame(render_offscreen(*w)); }
   // Drawn by a software renderer not told its surface, so every quad goes through SDL's geometry.
   Frame render_through_sdl() {
@@ -272,9 +279,7 @@ TEST(Render, ArmatureDrawsVisibleSlotsInSlotOrderWithItsTint) {
   Fixture f;
   Object* o = f.w->create("Unit");
   o->transform().set_position({-1, 0});
-  auto* a = o->add_component<Armature>();
-  a->armature = ArmatureRef{"骨骼_测试", f.content->find_armature("骨骼_测试")};
-  a->play("idle");
+  auto* a = f.armature(o);
   a->set_display_index("藏", -1);
   a->color = {1, 0.5f, 1, 1};
   Frame px = f.render();
@@ -297,9 +302,7 @@ TEST(Render, AtOneOrderTheLaterOfASpriteAndAnArmatureIsOnTop) {
     if (sprite_first) sprite();
     Object* o = f.w->create("Unit");
     o->transform().set_position({-1, 0});
-    auto* a = o->add_component<Armature>();
-    a->armature = ArmatureRef{"骨骼_测试", f.content->find_armature("骨骼_测试")};
-    a->play("idle");
+    auto* a = f.armature(o);
     a->set_display_index("藏", -1);
     if (!sprite_first) sprite();
     Frame px = f.render();
@@ -312,9 +315,7 @@ TEST(Render, ArmatureFollowsItsTransformAndSortingGroup) {
   Object* o = f.w->create("Unit");
   o->add_component<SortingGroup>()->sorting_order = -1;
   o->transform().set_local_scale({-1, 1, 1});  // facing left: the back slot goes to x -1
-  auto* a = o->add_component<Armature>();
-  a->armature = ArmatureRef{"骨骼_测试", f.content->find_armature("骨骼_测试")};
-  a->play("idle");
+  f.armature(o);
   f.sprite("灰", {-2.5f, 0}, 0);  // order 0 beats the group's -1
   Frame px = f.render();
   EXPECT_TRUE(near(px.at(Fixture::screen({-1.2f, 0})), {0, 0, 255}));

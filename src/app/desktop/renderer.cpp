@@ -939,13 +939,17 @@ size_t Renderer::pictures_waiting() const { return rasteriser_ ? rasteriser_->wa
 
 // ---- primitives ----
 
-inline void Renderer::gl_colour(Color c) {
+inline Renderer::GlBytes Renderer::gl_colour(Color c) {
   if (c.r != gl_color_.r || c.g != gl_color_.g || c.b != gl_color_.b || c.a != gl_color_.a) {
     gl_color_ = c;
     gl_mul_ = {to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a)};
     const bool flash = c.r > 1 || c.g > 1 || c.b > 1;
     gl_add_ = flash ? SDL_Color{to_byte(c.r - 1), to_byte(c.g - 1), to_byte(c.b - 1), 0} : SDL_Color{};
   }
+  GlBytes b;
+  std::memcpy(&b.mul, &gl_mul_, sizeof b.mul);
+  std::memcpy(&b.add, &gl_add_, sizeof b.add);
+  return b;
 }
 
 void Renderer::blit(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst, double angle, const SDL_FPoint* center,
@@ -1207,11 +1211,8 @@ inline Renderer::CopyAt Renderer::copy_at(const PictureInfo& p, const Placement&
 [[gnu::always_inline]] inline bool Renderer::draw_art_quad(int sw, int sh, PictureDraw& d, const Placement& at, Color c) {
   if (!d.file_only) return false;
   if (!shown(at, c, sw, sh)) return true;
-  gl_colour(c);
-  uint32_t mul, add;
-  std::memcpy(&mul, &gl_mul_, sizeof mul);
-  std::memcpy(&add, &gl_add_, sizeof add);
-  return kept_size_quad(d, at, c, mul, add);
+  const GlBytes b = gl_colour(c);
+  return kept_size_quad(d, at, c, b.mul, b.add);
 }
 
 // The rest of draw_art_quad, the copy shown and its colour's bytes found.
@@ -1544,12 +1545,7 @@ void Renderer::draw_armature(World& w, const Armature& a, const Camera::ScreenMa
   const Vec2 axis_y = to_screen(axes[2].xy()) - origin;
   const bool quick = gl_batching();
   // Every slot takes the armature's colour: its bytes found once.
-  uint32_t mul = 0, add = 0;
-  if (quick) {
-    gl_colour(a.color);
-    std::memcpy(&mul, &gl_mul_, sizeof mul);
-    std::memcpy(&add, &gl_add_, sizeof add);
-  }
+  const GlBytes bytes = quick ? gl_colour(a.color) : GlBytes{};
   for (const auto& [i, d] : slots) {
     const SlotPose& pose = poses_[size_t(i)];
     const auto& displays = pics.displays[size_t(i)];
@@ -1566,7 +1562,7 @@ void Renderer::draw_armature(World& w, const Armature& a, const Camera::ScreenMa
     at.mirror_y = sy < 0;
     if (quick && pd->file_only) {
       if (!shown(at, a.color, sw, sh)) continue;
-      if (kept_size_quad(*pd, at, a.color, mul, add)) continue;
+      if (kept_size_quad(*pd, at, a.color, bytes.mul, bytes.add)) continue;
     }
     draw_picture(w, *pd, at, a.color);
   }

@@ -342,8 +342,12 @@ class Renderer {
   // draw_picture draws it.
   bool draw_art_quad(int sw, int sh, PictureDraw& d, const Placement& at, Color c);
   bool kept_size_quad(PictureDraw& d, const Placement& at, Color c, uint32_t mul, uint32_t add);
-  // The GL batch's colour bytes for `c` (an armature's parts share theirs: the last are kept).
-  void gl_colour(Color c);
+  // The GL batch's colour bytes for `c`, as add_quad takes them (an armature's parts share
+  // theirs: the last are kept in gl_mul_ and gl_add_).
+  struct GlBytes {
+    uint32_t mul = 0, add = 0;
+  };
+  GlBytes gl_colour(Color c);
   void draw_label(const std::string& label, Vec2 center, float w, float h, float angle, Color fill_color);
   // A picture's own words, centred on `center`, for a picture drawn w x h pixels.
   void draw_picture_text(const PictureInfo& p, Vec2 center, float w, float h, float angle, float alpha);

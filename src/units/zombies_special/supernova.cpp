@@ -47,19 +47,9 @@ ResName AI_超新星僵尸ai::施法() {
   auto* m = Mannger_游戏管理器::get();
   if (!d || !m) return {};
   // Copied first: the stuns are messages, and nothing they set off may move a list
-  // under the walk. A unit listed in two rows counts, and is stunned, once per list. Only
-  // the live entries: the rows keep every departed unit's, which never comes back.
-  // Counted first, so a list borrowed too small grows once.
+  // under the walk. A unit listed in two rows counts, and is stunned, once per list.
   BorrowedList<Ref<Data_单位主属性>> 全部;
-  size_t 活 = 0;
-  for (int r = 1; r <= 6; ++r)
-    if (const 单位集* l = m->单位集_获取(r))
-      活 += static_cast<size_t>(std::count_if(l->begin(), l->end(), [](const auto& e) { return e.alive(); }));
-  全部.list().reserve(活);
-  for (int r = 1; r <= 6; ++r)
-    if (const 单位集* l = m->单位集_获取(r))
-      for (const Ref<Data_单位主属性>& e : *l)
-        if (e.alive()) 全部.list().push_back(e);
+  const size_t 活 = m->活单位_复制到(全部.list());
   // Counted by kind name (one pointer per name), so a cast makes no text.
   BorrowedList<std::pair<ResName, int>> 计数;
   计数.list().reserve(活);  // no more kinds than entries
