@@ -61,7 +61,7 @@ float AI_单位行为::距离(const Data_单位主属性* d) const {
 
 void AI_单位行为::播放音效(const ClipList& 声音集) { 输出_随机音效(world(), 声音集); }
 
-void AI_单位行为::切换槽位(const std::vector<槽位显示>& 槽位) {
+void AI_单位行为::切换槽位(std::span<const 槽位显示> 槽位) {
   Armature* arm = 骨架();
   if (!arm) return;
   for (const 槽位显示& s : 槽位) {

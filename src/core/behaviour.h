@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -366,8 +368,10 @@ class AI_单位行为 : public Component {
   float 距离(const Data_单位主属性* data) const;
   // One clip of the list at random; an empty list plays nothing.
   void 播放音效(const ClipList& 声音集);
-  // Switches the armature's slots in order.
-  void 切换槽位(const std::vector<槽位显示>& 槽位);
+  // Switches the armature's slots in order. A list written at the call is switched from where
+  // it stands (no list made each time).
+  void 切换槽位(std::span<const 槽位显示> 槽位);
+  void 切换槽位(std::initializer_list<槽位显示> 槽位) { 切换槽位(std::span<const 槽位显示>(槽位.begin(), 槽位.size())); }
   // The sorting group the layer step writes: the one on the armature's object, else the
   // first under the unit.
   SortingGroup* 层组(Armature* arm);

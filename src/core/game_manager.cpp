@@ -4,6 +4,7 @@
 
 #include "core/output.h"
 #include "core/unit_record.h"
+#include "platform/list_room.h"
 #include "platform/world.h"
 
 namespace lb {
@@ -68,7 +69,7 @@ size_t Mannger_游戏管理器::活单位_复制到(单位集& out) const {
   size_t 活 = 0;
   for (int i = 1; i <= 6; ++i)
     for (const Ref<Data_单位主属性>& r : *单位集_获取(i)) 活 += r.alive() ? 1 : 0;
-  out.reserve(out.size() + 活);
+  make_room(out, out.size() + 活);
   for (int i = 1; i <= 6; ++i)
     for (const Ref<Data_单位主属性>& r : *单位集_获取(i))
       if (r.alive()) out.push_back(r);

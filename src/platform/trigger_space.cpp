@@ -9,6 +9,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "platform/list_room.h"
+
 namespace lb {
 namespace {
 
@@ -336,6 +338,7 @@ void TriggerSpace::step(std::vector<TriggerEvent>& out) {
     // Merged from the back into the candidates' own list, a kept one ahead of its
     // found copy, so unique() keeps the kept one with its status.
     size_t i = candidates_.size(), j = found_.size();
+    make_room(candidates_, i + j);
     candidates_.resize(i + j);
     for (size_t k = i + j; j > 0;) {
       if (i > 0 && candidates_[i - 1].key > found_[j - 1].key) candidates_[--k] = candidates_[--i];
@@ -347,6 +350,7 @@ void TriggerSpace::step(std::vector<TriggerEvent>& out) {
   }
 
   // A found pair always has a moved, hence changed, side: it gets tested.
+  make_room(next_, candidates_.size());
   next_.resize(candidates_.size());
   size_t live = 0;
   for (Pair& p : candidates_) {

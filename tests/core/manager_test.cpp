@@ -297,6 +297,23 @@ TEST(RowRegistry, BorrowedListsNestAndComeBackEmptyWithTheirRoom) {
   EXPECT_EQ(之后.表().capacity(), 0u) << "a moved-from list gives nothing back";
 }
 
+// The one-second passes copy the rows' live units into a kept list: a crowd creeping up one
+// unit at a time grows that list's room a few times (doubling), not at every new size.
+TEST(RowRegistry, LiveCopiesOfACreepingCrowdGrowTheirRoomAFewTimes) {
+  场地 f;
+  单位集 copy;
+  int grown = 0;
+  for (int n = 1; n <= 500; ++n) {
+    f.m->单位集_添加(1 + n % 5, f.单位({0, 10}));
+    const size_t room = copy.capacity();
+    copy.clear();
+    EXPECT_EQ(f.m->活单位_复制到(copy), size_t(n));
+    if (copy.capacity() != room) ++grown;
+  }
+  EXPECT_EQ(copy.size(), 500u);
+  EXPECT_LE(grown, 10);
+}
+
 TEST(RowRegistry, DestroyedUnitsStayAsEmptyEntriesThatWalksSkip) {
   场地 f;
   Data_单位主属性* a = f.单位({0, 10});

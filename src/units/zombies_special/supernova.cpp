@@ -6,6 +6,7 @@
 #include "core/game_manager.h"
 #include "core/unit_record.h"
 #include "platform/borrowed_list.h"
+#include "platform/list_room.h"
 
 namespace lb {
 
@@ -52,7 +53,7 @@ ResName AI_超新星僵尸ai::施法() {
   const size_t 活 = m->活单位_复制到(全部.list());
   // Counted by kind name (one pointer per name), so a cast makes no text.
   BorrowedList<std::pair<ResName, int>> 计数;
-  计数.list().reserve(活);  // no more kinds than entries
+  make_room(计数.list(), 活);  // no more kinds than entries
   ResName 选中;
   int 最多 = 0;
   for (const auto& e : 全部) {
