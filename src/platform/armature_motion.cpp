@@ -11,7 +11,7 @@ namespace lb {
 
 namespace {
 
-enum Part { kPosition, kRotation, kScale };
+enum Kind { kPosition, kRotation, kScale };
 
 uint32_t bits(float f) {
   uint32_t u;
@@ -32,7 +32,7 @@ ArmatureMotion armature_motion(const ArmatureDef& def) {
 
 // The same steps posing takes with a part's value, so a value folded into the base poses
 // lands on the same bits as one sampled every frame.
-void apply(SlotPose& p, Part part, float a, float b) {
+void apply(SlotPose& p, Kind part, float a, float b) {
   switch (part) {
     case kPosition: p.x += a, p.y += b; break;
     case kRotation: p.rotation += a; break;
@@ -65,14 +65,14 @@ ClipMotion clip_motion(const ArmatureMotion& am, const ClipDef& clip) {
   struct Moving {
     const std::vector<MotionKey>* keys;
     int slot;
-    Part part;
+    Kind part;
   };
   std::vector<Moving> moving;
   // A slot's part moved twice (two tracks for one slot) keeps its steps in the tracks' order:
   // a later unchanging part is not folded ahead of the earlier moving one, and no part is grouped.
   std::vector<char> moved(am.rest.size() * 3);
   bool twice = false;
-  for (Part part : {kPosition, kRotation, kScale})
+  for (Kind part : {kPosition, kRotation, kScale})
     for (const SlotTrack& tr : clip.tracks) {
       if (tr.slot < 0 || size_t(tr.slot) >= am.rest.size()) continue;
       const std::vector<MotionKey>& keys = part == kPosition ? tr.position : part == kRotation ? tr.rotation : tr.scale;
@@ -97,7 +97,7 @@ ClipMotion clip_motion(const ArmatureMotion& am, const ClipDef& clip) {
       const bool last = i + 1 == keys.size();
       m.keys.push_back({keys[i].time, last ? 0.0f : keys[i + 1].time - keys[i].time, keys[i].ease});
     }
-    for (Part part : {kPosition, kRotation, kScale}) {
+    for (Kind part : {kPosition, kRotation, kScale}) {
       if (part == kRotation) tl.rotations_at = unsigned(m.channels.size());
       if (part == kScale) tl.scales_at = unsigned(m.channels.size());
       for (size_t j = first; j < moving.size(); ++j) {
@@ -118,21 +118,24 @@ ClipMotion clip_motion(const ArmatureMotion& am, const ClipDef& clip) {
   return m;
 }
 
-// A timeline's parts applied with `value` (a key's value, or on its way to the next).
+// A timeline's parts, `channels[c, tl.end)`, applied with `value` (a key's value, or on its way to the
+// next); gives the next timeline's first.
 template <class Value>
-void apply_parts(const MotionTimeline& tl, unsigned& c, const MotionChannel* channels, const MotionValue* values,
-                 unsigned key, SlotPose* out, Value value) {
-  for (; c < tl.rotations_at; ++c) {
+unsigned apply_parts(const MotionTimeline& tl, unsigned c, const MotionChannel* channels, const MotionValue* values,
+                     unsigned key, SlotPose* out, Value value) {
+  const unsigned rotations = tl.rotations_at, scales = tl.scales_at, end = tl.end;
+  for (; c < rotations; ++c) {
     const auto [a, b] = value(values[channels[c].values + key]);
     SlotPose& p = out[channels[c].slot];
     p.x += a, p.y += b;
   }
-  for (; c < tl.scales_at; ++c) out[channels[c].slot].rotation += value(values[channels[c].values + key]).first;
-  for (; c < tl.end; ++c) {
+  for (; c < scales; ++c) out[channels[c].slot].rotation += value(values[channels[c].values + key]).first;
+  for (; c < end; ++c) {
     const auto [a, b] = value(values[channels[c].values + key]);
     SlotPose& p = out[channels[c].slot];
     p.sx *= a, p.sy *= b;
   }
+  return c;
 }
 
 // Each slot in its parent's frame: the clip's base poses with its moving parts sampled at t, the
@@ -147,15 +150,15 @@ void local_poses(const ArmatureMotion& am, const ClipMotion* clip, float t, Slot
     const MotionTime* k = clip->keys.data() + tl.keys;
     const auto hold = [](const MotionValue& v) { return std::pair{v.a, v.b}; };
     if (t <= k[0].time) {
-      apply_parts(tl, c, channels, values, 0, out, hold);
+      c = apply_parts(tl, c, channels, values, 0, out, hold);
     } else if (t >= k[tl.count - 1].time) {  // a clip's tail past its last key
-      apply_parts(tl, c, channels, values, tl.count - 1, out, hold);
+      c = apply_parts(tl, c, channels, values, tl.count - 1, out, hold);
     } else {
       unsigned i = 0;
       while (t >= k[i + 1].time) ++i;  // stops before the last key: t is short of it
       const float u = ease(k[i].ease, (t - k[i].time) / k[i].span);
-      apply_parts(tl, c, channels, values, i, out,
-                  [u](const MotionValue& v) { return std::pair{v.a + v.da * u, v.b + v.db * u}; });
+      c = apply_parts(tl, c, channels, values, i, out,
+                      [u](const MotionValue& v) { return std::pair{v.a + v.da * u, v.b + v.db * u}; });
     }
   }
 }

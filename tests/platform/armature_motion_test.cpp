@@ -246,7 +246,7 @@ void expect_same(std::span<const SlotPose> got, const std::vector<SlotPose>& wan
   }
 }
 
-TEST(ArmatureMotion, PartsKeyedTogetherPoseAsEachTrackSampledAlone) {
+TEST(ArmatureMotion, TracksKeyedTogetherPoseAsEachSampledAlone) {
   auto c = load(kKeyed);
   const ArmatureDef& def = *c->find_armature("keyed");
   // Before the first key, on keys, between them, past the arm's last key, the clip's end.
@@ -307,7 +307,9 @@ TEST(ArmatureMotion, AFramesPosesAreSharedOnlyAtTheSameClipAndTime) {
       const ArmatureDef& def = i < std::size(cases) ? *cases[i].def : keyed;
       std::span<const SlotPose> p = memo.pose(def, *players[i], pass);
       if (i == 0) first = p.data();
-      if (i == 1) EXPECT_EQ(p.data(), first);  // the same clip at the same time: the same poses
+      if (i == 1) {
+        EXPECT_EQ(p.data(), first);  // the same clip at the same time: the same poses
+      }
       got.emplace_back(p.begin(), p.end());  // spans last only until the next pose
     }
     for (size_t i = 0; i < players.size(); ++i) {
