@@ -24,6 +24,7 @@ const ClipDef* ArmatureDef::clip(const std::string& n) const {
 
 void ArmatureDef::finalize() {
   for (auto& c : clips) c.finalize();
+  build_motion(*this);
 }
 
 AnimPlayer::AnimPlayer(const ArmatureDef* def) : def_(def) { init_slots(); }

@@ -44,6 +44,8 @@ struct ClipDef {
   std::vector<std::pair<std::string, int>> slot_displays;
   // How the slots move while the clip plays; drawing only (see armature_motion.h).
   std::vector<SlotTrack> tracks;
+  // The tracks as posing walks them (ArmatureDef::finalize makes it; see armature_motion.h).
+  ClipMotion motion;
 
   // Sorts events by time, keeping the authored order of equal times.
   void finalize();
@@ -67,9 +69,12 @@ struct ArmatureDef {
   std::string name;
   std::vector<ClipDef> clips;
   std::vector<SlotDef> slots;
+  // The slots' rest poses and parents as posing walks them (made by finalize).
+  ArmatureMotion motion;
 
   const ClipDef* clip(const std::string& name) const;  // nullptr when unknown
-  void finalize();                                     // finalizes every clip
+  // Finalizes every clip and makes the poses' tables: again after changing slots or tracks.
+  void finalize();
 };
 
 struct AnimEvent {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -177,6 +179,150 @@ TEST(ArmatureMotion, PlayersPoseTheirClipAndBlendWhileFading) {
   pl.advance(0.5f, ev);
   pose_armature(def, pl, p);
   EXPECT_NEAR(p[0].y, 1, 1e-5);
+}
+
+// Tracks keyed together and apart: the body's position and rotation share key times and eases,
+// the head's share the times but not every ease, the leg's scale the times with another ease,
+// the hat's parts never change (a factor held over two keys, a single key), the arm's keys start
+// late and end early, and the leg's offset holds at -0.
+const char* kKeyed = R"({"name": "keyed", "slots": [
+    {"name": "body", "displays": ["p"], "position": [0, 1]},
+    {"name": "head", "displays": ["p"], "position": [0, 0.8], "parent": "body", "rotation": 5},
+    {"name": "hat", "displays": ["p"], "position": [0.1, 0.3], "parent": "head"},
+    {"name": "arm", "displays": ["p"], "position": [0.4, 0.2], "parent": "body"},
+    {"name": "leg", "displays": ["p"], "position": [-0.2, 0], "scale": 1.5}],
+  "clips": [
+    {"name": "go", "duration": 2, "play_count": 0, "tracks": {
+      "body": {"position": [{"time": 0, "value": [0, 0], "ease": "in_out"}, {"time": 0.5, "value": [0.1, 0.3], "ease": "in_out"},
+                            {"time": 1, "value": [0, 0.1], "ease": "in_out"}, {"time": 2, "value": [0, 0]}],
+               "rotation": [{"time": 0, "value": 0, "ease": "in_out"}, {"time": 0.5, "value": 7, "ease": "in_out"},
+                            {"time": 1, "value": -3, "ease": "in_out"}, {"time": 2, "value": 0}]},
+      "head": {"rotation": [{"time": 0, "value": 0, "ease": "in_out"}, {"time": 0.5, "value": -9, "ease": "out"},
+                            {"time": 1, "value": 4, "ease": "in_out"}, {"time": 2, "value": 0}]},
+      "hat": {"scale": [{"time": 0, "value": 1.2}, {"time": 1, "value": 1.2}], "position": [{"time": 0.5, "value": [0.05, 0]}]},
+      "arm": {"rotation": [{"time": 0.25, "value": 30}, {"time": 1.5, "value": -50, "ease": "in"}]},
+      "leg": {"position": [{"time": 0, "value": [-0.0, 0]}, {"time": 1, "value": [-0.0, 0]}],
+              "scale": [{"time": 0, "value": 1, "ease": "step"}, {"time": 0.5, "value": [1.3, 0.7], "ease": "step"},
+                        {"time": 1, "value": 1, "ease": "step"}, {"time": 2, "value": 1}]}}},
+    {"name": "still", "duration": 1, "play_count": 0}]})";
+
+// Each track sampled on its own and each slot placed from its parent, step by step as drawing
+// did before the clips' tables: the poses drawing uses must match it bit for bit.
+std::vector<SlotPose> track_by_track(const ArmatureDef& def, const ClipDef* clip, float t) {
+  std::vector<SlotPose> p;
+  for (const SlotDef& s : def.slots) p.push_back({s.x, s.y, s.rotation, s.scale, s.scale});
+  for (const SlotTrack& tr : clip ? clip->tracks : std::vector<SlotTrack>{}) {
+    float dx = 0, dy = 0, dr = 0, unused = 0, kx = 1, ky = 1;
+    sample_keys(tr.position, t, dx, dy);
+    sample_keys(tr.rotation, t, dr, unused);
+    sample_keys(tr.scale, t, kx, ky);
+    SlotPose& q = p[size_t(tr.slot)];
+    q.x += dx, q.y += dy, q.rotation += dr, q.sx *= kx, q.sy *= ky;
+  }
+  for (size_t i = 0; i < p.size(); ++i) {
+    if (def.slots[i].parent < 0) continue;
+    const SlotPose& q = p[size_t(def.slots[i].parent)];
+    SlotPose& c = p[i];
+    const float rad = q.rotation * 3.14159265f / 180.0f, cs = std::cos(rad), sn = std::sin(rad);
+    float lx = c.x * q.sx, ly = c.y * q.sy;
+    c.x = q.x + lx * cs - ly * sn;
+    c.y = q.y + lx * sn + ly * cs;
+    c.rotation += q.rotation;
+    c.sx *= q.sx;
+    c.sy *= q.sy;
+  }
+  return p;
+}
+
+void expect_same(std::span<const SlotPose> got, const std::vector<SlotPose>& want) {
+  ASSERT_EQ(got.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(got[i].x, want[i].x);
+    EXPECT_EQ(got[i].y, want[i].y);
+    EXPECT_EQ(got[i].rotation, want[i].rotation);
+    EXPECT_EQ(got[i].sx, want[i].sx);
+    EXPECT_EQ(got[i].sy, want[i].sy);
+  }
+}
+
+TEST(ArmatureMotion, TracksKeyedTogetherPoseAsEachSampledAlone) {
+  auto c = load(kKeyed);
+  const ArmatureDef& def = *c->find_armature("keyed");
+  // Before the first key, on keys, between them, past the arm's last key, the clip's end.
+  for (float t : {0.0f, 0.1f, 0.25f, 0.4f, 0.5f, 0.7f, 1.0f, 1.3f, 1.5f, 1.75f, 1.99f}) {
+    SCOPED_TRACE(t);
+    AnimPlayer pl(&def);
+    AnimEventList ev;
+    pl.play("go");
+    pl.advance(t, ev);
+    std::vector<SlotPose> got;
+    pose_armature(def, pl, got);
+    expect_same(got, track_by_track(def, def.clip("go"), pl.clip_time()));
+    pose_clip(def, def.clip("go"), t, got);
+    expect_same(got, track_by_track(def, def.clip("go"), t));
+  }
+}
+
+TEST(ArmatureMotion, AFramesPosesAreSharedOnlyAtTheSameClipAndTime) {
+  auto c = load(kKeyed);
+  auto arm = load(kArm);
+  const ArmatureDef& keyed = *c->find_armature("keyed");
+  const ArmatureDef& other = *arm->find_armature("arm");
+  ArmatureDef by_hand = keyed;  // a copy changed and never finalized again: its tables are not its own
+  by_hand.slots.push_back(by_hand.slots[0]);
+  struct Case {
+    const ArmatureDef* def;
+    const char *clip, *then;  // `then` fades in after the first step
+    float first, second;
+  } cases[] = {
+      {&keyed, "go", nullptr, 0.3f, 0},      {&keyed, "go", nullptr, 0.3f, 0},  // the same: shared
+      {&keyed, "go", nullptr, 0.6f, 0},      {&keyed, "still", nullptr, 0.3f, 0},
+      {&other, "walk", nullptr, 0.3f, 0},    {&keyed, "go", "still", 0.3f, 0.05f},
+      {&keyed, "go", "still", 0.3f, 0.05f},  {&by_hand, "go", nullptr, 0.3f, 0},
+  };
+  std::vector<std::unique_ptr<AnimPlayer>> players;
+  for (const Case& k : cases) {
+    players.push_back(std::make_unique<AnimPlayer>(k.def));
+    // Enough players at times of their own that the memo's table grows within a pass.
+    AnimEventList ev;
+    AnimPlayer& pl = *players.back();
+    pl.play(k.clip);
+    pl.advance(k.first, ev);
+    if (k.then) pl.fade_in(k.then, 0.2f);
+    pl.advance(k.second, ev);
+  }
+  for (int i = 0; i < 100; ++i) {
+    players.push_back(std::make_unique<AnimPlayer>(&keyed));
+    AnimEventList ev;
+    players.back()->play("go");
+    players.back()->advance(0.01f * float(i), ev);
+  }
+  PoseMemo memo;
+  for (uint64_t pass : {1, 2}) {
+    SCOPED_TRACE(pass);
+    std::vector<std::vector<SlotPose>> got;
+    const SlotPose* first = nullptr;
+    for (size_t i = 0; i < players.size(); ++i) {
+      const ArmatureDef& def = i < std::size(cases) ? *cases[i].def : keyed;
+      std::span<const SlotPose> p = memo.pose(def, *players[i], pass);
+      if (i == 0) first = p.data();
+      if (i == 1) {
+        EXPECT_EQ(p.data(), first);  // the same clip at the same time: the same poses
+      }
+      got.emplace_back(p.begin(), p.end());  // spans last only until the next pose
+    }
+    for (size_t i = 0; i < players.size(); ++i) {
+      SCOPED_TRACE(i);
+      const ArmatureDef& def = i < std::size(cases) ? *cases[i].def : keyed;
+      std::vector<SlotPose> want;
+      pose_armature(def, *players[i], want);
+      expect_same(got[i], want);
+    }
+    // The next pass sees every player moved on.
+    AnimEventList ev;
+    for (auto& pl : players) pl->advance(0.125f, ev);
+  }
 }
 
 TEST(ArmatureMotion, BadTracksNameTheFileTheClipAndTheKey) {

@@ -1528,7 +1528,7 @@ void Renderer::draw_armature(World& w, const Armature& a, const Camera::ScreenMa
   for (int i : pics.order)
     if (i < slot_count)
       if (const int d = pl->display_index(i); d >= 0) slots.emplace_back(i, d);
-  pose_armature(*def, *pl, poses_, fading_poses_);
+  poses_ = posed_.pose(*def, *pl, frame_);
   const Transform& tr = a.transform();
   Vec3 sc = tr.scale();
   if (a.draw_mirrored) sc.x = -sc.x;

@@ -406,8 +406,8 @@ class Renderer {
   std::unordered_map<const PictureInfo*, PictureDraw, std::hash<const PictureInfo*>, std::equal_to<const PictureInfo*>,
                      PoolAllocator<std::pair<const PictureInfo* const, PictureDraw>>>
       picture_draws_;  // nodes stay put
-  std::vector<SlotPose> poses_;           // scratch for armatures
-  std::vector<SlotPose> fading_poses_;    // the clip fading out, for armatures
+  PoseMemo posed_;                        // this frame's armature poses
+  std::span<const SlotPose> poses_;       // the armature being drawn's, from `posed_`
   std::vector<Widget*> widgets_;          // draw_ui's scratch
   std::vector<std::pair<int, int>> slots_;  // scratch for armatures: a slot and its display
   // Sorted by (order, inner order) packed in one word, then creation order and kind in another.
