@@ -542,12 +542,22 @@ SDL_Texture* Renderer::TextureCache::nearest(const void* what, int w, int h) {
   return best->texture;
 }
 
+SDL_Texture* Renderer::TextureCache::recall_before(TextureMemo& m, int w, int h) {
+  if (m.before_w != w || m.before_h != h || m.before_evictions != evictions || w <= 0) return nullptr;
+  std::swap(m.w, m.before_w), std::swap(m.h, m.before_h);
+  std::swap(m.evictions, m.before_evictions), std::swap(m.where, m.before_where);
+  touch(m.where);
+  return m.where->texture;
+}
+
 void Renderer::TextureCache::remember(TextureMemo& m, int w, int h, SDL_Texture* t) {
   if (!t || last == list.end() || last->texture != t) {
     m.w = -1;
     return;
   }
-  m = {w, h, evictions, last};
+  if (m.w != w || m.h != h)
+    m.before_w = m.w, m.before_h = m.h, m.before_evictions = m.evictions, m.before_where = m.where;
+  m.w = w, m.h = h, m.evictions = evictions, m.where = last;
 }
 
 Renderer::TextureCache::~TextureCache() {

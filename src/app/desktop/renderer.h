@@ -204,9 +204,11 @@ class Renderer {
     // closest in the ratio of its sides to them; null when none is kept.
     SDL_Texture* nearest(const void* what, int w, int h);
     bool keeps(const void* what) const { return sizes.count(what) != 0; }
-    // The memo's texture when it is of size w x h and still kept (made the most recent).
-    // Inline: every straight copy of a crowd's parts asks it.
-    inline SDL_Texture* recall(const TextureMemo& m, int w, int h);
+    // The memo's texture when it is of size w x h and still kept (made the most recent), or the
+    // size it held before (then the first again). Inline: every straight copy of a crowd's parts
+    // asks it.
+    inline SDL_Texture* recall(TextureMemo& m, int w, int h);
+    SDL_Texture* recall_before(TextureMemo& m, int w, int h);
     // After a find or put of `t` (which leaves it `last`), the memo points at it.
     void remember(TextureMemo& m, int w, int h, SDL_Texture* t);
     // Entries evicted, the least recently used first, until `b` more bytes fit the budget.
@@ -226,6 +228,10 @@ class Renderer {
     int w = -1, h = -1;
     uint64_t evictions = 0;
     TextureCache::Where where;
+    // The size held before the last (a part that units of one kind draw at two sizes in turn).
+    int before_w = -1, before_h = -1;
+    uint64_t before_evictions = 0;
+    TextureCache::Where before_where;
   };
   // What drawing keeps of one picture of the content.
   struct PictureDraw {
@@ -476,8 +482,9 @@ class Renderer {
   View view_;                             // the view being drawn, in the target's pixels
 };
 
-inline SDL_Texture* Renderer::TextureCache::recall(const TextureMemo& m, int w, int h) {
-  if (m.w != w || m.h != h || m.evictions != evictions || w <= 0) return nullptr;
+inline SDL_Texture* Renderer::TextureCache::recall(TextureMemo& m, int w, int h) {
+  if (m.w != w || m.h != h || m.evictions != evictions || w <= 0) [[unlikely]]
+    return recall_before(m, w, h);
   touch(m.where);
   return m.where->texture;
 }
