@@ -1594,8 +1594,10 @@ void Renderer::draw_armature(World& w, const Armature& a, const Camera::ScreenMa
   const F4 o{origin.x, origin.y, 0, 0}, ax{axis_x.x, axis_x.y, 0, 0}, ay{axis_y.x, axis_y.y, 0, 0};
   const F4 scale{sc.x, sc.y, 0, 0}, screen{sw, sh, 0, 0}, zero{0, 0, 0, 0};
   const GlBatch::I4 unsigned_bits{0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF};
+  const int slot_count = pl->slot_count();
   for (const OrderedSlot& s : pics.order) {
-    const int d = pl->display_index(s.slot);
+    if (s.slot >= slot_count) continue;  // (an armature's slots are its kind's: never)
+    const int d = pl->display_of_valid(s.slot);
     if (d < 0 || d >= s.count) continue;
     PictureDraw* pd = s.display[d];
     if (!pd) continue;
