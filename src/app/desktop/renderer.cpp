@@ -1501,7 +1501,7 @@ void Renderer::draw_world(World& w) {
 }
 
 Renderer::ArmaturePictures& Renderer::armature_pictures(const World& w, const ArmatureDef& def) {
-  static_assert(std::size(decltype(kinds_seen_){}) == 64, "the address's top six bits of its hash pick the place");
+  static_assert(std::extent_v<decltype(kinds_seen_)> == 64, "the address's top six bits of its hash pick the place");
   KindSeen& seen = kinds_seen_[(uint64_t(reinterpret_cast<uintptr_t>(&def)) * 0x9E3779B97F4A7C15u) >> 58];
   if (seen.def == &def) return *seen.pics;
   auto [it, fresh] = armature_pictures_.try_emplace(&def);
@@ -1574,7 +1574,7 @@ void Renderer::draw_armature(World& w, const Armature& a, const Camera::ScreenMa
   // A mirrored armature turns its slots the other way round.
   const float sense = (sc.x < 0) != (sc.y < 0) ? -1.0f : 1.0f;
   if (!pics.asked_ahead && !exact_ && !plain_) ask_ahead(w, pics, *pl, sc, ppu);
-  // Every copy's cull (shown) hides them all.
+  // A colour that does not show hides every copy (the cull's own test, taken once here).
   const Color color = a.color;
   if (color.a <= 0) return;
   const float rotation = tr.rotation();
