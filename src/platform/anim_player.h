@@ -129,6 +129,9 @@ class AnimPlayer {
   int slot_count() const { return static_cast<int>(slots_.size()); }
   int find_slot(const std::string& name) const;  // -1 when unknown
   int display_index(int slot) const { return valid_slot(slot) ? slots_[size_t(slot)].display : -1; }  // -1 = hidden
+  // display_index of a slot the caller knows is below slot_count() (the renderer's loop over a
+  // kind's slots checks that once per slot against a count it read once).
+  int display_of_valid(int slot) const { return slots_[size_t(slot)].display; }
   // -1 hides the slot; other indices outside the slot's displays are ignored.
   void set_display_index(int slot, int index);
   // Picture name shown by the slot; empty when hidden.

@@ -24,6 +24,10 @@ struct TurnZ {
     if (!any) return v;
     return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
   }
+  Vec2 operator()(Vec2 v) const {
+    if (!any) return v;
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+  }
 };
 
 Vec3 rotate_z(Vec3 v, float deg) { return TurnZ(deg)(v); }
@@ -32,6 +36,19 @@ Vec3 rotate_z(Vec3 v, float deg) { return TurnZ(deg)(v); }
 Vec3 place_in_parent(Vec3 l, Vec3 scale, const TurnZ& turn, Vec3 pos) {
   Vec3 s{l.x * scale.x, l.y * scale.y, l.z * scale.z};
   return turn(s) + pos;
+}
+// Its x and y, which a level finds without the point's z.
+Vec2 place_in_parent(Vec2 l, Vec3 scale, const TurnZ& turn, Vec3 pos) {
+  return turn(Vec2{l.x * scale.x, l.y * scale.y}) + pos.xy();
+}
+
+template <class V>
+void chain_points(const Transform* t, V* points, int n) {
+  for (; t; t = t->parent()) {
+    const TurnZ turn(t->local_rotation());
+    const Vec3 scale = t->local_scale(), pos = t->local_position();
+    for (int i = 0; i < n; ++i) points[i] = place_in_parent(points[i], scale, turn, pos);
+  }
 }
 }  // namespace
 
@@ -48,12 +65,9 @@ Vec3 Transform::transform_point(Vec3 l) const {
   return p;
 }
 
-void Transform::transform_points(Vec3* points, int n) const {
-  for (const Transform* t = this; t; t = t->parent()) {
-    const TurnZ turn(t->local_rot_);
-    for (int i = 0; i < n; ++i) points[i] = place_in_parent(points[i], t->local_scale_, turn, t->local_pos_);
-  }
-}
+void Transform::transform_points(Vec3* points, int n) const { chain_points(this, points, n); }
+
+void Transform::transform_points(Vec2* points, int n) const { chain_points(this, points, n); }
 
 Vec3 Transform::inverse_transform_point(Vec3 w) const {
   Vec3 p = parent() ? parent()->inverse_transform_point(w) : w;

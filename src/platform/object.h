@@ -43,6 +43,8 @@ class Transform {
   // `n` points at once, each as transform_point takes it: the chain is walked and each level's
   // turn found once for all of them.
   void transform_points(Vec3* points, int n) const;
+  // Their x and y alone (a turn about z leaves them as they are with any z).
+  void transform_points(Vec2* points, int n) const;
   Vec3 inverse_transform_point(Vec3 world) const;
 
   Object& object() const { return owner_; }

@@ -107,6 +107,47 @@ TEST(Art, SvgPicturesAreRasterisedAtTheSizeTheyLandAndKeptPerSize) {
   SDL_DestroyRenderer(r);
 }
 
+// A picture drawn at a few sizes in turn in one frame (the copies of one kind's part in units at
+// different scales) lands as if each size were a picture of its own: the picture's memo, which
+// holds its last two sizes, hands each copy its own size's texture.
+TEST(Art, APictureDrawnAtSizesInTurnTakesEachSizesOwnTexture) {
+  TempDir t;
+  std::string stripes = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"20\" viewBox=\"0 0 40 20\">";
+  for (int x = 0; x < 40; x += 4) stripes += "<rect x=\"" + std::to_string(x) + "\" y=\"0\" width=\"2\" height=\"20\" fill=\"#FF0000\"/>";
+  stripes = t.write("stripes.svg", stripes + "</svg>");
+  const float scales[] = {1, 1.6f, 0.6f};
+  const struct Case {
+    const char* name;
+    std::vector<int> sizes;  // into scales, in drawing order
+  } cases[] = {
+      {"two in turn", {0, 1, 0, 1, 0, 1}},
+      {"three in turn", {0, 1, 2, 0, 1, 2}},
+      {"back and forth", {0, 0, 1, 1, 0, 2, 1, 0}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    // One picture at every size, and the same file as a picture a size.
+    Json pictures{{"纹", {{"size", {2, 1}}, {"file", stripes}}}};
+    for (int i = 0; i < 3; ++i) pictures["纹" + std::to_string(i)] = {{"size", {2, 1}}, {"file", stripes}};
+    Small shared(pictures), apart(pictures);
+    for (size_t n = 0; n < k.sizes.size(); ++n) {
+      const Vec3 at{-7.0f + 4.0f * float(n % 4), n < 4 ? 2.5f : -2.5f, 0};
+      const float sc = scales[k.sizes[n]];
+      shared.sprite("纹", at, {sc, sc, 1});
+      apart.sprite("纹" + std::to_string(k.sizes[n]), at, {sc, sc, 1});
+    }
+    Frame a(render_offscreen(*shared.w)), b(render_offscreen(*apart.w));
+    ASSERT_TRUE(a.ok() && b.ok());
+    int differing = 0;
+    for (int y = 0; y < 180; ++y)
+      for (int x = 0; x < 320; ++x) {
+        const Rgb p = a.at(x, y), q = b.at(x, y);
+        differing += p.r != q.r || p.g != q.g || p.b != q.b;
+      }
+    EXPECT_EQ(differing, 0);
+  }
+}
+
 // An armature kind of one slot showing 甲 (red) or 乙 (blue), 2 x 2 units: 36 px a side at scale 1.
 struct Swapping {
   TempDir files;

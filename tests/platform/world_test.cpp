@@ -298,9 +298,13 @@ TEST(Transform, PointsTakenTogetherLandExactlyWhereEachDoesAlone) {
     Vec3 points[] = {{0, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0.37f, -2.9f, 0}};
     Vec3 alone[4];
     for (int i = 0; i < 4; ++i) alone[i] = o->transform().transform_point(points[i]);
+    Vec2 flat[4];
+    for (int i = 0; i < 4; ++i) flat[i] = points[i].xy();
     o->transform().transform_points(points, 4);
+    o->transform().transform_points(flat, 4);
     for (int i = 0; i < 4; ++i) {
       EXPECT_EQ(points[i], alone[i]) << "point " << i;
+      EXPECT_EQ(flat[i], alone[i].xy()) << "point " << i << " without its z";
       EXPECT_NE(points[i], Vec3(0, 0, 0));
     }
   }

@@ -13,8 +13,12 @@
 // put back after it, so SDL's copy stays true. Whatever SDL has queued is flushed first, so the
 // drawing order holds.
 #include <SDL.h>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -48,13 +52,35 @@ class GlBatch {
   // add_quad, which is add past this look-up.
   struct Texels {
     unsigned name = 0;  // 0: not found yet
-    float u0, u1, v0, v1;
+    float u0, u1, v0, v1;  // in this order: add_quad reads them as one vector
   };
   bool texels(SDL_Texture* t, const SDL_Rect* src, Texels& out);
   // `mul` and `add` as an SDL_Color's bytes in memory (add's alpha unused); `angle` degrees clockwise
   // about `center`, from dst's top-left.
   void add_quad(const Texels& tx, const SDL_FRect& dst, float angle, const SDL_FPoint& center, SDL_RendererFlip flip,
                 uint32_t mul, uint32_t add);
+  // A turn by an angle: its cosine and sine, found unless the angle is 0 (`any` false: the
+  // corners are then taken without them).
+  struct Turn {
+    bool any = false;
+    float cs = 1, sn = 0;
+  };
+  static Turn turn(float angle);
+  // Four floats in one vector register (GCC's and Clang's vector types); a point is lanes 0 and 1
+  // (x, y), a size lanes 0 and 1 (w, h). Lane by lane their sums and products are those of the
+  // same floats taken one at a time.
+  using F4 = float __attribute__((vector_size(16)));
+  using I4 = int __attribute__((vector_size(16)));
+  // Bit 0 set when lane 0 of a comparison's result is, bit 1 for lane 1.
+  static int lanes_01(I4 m);
+  // Two floats side by side in memory (a Vec2's, a pose's scale) in lanes 0 and 1, lanes 2 and 3
+  // zero: one load.
+  static F4 pair(const void* two);
+  // add_quad with the turn found by the caller (a crowd's slot finds it before the rest of its
+  // copy, so little is held across the call to the sine), in vector registers: dst's top-left
+  // and size, the pivot from the top-left.
+  void add_quad(const Texels& tx, F4 top_left, F4 size, F4 center, const Turn& turn, SDL_RendererFlip flip, uint32_t mul,
+                uint32_t add);
   // Draws what is queued, after what SDL has queued; before any other drawing, clip or
   // viewport change, and before a queued texture may be freed.
   void flush();
@@ -95,6 +121,7 @@ class GlBatch {
     float x, y, u, v;
     uint32_t mul, add;  // an SDL_Color's bytes each: r, g, b, a in memory
   };
+  static_assert(sizeof(Vertex) == 24 && offsetof(Vertex, mul) == 16, "a vertex is stored as 16 bytes and 8");
   struct Run {
     unsigned texture;
     int first, quads;
@@ -138,32 +165,71 @@ inline bool GlBatch::texels(SDL_Texture* t, const SDL_Rect* src, Texels& out) {
   return true;
 }
 
+inline GlBatch::Turn GlBatch::turn(float angle) {
+  if (angle == 0) return {};
+  const float rad = angle * float(M_PI / 180.0);
+  return {true, std::cos(rad), std::sin(rad)};
+}
+
+inline GlBatch::F4 GlBatch::pair(const void* two) {
+  using D2 = double __attribute__((vector_size(16)));
+  double both;
+  std::memcpy(&both, two, sizeof both);
+  return F4(D2{both, 0});
+}
+
+inline int GlBatch::lanes_01(I4 m) {
+#if defined(__SSE__)
+  return _mm_movemask_ps(reinterpret_cast<__m128>(m)) & 3;
+#else
+  return (m[0] & 1) | (m[1] & 2);
+#endif
+}
+
 [[gnu::always_inline]] inline void GlBatch::add_quad(const Texels& tx, const SDL_FRect& dst, float angle, const SDL_FPoint& center,
                                                      SDL_RendererFlip flip, uint32_t m, uint32_t a) {
+  add_quad(tx, F4{dst.x, dst.y, 0, 0}, F4{dst.w, dst.h, 0, 0}, F4{center.x, center.y, 0, 0}, turn(angle), flip, m, a);
+}
+
+[[gnu::always_inline]] inline void GlBatch::add_quad(const Texels& tx, F4 top_left, F4 size, F4 center, const Turn& turn,
+                                                     SDL_RendererFlip flip, uint32_t m, uint32_t a) {
   if (vertices_used_ >= 4 * kMaxQuads) flush();
-  float u0 = tx.u0, u1 = tx.u1, v0 = tx.v0, v1 = tx.v1;
-  if (flip & SDL_FLIP_HORIZONTAL) std::swap(u0, u1);
-  if (flip & SDL_FLIP_VERTICAL) std::swap(v0, v1);
+  // Read before the vertices are written (a write of bytes may change anything as far as the
+  // compiler knows).
+  const int used = vertices_used_;
+  Vertex* v = vertices_.get() + used;
+  Run* open = runs_.empty() || runs_.back().texture != tx.name ? nullptr : &runs_.back();
+  const unsigned name = tx.name;
+  // The texel coordinates u0, u1, v0, v1 in one register; each vertex's position and texels are
+  // put together by one shuffle.
+  F4 uv;
+  std::memcpy(&uv, &tx.u0, sizeof uv);
+  if (flip & SDL_FLIP_HORIZONTAL) uv = __builtin_shufflevector(uv, uv, 1, 0, 2, 3);
+  if (flip & SDL_FLIP_VERTICAL) uv = __builtin_shufflevector(uv, uv, 0, 1, 3, 2);
   // The corners from the top-left one by the quad's two edges, turned about the pivot.
-  float x0 = dst.x, y0 = dst.y, ex = dst.w, ey = 0, fx = 0, fy = dst.h;
-  if (angle != 0) {
-    const float px = center.x, py = center.y;
-    const float rad = angle * float(M_PI / 180.0);
-    const float cs = std::cos(rad), sn = std::sin(rad);
-    x0 = dst.x + px - px * cs + py * sn;
-    y0 = dst.y + py - px * sn - py * cs;
-    ex = dst.w * cs, ey = dst.w * sn;
-    fx = -dst.h * sn, fy = dst.h * cs;
+  const F4 zero{0, 0, 0, 0};
+  F4 p0 = top_left, e = __builtin_shufflevector(size, zero, 0, 4, 4, 4), f = __builtin_shufflevector(size, zero, 4, 1, 4, 4);
+  if (turn.any) {
+    const F4 cs_sn{turn.cs, turn.sn, 0, 0};
+    const F4 px = __builtin_shufflevector(center, center, 0, 0, 0, 0), py = __builtin_shufflevector(center, center, 1, 1, 1, 1);
+    // x0 = dst.x + px - px * cs + py * sn, y0 = dst.y + py - px * sn - py * cs
+    p0 = p0 + center - px * cs_sn + py * F4{turn.sn, -turn.cs, 0, 0};
+    e = __builtin_shufflevector(size, size, 0, 0, 0, 0) * cs_sn;
+    f = __builtin_shufflevector(size, size, 1, 1, 1, 1) * F4{-turn.sn, turn.cs, 0, 0};
   }
-  Vertex* v = vertices_.get() + vertices_used_;
-  v[0] = {x0, y0, u0, v0, m, a};
-  v[1] = {x0 + ex, y0 + ey, u1, v0, m, a};
-  v[2] = {x0 + ex + fx, y0 + ey + fy, u1, v1, m, a};
-  v[3] = {x0 + fx, y0 + fy, u0, v1, m, a};
-  const int quad = vertices_used_ / 4;
-  vertices_used_ += 4;
-  if (!runs_.empty() && runs_.back().texture == tx.name) ++runs_.back().quads;
-  else runs_.push_back({tx.name, quad, 1});
+  const F4 p1 = p0 + e, p2 = p1 + f, p3 = p0 + f;
+  const uint32_t colours[2] = {m, a};
+  auto put = [&colours](Vertex& to, const F4& corner) {
+    std::memcpy(&to.x, &corner, sizeof corner);
+    std::memcpy(&to.mul, colours, sizeof colours);
+  };
+  put(v[0], __builtin_shufflevector(p0, uv, 0, 1, 4, 6));
+  put(v[1], __builtin_shufflevector(p1, uv, 0, 1, 5, 6));
+  put(v[2], __builtin_shufflevector(p2, uv, 0, 1, 5, 7));
+  put(v[3], __builtin_shufflevector(p3, uv, 0, 1, 4, 7));
+  vertices_used_ = used + 4;
+  if (open) ++open->quads;
+  else runs_.push_back({name, used >> 2, 1});
 }
 
 inline bool GlBatch::add(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst, double angle,

@@ -542,8 +542,10 @@ SDL_Texture* Renderer::TextureCache::nearest(const void* what, int w, int h) {
   return best->texture;
 }
 
-SDL_Texture* Renderer::TextureCache::recall(const TextureMemo& m, int w, int h) {
-  if (m.w != w || m.h != h || m.evictions != evictions || w <= 0) return nullptr;
+SDL_Texture* Renderer::TextureCache::recall_before(TextureMemo& m, int w, int h) {
+  if (m.before_w != w || m.before_h != h || m.before_evictions != evictions || w <= 0) return nullptr;
+  std::swap(m.w, m.before_w), std::swap(m.h, m.before_h);
+  std::swap(m.evictions, m.before_evictions), std::swap(m.where, m.before_where);
   touch(m.where);
   return m.where->texture;
 }
@@ -553,7 +555,9 @@ void Renderer::TextureCache::remember(TextureMemo& m, int w, int h, SDL_Texture*
     m.w = -1;
     return;
   }
-  m = {w, h, evictions, last};
+  if (m.w != w || m.h != h)
+    m.before_w = m.w, m.before_h = m.h, m.before_evictions = m.evictions, m.before_where = m.where;
+  m.w = w, m.h = h, m.evictions = evictions, m.where = last;
 }
 
 Renderer::TextureCache::~TextureCache() {
@@ -805,6 +809,7 @@ Renderer::PictureDraw& Renderer::picture_draw(const PictureInfo& p) {
   PictureDraw& d = picture_draws_[&p];
   d.info = &p;
   d.file_only = !p.file.empty() && p.text.empty();
+  for (int m = 0; m < 4; ++m) d.pivot_at[m] = {m & 1 ? 1 - p.pivot.x : p.pivot.x, m & 2 ? p.pivot.y : 1 - p.pivot.y};
   return d;
 }
 
@@ -939,17 +944,25 @@ size_t Renderer::pictures_waiting() const { return rasteriser_ ? rasteriser_->wa
 
 // ---- primitives ----
 
-inline Renderer::GlBytes Renderer::gl_colour(Color c) {
-  if (c.r != gl_color_.r || c.g != gl_color_.g || c.b != gl_color_.b || c.a != gl_color_.a) {
-    gl_color_ = c;
-    gl_mul_ = {to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a)};
-    const bool flash = c.r > 1 || c.g > 1 || c.b > 1;
-    gl_add_ = flash ? SDL_Color{to_byte(c.r - 1), to_byte(c.g - 1), to_byte(c.b - 1), 0} : SDL_Color{};
-  }
+// The colour compared by its bits: a colour equal to the last in value but not in bits
+// (a zero's sign) only finds the same bytes again.
+[[gnu::always_inline]] inline Renderer::GlBytes Renderer::gl_colour(Color c) {
+  static_assert(sizeof(Color) == 16, "a colour is four floats");
+  uint64_t now[2], last[2];
+  std::memcpy(now, &c, sizeof now);
+  std::memcpy(last, &gl_color_, sizeof last);
+  if (((now[0] ^ last[0]) | (now[1] ^ last[1])) != 0) gl_colour_new(c);
   GlBytes b;
   std::memcpy(&b.mul, &gl_mul_, sizeof b.mul);
   std::memcpy(&b.add, &gl_add_, sizeof b.add);
   return b;
+}
+
+void Renderer::gl_colour_new(Color c) {
+  gl_color_ = c;
+  gl_mul_ = {to_byte(c.r), to_byte(c.g), to_byte(c.b), to_byte(c.a)};
+  const bool flash = c.r > 1 || c.g > 1 || c.b > 1;
+  gl_add_ = flash ? SDL_Color{to_byte(c.r - 1), to_byte(c.g - 1), to_byte(c.b - 1), 0} : SDL_Color{};
 }
 
 void Renderer::blit(SDL_Texture* t, const SDL_Rect* src, const SDL_FRect& dst, double angle, const SDL_FPoint* center,
@@ -1191,16 +1204,37 @@ void Renderer::draw_picture_text(const PictureInfo& p, Vec2 center, float w, flo
 
 // Whether a copy at `at` in colour `c` shows in a screen sw x sh (its reach covers any rotation
 // about any pivot).
+inline Renderer::QuadAt Renderer::QuadAt::of(const Placement& at) {
+  return {F4{at.pivot.x, at.pivot.y, 0, 0}, F4{at.w, at.h, 0, 0}, at.angle, int(at.mirror_x) | int(at.mirror_y) << 1};
+}
+
+inline Renderer::Placement Renderer::QuadAt::placement() const {
+  Placement at;
+  at.pivot = {pivot[0], pivot[1]};
+  at.w = size[0], at.h = size[1];
+  at.angle = angle;
+  at.mirror_x = (mirror & 1) != 0, at.mirror_y = (mirror & 2) != 0;
+  return at;
+}
+
 inline bool Renderer::shown(const Placement& at, Color c, int sw, int sh) {
-  if (at.w < 0.5f || at.h < 0.5f || c.a <= 0) return false;
-  const float reach = at.w + at.h;
-  return !(at.pivot.x + reach < 0 || at.pivot.x - reach > sw || at.pivot.y + reach < 0 || at.pivot.y - reach > sh);
+  return !(c.a <= 0) && on_screen(QuadAt::of(at), F4{float(sw), float(sh), 0, 0});
+}
+
+// Hidden when smaller than half a pixel either way, or out of the screen by more than its
+// width and height together in x or y. Every test taken at once: a crowd's copies are nearly
+// all shown.
+inline bool Renderer::on_screen(const QuadAt& at, F4 screen) {
+  const float r = at.size[0] + at.size[1];
+  const F4 reach{r, r, r, r}, half{0.5f, 0.5f, 0.5f, 0.5f}, zero{0, 0, 0, 0};
+  return GlBatch::lanes_01((at.size < half) | (at.pivot + reach < zero) | (at.pivot - reach > screen)) == 0;
 }
 
 // The pivot is in picture units from the bottom-left; mirroring flips it with the picture.
-inline Renderer::CopyAt Renderer::copy_at(const PictureInfo& p, const Placement& at) {
-  const float cx = (at.mirror_x ? 1 - p.pivot.x : p.pivot.x) * at.w;
-  const float cy = (at.mirror_y ? p.pivot.y : 1 - p.pivot.y) * at.h;
+inline Renderer::CopyAt Renderer::copy_at(const PictureDraw& d, const Placement& at) {
+  const Vec2 pivot = d.pivot_at[int(at.mirror_x) | int(at.mirror_y) << 1];
+  const float cx = pivot.x * at.w;
+  const float cy = pivot.y * at.h;
   return {{at.pivot.x - cx, at.pivot.y - cy, at.w, at.h},
           {cx, cy},
           SDL_RendererFlip((at.mirror_x ? SDL_FLIP_HORIZONTAL : 0) | (at.mirror_y ? SDL_FLIP_VERTICAL : 0))};
@@ -1212,33 +1246,39 @@ inline Renderer::CopyAt Renderer::copy_at(const PictureInfo& p, const Placement&
   if (!d.file_only) return false;
   if (!shown(at, c, sw, sh)) return true;
   const GlBytes b = gl_colour(c);
-  return kept_size_quad(d, at, c, b.mul, b.add);
+  return kept_size_quad(d, QuadAt::of(at), GlBatch::turn(at.angle), c, b.mul, b.add);
 }
 
-// The rest of draw_art_quad, the copy shown and its colour's bytes found.
-[[gnu::always_inline]] inline bool Renderer::kept_size_quad(PictureDraw& d, const Placement& at, Color c, uint32_t mul,
-                                                            uint32_t add) {
-  if (at.w != d.art_w_px || at.h != d.art_h_px) {
-    d.art_w_px = at.w, d.art_h_px = at.h;
-    d.art_qw = art_px_fast(at.w), d.art_qh = art_px_fast(at.h);
+// The rest of draw_art_quad, the copy shown, its turn and its colour's bytes found.
+[[gnu::always_inline]] inline bool Renderer::kept_size_quad(PictureDraw& d, const QuadAt& at, const GlBatch::Turn& turn,
+                                                            Color c, uint32_t mul, uint32_t add) {
+  if (GlBatch::lanes_01(at.size == F4{d.art_w_px, d.art_h_px, 0, 0}) != 3) {
+    d.art_w_px = at.size[0], d.art_h_px = at.size[1];
+    d.art_qw = art_px_fast(at.size[0]), d.art_qh = art_px_fast(at.size[1]);
   }
   SDL_Texture* t = art_.recall(d.art, d.art_qw, d.art_qh);
   if (!t) return false;
-  const CopyAt to = copy_at(*d.info, at);
   // art_src: the memo's entry is the cache's last now (its page stamped as drawn from).
   Shape& e = *d.art.where;
-  if (!e.gl.name && !gl_->texels(t, e.page >= 0 ? &e.src : nullptr, e.gl)) {
-    blit(t, e.page >= 0 ? &e.src : nullptr, to.dst, at.angle, &to.center, to.flip, c);
+  if (!e.gl.name && !gl_->texels(t, e.page >= 0 ? &e.src : nullptr, e.gl)) [[unlikely]] {
+    kept_size_blit(t, e, d, at.placement(), c);
     return true;
   }
-  gl_->add_quad(e.gl, to.dst, at.angle, to.center, to.flip, mul, add);
+  // copy_at's box and pivot.
+  const F4 center = GlBatch::pair(&d.pivot_at[at.mirror]) * at.size;
+  gl_->add_quad(e.gl, at.pivot - center, at.size, center, turn, SDL_RendererFlip(at.mirror), mul, add);
   return true;
+}
+
+void Renderer::kept_size_blit(SDL_Texture* t, const Shape& e, const PictureDraw& d, const Placement& at, Color c) {
+  const CopyAt to = copy_at(d, at);
+  blit(t, e.page >= 0 ? &e.src : nullptr, to.dst, at.angle, &to.center, to.flip, c);
 }
 
 void Renderer::draw_picture(const World& w, PictureDraw& d, const Placement& at, Color c) {
   const PictureInfo& p = *d.info;
   if (!shown(at, c, w.screen_width(), w.screen_height())) return;
-  const CopyAt to = copy_at(p, at);
+  const CopyAt to = copy_at(d, at);
   const float cx = to.center.x, cy = to.center.y;
   PictureTexture tex = picture_texture(w, d, at.w, at.h, true);
   if (!tex.from_file) c = c * p.color;
@@ -1461,17 +1501,13 @@ void Renderer::draw_world(World& w) {
 }
 
 Renderer::ArmaturePictures& Renderer::armature_pictures(const World& w, const ArmatureDef& def) {
+  static_assert(std::extent_v<decltype(kinds_seen_)> == 64, "the address's top six bits of its hash pick the place");
+  KindSeen& seen = kinds_seen_[(uint64_t(reinterpret_cast<uintptr_t>(&def)) * 0x9E3779B97F4A7C15u) >> 58];
+  if (seen.def == &def) return *seen.pics;
   auto [it, fresh] = armature_pictures_.try_emplace(&def);
   ArmaturePictures& a = it->second;
+  seen = {&def, &a};
   if (!fresh) return a;
-  // By their order, ties in slot order (an insertion sort: a kind has tens of slots, and it
-  // needs no buffer from the heap as a stable sort's merge does).
-  a.order.reserve(def.slots.size());
-  for (int i = 0; i < int(def.slots.size()); ++i) {
-    a.order.push_back(i);
-    for (size_t k = a.order.size() - 1; k > 0 && def.slots[size_t(a.order[k - 1])].order > def.slots[size_t(i)].order; --k)
-      std::swap(a.order[k - 1], a.order[k]);
-  }
   a.displays.reserve(def.slots.size());
   for (const SlotDef& s : def.slots) {
     a.displays.emplace_back();
@@ -1483,6 +1519,16 @@ Renderer::ArmaturePictures& Renderer::armature_pictures(const World& w, const Ar
       // it (a damaged part, a firing head): a battle under way then meets no new file.
       if (p && !p->file.empty()) art_file(w, *p);
     }
+  }
+  // By their order, ties in slot order (an insertion sort: a kind has tens of slots, and it
+  // needs no buffer from the heap as a stable sort's merge does).
+  a.order.reserve(def.slots.size());
+  for (int i = 0; i < int(def.slots.size()); ++i) {
+    const auto& shows = a.displays[size_t(i)];
+    a.order.push_back({i, int(shows.size()), shows.data()});
+    for (size_t k = a.order.size() - 1;
+         k > 0 && def.slots[size_t(a.order[k - 1].slot)].order > def.slots[size_t(i)].order; --k)
+      std::swap(a.order[k - 1], a.order[k]);
   }
   return a;
 }
@@ -1519,52 +1565,59 @@ void Renderer::draw_armature(World& w, const Armature& a, const Camera::ScreenMa
   const AnimPlayer* pl = a.player();
   const ArmatureDef* def = a.armature.def;
   if (!pl || !def || !w.has_content()) return;
-  int sw = w.screen_width(), sh = w.screen_height();
+  const float sw = float(w.screen_width()), sh = float(w.screen_height());
   ArmaturePictures& pics = armature_pictures(w, *def);
-  // The shown slots with the display each shows, in drawing order.
-  std::vector<std::pair<int, int>>& slots = slots_;
-  slots.clear();
-  const int slot_count = pl->slot_count();
-  for (int i : pics.order)
-    if (i < slot_count)
-      if (const int d = pl->display_index(i); d >= 0) slots.emplace_back(i, d);
   poses_ = posed_.pose(*def, *pl, frame_);
   const Transform& tr = a.transform();
   Vec3 sc = tr.scale();
   if (a.draw_mirrored) sc.x = -sc.x;
   // A mirrored armature turns its slots the other way round.
-  float turn = (sc.x < 0) != (sc.y < 0) ? -1.0f : 1.0f;
+  const float sense = (sc.x < 0) != (sc.y < 0) ? -1.0f : 1.0f;
   if (!pics.asked_ahead && !exact_ && !plain_) ask_ahead(w, pics, *pl, sc, ppu);
+  // A colour that does not show hides every copy (the cull's own test, taken once here).
+  const Color color = a.color;
+  if (color.a <= 0) return;
   const float rotation = tr.rotation();
   // The armature's space to screen pixels is affine (its transforms' chain, then the camera):
   // its origin and its two axes found once, a slot's point is then two products and sums.
-  Vec3 axes[3] = {{0, 0, 0}, {a.draw_mirrored ? -1.0f : 1.0f, 0, 0}, {0, 1, 0}};
+  Vec2 axes[3] = {{0, 0}, {a.draw_mirrored ? -1.0f : 1.0f, 0}, {0, 1}};
   tr.transform_points(axes, 3);
-  const Vec2 origin = to_screen(axes[0].xy());
-  const Vec2 axis_x = to_screen(axes[1].xy()) - origin;
-  const Vec2 axis_y = to_screen(axes[2].xy()) - origin;
+  const Vec2 origin = to_screen(axes[0]);
+  const Vec2 axis_x = to_screen(axes[1]) - origin;
+  const Vec2 axis_y = to_screen(axes[2]) - origin;
   const bool quick = gl_batching();
   // Every slot takes the armature's colour: its bytes found once.
-  const GlBytes bytes = quick ? gl_colour(a.color) : GlBytes{};
-  for (const auto& [i, d] : slots) {
-    const SlotPose& pose = poses_[size_t(i)];
-    const auto& displays = pics.displays[size_t(i)];
-    PictureDraw* pd = d < int(displays.size()) ? displays[size_t(d)] : nullptr;
+  const GlBytes bytes = quick ? gl_colour(color) : GlBytes{};
+  const SlotPose* poses = poses_.data();
+  // A slot's place in vector registers: the pivot is origin + axis_x * x + axis_y * y, the size
+  // the picture's by the slot's scale, unsigned, in pixels.
+  const F4 o{origin.x, origin.y, 0, 0}, ax{axis_x.x, axis_x.y, 0, 0}, ay{axis_y.x, axis_y.y, 0, 0};
+  const F4 scale{sc.x, sc.y, 0, 0}, screen{sw, sh, 0, 0}, zero{0, 0, 0, 0};
+  const GlBatch::I4 unsigned_bits{0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF};
+  const int slot_count = pl->slot_count();
+  for (const OrderedSlot& s : pics.order) {
+    if (s.slot >= slot_count) continue;  // (an armature's slots are its kind's: never)
+    const int d = pl->display_of_valid(s.slot);
+    if (d < 0 || d >= s.count) continue;
+    PictureDraw* pd = s.display[d];
     if (!pd) continue;
-    const PictureInfo* p = pd->info;
-    float sx = sc.x * pose.sx, sy = sc.y * pose.sy;
-    Placement at;
-    at.pivot = origin + axis_x * pose.x + axis_y * pose.y;
-    at.w = p->size.x * std::fabs(sx) * ppu;
-    at.h = p->size.y * std::fabs(sy) * ppu;
-    at.angle = -(rotation + turn * pose.rotation);
-    at.mirror_x = sx < 0;
-    at.mirror_y = sy < 0;
-    if (quick && pd->file_only) {
-      if (!shown(at, a.color, sw, sh)) continue;
-      if (kept_size_quad(*pd, at, a.color, bytes.mul, bytes.add)) continue;
+    const SlotPose& pose = poses[s.slot];
+    const float angle = -(rotation + sense * pose.rotation);
+    // The turn first, while little else is held across the call to the sine.
+    const bool straight = quick && pd->file_only;
+    const GlBatch::Turn turn = straight ? GlBatch::turn(angle) : GlBatch::Turn{};
+    static_assert(offsetof(SlotPose, sy) == offsetof(SlotPose, sx) + sizeof(float), "a pose's scale is read as a pair");
+    const F4 signed_scale = scale * GlBatch::pair(reinterpret_cast<const char*>(&pose) + offsetof(SlotPose, sx));
+    QuadAt at;
+    at.pivot = o + ax * pose.x + ay * pose.y;
+    at.size = GlBatch::pair(&pd->info->size) * F4(GlBatch::I4(signed_scale) & unsigned_bits) * ppu;
+    at.angle = angle;
+    at.mirror = GlBatch::lanes_01(signed_scale < zero);
+    if (straight) {
+      if (!on_screen(at, screen)) continue;
+      if (kept_size_quad(*pd, at, turn, color, bytes.mul, bytes.add)) continue;
     }
-    draw_picture(w, *pd, at, a.color);
+    draw_picture(w, *pd, at.placement(), color);
   }
 }
 

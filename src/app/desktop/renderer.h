@@ -204,8 +204,11 @@ class Renderer {
     // closest in the ratio of its sides to them; null when none is kept.
     SDL_Texture* nearest(const void* what, int w, int h);
     bool keeps(const void* what) const { return sizes.count(what) != 0; }
-    // The memo's texture when it is of size w x h and still kept (made the most recent).
-    SDL_Texture* recall(const TextureMemo& m, int w, int h);
+    // The memo's texture when it is of size w x h and still kept (made the most recent), or the
+    // size it held before (then the first again). Inline: every straight copy of a crowd's parts
+    // asks it.
+    inline SDL_Texture* recall(TextureMemo& m, int w, int h);
+    SDL_Texture* recall_before(TextureMemo& m, int w, int h);
     // After a find or put of `t` (which leaves it `last`), the memo points at it.
     void remember(TextureMemo& m, int w, int h, SDL_Texture* t);
     // Entries evicted, the least recently used first, until `b` more bytes fit the budget.
@@ -225,6 +228,10 @@ class Renderer {
     int w = -1, h = -1;
     uint64_t evictions = 0;
     TextureCache::Where where;
+    // The size held before the last (a part that units of one kind draw at two sizes in turn).
+    int before_w = -1, before_h = -1;
+    uint64_t before_evictions = 0;
+    TextureCache::Where before_where;
   };
   // What drawing keeps of one picture of the content.
   struct PictureDraw {
@@ -233,6 +240,9 @@ class Renderer {
     TextureMemo art, shape;
     float art_w_px = -1, art_h_px = -1;  // the last size its file was drawn at, and that size's steps
     int art_qw = 0, art_qh = 0;
+    // The picture's pivot as the copy's box takes it (see copy_at), from its left and top, by
+    // the copy's mirrors (bit 0 left-right, bit 1 up-down).
+    Vec2 pivot_at[4];
   };
   // An armature's slots in drawing order, and the picture of each display, found once.
   // A kind's lists, the picture entries and the files' entries come from the block lists, and
@@ -240,8 +250,14 @@ class Renderer {
   // fired) seldom meets the heap.
   template <class T>
   using Pooled = std::vector<T, PoolAllocator<T>>;
+  // A slot in drawing order with the pictures of its displays (in `displays`' lists), packed
+  // so the slot loop reads one entry a slot.
+  struct OrderedSlot {
+    int slot, count;
+    PictureDraw* const* display;
+  };
   struct ArmaturePictures {
-    Pooled<int> order;
+    Pooled<OrderedSlot> order;
     Pooled<Pooled<PictureDraw*>> displays;
     bool asked_ahead = false;  // its displays not shown queued for the worker (ask_ahead)
   };
@@ -333,21 +349,36 @@ class Renderer {
     SDL_FPoint center;
     SDL_RendererFlip flip;
   };
+  // A copy's Placement in vector registers (see GlBatch::F4), for the straight way: its pivot
+  // on screen and its size in lanes 0 and 1, its mirrors in bits (0 left-right, 1 up-down).
+  using F4 = GlBatch::F4;
+  struct QuadAt {
+    F4 pivot, size;
+    float angle = 0;
+    int mirror = 0;
+    static QuadAt of(const Placement& at);
+    Placement placement() const;
+  };
   static bool shown(const Placement& at, Color c, int sw, int sh);
-  static CopyAt copy_at(const PictureInfo& p, const Placement& at);
+  // shown for a copy whose colour shows, the screen's sides in lanes 0 and 1.
+  static bool on_screen(const QuadAt& at, F4 screen);
+  static CopyAt copy_at(const PictureDraw& d, const Placement& at);
   // `c` tints the picture; a placeholder also takes the picture's own colour.
   void draw_picture(const World& w, PictureDraw& d, const Placement& at, Color c);
   // draw_picture's own way for the common copy, with the GL batch on: a picture without words
   // drawn from its file at the size its memo holds. False when that does not hold, and
   // draw_picture draws it.
   bool draw_art_quad(int sw, int sh, PictureDraw& d, const Placement& at, Color c);
-  bool kept_size_quad(PictureDraw& d, const Placement& at, Color c, uint32_t mul, uint32_t add);
+  bool kept_size_quad(PictureDraw& d, const QuadAt& at, const GlBatch::Turn& turn, Color c, uint32_t mul, uint32_t add);
+  // kept_size_quad's way for a texture the batch cannot draw (SDL draws it).
+  void kept_size_blit(SDL_Texture* t, const Shape& e, const PictureDraw& d, const Placement& at, Color c);
   // The GL batch's colour bytes for `c`, as add_quad takes them (an armature's parts share
   // theirs: the last are kept in gl_mul_ and gl_add_).
   struct GlBytes {
     uint32_t mul = 0, add = 0;
   };
   GlBytes gl_colour(Color c);
+  void gl_colour_new(Color c);  // gl_colour's bytes for a colour other than the last
   void draw_label(const std::string& label, Vec2 center, float w, float h, float angle, Color fill_color);
   // A picture's own words, centred on `center`, for a picture drawn w x h pixels.
   void draw_picture_text(const PictureInfo& p, Vec2 center, float w, float h, float angle, float alpha);
@@ -403,13 +434,19 @@ class Renderer {
   std::unordered_map<const ArmatureDef*, ArmaturePictures, std::hash<const ArmatureDef*>, std::equal_to<const ArmatureDef*>,
                      PoolAllocator<std::pair<const ArmatureDef* const, ArmaturePictures>>>
       armature_pictures_;
+  // The kinds drawn lately by their definition's address, a look-up in armature_pictures_
+  // spared for most armatures (the map's entries stay put).
+  struct KindSeen {
+    const ArmatureDef* def = nullptr;
+    ArmaturePictures* pics = nullptr;
+  };
+  KindSeen kinds_seen_[64];
   std::unordered_map<const PictureInfo*, PictureDraw, std::hash<const PictureInfo*>, std::equal_to<const PictureInfo*>,
                      PoolAllocator<std::pair<const PictureInfo* const, PictureDraw>>>
       picture_draws_;  // nodes stay put
   PoseMemo posed_;                        // this frame's armature poses
   std::span<const SlotPose> poses_;       // the armature being drawn's, from `posed_`
   std::vector<Widget*> widgets_;          // draw_ui's scratch
-  std::vector<std::pair<int, int>> slots_;  // scratch for armatures: a slot and its display
   // Sorted by (order, inner order) packed in one word, then creation order and kind in another.
   struct SortItem {
     uint64_t orders, created;
@@ -444,6 +481,13 @@ class Renderer {
   QuadQueue soft_queue_;                  // the runs draw_batch_in_place took, not drawn yet
   View view_;                             // the view being drawn, in the target's pixels
 };
+
+inline SDL_Texture* Renderer::TextureCache::recall(TextureMemo& m, int w, int h) {
+  if (m.w != w || m.h != h || m.evictions != evictions || w <= 0) [[unlikely]]
+    return recall_before(m, w, h);
+  touch(m.where);
+  return m.where->texture;
+}
 
 // One frame of the world drawn offscreen with SDL's software renderer at the
 // world's screen size, without any window. The caller frees the surface; null on failure.
