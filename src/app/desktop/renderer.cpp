@@ -229,13 +229,14 @@ class Renderer::Rasteriser {
     int w, h;
     uint64_t first, wanted;  // the first and the last frame that drew this size
     bool ahead;              // asked before it was drawn: ready at once, kept when done
-    bool ready() const { return ahead || wanted > first; }
+    bool unseen;             // its picture had no size kept: not drawn till made, so ready at once
+    bool ready() const { return ahead || unseen || wanted > first; }
   };
   struct Done {
     const PictureInfo* picture;
     int w, h;
     SDL_Surface* pixels;  // null when the rasteriser failed
-    bool ahead;
+    bool ahead, unseen;
   };
   static constexpr size_t kMaxQueued = 64, kMaxAhead = 512;
 
@@ -262,27 +263,32 @@ class Renderer::Rasteriser {
 
   // Queues a size (once: asked again, it is only marked wanted in `frame`); false when the
   // queue is full, and the copy waits for a later frame to queue it. A size asked ahead is
-  // taken out of that queue and waits no longer behind the others asked ahead.
-  bool want(const PictureInfo* p, std::string_view svg, int w, int h, uint64_t frame) {
+  // taken out of that queue and waits no longer behind the others asked ahead. `unseen`: its
+  // picture has no size kept (its copies wait for it), so it is taken before the others.
+  bool want(const PictureInfo* p, std::string_view svg, int w, int h, uint64_t frame, bool unseen = false) {
     std::lock_guard<std::mutex> lock(m_);
     if (queued_elsewhere(p, w, h)) return true;
     for (Job& j : todo_)
       if (j.picture == p && j.w == w && j.h == h) {
         const bool was_ready = j.ready();
         j.wanted = frame;
+        j.unseen = j.unseen || unseen;
         if (!was_ready && j.ready()) wake_.notify_one();
         return true;
       }
     for (auto it = ahead_.begin(); it != ahead_.end(); ++it)
       if (it->picture == p && it->w == w && it->h == h) {
         Job j = *it;
+        j.unseen = unseen;
         ahead_.erase(it);
         todo_.push_back(j);
+        if (unseen) wake_.notify_one();
         return true;
       }
     if (todo_.size() + drawn_done_ + 1 > kMaxQueued) return false;
-    todo_.push_back({p, svg, w, h, frame, frame, false});
+    todo_.push_back({p, svg, w, h, frame, frame, false, unseen});
     start();
+    if (unseen) wake_.notify_one();
     return true;
   }
 
@@ -296,7 +302,7 @@ class Renderer::Rasteriser {
       for (const Job& j : *v)
         if (j.picture == p && j.w == w && j.h == h) return true;
     if (ahead_.size() + held_.size() + 1 > kMaxAhead || done_.size() + 1 > kMaxQueued + kMaxAhead) return false;
-    held_.push_back({p, svg, w, h, 0, 0, true});
+    held_.push_back({p, svg, w, h, 0, 0, true, false});
     return true;
   }
 
@@ -361,11 +367,14 @@ class Renderer::Rasteriser {
     for (;;) {
       auto next = todo_.end();
       wake_.wait(lock, [&] {
-        next = std::find_if(todo_.begin(), todo_.end(), [&](const Job& j) { return all_ || j.ready(); });
+        next = std::find_if(todo_.begin(), todo_.end(), [](const Job& j) { return j.unseen; });
+        if (next == todo_.end())
+          next = std::find_if(todo_.begin(), todo_.end(), [&](const Job& j) { return all_ || j.ready(); });
         return stop_ || next != todo_.end() || !ahead_.empty();
       });
       if (stop_) break;
-      // The sizes drawn from stand-ins first, then those asked ahead in the order asked.
+      // The sizes of pictures not drawn yet first, then those drawn from stand-ins, then
+      // those asked ahead in the order asked.
       if (next != todo_.end()) {
         busy_job_ = *next;
         todo_.erase(next);
@@ -384,7 +393,7 @@ class Renderer::Rasteriser {
         }
       }
       lock.lock();
-      done_.push_back({busy_job_.picture, busy_job_.w, busy_job_.h, s, busy_job_.ahead});
+      done_.push_back({busy_job_.picture, busy_job_.w, busy_job_.h, s, busy_job_.ahead, busy_job_.unseen});
       if (!busy_job_.ahead) ++drawn_done_;
       busy_ = false;
       if (todo_.empty() && ahead_.empty()) idle_.notify_all();
@@ -668,6 +677,7 @@ SDL_Texture* Renderer::file_texture(const World& w, const PictureInfo& p, float 
   if (SDL_Texture* t = art_.find(key)) return t;
   if (!ready_.empty())
     if (SDL_Surface* s = take_ready(key)) return keep_art(key, s);
+  ++g_art.at_once;
   return keep_art(key, rasterise_svg(f.bytes, qw, qh, raster_cache_));
 }
 
@@ -839,6 +849,13 @@ Renderer::PictureTexture Renderer::picture_texture(const World& w, PictureDraw& 
               return {t, true};
             }
         if (SDL_Texture* t = stand_in(p, f, qw, qh)) return {t, true};
+        // No size kept at all: past a scene's first frames its copies wait for the worker
+        // (drawn from the next frame on, mostly) rather than the frame for the rasteriser.
+        if (!opening()) {
+          rasteriser().want(&p, f.bytes, qw, qh, frame_, true);
+          ++g_art.waits;
+          return {nullptr, true};
+        }
       }
     }
     if (SDL_Texture* t = file_texture(w, p, w_px, h_px)) {
@@ -871,11 +888,12 @@ Renderer::Rasteriser& Renderer::rasteriser() {
 void Renderer::take_rasterised() {
   if (!rasteriser_) return;
   // A size not drawn in the last frame has passed (a part growing or shrinking through it),
-  // and one of a picture with no size kept any more is rasterised at once when drawn again.
-  // A size asked ahead waits until it is made, unless it was made meanwhile (drawn at once).
+  // and so has one drawn from a stand-in whose picture has no size kept any more (it is asked
+  // again as a picture not drawn yet). A size asked ahead waits until it is made, unless it
+  // was made meanwhile (drawn at once).
   rasteriser_->prune([&](const Rasteriser::Job& j) {
     if (j.ahead) return art_.index.count(TexKey{j.picture, j.w, j.h, 0}) == 0;
-    return j.wanted >= frame_ && art_.keeps(j.picture);
+    return j.wanted >= frame_ && (j.unseen || art_.keeps(j.picture));
   });
   rasteriser_->release_held();
   std::vector<Rasteriser::Done>& finished = rasteriser_->take();
@@ -885,7 +903,7 @@ void Renderer::take_rasterised() {
     if (!d.pixels) continue;
     const TexKey key{d.picture, d.w, d.h, 0};
     if (d.ahead) keep_ready(key, d.pixels);
-    else if (art_.keeps(d.picture) && !art_.find(key)) keep_art(key, d.pixels);
+    else if ((d.unseen || art_.keeps(d.picture)) && !art_.find(key)) keep_art(key, d.pixels);
     else SDL_FreeSurface(d.pixels);
   }
   finished.clear();  // their pixels are freed
@@ -1288,6 +1306,11 @@ void Renderer::draw(World& w, const View& view) {
   move_to_atlas();
   drawing_ = true;
   ++frame_;
+  if (&w != scene_world_ || w.scenes_loaded() != scene_loads_) {
+    scene_world_ = &w;
+    scene_loads_ = w.scenes_loaded();
+    scene_from_ = frame_;
+  }
   const Camera* cam = Camera::main_camera(w);
   Color bg = cam ? cam->background : Color{0, 0, 0, 1};
   int tw = 0, th = 0;

@@ -59,6 +59,8 @@ struct ArtCounters {
   long rasterised = 0;  // counted when made a texture, wherever it was rasterised
   long stand_ins = 0;   // copies drawn from another size of their picture while theirs was made
   long made_ahead = 0;  // sizes drawn from pixels the worker made before they were first drawn
+  long at_once = 0;     // sizes rasterised on the drawing thread, the frame waiting for them
+  long waits = 0;       // copies not drawn while the worker made their picture's first size
 };
 ArtCounters art_counters();
 
@@ -101,8 +103,11 @@ class Renderer {
   // window): a copy at a size of an SVG not kept yet is drawn from the nearest kept size of
   // the same picture (the nearest larger, else the nearest smaller) while a worker thread
   // rasterises its own size, made a texture at the start of a later frame, so no frame waits
-  // on the rasteriser; a picture with no kept size at all is rasterised at once.
+  // on the rasteriser. A picture with no kept size at all is rasterised at once in a scene's
+  // first kOpeningFrames frames (the screen fills in whole); later (a shot first fired) its
+  // copies are not drawn until the worker has made it, mostly by the next frame.
   void set_exact(bool on) { exact_ = on; }
+  static constexpr uint64_t kOpeningFrames = 30;
   // Waits for every size queued so far and makes their textures: the next frame draws them
   // at their own sizes.
   void finish_pictures();
@@ -392,6 +397,10 @@ class Renderer {
   // The pixels made ahead for `key`, handed over (null: none).
   SDL_Surface* take_ready(const TexKey& key);
   bool drawing_ = false;                  // inside draw(), past its start
+  // The scene being drawn, and the frame it was first drawn in (see set_exact).
+  const World* scene_world_ = nullptr;
+  uint64_t scene_loads_ = 0, scene_from_ = 0;
+  bool opening() const { return frame_ - scene_from_ < kOpeningFrames; }
   TextureCache art_{64u << 20};           // rasterised SVGs by picture and size
   RasterCache* raster_cache_ = nullptr;   // rasterised SVGs kept between runs
   std::unique_ptr<Rasteriser> rasteriser_;  // started with the first size it is given
