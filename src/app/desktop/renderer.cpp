@@ -1353,13 +1353,14 @@ void Renderer::clip_to_view() {
 // Sorted by their keys, ties in the order they came in (which is the order of `at`): a
 // stable radix sort of the key's bytes, skipping the bytes every key shares. A crowd's keys
 // differ in a few bytes only (the orders of a few rows, the creation numbers' low bytes).
-void Renderer::sort_by_key(std::vector<SortKey>& keys, std::vector<SortKey>& scratch) {
+void Renderer::sort_by_key(std::vector<SortKey>& keys, std::vector<SortKey>& scratch, int from_byte) {
   const size_t n = keys.size();
   if (n < 2) return;
   // The bytes in which some keys differ: only those are counted and passed over.
   uint64_t any = 0, all = ~uint64_t(0);
   for (const SortKey& k : keys) any |= k.key, all &= k.key;
-  const uint64_t differ = any ^ all;
+  // The bytes below `from_byte` are in order already (or need none).
+  const uint64_t differ = (any ^ all) & (~uint64_t(0) << (8 * from_byte));
   uint32_t count[8][256];
   for (int d = 0; d < 8; ++d) {
     if (((differ >> (8 * d)) & 0xFF) == 0) continue;
@@ -1385,6 +1386,29 @@ void Renderer::sort_by_key(std::vector<SortKey>& keys, std::vector<SortKey>& scr
   if (from != keys.data()) std::copy(from, from + n, keys.data());
 }
 
+void Renderer::sort_runs_by_key(std::vector<SortKey>& keys, std::vector<SortKey>& scratch, const size_t* ends,
+                                int runs) {
+  // Merged run by run in place: the merged part stays in `scratch`, which the next run's
+  // merge writes back into `keys` ahead of its own unread keys (the write never passes the read).
+  const size_t n = keys.size();
+  if (scratch.size() < n) scratch.resize(std::max(n, keys.capacity()));
+  auto created = [](const SortKey& k) { return uint32_t(k.key); };
+  size_t merged = runs > 0 ? ends[0] : 0;
+  for (int r = 1; r < runs; ++r) {
+    const size_t end = ends[r];
+    if (end == merged) continue;
+    std::copy(keys.data(), keys.data() + merged, scratch.data());
+    const SortKey *a = scratch.data(), *a_end = a + merged, *b = keys.data() + merged, *b_end = keys.data() + end;
+    SortKey* out = keys.data();
+    // Ties (one object's renderers of one kind) lie within a run: the earlier run's first.
+    while (a != a_end && b != b_end) *out++ = created(*b) < created(*a) ? *b++ : *a++;
+    while (a != a_end) *out++ = *a++;
+    merged = end;
+  }
+  // In creation order now: the orders' bytes alone are left to sort, stably.
+  sort_by_key(keys, scratch, 4);
+}
+
 void Renderer::draw_world(World& w) {
   const Camera* cam = Camera::main_camera(w);
   int sw = w.screen_width(), sh = w.screen_height();
@@ -1396,7 +1420,6 @@ void Renderer::draw_world(World& w) {
   // in that order, so nothing here walks every component of the world.
   std::vector<SortItem>& items = items_;
   items.clear();
-  auto group_of = [](Object& o) { return o.get_in_parent<SortingGroup>(); };
   // Signed orders flipped at their top bit compare as unsigned words in the same order.
   auto orders = [](int order, int inner) {
     return uint64_t(uint32_t(order) ^ 0x80000000u) << 32 | uint64_t(uint32_t(inner) ^ 0x80000000u);
@@ -1407,13 +1430,15 @@ void Renderer::draw_world(World& w) {
   // object's renderers of one kind in the world's order, the same in every frame.
   std::vector<SortKey>& keys = sort_keys_;
   keys.clear();
-  bool packed = true;
-  auto add = [&](Object& o, int own_order, bool own_inner, Component* c, int kind) {
-    SortingGroup* g = group_of(o);
+  bool packed = true, rising = true;
+  uint64_t last_created = 0;  // in the run being gathered
+  auto add = [&](Object& o, SortingGroup* g, int own_order, bool own_inner, Component* c, int kind) {
     const int order = g ? g->sorting_order : own_order, inner = g && own_inner ? own_order : 0;
     const uint64_t created = o.serial() * 4 + uint64_t(kind);
     packed = packed && order >= INT16_MIN && order <= INT16_MAX && inner >= INT16_MIN && inner <= INT16_MAX &&
              created <= UINT32_MAX;
+    rising = rising && created >= last_created;
+    last_created = created;
     keys.push_back({uint64_t(uint16_t(uint32_t(order) + 0x8000u)) << 48 | uint64_t(uint16_t(uint32_t(inner) + 0x8000u)) << 32 |
                         uint32_t(created),
                     uint32_t(items.size())});
@@ -1421,17 +1446,26 @@ void Renderer::draw_world(World& w) {
   };
   for (SpriteRenderer* s : w.components_of<SpriteRenderer>()) {
     Object& o = s->object();
-    if (s->enabled && o.active()) add(o, s->sorting_order, true, s, 0);
+    if (s->enabled && o.active()) add(o, s->sorting_group.find(o), s->sorting_order, true, s, 0);
   }
+  // Each kind's list is in creation order: the keys come in three rising runs.
+  size_t ends[3];
+  ends[0] = keys.size();
+  last_created = 0;
   for (TextRenderer* t : w.components_of<TextRenderer>()) {
     Object& o = t->object();
-    if (t->enabled && o.active()) add(o, t->sorting_order, true, t, 1);
+    if (t->enabled && o.active()) add(o, t->sorting_group.find(o), t->sorting_order, true, t, 1);
   }
+  ends[1] = keys.size();
+  last_created = 0;
   for (Armature* a : w.components_of<Armature>()) {
     Object& o = a->object();
-    if (a->enabled && o.active()) add(o, 0, false, a, 2);
+    if (a->enabled && o.active()) add(o, a->sorting_group.find(o), 0, false, a, 2);
   }
-  if (packed) {
+  ends[2] = keys.size();
+  if (packed && rising) {
+    sort_runs_by_key(keys, sort_scratch_, ends, 3);
+  } else if (packed) {
     sort_by_key(keys, sort_scratch_);
   } else {
     std::sort(keys.begin(), keys.end(), [&items](const SortKey& ka, const SortKey& kb) {

@@ -433,7 +433,10 @@ class Renderer {
   };
   std::vector<SortKey> sort_keys_;        // draw_world's scratch
   std::vector<SortKey> sort_scratch_;     // sort_by_key's
-  static void sort_by_key(std::vector<SortKey>& keys, std::vector<SortKey>& scratch);
+  static void sort_by_key(std::vector<SortKey>& keys, std::vector<SortKey>& scratch, int from_byte = 0);
+  // The same for keys that come in runs each rising in creation order (the gather's kinds):
+  // the runs merged by it, then sorted by the orders alone. `ends`: each run's end.
+  static void sort_runs_by_key(std::vector<SortKey>& keys, std::vector<SortKey>& scratch, const size_t* ends, int runs);
   SDL_Texture* batch_texture_ = nullptr;  // the queued quads' texture and blend mode
   SDL_BlendMode batch_mode_ = SDL_BLENDMODE_BLEND;
   // One copy handed to SDL at once, its texture's modes set first.
