@@ -1405,8 +1405,48 @@ void Renderer::sort_runs_by_key(std::vector<SortKey>& keys, std::vector<SortKey>
     while (a != a_end) *out++ = *a++;
     merged = end;
   }
-  // In creation order now: the orders' bytes alone are left to sort, stably.
-  sort_by_key(keys, scratch, 4);
+  // In creation order now: the orders alone are left to sort, stably.
+  if (!sort_by_orders(keys, scratch)) sort_by_key(keys, scratch, 4);
+}
+
+bool Renderer::sort_by_orders(std::vector<SortKey>& keys, std::vector<SortKey>& scratch) {
+  struct Slot {
+    uint32_t orders, count;
+    bool used;
+  };
+  Slot slots[kOrderSlots];
+  for (Slot& s : slots) s.used = false;
+  int distinct = 0;
+  for (SortKey& k : keys) {
+    const uint32_t orders = uint32_t(k.key >> 32);
+    uint32_t h = (orders * 0x9E3779B1u) >> 24;  // kOrderSlots = 2^8
+    while (slots[h].used && slots[h].orders != orders) h = (h + 1) & (kOrderSlots - 1);
+    Slot& s = slots[h];
+    if (!s.used) {
+      if (++distinct > kMaxOrders) return false;
+      s = {orders, 0, true};
+    }
+    ++s.count;
+    k.slot = h;
+  }
+  // The values in their order, each one's first place after the counts of those below it.
+  uint16_t order[kMaxOrders];
+  int m = 0;
+  for (int i = 0; i < kOrderSlots; ++i)
+    if (slots[i].used) order[m++] = uint16_t(i);
+  std::sort(order, order + m, [&](uint16_t a, uint16_t b) { return slots[a].orders < slots[b].orders; });
+  uint32_t start = 0;
+  for (int i = 0; i < m; ++i) {
+    const uint32_t here = slots[order[i]].count;
+    slots[order[i]].count = start;
+    start += here;
+  }
+  const size_t n = keys.size();
+  if (scratch.size() < n) scratch.resize(std::max(n, keys.capacity()));
+  SortKey* to = scratch.data();
+  for (const SortKey& k : keys) to[slots[k.slot].count++] = k;
+  std::copy(to, to + n, keys.data());
+  return true;
 }
 
 void Renderer::draw_world(World& w) {

@@ -430,6 +430,7 @@ class Renderer {
   struct SortKey {
     uint64_t key;
     uint32_t at;
+    uint32_t slot;  // sort_by_orders' note: its orders' slot in the table
   };
   std::vector<SortKey> sort_keys_;        // draw_world's scratch
   std::vector<SortKey> sort_scratch_;     // sort_by_key's
@@ -437,6 +438,11 @@ class Renderer {
   // The same for keys that come in runs each rising in creation order (the gather's kinds):
   // the runs merged by it, then sorted by the orders alone. `ends`: each run's end.
   static void sort_runs_by_key(std::vector<SortKey>& keys, std::vector<SortKey>& scratch, const size_t* ends, int runs);
+  // Keys in creation order sorted stably by their orders (the top 32 bits) alone, counted out
+  // by each value's rank among the few values they take; false (the keys untouched) when
+  // they take more than kMaxOrders values.
+  static constexpr int kOrderSlots = 256, kMaxOrders = 128;
+  static bool sort_by_orders(std::vector<SortKey>& keys, std::vector<SortKey>& scratch);
   SDL_Texture* batch_texture_ = nullptr;  // the queued quads' texture and blend mode
   SDL_BlendMode batch_mode_ = SDL_BLENDMODE_BLEND;
   // One copy handed to SDL at once, its texture's modes set first.
