@@ -315,7 +315,8 @@ T* Object::add_component(A&&... a) {
 template <class T>
 class KeptInParent {
  public:
-  T* find(Object& self) {
+  // Inline: the gather asks it for every renderer in every frame.
+  [[gnu::always_inline]] T* find(Object& self) {
     Object* root = &self;
     while (Object* p = root->parent()) root = p;
     if (root != root_ || root->serial() != serial_ || root->subtree_version() != version_) {

@@ -1472,16 +1472,18 @@ void Renderer::draw_world(World& w) {
   keys.clear();
   bool packed = true, rising = true;
   uint64_t last_created = 0;  // in the run being gathered
-  auto add = [&](Object& o, SortingGroup* g, int own_order, bool own_inner, Component* c, int kind) {
+  // Inline in each kind's loop: a call a renderer cost about as much as its work.
+  auto add = [&](Object& o, SortingGroup* g, int own_order, bool own_inner, Component* c, int kind)
+                 __attribute__((always_inline)) {
     const int order = g ? g->sorting_order : own_order, inner = g && own_inner ? own_order : 0;
     const uint64_t created = o.serial() * 4 + uint64_t(kind);
-    packed = packed && order >= INT16_MIN && order <= INT16_MAX && inner >= INT16_MIN && inner <= INT16_MAX &&
-             created <= UINT32_MAX;
-    rising = rising && created >= last_created;
+    // Within 16 bits once offset by 2^15 (the unsigned sum wraps past 16 bits for any other).
+    const uint32_t order16 = uint32_t(order) + 0x8000u, inner16 = uint32_t(inner) + 0x8000u;
+    packed &= (order16 | inner16) <= 0xFFFFu && (created >> 32) == 0;
+    rising &= created >= last_created;
     last_created = created;
-    keys.push_back({uint64_t(uint16_t(uint32_t(order) + 0x8000u)) << 48 | uint64_t(uint16_t(uint32_t(inner) + 0x8000u)) << 32 |
-                        uint32_t(created),
-                    uint32_t(items.size())});
+    keys.push_back({uint64_t(order16 & 0xFFFFu) << 48 | uint64_t(inner16 & 0xFFFFu) << 32 | uint32_t(created),
+                    uint32_t(items.size()), 0});
     items.push_back({orders(order, inner), created, c, kind});
   };
   for (SpriteRenderer* s : w.components_of<SpriteRenderer>()) {
