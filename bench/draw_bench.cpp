@@ -13,7 +13,9 @@
 // draw_frame). Counters: `per frame` CPU
 // time, `allocs` heap allocations per drawn frame, `rss MB` the process's resident memory
 // after the run, `textures` the renderer keeps, `rasterised` SVGs rasterised per steady frame
-// (by the worker too), `stand-ins` copies drawn from another size of their picture per frame,
+// (by the worker too), `at once` of those rasterised on the drawing thread, `stand-ins` copies
+// drawn from another size of their picture per frame, `waits` copies not drawn while the worker
+// made their picture's first size,
 // `gl quads` and `gl draws` the copies the renderer's own GL batch drew a frame and its draw calls.
 //
 // Under callgrind only the timed draws are instrumented and counted (the battle's steps, the
@@ -136,6 +138,7 @@ void BM_DrawSteady(benchmark::State& state) {
   long allocs = 0;
   const long rasterised0 = lb::desktop::art_counters().rasterised;
   const long stand_ins0 = lb::desktop::art_counters().stand_ins;
+  const long at_once0 = lb::desktop::art_counters().at_once, waits0 = lb::desktop::art_counters().waits;
   const long quads0 = r.gl_quads(), draws0 = r.gl_draws();
   int drawn = 0;
   for (auto _ : state) {
@@ -160,6 +163,8 @@ void BM_DrawSteady(benchmark::State& state) {
       double(lb::desktop::art_counters().rasterised - rasterised0) / double(state.iterations());
   state.counters["stand-ins"] =
       double(lb::desktop::art_counters().stand_ins - stand_ins0) / double(state.iterations());
+  state.counters["at once"] = double(lb::desktop::art_counters().at_once - at_once0) / double(state.iterations());
+  state.counters["waits"] = double(lb::desktop::art_counters().waits - waits0) / double(state.iterations());
   state.counters["gl quads"] = double(r.gl_quads() - quads0) / double(state.iterations());
   state.counters["gl draws"] = double(r.gl_draws() - draws0) / double(state.iterations());
   state.counters["rss MB"] = rss_mb();

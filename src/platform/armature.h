@@ -14,6 +14,7 @@
 namespace lb {
 
 class SpriteRenderer;
+class SortingGroup;
 using AnimListener = std::function<void(const AnimEvent&)>;
 
 class Armature : public Component {
@@ -27,6 +28,8 @@ class Armature : public Component {
   // Drawn mirrored in x without turning the object: figures that only show (a level's
   // enemy preview). Only drawing reads it, so it is no part of the game's state.
   bool draw_mirrored = false;
+  // The sorting group over it, kept for drawing's gather.
+  KeptInParent<SortingGroup> sorting_group;
 
   bool play(const std::string& clip, int plays = -1);
   bool fade_in(const std::string& clip, float fade = -1, int plays = -1);

@@ -310,6 +310,32 @@ T* Object::add_component(A&&... a) {
   return static_cast<T*>(attach(std::make_unique<T>(std::forward<A>(a)...)));
 }
 
+// The nearest T on an object or its parents, kept between frames until its tree changes: a
+// component or a child joining or leaving a tree moves its root's subtree version (a reparent
+// moves the tree left and the tree joined), so the same root, of the same serial and version,
+// keeps the answer. Checking it walks the parents only, asking no component.
+template <class T>
+class KeptInParent {
+ public:
+  // Inline: the gather asks it for every renderer in every frame.
+  [[gnu::always_inline]] T* find(Object& self) {
+    Object* root = &self;
+    while (Object* p = root->parent()) root = p;
+    if (root != root_ || root->serial() != serial_ || root->subtree_version() != version_) {
+      found_ = self.get_in_parent<T>();
+      root_ = root;
+      serial_ = root->serial();
+      version_ = root->subtree_version();
+    }
+    return found_;
+  }
+
+ private:
+  T* found_ = nullptr;
+  const Object* root_ = nullptr;
+  uint64_t serial_ = 0, version_ = 0;
+};
+
 inline Object* object_of(Object* o) { return o; }
 inline Object* object_of(Component* c) { return &c->object(); }
 inline Object* object_of(const Component* c) { return &c->object(); }

@@ -51,6 +51,8 @@ class SpriteRenderer : public Component {
   int effective_order() const;
   // Tint applied from above (an armature's tint reaches its child renderers).
   Color tint{1, 1, 1, 1};
+  // The sorting group over it, kept for drawing's gather.
+  KeptInParent<SortingGroup> sorting_group;
 };
 
 // Text drawn in the world (floating texts above units).
@@ -62,6 +64,8 @@ class TextRenderer : public Component {
   float size = 0.4f;  // world units of line height
   int sorting_order = 0;
   static void reflect(TypeBuilder& b);
+  // The sorting group over it, kept for drawing's gather.
+  KeptInParent<SortingGroup> sorting_group;
 };
 
 }  // namespace lb

@@ -691,6 +691,7 @@ void World::instantiate_scene(const std::string& name) {
   const SceneDef* s = content_->find_scene(name);
   if (!s) return;
   scene_name_ = name;
+  ++scenes_loaded_;
   LoadContext ctx;
   ctx.content = content_.get();
   ctx.file = s->file;

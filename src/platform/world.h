@@ -178,6 +178,8 @@ class World {
   void load_scene(int index);
   void load_scene_now(const std::string& name);  // outside a frame: set-up and tests
   const std::string& scene_name() const { return scene_name_; }
+  // Scenes instantiated since the world began: a drawer tells a scene's first frames by it.
+  uint64_t scenes_loaded() const { return scenes_loaded_; }
   int scene_index() const;
   bool unloading() const { return unloading_; }
   bool scene_load_pending() const { return !pending_scene_.empty(); }
@@ -316,6 +318,7 @@ class World {
   bool in_physics_ = false;
   bool unloading_ = false;
   std::string scene_name_;
+  uint64_t scenes_loaded_ = 0;
   std::string pending_scene_;
 };
 

@@ -50,9 +50,10 @@ struct Small {
   std::shared_ptr<Content> content = Content::empty();
   std::unique_ptr<World> w;
   // 320 x 180 with a camera of size 5: 18 px a unit, the origin at (160, 90).
-  explicit Small(const Json& pictures, const Json& armature = Json()) {
+  explicit Small(const Json& pictures, const Json& armature = Json(), const Json& scene = Json()) {
     content->add_pictures_json("pictures.json", pictures);
     if (!armature.is_null()) content->add_armature_json("arm.json", armature);
+    if (!scene.is_null()) content->add_scene_json("scene.json", scene);
     content->finish();
     WorldOptions o;
     o.content = content;
@@ -424,6 +425,76 @@ TEST(Art, AQueuedSizeOfAPictureEvictedMeanwhileIsDropped) {
   EXPECT_EQ(art_counters().stand_ins, before.stand_ins + 1);
   EXPECT_EQ(art_counters().rasterised, before.rasterised + 2);
   EXPECT_LE(tg.mixed(90, 124, 196), 2);
+}
+
+// Past a scene's first frames a picture with no size kept (first seen, or its sizes all
+// pushed out) is not rasterised on the drawing thread: its copies wait a frame for the
+// worker. Drawing exactly, or in a scene's first frames, still makes it at once.
+TEST(Art, PastASceneOpeningAPictureWithNoSizeKeptWaitsForTheWorker) {
+  struct Case {
+    const char* name;
+    bool exact;
+    bool dropped;      // 乙 drawn first, then pushed out of the budget by 大
+    bool load_scene;   // a scene showing 乙 loaded past the opening
+    long at_once;      // 乙's sizes rasterised on the drawing thread when it shows again
+  };
+  const Case cases[] = {
+      {"first seen", false, false, false, 0},
+      {"its sizes all pushed out", false, true, false, 0},
+      {"drawing exactly", true, false, false, 1},
+      {"a scene just loaded", false, false, true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir t;
+    std::string blue = t.write("blue.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20"
+        viewBox="0 0 20 20"><rect width="20" height="20" fill="#0000FF"/></svg>)");
+    std::string halves = t.write("halves.svg", kHalves);
+    Json scene = Json::parse(R"({"name": "场", "objects": [
+        {"name": "Main Camera", "position": [0, 0, -10], "components": {"Camera": {"size": 5}}},
+        {"name": "乙", "components": {"SpriteRenderer": {"picture": "乙"}}}]})");
+    Small s(Json{{"乙", {{"size", {2, 2}}, {"file", blue}}}, {"大", {{"size", {8, 8}}, {"file", halves}}}}, Json(), scene);
+    SpriteRenderer* b = s.sprite("乙", {0, 0});
+    SpriteRenderer* big = s.sprite("大", {0, 0});
+    b->enabled = c.dropped;
+    big->enabled = false;
+    Target tg;
+    Renderer r(tg.sdl);
+    r.set_exact(c.exact);
+    // Room for 乙 (36 px a side), not for 大 (144 px) beside it.
+    r.set_art_budget(20000);
+    tg.draw(r, *s.w);
+    if (c.dropped) {
+      b->enabled = false;
+      big->enabled = true;
+    }
+    for (uint64_t f = 1; f < Renderer::kOpeningFrames; ++f) tg.draw(r, *s.w);
+    if (c.dropped) ASSERT_EQ(r.art_textures(), 1u) << "大 alone kept";
+    big->enabled = false;
+    b->enabled = true;
+    if (c.load_scene) s.w->load_scene_now("场");
+    const ArtCounters before = art_counters();
+    tg.draw(r, *s.w);
+    const ArtCounters after = art_counters();
+    const int blue_px = Frame(SDL_DuplicateSurface(tg.surf)).matching(0, 0, 320, 180, {0, 0, 255}, 8);
+    EXPECT_EQ(after.at_once - before.at_once, c.at_once);
+    EXPECT_EQ(after.stand_ins, before.stand_ins);
+    if (c.at_once) {
+      EXPECT_NEAR(blue_px, 36 * 36, 80) << "drawn at once";
+      EXPECT_EQ(after.waits, before.waits);
+      continue;
+    }
+    EXPECT_EQ(blue_px, 0) << "not drawn in the frame that first wanted it";
+    EXPECT_EQ(after.waits - before.waits, 1);
+    EXPECT_EQ(r.pictures_waiting(), 1u);
+    r.finish_pictures();
+    tg.draw(r, *s.w);
+    EXPECT_EQ(art_counters().at_once, before.at_once);
+    EXPECT_EQ(art_counters().rasterised - before.rasterised, 1) << "made once, by the worker";
+    EXPECT_EQ(art_counters().waits - before.waits, 1);
+    EXPECT_NEAR(Frame(SDL_DuplicateSurface(tg.surf)).matching(0, 0, 320, 180, {0, 0, 255}, 8), 36 * 36, 80)
+        << "drawn at its own size once made";
+  }
 }
 
 TEST(Art, APictureCarriesItsOwnWordsOverItsArt) {

@@ -218,6 +218,30 @@ TEST(Render, TiedSpritesOfOneObjectKeepTheirOrderInACrowd) {
   }
 }
 
+// A crowd whose orders go against its creation order: each place shows a pair of objects,
+// the one made first with the higher order on top, every pair above the one to its left.
+// Sorted the same whether the orders take few values or more than the sort counts by rank
+// (the rest are renderers off screen, each of its own order).
+TEST(Render, ACrowdOrderedAgainstItsCreationSortsAlikeWithFewOrManyOrders) {
+  for (int extra : {0, 150}) {
+    SCOPED_TRACE(extra);
+    Fixture f;
+    constexpr int kCrowd = 44;
+    const Rgb red{255, 0, 0}, blue{0, 0, 255};
+    for (int i = 0; i < extra; ++i) f.sprite("红", {40.0f, 0}, 1000 + i);
+    for (int i = 0; i < kCrowd; ++i) {
+      const Vec3 at{-7.8f + 0.35f * float(i), 0};
+      f.sprite(i % 2 ? "蓝" : "红", at, 2 * i + 1);
+      f.sprite(i % 2 ? "红" : "蓝", at, 2 * i);
+    }
+    Frame px = f.render();
+    for (int i = 0; i < kCrowd; ++i) {
+      const float left = Fixture::screen({-7.8f + 0.35f * float(i) - 1, 0}).x;
+      EXPECT_TRUE(near(px.at(int(left + 4), kH / 2), i % 2 ? blue : red)) << "place " << i;
+    }
+  }
+}
+
 TEST(Render, InsideAGroupTheOwnOrderSortsTheParts) {
   Fixture f;
   Object* body = f.w->create("Body");

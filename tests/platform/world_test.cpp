@@ -11,6 +11,7 @@
 
 #include "platform/content.h"
 #include "platform/physics.h"
+#include "platform/render.h"
 #include "platform/resource_refs.h"
 #include "platform/world.h"
 
@@ -253,6 +254,50 @@ TEST_F(WorldTest, InactiveObjectsWakeWhenActivated) {
   o->set_active(true);
   world.step();
   EXPECT_EQ(g_log, (std::vector<std::string>{"r.wake", "r.start", "r.frame"}));
+}
+
+// The sorting group kept on a renderer is the one a walk up its parents finds, after every
+// change to its tree: a group added above it, its object or a parent moved, a group's
+// tree ended.
+TEST(KeptInParent, FollowsEveryChangeOfTheTreeAbove) {
+  World w;
+  Object* top = w.create("top");
+  Object* mid = w.create("mid", top);
+  Object* leaf = w.create("leaf", mid);
+  Object* other = w.create("other");
+  other->add_component<SortingGroup>();
+  Object* doomed = w.create("doomed");
+  auto* s = leaf->add_component<SpriteRenderer>();
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+      {"no group yet", [] {}},
+      {"a group added at the top", [&] { top->add_component<SortingGroup>(); }},
+      {"a nearer one added in the middle", [&] { mid->add_component<SortingGroup>(); }},
+      {"moved to another tree", [&] { leaf->set_parent(other); }},
+      {"moved back under the top", [&] { leaf->set_parent(top); }},
+      {"made a root", [&] { leaf->set_parent(nullptr); }},
+      {"its new root given a group", [&] { leaf->add_component<SortingGroup>(); }},
+      {"put under a tree that then ends", [&] {
+         leaf->set_parent(mid);
+         mid->set_parent(doomed);
+         doomed->add_component<SortingGroup>();
+         s->sorting_group.find(*leaf);
+         mid->set_parent(other);
+         w.destroy(doomed);
+         w.step();
+         w.create("new")->add_component<SortingGroup>();
+       }},
+      {"a parent moved above it", [&] { mid->set_parent(top); }},
+  };
+  for (const Step& st : steps) {
+    SCOPED_TRACE(st.name);
+    st.change();
+    EXPECT_EQ(s->sorting_group.find(*leaf), leaf->get_in_parent<SortingGroup>());
+    EXPECT_EQ(s->sorting_group.find(*leaf), leaf->get_in_parent<SortingGroup>()) << "asked again, unchanged";
+  }
 }
 
 TEST(Transform, ParentChainAndMirroring) {

@@ -229,13 +229,14 @@ class Renderer::Rasteriser {
     int w, h;
     uint64_t first, wanted;  // the first and the last frame that drew this size
     bool ahead;              // asked before it was drawn: ready at once, kept when done
-    bool ready() const { return ahead || wanted > first; }
+    bool unseen;             // its picture had no size kept: not drawn till made, so ready at once
+    bool ready() const { return ahead || unseen || wanted > first; }
   };
   struct Done {
     const PictureInfo* picture;
     int w, h;
     SDL_Surface* pixels;  // null when the rasteriser failed
-    bool ahead;
+    bool ahead, unseen;
   };
   static constexpr size_t kMaxQueued = 64, kMaxAhead = 512;
 
@@ -262,27 +263,32 @@ class Renderer::Rasteriser {
 
   // Queues a size (once: asked again, it is only marked wanted in `frame`); false when the
   // queue is full, and the copy waits for a later frame to queue it. A size asked ahead is
-  // taken out of that queue and waits no longer behind the others asked ahead.
-  bool want(const PictureInfo* p, std::string_view svg, int w, int h, uint64_t frame) {
+  // taken out of that queue and waits no longer behind the others asked ahead. `unseen`: its
+  // picture has no size kept (its copies wait for it), so it is taken before the others.
+  bool want(const PictureInfo* p, std::string_view svg, int w, int h, uint64_t frame, bool unseen = false) {
     std::lock_guard<std::mutex> lock(m_);
     if (queued_elsewhere(p, w, h)) return true;
     for (Job& j : todo_)
       if (j.picture == p && j.w == w && j.h == h) {
         const bool was_ready = j.ready();
         j.wanted = frame;
+        j.unseen = j.unseen || unseen;
         if (!was_ready && j.ready()) wake_.notify_one();
         return true;
       }
     for (auto it = ahead_.begin(); it != ahead_.end(); ++it)
       if (it->picture == p && it->w == w && it->h == h) {
         Job j = *it;
+        j.unseen = unseen;
         ahead_.erase(it);
         todo_.push_back(j);
+        if (unseen) wake_.notify_one();
         return true;
       }
     if (todo_.size() + drawn_done_ + 1 > kMaxQueued) return false;
-    todo_.push_back({p, svg, w, h, frame, frame, false});
+    todo_.push_back({p, svg, w, h, frame, frame, false, unseen});
     start();
+    if (unseen) wake_.notify_one();
     return true;
   }
 
@@ -296,7 +302,7 @@ class Renderer::Rasteriser {
       for (const Job& j : *v)
         if (j.picture == p && j.w == w && j.h == h) return true;
     if (ahead_.size() + held_.size() + 1 > kMaxAhead || done_.size() + 1 > kMaxQueued + kMaxAhead) return false;
-    held_.push_back({p, svg, w, h, 0, 0, true});
+    held_.push_back({p, svg, w, h, 0, 0, true, false});
     return true;
   }
 
@@ -361,11 +367,14 @@ class Renderer::Rasteriser {
     for (;;) {
       auto next = todo_.end();
       wake_.wait(lock, [&] {
-        next = std::find_if(todo_.begin(), todo_.end(), [&](const Job& j) { return all_ || j.ready(); });
+        next = std::find_if(todo_.begin(), todo_.end(), [](const Job& j) { return j.unseen; });
+        if (next == todo_.end())
+          next = std::find_if(todo_.begin(), todo_.end(), [&](const Job& j) { return all_ || j.ready(); });
         return stop_ || next != todo_.end() || !ahead_.empty();
       });
       if (stop_) break;
-      // The sizes drawn from stand-ins first, then those asked ahead in the order asked.
+      // The sizes of pictures not drawn yet first, then those drawn from stand-ins, then
+      // those asked ahead in the order asked.
       if (next != todo_.end()) {
         busy_job_ = *next;
         todo_.erase(next);
@@ -384,7 +393,7 @@ class Renderer::Rasteriser {
         }
       }
       lock.lock();
-      done_.push_back({busy_job_.picture, busy_job_.w, busy_job_.h, s, busy_job_.ahead});
+      done_.push_back({busy_job_.picture, busy_job_.w, busy_job_.h, s, busy_job_.ahead, busy_job_.unseen});
       if (!busy_job_.ahead) ++drawn_done_;
       busy_ = false;
       if (todo_.empty() && ahead_.empty()) idle_.notify_all();
@@ -672,6 +681,7 @@ SDL_Texture* Renderer::file_texture(const World& w, const PictureInfo& p, float 
   if (SDL_Texture* t = art_.find(key)) return t;
   if (!ready_.empty())
     if (SDL_Surface* s = take_ready(key)) return keep_art(key, s);
+  ++g_art.at_once;
   return keep_art(key, rasterise_svg(f.bytes, qw, qh, raster_cache_));
 }
 
@@ -844,6 +854,13 @@ Renderer::PictureTexture Renderer::picture_texture(const World& w, PictureDraw& 
               return {t, true};
             }
         if (SDL_Texture* t = stand_in(p, f, qw, qh)) return {t, true};
+        // No size kept at all: past a scene's first frames its copies wait for the worker
+        // (drawn from the next frame on, mostly) rather than the frame for the rasteriser.
+        if (!opening()) {
+          rasteriser().want(&p, f.bytes, qw, qh, frame_, true);
+          ++g_art.waits;
+          return {nullptr, true};
+        }
       }
     }
     if (SDL_Texture* t = file_texture(w, p, w_px, h_px)) {
@@ -876,11 +893,12 @@ Renderer::Rasteriser& Renderer::rasteriser() {
 void Renderer::take_rasterised() {
   if (!rasteriser_) return;
   // A size not drawn in the last frame has passed (a part growing or shrinking through it),
-  // and one of a picture with no size kept any more is rasterised at once when drawn again.
-  // A size asked ahead waits until it is made, unless it was made meanwhile (drawn at once).
+  // and so has one drawn from a stand-in whose picture has no size kept any more (it is asked
+  // again as a picture not drawn yet). A size asked ahead waits until it is made, unless it
+  // was made meanwhile (drawn at once).
   rasteriser_->prune([&](const Rasteriser::Job& j) {
     if (j.ahead) return art_.index.count(TexKey{j.picture, j.w, j.h, 0}) == 0;
-    return j.wanted >= frame_ && art_.keeps(j.picture);
+    return j.wanted >= frame_ && (j.unseen || art_.keeps(j.picture));
   });
   rasteriser_->release_held();
   std::vector<Rasteriser::Done>& finished = rasteriser_->take();
@@ -890,7 +908,7 @@ void Renderer::take_rasterised() {
     if (!d.pixels) continue;
     const TexKey key{d.picture, d.w, d.h, 0};
     if (d.ahead) keep_ready(key, d.pixels);
-    else if (art_.keeps(d.picture) && !art_.find(key)) keep_art(key, d.pixels);
+    else if ((d.unseen || art_.keeps(d.picture)) && !art_.find(key)) keep_art(key, d.pixels);
     else SDL_FreeSurface(d.pixels);
   }
   finished.clear();  // their pixels are freed
@@ -1328,6 +1346,11 @@ void Renderer::draw(World& w, const View& view) {
   move_to_atlas();
   drawing_ = true;
   ++frame_;
+  if (&w != scene_world_ || w.scenes_loaded() != scene_loads_) {
+    scene_world_ = &w;
+    scene_loads_ = w.scenes_loaded();
+    scene_from_ = frame_;
+  }
   const Camera* cam = Camera::main_camera(w);
   Color bg = cam ? cam->background : Color{0, 0, 0, 1};
   int tw = 0, th = 0;
@@ -1370,13 +1393,14 @@ void Renderer::clip_to_view() {
 // Sorted by their keys, ties in the order they came in (which is the order of `at`): a
 // stable radix sort of the key's bytes, skipping the bytes every key shares. A crowd's keys
 // differ in a few bytes only (the orders of a few rows, the creation numbers' low bytes).
-void Renderer::sort_by_key(std::vector<SortKey>& keys, std::vector<SortKey>& scratch) {
+void Renderer::sort_by_key(std::vector<SortKey>& keys, std::vector<SortKey>& scratch, int from_byte) {
   const size_t n = keys.size();
   if (n < 2) return;
   // The bytes in which some keys differ: only those are counted and passed over.
   uint64_t any = 0, all = ~uint64_t(0);
   for (const SortKey& k : keys) any |= k.key, all &= k.key;
-  const uint64_t differ = any ^ all;
+  // The bytes below `from_byte` are in order already (or need none).
+  const uint64_t differ = (any ^ all) & (~uint64_t(0) << (8 * from_byte));
   uint32_t count[8][256];
   for (int d = 0; d < 8; ++d) {
     if (((differ >> (8 * d)) & 0xFF) == 0) continue;
@@ -1402,6 +1426,69 @@ void Renderer::sort_by_key(std::vector<SortKey>& keys, std::vector<SortKey>& scr
   if (from != keys.data()) std::copy(from, from + n, keys.data());
 }
 
+void Renderer::sort_runs_by_key(std::vector<SortKey>& keys, std::vector<SortKey>& scratch, const size_t* ends,
+                                int runs) {
+  // Merged run by run in place: the merged part stays in `scratch`, which the next run's
+  // merge writes back into `keys` ahead of its own unread keys (the write never passes the read).
+  const size_t n = keys.size();
+  if (scratch.size() < n) scratch.resize(std::max(n, keys.capacity()));
+  auto created = [](const SortKey& k) { return uint32_t(k.key); };
+  size_t merged = runs > 0 ? ends[0] : 0;
+  for (int r = 1; r < runs; ++r) {
+    const size_t end = ends[r];
+    if (end == merged) continue;
+    std::copy(keys.data(), keys.data() + merged, scratch.data());
+    const SortKey *a = scratch.data(), *a_end = a + merged, *b = keys.data() + merged, *b_end = keys.data() + end;
+    SortKey* out = keys.data();
+    // Ties (one object's renderers of one kind) lie within a run: the earlier run's first.
+    while (a != a_end && b != b_end) *out++ = created(*b) < created(*a) ? *b++ : *a++;
+    while (a != a_end) *out++ = *a++;
+    merged = end;
+  }
+  // In creation order now: the orders alone are left to sort, stably.
+  if (!sort_by_orders(keys, scratch)) sort_by_key(keys, scratch, 4);
+}
+
+bool Renderer::sort_by_orders(std::vector<SortKey>& keys, std::vector<SortKey>& scratch) {
+  struct Slot {
+    uint32_t orders, count;
+    bool used;
+  };
+  Slot slots[kOrderSlots];
+  for (Slot& s : slots) s.used = false;
+  int distinct = 0;
+  for (SortKey& k : keys) {
+    const uint32_t orders = uint32_t(k.key >> 32);
+    uint32_t h = (orders * 0x9E3779B1u) >> 24;  // kOrderSlots = 2^8
+    while (slots[h].used && slots[h].orders != orders) h = (h + 1) & (kOrderSlots - 1);
+    Slot& s = slots[h];
+    if (!s.used) {
+      if (++distinct > kMaxOrders) return false;
+      s = {orders, 0, true};
+    }
+    ++s.count;
+    k.slot = h;
+  }
+  // The values in their order, each one's first place after the counts of those below it.
+  uint16_t order[kMaxOrders];
+  int m = 0;
+  for (int i = 0; i < kOrderSlots; ++i)
+    if (slots[i].used) order[m++] = uint16_t(i);
+  std::sort(order, order + m, [&](uint16_t a, uint16_t b) { return slots[a].orders < slots[b].orders; });
+  uint32_t start = 0;
+  for (int i = 0; i < m; ++i) {
+    const uint32_t here = slots[order[i]].count;
+    slots[order[i]].count = start;
+    start += here;
+  }
+  const size_t n = keys.size();
+  if (scratch.size() < n) scratch.resize(std::max(n, keys.capacity()));
+  SortKey* to = scratch.data();
+  for (const SortKey& k : keys) to[slots[k.slot].count++] = k;
+  std::copy(to, to + n, keys.data());
+  return true;
+}
+
 void Renderer::draw_world(World& w) {
   const Camera* cam = Camera::main_camera(w);
   int sw = w.screen_width(), sh = w.screen_height();
@@ -1413,7 +1500,6 @@ void Renderer::draw_world(World& w) {
   // in that order, so nothing here walks every component of the world.
   std::vector<SortItem>& items = items_;
   items.clear();
-  auto group_of = [](Object& o) { return o.get_in_parent<SortingGroup>(); };
   // Signed orders flipped at their top bit compare as unsigned words in the same order.
   auto orders = [](int order, int inner) {
     return uint64_t(uint32_t(order) ^ 0x80000000u) << 32 | uint64_t(uint32_t(inner) ^ 0x80000000u);
@@ -1424,31 +1510,44 @@ void Renderer::draw_world(World& w) {
   // object's renderers of one kind in the world's order, the same in every frame.
   std::vector<SortKey>& keys = sort_keys_;
   keys.clear();
-  bool packed = true;
-  auto add = [&](Object& o, int own_order, bool own_inner, Component* c, int kind) {
-    SortingGroup* g = group_of(o);
+  bool packed = true, rising = true;
+  uint64_t last_created = 0;  // in the run being gathered
+  // Inline in each kind's loop: a call a renderer cost about as much as its work.
+  auto add = [&](Object& o, SortingGroup* g, int own_order, bool own_inner, Component* c, int kind)
+                 __attribute__((always_inline)) {
     const int order = g ? g->sorting_order : own_order, inner = g && own_inner ? own_order : 0;
     const uint64_t created = o.serial() * 4 + uint64_t(kind);
-    packed = packed && order >= INT16_MIN && order <= INT16_MAX && inner >= INT16_MIN && inner <= INT16_MAX &&
-             created <= UINT32_MAX;
-    keys.push_back({uint64_t(uint16_t(uint32_t(order) + 0x8000u)) << 48 | uint64_t(uint16_t(uint32_t(inner) + 0x8000u)) << 32 |
-                        uint32_t(created),
-                    uint32_t(items.size())});
+    // Within 16 bits once offset by 2^15 (the unsigned sum wraps past 16 bits for any other).
+    const uint32_t order16 = uint32_t(order) + 0x8000u, inner16 = uint32_t(inner) + 0x8000u;
+    packed &= (order16 | inner16) <= 0xFFFFu && (created >> 32) == 0;
+    rising &= created >= last_created;
+    last_created = created;
+    keys.push_back({uint64_t(order16 & 0xFFFFu) << 48 | uint64_t(inner16 & 0xFFFFu) << 32 | uint32_t(created),
+                    uint32_t(items.size()), 0});
     items.push_back({orders(order, inner), created, c, kind});
   };
   for (SpriteRenderer* s : w.components_of<SpriteRenderer>()) {
     Object& o = s->object();
-    if (s->enabled && o.active()) add(o, s->sorting_order, true, s, 0);
+    if (s->enabled && o.active()) add(o, s->sorting_group.find(o), s->sorting_order, true, s, 0);
   }
+  // Each kind's list is in creation order: the keys come in three rising runs.
+  size_t ends[3];
+  ends[0] = keys.size();
+  last_created = 0;
   for (TextRenderer* t : w.components_of<TextRenderer>()) {
     Object& o = t->object();
-    if (t->enabled && o.active()) add(o, t->sorting_order, true, t, 1);
+    if (t->enabled && o.active()) add(o, t->sorting_group.find(o), t->sorting_order, true, t, 1);
   }
+  ends[1] = keys.size();
+  last_created = 0;
   for (Armature* a : w.components_of<Armature>()) {
     Object& o = a->object();
-    if (a->enabled && o.active()) add(o, 0, false, a, 2);
+    if (a->enabled && o.active()) add(o, a->sorting_group.find(o), 0, false, a, 2);
   }
-  if (packed) {
+  ends[2] = keys.size();
+  if (packed && rising) {
+    sort_runs_by_key(keys, sort_scratch_, ends, 3);
+  } else if (packed) {
     sort_by_key(keys, sort_scratch_);
   } else {
     std::sort(keys.begin(), keys.end(), [&items](const SortKey& ka, const SortKey& kb) {

@@ -59,6 +59,8 @@ struct ArtCounters {
   long rasterised = 0;  // counted when made a texture, wherever it was rasterised
   long stand_ins = 0;   // copies drawn from another size of their picture while theirs was made
   long made_ahead = 0;  // sizes drawn from pixels the worker made before they were first drawn
+  long at_once = 0;     // sizes rasterised on the drawing thread, the frame waiting for them
+  long waits = 0;       // copies not drawn while the worker made their picture's first size
 };
 ArtCounters art_counters();
 
@@ -101,8 +103,11 @@ class Renderer {
   // window): a copy at a size of an SVG not kept yet is drawn from the nearest kept size of
   // the same picture (the nearest larger, else the nearest smaller) while a worker thread
   // rasterises its own size, made a texture at the start of a later frame, so no frame waits
-  // on the rasteriser; a picture with no kept size at all is rasterised at once.
+  // on the rasteriser. A picture with no kept size at all is rasterised at once in a scene's
+  // first kOpeningFrames frames (the screen fills in whole); later (a shot first fired) its
+  // copies are not drawn until the worker has made it, mostly by the next frame.
   void set_exact(bool on) { exact_ = on; }
+  static constexpr uint64_t kOpeningFrames = 30;
   // Waits for every size queued so far and makes their textures: the next frame draws them
   // at their own sizes.
   void finish_pictures();
@@ -423,6 +428,10 @@ class Renderer {
   // The pixels made ahead for `key`, handed over (null: none).
   SDL_Surface* take_ready(const TexKey& key);
   bool drawing_ = false;                  // inside draw(), past its start
+  // The scene being drawn, and the frame it was first drawn in (see set_exact).
+  const World* scene_world_ = nullptr;
+  uint64_t scene_loads_ = 0, scene_from_ = 0;
+  bool opening() const { return frame_ - scene_from_ < kOpeningFrames; }
   TextureCache art_{64u << 20};           // rasterised SVGs by picture and size
   RasterCache* raster_cache_ = nullptr;   // rasterised SVGs kept between runs
   std::unique_ptr<Rasteriser> rasteriser_;  // started with the first size it is given
@@ -458,10 +467,19 @@ class Renderer {
   struct SortKey {
     uint64_t key;
     uint32_t at;
+    uint32_t slot;  // sort_by_orders' note: its orders' slot in the table
   };
   std::vector<SortKey> sort_keys_;        // draw_world's scratch
   std::vector<SortKey> sort_scratch_;     // sort_by_key's
-  static void sort_by_key(std::vector<SortKey>& keys, std::vector<SortKey>& scratch);
+  static void sort_by_key(std::vector<SortKey>& keys, std::vector<SortKey>& scratch, int from_byte = 0);
+  // The same for keys that come in runs each rising in creation order (the gather's kinds):
+  // the runs merged by it, then sorted by the orders alone. `ends`: each run's end.
+  static void sort_runs_by_key(std::vector<SortKey>& keys, std::vector<SortKey>& scratch, const size_t* ends, int runs);
+  // Keys in creation order sorted stably by their orders (the top 32 bits) alone, counted out
+  // by each value's rank among the few values they take; false (the keys untouched) when
+  // they take more than kMaxOrders values.
+  static constexpr int kOrderSlots = 256, kMaxOrders = 128;
+  static bool sort_by_orders(std::vector<SortKey>& keys, std::vector<SortKey>& scratch);
   SDL_Texture* batch_texture_ = nullptr;  // the queued quads' texture and blend mode
   SDL_BlendMode batch_mode_ = SDL_BLENDMODE_BLEND;
   // One copy handed to SDL at once, its texture's modes set first.
