@@ -815,8 +815,12 @@ Renderer::PictureTexture Renderer::picture_texture(const World& w, const Picture
   return {shape_texture(p.shape, quantize_px(w_px), quantize_px(h_px), rim), false};
 }
 
+// A picture's entry is filled when first drawn: the content's pictures do not change (an
+// armature kind keeps its entries' addresses for good too), and a sprite asks every frame.
 Renderer::PictureDraw& Renderer::picture_draw(const PictureInfo& p) {
-  PictureDraw& d = picture_draws_[&p];
+  auto [it, made] = picture_draws_.try_emplace(&p);
+  PictureDraw& d = it->second;
+  if (!made) return d;
   d.info = &p;
   d.file_only = !p.file.empty() && p.text.empty();
   for (int m = 0; m < 4; ++m) d.pivot_at[m] = {m & 1 ? 1 - p.pivot.x : p.pivot.x, m & 2 ? p.pivot.y : 1 - p.pivot.y};
