@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <future>
 #include <memory>
@@ -50,6 +52,23 @@ bool start_video(bool counted) {
     std::fprintf(stderr, "lanebattle: no display; running without a visible window\n");
   }
   return true;
+}
+
+// Timing the start from outside: a script sets LB_START_MARK to the wall-clock second it
+// launched the game at, and the first present says how long the first frame took to show.
+void report_first_frame() {
+  const char* mark = std::getenv("LB_START_MARK");
+  if (!mark || !*mark) return;
+  char* end = nullptr;
+  const double at = std::strtod(mark, &end);
+  if (end == mark || *end) {
+    std::fprintf(stderr, "lanebattle: LB_START_MARK: not a time in seconds: '%s'\n", mark);
+    return;
+  }
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  std::fprintf(stderr, "lanebattle: first frame shown %.3f s after the start mark\n",
+               double(now.tv_sec) + double(now.tv_nsec) * 1e-9 - at);
 }
 
 // `audio` outlives the world: sources stop their voices as they go.
@@ -112,6 +131,7 @@ int run_loop(const app::SimOptions& o, SDL_Renderer* sdl, SdlAudio& audio, const
       saved = true;
     }
     SDL_RenderPresent(sdl);
+    if (frame == 0) report_first_frame();
     if (host.quit_requested) break;
     Uint64 now = SDL_GetPerformanceCounter();
     double spent = double(now - last) / freq;
