@@ -334,6 +334,44 @@ TEST(Render, AtOneOrderTheLaterOfASpriteAndAnArmatureIsOnTop) {
   }
 }
 
+// At one order the three kinds' renderers stack in creation order however their making
+// interleaves: at each place a sprite and an armature, made in turns that change from place to
+// place, world texts made off screen between them, and (the second time) more orders than the
+// sort ranks.
+TEST(Render, AtOneOrderSpritesArmaturesAndTextsMadeInTurnsStackInCreationOrder) {
+  constexpr int kPlaces = 5;
+  const bool sprite_first[kPlaces] = {true, false, false, true, false};
+  for (int extra : {0, 150}) {
+    SCOPED_TRACE(extra);
+    Fixture f;
+    for (int i = 0; i < extra; ++i) f.sprite("蓝", {40.0f, 0}, 1000 + i);
+    auto text = [&] {
+      Object* o = f.w->create("Float");
+      o->transform().set_position({40, 5});
+      auto* t = o->add_component<TextRenderer>();
+      t->text = "字";
+      t->size = 1;
+    };
+    for (int i = 0; i < kPlaces; ++i) {
+      const float x = -6.0f + 3.0f * float(i);
+      auto sprite = [&] { f.sprite("灰", {x, 0}); };
+      text();
+      if (sprite_first[i]) sprite();
+      Object* o = f.w->create("Unit");
+      o->transform().set_position({x, 0});
+      f.armature(o)->set_display_index("藏", -1);
+      text();
+      if (!sprite_first[i]) sprite();
+    }
+    Frame px = f.render();
+    for (int i = 0; i < kPlaces; ++i) {
+      const float x = -6.0f + 3.0f * float(i);
+      EXPECT_TRUE(near(px.at(Fixture::screen({x - 0.5f, 0})), sprite_first[i] ? Rgb{255, 0, 0} : Rgb{128, 128, 128}))
+          << "place " << i;
+    }
+  }
+}
+
 TEST(Render, ArmatureFollowsItsTransformAndSortingGroup) {
   Fixture f;
   Object* o = f.w->create("Unit");

@@ -1397,24 +1397,21 @@ void Renderer::clip_to_view() {
 // Sorted by their keys, ties in the order they came in (which is the order of `at`): a
 // stable radix sort of the key's bytes, skipping the bytes every key shares. A crowd's keys
 // differ in a few bytes only (the orders of a few rows, the creation numbers' low bytes).
-void Renderer::sort_by_key(std::vector<SortKey>& keys, std::vector<SortKey>& scratch, int from_byte) {
-  const size_t n = keys.size();
+void Renderer::sort_by_key(SortKey* keys, size_t n, SortKey* scratch, int from_byte) {
   if (n < 2) return;
   // The bytes in which some keys differ: only those are counted and passed over.
   uint64_t any = 0, all = ~uint64_t(0);
-  for (const SortKey& k : keys) any |= k.key, all &= k.key;
+  for (size_t i = 0; i < n; ++i) any |= keys[i].key, all &= keys[i].key;
   // The bytes below `from_byte` are in order already (or need none).
   const uint64_t differ = (any ^ all) & (~uint64_t(0) << (8 * from_byte));
   uint32_t count[8][256];
   for (int d = 0; d < 8; ++d) {
     if (((differ >> (8 * d)) & 0xFF) == 0) continue;
     std::memset(count[d], 0, sizeof count[d]);
-    for (const SortKey& k : keys) ++count[d][(k.key >> (8 * d)) & 0xFF];
+    for (size_t i = 0; i < n; ++i) ++count[d][(keys[i].key >> (8 * d)) & 0xFF];
   }
-  // As long as the keys' own room, so it grows only when theirs does.
-  if (scratch.size() < n) scratch.resize(std::max(n, keys.capacity()));
-  SortKey* from = keys.data();
-  SortKey* to = scratch.data();
+  SortKey* from = keys;
+  SortKey* to = scratch;
   for (int d = 0; d < 8; ++d) {
     if (((differ >> (8 * d)) & 0xFF) == 0) continue;  // every key has this byte
     uint32_t* c = count[d];
@@ -1427,33 +1424,61 @@ void Renderer::sort_by_key(std::vector<SortKey>& keys, std::vector<SortKey>& scr
     for (size_t i = 0; i < n; ++i) to[c[(from[i].key >> (8 * d)) & 0xFF]++] = from[i];
     std::swap(from, to);
   }
-  if (from != keys.data()) std::copy(from, from + n, keys.data());
+  if (from != keys) std::copy(from, from + n, keys);
 }
 
-void Renderer::sort_runs_by_key(std::vector<SortKey>& keys, std::vector<SortKey>& scratch, const size_t* ends,
-                                int runs) {
-  // Merged run by run in place: the merged part stays in `scratch`, which the next run's
-  // merge writes back into `keys` ahead of its own unread keys (the write never passes the read).
-  const size_t n = keys.size();
-  if (scratch.size() < n) scratch.resize(std::max(n, keys.capacity()));
-  auto created = [](const SortKey& k) { return uint32_t(k.key); };
-  size_t merged = runs > 0 ? ends[0] : 0;
-  for (int r = 1; r < runs; ++r) {
-    const size_t end = ends[r];
-    if (end == merged) continue;
-    std::copy(keys.data(), keys.data() + merged, scratch.data());
-    const SortKey *a = scratch.data(), *a_end = a + merged, *b = keys.data() + merged, *b_end = keys.data() + end;
-    SortKey* out = keys.data();
-    // Ties (one object's renderers of one kind) lie within a run: the earlier run's first.
-    while (a != a_end && b != b_end) *out++ = created(*b) < created(*a) ? *b++ : *a++;
-    while (a != a_end) *out++ = *a++;
-    merged = end;
+void Renderer::sort_runs_by_key(SortKey* keys, SortKey* out, const size_t* ends, int runs) {
+  const size_t n = runs > 0 ? ends[runs - 1] : 0;
+  // Each order's first place by its rank among the few values the keys take: the keys are
+  // then counted out by rank straight from the runs' merge, creation order holding within
+  // each order.
+  uint32_t place[kOrderSlots];
+  const bool ranked = rank_orders(keys, n, place);
+  // The runs' heads, merged by creation; ties (one object's renderers of one kind) lie within
+  // a run.
+  const SortKey* at[kMaxRuns];
+  const SortKey* end[kMaxRuns];
+  int live = 0;
+  for (int r = 0; r < runs; ++r) {
+    const size_t from = r > 0 ? ends[r - 1] : 0;
+    if (ends[r] == from) continue;
+    at[live] = keys + from, end[live] = keys + ends[r];
+    ++live;
   }
-  // In creation order now: the orders alone are left to sort, stably.
-  if (!sort_by_orders(keys, scratch)) sort_by_key(keys, scratch, 4);
+  auto merge = [&](auto put) {
+    while (live > 1) {
+      int m = 0;
+      for (int r = 1; r < live; ++r)
+        if (uint32_t(at[r]->key) < uint32_t(at[m]->key)) m = r;
+      put(*at[m]++);
+      if (at[m] == end[m]) {
+        for (int r = m; r + 1 < live; ++r) at[r] = at[r + 1], end[r] = end[r + 1];
+        --live;
+      }
+    }
+    if (live == 1)
+      for (const SortKey* k = at[0]; k != end[0]; ++k) put(*k);
+  };
+  if (ranked) {
+    merge([&](const SortKey& k) { out[place[k.slot]++] = k; });
+    return;
+  }
+  // More than kMaxOrders values: merged in creation order, then sorted by the orders' bytes.
+  SortKey* next = out;
+  merge([&](const SortKey& k) { *next++ = k; });
+  sort_by_key(out, n, keys, 4);
 }
 
-bool Renderer::sort_by_orders(std::vector<SortKey>& keys, std::vector<SortKey>& scratch) {
+// The gather's lists doubled (the sort's scratch with them); their new room.
+uint32_t Renderer::grow_sort_room() {
+  const size_t more = std::max<size_t>(256, 2 * std::min(sort_keys_.size(), items_.size()));
+  sort_keys_.resize(more);
+  items_.resize(more);
+  sort_scratch_.resize(more);
+  return uint32_t(more);
+}
+
+bool Renderer::rank_orders(SortKey* keys, size_t n, uint32_t* first) {
   struct Slot {
     uint32_t orders, count;
     bool used;
@@ -1461,7 +1486,8 @@ bool Renderer::sort_by_orders(std::vector<SortKey>& keys, std::vector<SortKey>& 
   Slot slots[kOrderSlots];
   for (Slot& s : slots) s.used = false;
   int distinct = 0;
-  for (SortKey& k : keys) {
+  for (size_t i = 0; i < n; ++i) {
+    SortKey& k = keys[i];
     const uint32_t orders = uint32_t(k.key >> 32);
     uint32_t h = (orders * 0x9E3779B1u) >> 24;  // kOrderSlots = 2^8
     while (slots[h].used && slots[h].orders != orders) h = (h + 1) & (kOrderSlots - 1);
@@ -1481,15 +1507,9 @@ bool Renderer::sort_by_orders(std::vector<SortKey>& keys, std::vector<SortKey>& 
   std::sort(order, order + m, [&](uint16_t a, uint16_t b) { return slots[a].orders < slots[b].orders; });
   uint32_t start = 0;
   for (int i = 0; i < m; ++i) {
-    const uint32_t here = slots[order[i]].count;
-    slots[order[i]].count = start;
-    start += here;
+    first[order[i]] = start;
+    start += slots[order[i]].count;
   }
-  const size_t n = keys.size();
-  if (scratch.size() < n) scratch.resize(std::max(n, keys.capacity()));
-  SortKey* to = scratch.data();
-  for (const SortKey& k : keys) to[slots[k.slot].count++] = k;
-  std::copy(to, to + n, keys.data());
   return true;
 }
 
@@ -1502,8 +1522,6 @@ void Renderer::draw_world(World& w) {
   // Sorting order first (a group's order for everything under it, then each one's own
   // order inside the group), ties in creation order: the world keeps each kind of renderer
   // in that order, so nothing here walks every component of the world.
-  std::vector<SortItem>& items = items_;
-  items.clear();
   // Signed orders flipped at their top bit compare as unsigned words in the same order.
   auto orders = [](int order, int inner) {
     return uint64_t(uint32_t(order) ^ 0x80000000u) << 32 | uint64_t(uint32_t(inner) ^ 0x80000000u);
@@ -1512,8 +1530,10 @@ void Renderer::draw_world(World& w) {
   // battle's are), the three are packed in one word, so the sort compares one word.
   // The keys are sorted with each item's place in the gather, which breaks the ties of one
   // object's renderers of one kind in the world's order, the same in every frame.
-  std::vector<SortKey>& keys = sort_keys_;
-  keys.clear();
+  // Written straight into the lists' room (kept from frame to frame), grown when it runs out.
+  SortKey* keys = sort_keys_.data();
+  SortItem* items = items_.data();
+  uint32_t count = 0, room = uint32_t(std::min(sort_keys_.size(), items_.size()));
   bool packed = true, rising = true;
   uint64_t last_created = 0;  // in the run being gathered
   // Inline in each kind's loop: a call a renderer cost about as much as its work.
@@ -1526,35 +1546,41 @@ void Renderer::draw_world(World& w) {
     packed &= (order16 | inner16) <= 0xFFFFu && (created >> 32) == 0;
     rising &= created >= last_created;
     last_created = created;
-    keys.push_back({uint64_t(order16 & 0xFFFFu) << 48 | uint64_t(inner16 & 0xFFFFu) << 32 | uint32_t(created),
-                    uint32_t(items.size()), 0});
-    items.push_back({orders(order, inner), created, c, kind});
+    if (count == room) [[unlikely]] {
+      room = grow_sort_room();
+      keys = sort_keys_.data(), items = items_.data();
+    }
+    keys[count] = {uint64_t(order16 & 0xFFFFu) << 48 | uint64_t(inner16 & 0xFFFFu) << 32 | uint32_t(created), count, 0};
+    items[count] = {orders(order, inner), created, c, kind};
+    ++count;
   };
   for (SpriteRenderer* s : w.components_of<SpriteRenderer>()) {
     Object& o = s->object();
     if (s->enabled && o.active()) add(o, s->sorting_group.find(o), s->sorting_order, true, s, 0);
   }
   // Each kind's list is in creation order: the keys come in three rising runs.
-  size_t ends[3];
-  ends[0] = keys.size();
+  size_t ends[kMaxRuns];
+  ends[0] = count;
   last_created = 0;
   for (TextRenderer* t : w.components_of<TextRenderer>()) {
     Object& o = t->object();
     if (t->enabled && o.active()) add(o, t->sorting_group.find(o), t->sorting_order, true, t, 1);
   }
-  ends[1] = keys.size();
+  ends[1] = count;
   last_created = 0;
   for (Armature* a : w.components_of<Armature>()) {
     Object& o = a->object();
     if (a->enabled && o.active()) add(o, a->sorting_group.find(o), 0, false, a, 2);
   }
-  ends[2] = keys.size();
+  ends[2] = count;
+  const SortKey* sorted = keys;
   if (packed && rising) {
-    sort_runs_by_key(keys, sort_scratch_, ends, 3);
+    sort_runs_by_key(keys, sort_scratch_.data(), ends, kMaxRuns);
+    sorted = sort_scratch_.data();
   } else if (packed) {
-    sort_by_key(keys, sort_scratch_);
+    sort_by_key(keys, count, sort_scratch_.data());
   } else {
-    std::sort(keys.begin(), keys.end(), [&items](const SortKey& ka, const SortKey& kb) {
+    std::sort(keys, keys + count, [items](const SortKey& ka, const SortKey& kb) {
       const SortItem &a = items[ka.at], &b = items[kb.at];
       if (a.orders != b.orders) return a.orders < b.orders;
       return a.created != b.created ? a.created < b.created : ka.at < kb.at;
@@ -1573,8 +1599,8 @@ void Renderer::draw_world(World& w) {
   };
 
   const bool quick = gl_batching();
-  for (const SortKey& k : keys) {
-    const SortItem& it = items[k.at];
+  for (const SortKey* k = sorted; k != sorted + count; ++k) {
+    const SortItem& it = items[k->at];
     Transform& tr = it.c->transform();
     if (it.kind == 0) {
       auto* s = static_cast<SpriteRenderer*>(it.c);

@@ -467,19 +467,25 @@ class Renderer {
   struct SortKey {
     uint64_t key;
     uint32_t at;
-    uint32_t slot;  // sort_by_orders' note: its orders' slot in the table
+    uint32_t slot;  // rank_orders' note: its orders' slot in the table
   };
-  std::vector<SortKey> sort_keys_;        // draw_world's scratch
-  std::vector<SortKey> sort_scratch_;     // sort_by_key's
-  static void sort_by_key(std::vector<SortKey>& keys, std::vector<SortKey>& scratch, int from_byte = 0);
-  // The same for keys that come in runs each rising in creation order (the gather's kinds):
-  // the runs merged by it, then sorted by the orders alone. `ends`: each run's end.
-  static void sort_runs_by_key(std::vector<SortKey>& keys, std::vector<SortKey>& scratch, const size_t* ends, int runs);
-  // Keys in creation order sorted stably by their orders (the top 32 bits) alone, counted out
-  // by each value's rank among the few values they take; false (the keys untouched) when
-  // they take more than kMaxOrders values.
+  // draw_world's lists, used as room (their sizes only grow): the keys, the items and the
+  // sort's scratch, as long as each other.
+  std::vector<SortKey> sort_keys_;
+  std::vector<SortKey> sort_scratch_;
+  [[gnu::noinline]] uint32_t grow_sort_room();
+  // The n keys sorted (`scratch` has room for n).
+  static void sort_by_key(SortKey* keys, size_t n, SortKey* scratch, int from_byte = 0);
+  // The same for keys that come in runs each rising in creation order (the gather's kinds),
+  // written to `out` (room for them all): the runs merged by creation, then sorted by the orders
+  // alone. `ends`: each run's end. The keys' `slot` is written.
+  static constexpr int kMaxRuns = 3;
+  static void sort_runs_by_key(SortKey* keys, SortKey* out, const size_t* ends, int runs);
+  // Each of the keys' orders (their top 32 bits) ranked among the few values they take: a key's
+  // `slot` names its value, `first[slot]` that value's first place among the keys sorted by
+  // orders; false when they take more than kMaxOrders values.
   static constexpr int kOrderSlots = 256, kMaxOrders = 128;
-  static bool sort_by_orders(std::vector<SortKey>& keys, std::vector<SortKey>& scratch);
+  static bool rank_orders(SortKey* keys, size_t n, uint32_t* first);
   SDL_Texture* batch_texture_ = nullptr;  // the queued quads' texture and blend mode
   SDL_BlendMode batch_mode_ = SDL_BLENDMODE_BLEND;
   // One copy handed to SDL at once, its texture's modes set first.
