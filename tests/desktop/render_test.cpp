@@ -538,6 +538,78 @@ TEST(Render, TextCacheStaysBounded) {
   SDL_FreeSurface(s);
 }
 
+// find answers for a kept text only, as get would (its very entry): any other text it leaves
+// for get to make (so the caller may draw what is queued first), save the empty one.
+TEST(Render, TextCacheFindsOnlyWhatItKeeps) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+  {
+    TextCache cache(r, TextCache::default_font_path(), 4);
+    ASSERT_TRUE(cache.ok());
+    const TextTexture* kept = cache.get("阳光", 20, 0, TextAlign::Center, 1);
+    ASSERT_NE(kept, nullptr);
+    struct Case {
+      const char* name;
+      const char* text;
+      int px, wrap_px;
+      TextAlign align;
+      int outline_px;
+      bool found, drawn;
+    } cases[] = {
+        {"the kept one", "阳光", 20, 0, TextAlign::Center, 1, true, true},
+        {"another string", "阳", 20, 0, TextAlign::Center, 1, false, false},
+        {"another size", "阳光", 21, 0, TextAlign::Center, 1, false, false},
+        {"wrapped", "阳光", 20, 30, TextAlign::Center, 1, false, false},
+        {"another alignment", "阳光", 20, 0, TextAlign::Left, 1, false, false},
+        {"without its rim", "阳光", 20, 0, TextAlign::Center, 0, false, false},
+        {"empty", "", 20, 0, TextAlign::Left, 0, true, false},
+    };
+    for (const Case& k : cases) {
+      SCOPED_TRACE(k.name);
+      const TextTexture* t = kept;
+      EXPECT_EQ(cache.find(k.text, k.px, k.wrap_px, k.align, k.outline_px, &t), k.found);
+      EXPECT_EQ(t, k.drawn ? kept : nullptr);
+    }
+    for (int i = 0; i < 4; ++i) cache.get("第" + std::to_string(i) + "行", 20);
+    const TextTexture* t = nullptr;
+    EXPECT_FALSE(cache.find("阳光", 20, 0, TextAlign::Center, 1, &t)) << "evicted";
+  }
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(s);
+}
+
+// Measured sizes are kept for a few strings: strings and sizes measured in turn, again and
+// again, each keep their own size.
+TEST(Render, TextCacheMeasuresEachStringAtEachSizeAsAlone) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+  {
+    TextCache cache(r);
+    ASSERT_TRUE(cache.ok());
+    std::vector<std::pair<std::string, int>> asked;
+    // More strings at one size than the sizes kept: some share a place there.
+    for (int px : {12, 20, 27})
+      for (int n = 1; n <= 20; ++n) asked.push_back({std::string(size_t(n), 'W') + "草", px});
+    std::vector<std::pair<int, int>> alone;
+    for (const auto& [text, px] : asked) {
+      TextCache fresh(r);
+      int w = 0, h = 0;
+      ASSERT_TRUE(fresh.measure(text, px, &w, &h));
+      alone.push_back({w, h});
+    }
+    for (int round = 0; round < 3; ++round)
+      for (size_t i = 0; i < asked.size(); ++i) {
+        int w = 0, h = 0;
+        ASSERT_TRUE(cache.measure(asked[i].first, asked[i].second, &w, &h));
+        EXPECT_EQ(std::make_pair(w, h), alone[i]) << asked[i].first << " at " << asked[i].second << ", round " << round;
+      }
+    int w = -1, h = -1;
+    EXPECT_FALSE(cache.measure("", 20, &w, &h));
+  }
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(s);
+}
+
 TEST(Render, WrappedTextBreaksBetweenCharacters) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);

@@ -1179,13 +1179,21 @@ void Renderer::fill(const SDL_FRect& r, Color c) {
   }
 }
 
+// A text kept is drawn with the queued quads; a new one may free a kept one that is queued,
+// so they are drawn first.
+const TextTexture* Renderer::text_texture(const std::string& s, int px, int wrap_px, TextAlign align, int outline_px) {
+  const TextTexture* t = nullptr;
+  if (text_.find(s, px, wrap_px, align, outline_px, &t)) return t;
+  flush_batch();
+  return text_.get(s, px, wrap_px, align, outline_px);
+}
+
 void Renderer::draw_label(const std::string& label, Vec2 center, float w, float h, float angle, Color fill_color) {
   if (label.empty()) return;
   float n = float(std::max<size_t>(count_characters(label), 1));
   int px = static_cast<int>(std::min({h * 0.3f, w * 0.85f / n, 22.0f}));
   if (px < 8) return;  // too small to read: leave the shape alone
-  flush_batch();  // a new text may free a kept one that is queued
-  const TextTexture* t = text_.get(label, px);
+  const TextTexture* t = text_texture(label, px, 0, TextAlign::Left, 0);
   if (!t) return;
   Color c = text_on(fill_color);
   c.a = clamp01(fill_color.a);
@@ -1214,8 +1222,7 @@ void Renderer::draw_picture_text(const PictureInfo& p, Vec2 center, float w, flo
   // Wide words shrink to fit the picture, down to the smallest readable size.
   if (text_.measure(p.text, px, &tw, &th) && tw > w * 0.92f && tw > 0)
     px = std::max(lo, int(px * (w * 0.92f) / float(tw)));
-  flush_batch();
-  const TextTexture* t = text_.get(p.text, px, 0, TextAlign::Center, std::max(1, px / 12));
+  const TextTexture* t = text_texture(p.text, px, 0, TextAlign::Center, std::max(1, px / 12));
   if (!t) return;
   SDL_FRect dst{std::round(center.x - t->w * 0.5f), std::round(center.y - t->h * 0.5f), float(t->w), float(t->h)};
   SDL_FPoint mid{t->w * 0.5f, t->h * 0.5f};
@@ -1327,8 +1334,7 @@ void Renderer::draw_picture(const World& w, PictureDraw& d, const Placement& at,
 void Renderer::draw_text(const std::string& s, int px, const Rect& r, TextAlign align, Color c, bool wrap) {
   if (s.empty() || px < 4 || c.a <= 0) return;
   int wrap_px = wrap && r.w >= px ? static_cast<int>(r.w) : 0;
-  flush_batch();
-  const TextTexture* t = text_.get(s, px, wrap_px, align);
+  const TextTexture* t = text_texture(s, px, wrap_px, align, 0);
   if (!t) return;
   float x = align == TextAlign::Left ? r.x : align == TextAlign::Center ? r.x + (r.w - t->w) * 0.5f : r.x + r.w - t->w;
   SDL_FRect dst{std::round(x), std::round(r.y + (r.h - t->h) * 0.5f), float(t->w), float(t->h)};
@@ -1617,8 +1623,7 @@ void Renderer::draw_world(World& w) {
       int px = static_cast<int>(std::lround(t->size * std::fabs(sc.y) * ppu));
       if (t->text.empty() || px < 4) continue;
       // World texts float over a busy field: a thin dark rim keeps them readable.
-      flush_batch();
-      const TextTexture* tex = text_.get(t->text, px, 0, TextAlign::Center, std::max(1, px / 14));
+      const TextTexture* tex = text_texture(t->text, px, 0, TextAlign::Center, std::max(1, px / 14));
       if (!tex) continue;
       Vec2 at = to_screen(tr.position().xy());
       SDL_FRect dst{std::round(at.x - tex->w * 0.5f), std::round(at.y - tex->h * 0.5f), float(tex->w), float(tex->h)};

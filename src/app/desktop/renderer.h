@@ -390,6 +390,7 @@ class Renderer {
   // The smallest text drawn: 16 px in a view 720 pixels high, in proportion in others.
   int min_text_px() const;
   void draw_text(const std::string& s, int px, const Rect& r, TextAlign align, Color c, bool wrap = true);
+  const TextTexture* text_texture(const std::string& s, int px, int wrap_px, TextAlign align, int outline_px);
   // A plain widget box: the rounded placeholder rectangle.
   void draw_box(const Rect& r, Color c);
 
