@@ -791,7 +791,8 @@ bool Renderer::place_in_atlas(SDL_Surface* s, SDL_Rect& src, int& page) {
   }
   SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
   if (!argb) return false;
-  atlas_scratch_.resize(size_t(w) * size_t(h));
+  // Grown only: a smaller entry after a larger one finds its room without clearing it.
+  if (atlas_scratch_.size() < size_t(w) * size_t(h)) atlas_scratch_.resize(size_t(w) * size_t(h));
   for (int ty = 0; ty < h; ++ty) {
     const int sy = std::clamp(ty - 1, 0, s->h - 1);
     const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + size_t(sy) * size_t(argb->pitch));
@@ -816,8 +817,18 @@ Renderer::PictureTexture Renderer::picture_texture(const World& w, const Picture
 }
 
 // A picture's entry is filled when first drawn: the content's pictures do not change (an
-// armature kind keeps its entries' addresses for good too), and a sprite asks every frame.
-Renderer::PictureDraw& Renderer::picture_draw(const PictureInfo& p) {
+// armature kind keeps its entries' addresses for good too), and a sprite asks every frame,
+// mostly finding it in front of the map (its entries stay put).
+inline Renderer::PictureDraw& Renderer::picture_draw(const PictureInfo& p) {
+  static_assert(std::extent_v<decltype(draws_seen_)> == 256, "the address's top eight bits of its hash pick the place");
+  DrawSeen& seen = draws_seen_[(uint64_t(reinterpret_cast<uintptr_t>(&p)) * 0x9E3779B97F4A7C15u) >> 56];
+  if (seen.info == &p) return *seen.draw;
+  PictureDraw& d = picture_draw_in_map(p);
+  seen = {&p, &d};
+  return d;
+}
+
+Renderer::PictureDraw& Renderer::picture_draw_in_map(const PictureInfo& p) {
   auto [it, made] = picture_draws_.try_emplace(&p);
   PictureDraw& d = it->second;
   if (!made) return d;
@@ -1451,16 +1462,24 @@ void Renderer::sort_runs_by_key(SortKey* keys, SortKey* out, const size_t* ends,
     at[live] = keys + from, end[live] = keys + ends[r];
     ++live;
   }
+  auto created = [](const SortKey* k) { return uint32_t(k->key); };
   auto merge = [&](auto put) {
-    while (live > 1) {
+    while (live > 2) {
       int m = 0;
       for (int r = 1; r < live; ++r)
-        if (uint32_t(at[r]->key) < uint32_t(at[m]->key)) m = r;
+        if (created(at[r]) < created(at[m])) m = r;
       put(*at[m]++);
       if (at[m] == end[m]) {
         for (int r = m; r + 1 < live; ++r) at[r] = at[r + 1], end[r] = end[r + 1];
         --live;
       }
+    }
+    // Two runs (the world texts' is short and mostly spent first), then one.
+    if (live == 2) {
+      const SortKey *a = at[0], *b = at[1];
+      while (a != end[0] && b != end[1]) put(created(b) < created(a) ? *b++ : *a++);
+      at[0] = a != end[0] ? a : b, end[0] = a != end[0] ? end[0] : end[1];
+      live = 1;
     }
     if (live == 1)
       for (const SortKey* k = at[0]; k != end[0]; ++k) put(*k);

@@ -323,6 +323,7 @@ class Renderer {
   // The same through the picture's memos: a copy at the size of the last one builds no key.
   PictureTexture picture_texture(const World& w, PictureDraw& d, float w_px, float h_px, bool rim);
   PictureDraw& picture_draw(const PictureInfo& p);
+  [[gnu::noinline]] PictureDraw& picture_draw_in_map(const PictureInfo& p);
   // A size not kept of an SVG with other sizes kept: the nearest of those, its own size queued
   // for the worker. Null when the picture has no size kept (it is then rasterised at once).
   SDL_Texture* stand_in(const PictureInfo& p, const ArtFile& f, int qw, int qh);
@@ -451,6 +452,12 @@ class Renderer {
     ArmaturePictures* pics = nullptr;
   };
   KindSeen kinds_seen_[64];
+  // The same for the pictures' draw entries by the picture's address.
+  struct DrawSeen {
+    const PictureInfo* info = nullptr;
+    PictureDraw* draw = nullptr;
+  };
+  DrawSeen draws_seen_[256];
   std::unordered_map<const PictureInfo*, PictureDraw, std::hash<const PictureInfo*>, std::equal_to<const PictureInfo*>,
                      PoolAllocator<std::pair<const PictureInfo* const, PictureDraw>>>
       picture_draws_;  // nodes stay put
