@@ -1445,6 +1445,7 @@ void Renderer::sort_by_key(SortKey* keys, size_t n, SortKey* scratch, int from_b
 }
 
 void Renderer::sort_runs_by_key(SortKey* keys, SortKey* out, const size_t* ends, int runs) {
+  runs = std::min(runs, kMaxRuns);
   const size_t n = runs > 0 ? ends[runs - 1] : 0;
   // Each order's first place by its rank among the few values the keys take: the keys are
   // then counted out by rank straight from the runs' merge, creation order holding within
