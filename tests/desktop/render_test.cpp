@@ -334,6 +334,44 @@ TEST(Render, AtOneOrderTheLaterOfASpriteAndAnArmatureIsOnTop) {
   }
 }
 
+// At one order the three kinds' renderers stack in creation order however their making
+// interleaves: at each place a sprite and an armature, made in turns that change from place to
+// place, world texts made off screen between them, and (the second time) more orders than the
+// sort ranks.
+TEST(Render, AtOneOrderSpritesArmaturesAndTextsMadeInTurnsStackInCreationOrder) {
+  constexpr int kPlaces = 5;
+  const bool sprite_first[kPlaces] = {true, false, false, true, false};
+  for (int extra : {0, 150}) {
+    SCOPED_TRACE(extra);
+    Fixture f;
+    for (int i = 0; i < extra; ++i) f.sprite("蓝", {40.0f, 0}, 1000 + i);
+    auto text = [&] {
+      Object* o = f.w->create("Float");
+      o->transform().set_position({40, 5});
+      auto* t = o->add_component<TextRenderer>();
+      t->text = "字";
+      t->size = 1;
+    };
+    for (int i = 0; i < kPlaces; ++i) {
+      const float x = -6.0f + 3.0f * float(i);
+      auto sprite = [&] { f.sprite("灰", {x, 0}); };
+      text();
+      if (sprite_first[i]) sprite();
+      Object* o = f.w->create("Unit");
+      o->transform().set_position({x, 0});
+      f.armature(o)->set_display_index("藏", -1);
+      text();
+      if (!sprite_first[i]) sprite();
+    }
+    Frame px = f.render();
+    for (int i = 0; i < kPlaces; ++i) {
+      const float x = -6.0f + 3.0f * float(i);
+      EXPECT_TRUE(near(px.at(Fixture::screen({x - 0.5f, 0})), sprite_first[i] ? Rgb{255, 0, 0} : Rgb{128, 128, 128}))
+          << "place " << i;
+    }
+  }
+}
+
 TEST(Render, ArmatureFollowsItsTransformAndSortingGroup) {
   Fixture f;
   Object* o = f.w->create("Unit");
@@ -480,78 +518,143 @@ TEST(Render, InputFieldShowsItsTextAndACaretWhenFocused) {
   EXPECT_GT(focused.differing(90, 75, 140, 105, {255, 255, 255}), plain.differing(90, 75, 140, 105, {255, 255, 255}));
 }
 
-TEST(Render, TextCacheStaysBounded) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
-  {
-    TextCache cache(r, TextCache::default_font_path(), 16);
-    ASSERT_TRUE(cache.ok());
-    const TextTexture* first = cache.get("第0行", 20);
-    ASSERT_NE(first, nullptr);
-    int w0 = first->w;
-    for (int i = 0; i < 100; ++i) ASSERT_NE(cache.get("第" + std::to_string(i) + "行", 20), nullptr);
-    EXPECT_LE(cache.size(), 16u);
-    const TextTexture* again = cache.get("第0行", 20);  // evicted long ago, made again
-    ASSERT_NE(again, nullptr);
-    EXPECT_EQ(again->w, w0);
-    EXPECT_EQ(cache.get("", 20), nullptr);
+// A software renderer drawing into a surface of its own.
+struct SoftTarget {
+  SDL_Surface* s;
+  SDL_Renderer* r;
+  SoftTarget(int w, int h)
+      : s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)), r(SDL_CreateSoftwareRenderer(s)) {}
+  ~SoftTarget() {
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(s);
   }
-  SDL_DestroyRenderer(r);
-  SDL_FreeSurface(s);
+  SoftTarget(const SoftTarget&) = delete;
+};
+
+TEST(Render, TextCacheStaysBounded) {
+  SoftTarget target(64, 64);
+  SDL_Renderer* r = target.r;
+  TextCache cache(r, TextCache::default_font_path(), 16);
+  ASSERT_TRUE(cache.ok());
+  const TextTexture* first = cache.get("第0行", 20);
+  ASSERT_NE(first, nullptr);
+  int w0 = first->w;
+  for (int i = 0; i < 100; ++i) ASSERT_NE(cache.get("第" + std::to_string(i) + "行", 20), nullptr);
+  EXPECT_LE(cache.size(), 16u);
+  const TextTexture* again = cache.get("第0行", 20);  // evicted long ago, made again
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->w, w0);
+  EXPECT_EQ(cache.get("", 20), nullptr);
+}
+
+// find answers for a kept text only, as get would (its very entry): any other text it leaves
+// for get to make (so the caller may draw what is queued first), save the empty one.
+TEST(Render, TextCacheFindsOnlyWhatItKeeps) {
+  SoftTarget target(64, 64);
+  SDL_Renderer* r = target.r;
+  TextCache cache(r, TextCache::default_font_path(), 4);
+  ASSERT_TRUE(cache.ok());
+  const TextTexture* kept = cache.get("阳光", 20, 0, TextAlign::Center, 1);
+  ASSERT_NE(kept, nullptr);
+  struct Case {
+    const char* name;
+    const char* text;
+    int px, wrap_px;
+    TextAlign align;
+    int outline_px;
+    bool found, drawn;
+  } cases[] = {
+      {"the kept one", "阳光", 20, 0, TextAlign::Center, 1, true, true},
+      {"another string", "阳", 20, 0, TextAlign::Center, 1, false, false},
+      {"another size", "阳光", 21, 0, TextAlign::Center, 1, false, false},
+      {"wrapped", "阳光", 20, 30, TextAlign::Center, 1, false, false},
+      {"another alignment", "阳光", 20, 0, TextAlign::Left, 1, false, false},
+      {"without its rim", "阳光", 20, 0, TextAlign::Center, 0, false, false},
+      {"empty", "", 20, 0, TextAlign::Left, 0, true, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const TextTexture* t = kept;
+    EXPECT_EQ(cache.find(k.text, k.px, k.wrap_px, k.align, k.outline_px, &t), k.found);
+    EXPECT_EQ(t, k.drawn ? kept : nullptr);
+  }
+  for (int i = 0; i < 4; ++i) cache.get("第" + std::to_string(i) + "行", 20);
+  const TextTexture* t = nullptr;
+  EXPECT_FALSE(cache.find("阳光", 20, 0, TextAlign::Center, 1, &t)) << "evicted";
+}
+
+// Measured sizes are kept for a few strings: strings and sizes measured in turn, again and
+// again, each keep their own size.
+TEST(Render, TextCacheMeasuresEachStringAtEachSizeAsAlone) {
+  SoftTarget target(64, 64);
+  SDL_Renderer* r = target.r;
+  TextCache cache(r);
+  ASSERT_TRUE(cache.ok());
+  std::vector<std::pair<std::string, int>> asked;
+  // More strings at one size than the sizes kept: some share a place there.
+  for (int px : {12, 20, 27})
+    for (int n = 1; n <= 20; ++n) asked.push_back({std::string(size_t(n), 'W') + "草", px});
+  std::vector<std::pair<int, int>> alone;
+  for (const auto& [text, px] : asked) {
+    TextCache fresh(r);
+    int w = 0, h = 0;
+    ASSERT_TRUE(fresh.measure(text, px, &w, &h));
+    alone.push_back({w, h});
+  }
+  for (int round = 0; round < 3; ++round)
+    for (size_t i = 0; i < asked.size(); ++i) {
+      int w = 0, h = 0;
+      ASSERT_TRUE(cache.measure(asked[i].first, asked[i].second, &w, &h));
+      EXPECT_EQ(std::make_pair(w, h), alone[i]) << asked[i].first << " at " << asked[i].second << ", round " << round;
+    }
+  int w = -1, h = -1;
+  EXPECT_FALSE(cache.measure("", 20, &w, &h));
 }
 
 TEST(Render, WrappedTextBreaksBetweenCharacters) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
-  {
-    TextCache cache(r);
-    const TextTexture* one = cache.get("草地防线", 20);
-    ASSERT_NE(one, nullptr);
-    int line_w = one->w, line_h = one->h;
-    const TextTexture* wrapped = cache.get("草地防线", 20, line_w / 2 + 2);
-    ASSERT_NE(wrapped, nullptr);
-    EXPECT_LE(wrapped->w, line_w / 2 + 2);
-    EXPECT_GE(wrapped->h, 2 * line_h - 2);
-    const TextTexture* broken = cache.get("第一行\n第二行", 20);
-    ASSERT_NE(broken, nullptr);
-    EXPECT_GE(broken->h, 2 * line_h - 2);
-  }
-  SDL_DestroyRenderer(r);
-  SDL_FreeSurface(s);
+  SoftTarget target(64, 64);
+  SDL_Renderer* r = target.r;
+  TextCache cache(r);
+  const TextTexture* one = cache.get("草地防线", 20);
+  ASSERT_NE(one, nullptr);
+  int line_w = one->w, line_h = one->h;
+  const TextTexture* wrapped = cache.get("草地防线", 20, line_w / 2 + 2);
+  ASSERT_NE(wrapped, nullptr);
+  EXPECT_LE(wrapped->w, line_w / 2 + 2);
+  EXPECT_GE(wrapped->h, 2 * line_h - 2);
+  const TextTexture* broken = cache.get("第一行\n第二行", 20);
+  ASSERT_NE(broken, nullptr);
+  EXPECT_GE(broken->h, 2 * line_h - 2);
 }
 
 // A one-line text is rendered without the line breaker: the same pixels as the same line
 // through it (a width it never reaches), with and without the world texts' rim.
 TEST(Render, AOneLineTextHasThePixelsOfTheSameLineBroken) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 320, 80, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
-  {
-    TextCache cache(r);
-    ASSERT_TRUE(cache.ok());
-    auto drawn = [&](int wrap_px, TextAlign align, int outline_px) {
-      SDL_SetRenderDrawColor(r, 40, 90, 30, 255);
-      SDL_RenderClear(r);
-      const TextTexture* t = cache.get("向日葵 +25", 24, wrap_px, align, outline_px);
-      std::vector<Uint32> px;
-      if (!t) return px;
-      SDL_Rect dst{3, 5, t->w, t->h};
-      SDL_RenderCopy(r, t->texture, nullptr, &dst);
-      SDL_RenderFlush(r);
-      px.push_back(Uint32(t->w));
-      px.push_back(Uint32(t->h));
-      const Uint32* p = static_cast<const Uint32*>(s->pixels);
-      px.insert(px.end(), p, p + s->w * s->h);
-      return px;
-    };
-    for (TextAlign align : {TextAlign::Left, TextAlign::Center, TextAlign::Right})
-      for (int outline : {0, 1, 3}) {
-        std::vector<Uint32> one = drawn(0, align, outline), broken = drawn(2000, align, outline);
-        ASSERT_GT(one.size(), 2u) << "align " << int(align) << " outline " << outline;
-        EXPECT_TRUE(one == broken) << "align " << int(align) << " outline " << outline;
-      }
-  }
-  SDL_DestroyRenderer(r);
-  SDL_FreeSurface(s);
+  SoftTarget target(320, 80);
+  SDL_Renderer* r = target.r;
+  TextCache cache(r);
+  ASSERT_TRUE(cache.ok());
+  auto drawn = [&](int wrap_px, TextAlign align, int outline_px) {
+    SDL_SetRenderDrawColor(r, 40, 90, 30, 255);
+    SDL_RenderClear(r);
+    const TextTexture* t = cache.get("向日葵 +25", 24, wrap_px, align, outline_px);
+    std::vector<Uint32> px;
+    if (!t) return px;
+    SDL_Rect dst{3, 5, t->w, t->h};
+    SDL_RenderCopy(r, t->texture, nullptr, &dst);
+    SDL_RenderFlush(r);
+    px.push_back(Uint32(t->w));
+    px.push_back(Uint32(t->h));
+    const Uint32* p = static_cast<const Uint32*>(target.s->pixels);
+    px.insert(px.end(), p, p + target.s->w * target.s->h);
+    return px;
+  };
+  for (TextAlign align : {TextAlign::Left, TextAlign::Center, TextAlign::Right})
+    for (int outline : {0, 1, 3}) {
+      std::vector<Uint32> one = drawn(0, align, outline), broken = drawn(2000, align, outline);
+      ASSERT_GT(one.size(), 2u) << "align " << int(align) << " outline " << outline;
+      EXPECT_TRUE(one == broken) << "align " << int(align) << " outline " << outline;
+    }
 }
 
 TEST(Render, SimScreenshotsWriteAPngOfTheWorld) {

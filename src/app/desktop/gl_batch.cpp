@@ -336,8 +336,12 @@ void GlBatch::flush() {
         if (n == units_ || kind_of(r.texture) != kind) break;
         group[n++] = r.texture;
       }
-      Vertex* v = vertices_.get() + 4 * r.first;
-      for (int q = 0; q < 4 * r.quads; ++q) reinterpret_cast<unsigned char*>(&v[q].add)[3] = static_cast<unsigned char>(u);
+      // Queued with 0 there, unit 0 needs no write; others a quad's four bytes at once.
+      if (u == 0) continue;
+      constexpr size_t kStride = sizeof(Vertex);
+      unsigned char* b = reinterpret_cast<unsigned char*>(vertices_.get() + 4 * r.first) + offsetof(Vertex, add) + 3;
+      const auto unit = static_cast<unsigned char>(u);
+      for (int q = 0; q < r.quads; ++q, b += 4 * kStride) b[0] = b[kStride] = b[2 * kStride] = b[3 * kStride] = unit;
     }
     for (int u = units_ - 1; u >= 0; --u) {
       const GLuint want = group[u < n ? u : 0];

@@ -38,8 +38,9 @@ class GlBatch {
 
   // Queues a copy of `t` as SDL_RenderCopyExF would draw it (`src` null: the whole texture;
   // `center` null: the middle of `dst`; `angle` degrees clockwise), tinted by `mul` and
-  // brightened by `add` (bytes, 0..255; add's own alpha unused). False when the texture
-  // cannot be drawn here (the caller then draws it with SDL); nothing is queued then.
+  // brightened by `add` (bytes, 0..255; add's own alpha 0: flush keeps the quad's texture unit
+  // there). False when the texture cannot be drawn here (the caller then draws it with SDL);
+  // nothing is queued then.
   // What SDL knows of a texture (its GL name, size, blend mode) is asked once, when the
   // texture is first queued, and kept in its user data: a texture made later at the same
   // address starts with none. So a texture queued here keeps its blend mode (the blended one).
@@ -55,7 +56,7 @@ class GlBatch {
     float u0, u1, v0, v1;  // in this order: add_quad reads them as one vector
   };
   bool texels(SDL_Texture* t, const SDL_Rect* src, Texels& out);
-  // `mul` and `add` as an SDL_Color's bytes in memory (add's alpha unused); `angle` degrees clockwise
+  // `mul` and `add` as an SDL_Color's bytes in memory (add's alpha 0, as for add); `angle` degrees clockwise
   // about `center`, from dst's top-left.
   void add_quad(const Texels& tx, const SDL_FRect& dst, float angle, const SDL_FPoint& center, SDL_RendererFlip flip,
                 uint32_t mul, uint32_t add);

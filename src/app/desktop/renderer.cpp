@@ -791,7 +791,8 @@ bool Renderer::place_in_atlas(SDL_Surface* s, SDL_Rect& src, int& page) {
   }
   SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
   if (!argb) return false;
-  atlas_scratch_.resize(size_t(w) * size_t(h));
+  // Grown only: a smaller entry after a larger one finds its room without clearing it.
+  if (atlas_scratch_.size() < size_t(w) * size_t(h)) atlas_scratch_.resize(size_t(w) * size_t(h));
   for (int ty = 0; ty < h; ++ty) {
     const int sy = std::clamp(ty - 1, 0, s->h - 1);
     const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + size_t(sy) * size_t(argb->pitch));
@@ -816,8 +817,18 @@ Renderer::PictureTexture Renderer::picture_texture(const World& w, const Picture
 }
 
 // A picture's entry is filled when first drawn: the content's pictures do not change (an
-// armature kind keeps its entries' addresses for good too), and a sprite asks every frame.
-Renderer::PictureDraw& Renderer::picture_draw(const PictureInfo& p) {
+// armature kind keeps its entries' addresses for good too), and a sprite asks every frame,
+// mostly finding it in front of the map (its entries stay put).
+inline Renderer::PictureDraw& Renderer::picture_draw(const PictureInfo& p) {
+  static_assert(std::extent_v<decltype(draws_seen_)> == 256, "the address's top eight bits of its hash pick the place");
+  DrawSeen& seen = draws_seen_[(uint64_t(reinterpret_cast<uintptr_t>(&p)) * 0x9E3779B97F4A7C15u) >> 56];
+  if (seen.info == &p) return *seen.draw;
+  PictureDraw& d = picture_draw_in_map(p);
+  seen = {&p, &d};
+  return d;
+}
+
+Renderer::PictureDraw& Renderer::picture_draw_in_map(const PictureInfo& p) {
   auto [it, made] = picture_draws_.try_emplace(&p);
   PictureDraw& d = it->second;
   if (!made) return d;
@@ -1179,13 +1190,21 @@ void Renderer::fill(const SDL_FRect& r, Color c) {
   }
 }
 
+// A text kept is drawn with the queued quads; a new one may free a kept one that is queued,
+// so they are drawn first.
+const TextTexture* Renderer::text_texture(const std::string& s, int px, int wrap_px, TextAlign align, int outline_px) {
+  const TextTexture* t = nullptr;
+  if (text_.find(s, px, wrap_px, align, outline_px, &t)) return t;
+  flush_batch();
+  return text_.get(s, px, wrap_px, align, outline_px);
+}
+
 void Renderer::draw_label(const std::string& label, Vec2 center, float w, float h, float angle, Color fill_color) {
   if (label.empty()) return;
   float n = float(std::max<size_t>(count_characters(label), 1));
   int px = static_cast<int>(std::min({h * 0.3f, w * 0.85f / n, 22.0f}));
   if (px < 8) return;  // too small to read: leave the shape alone
-  flush_batch();  // a new text may free a kept one that is queued
-  const TextTexture* t = text_.get(label, px);
+  const TextTexture* t = text_texture(label, px, 0, TextAlign::Left, 0);
   if (!t) return;
   Color c = text_on(fill_color);
   c.a = clamp01(fill_color.a);
@@ -1214,8 +1233,7 @@ void Renderer::draw_picture_text(const PictureInfo& p, Vec2 center, float w, flo
   // Wide words shrink to fit the picture, down to the smallest readable size.
   if (text_.measure(p.text, px, &tw, &th) && tw > w * 0.92f && tw > 0)
     px = std::max(lo, int(px * (w * 0.92f) / float(tw)));
-  flush_batch();
-  const TextTexture* t = text_.get(p.text, px, 0, TextAlign::Center, std::max(1, px / 12));
+  const TextTexture* t = text_texture(p.text, px, 0, TextAlign::Center, std::max(1, px / 12));
   if (!t) return;
   SDL_FRect dst{std::round(center.x - t->w * 0.5f), std::round(center.y - t->h * 0.5f), float(t->w), float(t->h)};
   SDL_FPoint mid{t->w * 0.5f, t->h * 0.5f};
@@ -1327,8 +1345,7 @@ void Renderer::draw_picture(const World& w, PictureDraw& d, const Placement& at,
 void Renderer::draw_text(const std::string& s, int px, const Rect& r, TextAlign align, Color c, bool wrap) {
   if (s.empty() || px < 4 || c.a <= 0) return;
   int wrap_px = wrap && r.w >= px ? static_cast<int>(r.w) : 0;
-  flush_batch();
-  const TextTexture* t = text_.get(s, px, wrap_px, align);
+  const TextTexture* t = text_texture(s, px, wrap_px, align, 0);
   if (!t) return;
   float x = align == TextAlign::Left ? r.x : align == TextAlign::Center ? r.x + (r.w - t->w) * 0.5f : r.x + r.w - t->w;
   SDL_FRect dst{std::round(x), std::round(r.y + (r.h - t->h) * 0.5f), float(t->w), float(t->h)};
@@ -1397,24 +1414,21 @@ void Renderer::clip_to_view() {
 // Sorted by their keys, ties in the order they came in (which is the order of `at`): a
 // stable radix sort of the key's bytes, skipping the bytes every key shares. A crowd's keys
 // differ in a few bytes only (the orders of a few rows, the creation numbers' low bytes).
-void Renderer::sort_by_key(std::vector<SortKey>& keys, std::vector<SortKey>& scratch, int from_byte) {
-  const size_t n = keys.size();
+void Renderer::sort_by_key(SortKey* keys, size_t n, SortKey* scratch, int from_byte) {
   if (n < 2) return;
   // The bytes in which some keys differ: only those are counted and passed over.
   uint64_t any = 0, all = ~uint64_t(0);
-  for (const SortKey& k : keys) any |= k.key, all &= k.key;
+  for (size_t i = 0; i < n; ++i) any |= keys[i].key, all &= keys[i].key;
   // The bytes below `from_byte` are in order already (or need none).
   const uint64_t differ = (any ^ all) & (~uint64_t(0) << (8 * from_byte));
   uint32_t count[8][256];
   for (int d = 0; d < 8; ++d) {
     if (((differ >> (8 * d)) & 0xFF) == 0) continue;
     std::memset(count[d], 0, sizeof count[d]);
-    for (const SortKey& k : keys) ++count[d][(k.key >> (8 * d)) & 0xFF];
+    for (size_t i = 0; i < n; ++i) ++count[d][(keys[i].key >> (8 * d)) & 0xFF];
   }
-  // As long as the keys' own room, so it grows only when theirs does.
-  if (scratch.size() < n) scratch.resize(std::max(n, keys.capacity()));
-  SortKey* from = keys.data();
-  SortKey* to = scratch.data();
+  SortKey* from = keys;
+  SortKey* to = scratch;
   for (int d = 0; d < 8; ++d) {
     if (((differ >> (8 * d)) & 0xFF) == 0) continue;  // every key has this byte
     uint32_t* c = count[d];
@@ -1427,33 +1441,70 @@ void Renderer::sort_by_key(std::vector<SortKey>& keys, std::vector<SortKey>& scr
     for (size_t i = 0; i < n; ++i) to[c[(from[i].key >> (8 * d)) & 0xFF]++] = from[i];
     std::swap(from, to);
   }
-  if (from != keys.data()) std::copy(from, from + n, keys.data());
+  if (from != keys) std::copy(from, from + n, keys);
 }
 
-void Renderer::sort_runs_by_key(std::vector<SortKey>& keys, std::vector<SortKey>& scratch, const size_t* ends,
-                                int runs) {
-  // Merged run by run in place: the merged part stays in `scratch`, which the next run's
-  // merge writes back into `keys` ahead of its own unread keys (the write never passes the read).
-  const size_t n = keys.size();
-  if (scratch.size() < n) scratch.resize(std::max(n, keys.capacity()));
-  auto created = [](const SortKey& k) { return uint32_t(k.key); };
-  size_t merged = runs > 0 ? ends[0] : 0;
-  for (int r = 1; r < runs; ++r) {
-    const size_t end = ends[r];
-    if (end == merged) continue;
-    std::copy(keys.data(), keys.data() + merged, scratch.data());
-    const SortKey *a = scratch.data(), *a_end = a + merged, *b = keys.data() + merged, *b_end = keys.data() + end;
-    SortKey* out = keys.data();
-    // Ties (one object's renderers of one kind) lie within a run: the earlier run's first.
-    while (a != a_end && b != b_end) *out++ = created(*b) < created(*a) ? *b++ : *a++;
-    while (a != a_end) *out++ = *a++;
-    merged = end;
+void Renderer::sort_runs_by_key(SortKey* keys, SortKey* out, const size_t* ends, int runs) {
+  runs = std::min(runs, kMaxRuns);
+  const size_t n = runs > 0 ? ends[runs - 1] : 0;
+  // Each order's first place by its rank among the few values the keys take: the keys are
+  // then counted out by rank straight from the runs' merge, creation order holding within
+  // each order.
+  uint32_t place[kOrderSlots];
+  const bool ranked = rank_orders(keys, n, place);
+  // The runs' heads, merged by creation; ties (one object's renderers of one kind) lie within
+  // a run.
+  const SortKey* at[kMaxRuns];
+  const SortKey* end[kMaxRuns];
+  int live = 0;
+  for (int r = 0; r < runs; ++r) {
+    const size_t from = r > 0 ? ends[r - 1] : 0;
+    if (ends[r] == from) continue;
+    at[live] = keys + from, end[live] = keys + ends[r];
+    ++live;
   }
-  // In creation order now: the orders alone are left to sort, stably.
-  if (!sort_by_orders(keys, scratch)) sort_by_key(keys, scratch, 4);
+  auto created = [](const SortKey* k) { return uint32_t(k->key); };
+  auto merge = [&](auto put) {
+    while (live > 2) {
+      int m = 0;
+      for (int r = 1; r < live; ++r)
+        if (created(at[r]) < created(at[m])) m = r;
+      put(*at[m]++);
+      if (at[m] == end[m]) {
+        for (int r = m; r + 1 < live; ++r) at[r] = at[r + 1], end[r] = end[r + 1];
+        --live;
+      }
+    }
+    // Two runs (the world texts' is short and mostly spent first), then one.
+    if (live == 2) {
+      const SortKey *a = at[0], *b = at[1];
+      while (a != end[0] && b != end[1]) put(created(b) < created(a) ? *b++ : *a++);
+      at[0] = a != end[0] ? a : b, end[0] = a != end[0] ? end[0] : end[1];
+      live = 1;
+    }
+    if (live == 1)
+      for (const SortKey* k = at[0]; k != end[0]; ++k) put(*k);
+  };
+  if (ranked) {
+    merge([&](const SortKey& k) { out[place[k.slot]++] = k; });
+    return;
+  }
+  // More than kMaxOrders values: merged in creation order, then sorted by the orders' bytes.
+  SortKey* next = out;
+  merge([&](const SortKey& k) { *next++ = k; });
+  sort_by_key(out, n, keys, 4);
 }
 
-bool Renderer::sort_by_orders(std::vector<SortKey>& keys, std::vector<SortKey>& scratch) {
+// The gather's lists doubled (the sort's scratch with them); their new room.
+uint32_t Renderer::grow_sort_room() {
+  const size_t more = std::max<size_t>(256, 2 * std::min(sort_keys_.size(), items_.size()));
+  sort_keys_.resize(more);
+  items_.resize(more);
+  sort_scratch_.resize(more);
+  return uint32_t(more);
+}
+
+bool Renderer::rank_orders(SortKey* keys, size_t n, uint32_t* first) {
   struct Slot {
     uint32_t orders, count;
     bool used;
@@ -1461,7 +1512,8 @@ bool Renderer::sort_by_orders(std::vector<SortKey>& keys, std::vector<SortKey>& 
   Slot slots[kOrderSlots];
   for (Slot& s : slots) s.used = false;
   int distinct = 0;
-  for (SortKey& k : keys) {
+  for (size_t i = 0; i < n; ++i) {
+    SortKey& k = keys[i];
     const uint32_t orders = uint32_t(k.key >> 32);
     uint32_t h = (orders * 0x9E3779B1u) >> 24;  // kOrderSlots = 2^8
     while (slots[h].used && slots[h].orders != orders) h = (h + 1) & (kOrderSlots - 1);
@@ -1481,15 +1533,9 @@ bool Renderer::sort_by_orders(std::vector<SortKey>& keys, std::vector<SortKey>& 
   std::sort(order, order + m, [&](uint16_t a, uint16_t b) { return slots[a].orders < slots[b].orders; });
   uint32_t start = 0;
   for (int i = 0; i < m; ++i) {
-    const uint32_t here = slots[order[i]].count;
-    slots[order[i]].count = start;
-    start += here;
+    first[order[i]] = start;
+    start += slots[order[i]].count;
   }
-  const size_t n = keys.size();
-  if (scratch.size() < n) scratch.resize(std::max(n, keys.capacity()));
-  SortKey* to = scratch.data();
-  for (const SortKey& k : keys) to[slots[k.slot].count++] = k;
-  std::copy(to, to + n, keys.data());
   return true;
 }
 
@@ -1502,8 +1548,6 @@ void Renderer::draw_world(World& w) {
   // Sorting order first (a group's order for everything under it, then each one's own
   // order inside the group), ties in creation order: the world keeps each kind of renderer
   // in that order, so nothing here walks every component of the world.
-  std::vector<SortItem>& items = items_;
-  items.clear();
   // Signed orders flipped at their top bit compare as unsigned words in the same order.
   auto orders = [](int order, int inner) {
     return uint64_t(uint32_t(order) ^ 0x80000000u) << 32 | uint64_t(uint32_t(inner) ^ 0x80000000u);
@@ -1512,8 +1556,10 @@ void Renderer::draw_world(World& w) {
   // battle's are), the three are packed in one word, so the sort compares one word.
   // The keys are sorted with each item's place in the gather, which breaks the ties of one
   // object's renderers of one kind in the world's order, the same in every frame.
-  std::vector<SortKey>& keys = sort_keys_;
-  keys.clear();
+  // Written straight into the lists' room (kept from frame to frame), grown when it runs out.
+  SortKey* keys = sort_keys_.data();
+  SortItem* items = items_.data();
+  uint32_t count = 0, room = uint32_t(std::min(sort_keys_.size(), items_.size()));
   bool packed = true, rising = true;
   uint64_t last_created = 0;  // in the run being gathered
   // Inline in each kind's loop: a call a renderer cost about as much as its work.
@@ -1526,35 +1572,41 @@ void Renderer::draw_world(World& w) {
     packed &= (order16 | inner16) <= 0xFFFFu && (created >> 32) == 0;
     rising &= created >= last_created;
     last_created = created;
-    keys.push_back({uint64_t(order16 & 0xFFFFu) << 48 | uint64_t(inner16 & 0xFFFFu) << 32 | uint32_t(created),
-                    uint32_t(items.size()), 0});
-    items.push_back({orders(order, inner), created, c, kind});
+    if (count == room) [[unlikely]] {
+      room = grow_sort_room();
+      keys = sort_keys_.data(), items = items_.data();
+    }
+    keys[count] = {uint64_t(order16 & 0xFFFFu) << 48 | uint64_t(inner16 & 0xFFFFu) << 32 | uint32_t(created), count, 0};
+    items[count] = {orders(order, inner), created, c, kind};
+    ++count;
   };
   for (SpriteRenderer* s : w.components_of<SpriteRenderer>()) {
     Object& o = s->object();
     if (s->enabled && o.active()) add(o, s->sorting_group.find(o), s->sorting_order, true, s, 0);
   }
   // Each kind's list is in creation order: the keys come in three rising runs.
-  size_t ends[3];
-  ends[0] = keys.size();
+  size_t ends[kMaxRuns];
+  ends[0] = count;
   last_created = 0;
   for (TextRenderer* t : w.components_of<TextRenderer>()) {
     Object& o = t->object();
     if (t->enabled && o.active()) add(o, t->sorting_group.find(o), t->sorting_order, true, t, 1);
   }
-  ends[1] = keys.size();
+  ends[1] = count;
   last_created = 0;
   for (Armature* a : w.components_of<Armature>()) {
     Object& o = a->object();
     if (a->enabled && o.active()) add(o, a->sorting_group.find(o), 0, false, a, 2);
   }
-  ends[2] = keys.size();
+  ends[2] = count;
+  const SortKey* sorted = keys;
   if (packed && rising) {
-    sort_runs_by_key(keys, sort_scratch_, ends, 3);
+    sort_runs_by_key(keys, sort_scratch_.data(), ends, kMaxRuns);
+    sorted = sort_scratch_.data();
   } else if (packed) {
-    sort_by_key(keys, sort_scratch_);
+    sort_by_key(keys, count, sort_scratch_.data());
   } else {
-    std::sort(keys.begin(), keys.end(), [&items](const SortKey& ka, const SortKey& kb) {
+    std::sort(keys, keys + count, [items](const SortKey& ka, const SortKey& kb) {
       const SortItem &a = items[ka.at], &b = items[kb.at];
       if (a.orders != b.orders) return a.orders < b.orders;
       return a.created != b.created ? a.created < b.created : ka.at < kb.at;
@@ -1573,8 +1625,8 @@ void Renderer::draw_world(World& w) {
   };
 
   const bool quick = gl_batching();
-  for (const SortKey& k : keys) {
-    const SortItem& it = items[k.at];
+  for (const SortKey* k = sorted; k != sorted + count; ++k) {
+    const SortItem& it = items[k->at];
     Transform& tr = it.c->transform();
     if (it.kind == 0) {
       auto* s = static_cast<SpriteRenderer*>(it.c);
@@ -1591,8 +1643,7 @@ void Renderer::draw_world(World& w) {
       int px = static_cast<int>(std::lround(t->size * std::fabs(sc.y) * ppu));
       if (t->text.empty() || px < 4) continue;
       // World texts float over a busy field: a thin dark rim keeps them readable.
-      flush_batch();
-      const TextTexture* tex = text_.get(t->text, px, 0, TextAlign::Center, std::max(1, px / 14));
+      const TextTexture* tex = text_texture(t->text, px, 0, TextAlign::Center, std::max(1, px / 14));
       if (!tex) continue;
       Vec2 at = to_screen(tr.position().xy());
       SDL_FRect dst{std::round(at.x - tex->w * 0.5f), std::round(at.y - tex->h * 0.5f), float(tex->w), float(tex->h)};

@@ -323,6 +323,7 @@ class Renderer {
   // The same through the picture's memos: a copy at the size of the last one builds no key.
   PictureTexture picture_texture(const World& w, PictureDraw& d, float w_px, float h_px, bool rim);
   PictureDraw& picture_draw(const PictureInfo& p);
+  [[gnu::noinline]] PictureDraw& picture_draw_in_map(const PictureInfo& p);
   // A size not kept of an SVG with other sizes kept: the nearest of those, its own size queued
   // for the worker. Null when the picture has no size kept (it is then rasterised at once).
   SDL_Texture* stand_in(const PictureInfo& p, const ArtFile& f, int qw, int qh);
@@ -390,6 +391,7 @@ class Renderer {
   // The smallest text drawn: 16 px in a view 720 pixels high, in proportion in others.
   int min_text_px() const;
   void draw_text(const std::string& s, int px, const Rect& r, TextAlign align, Color c, bool wrap = true);
+  const TextTexture* text_texture(const std::string& s, int px, int wrap_px, TextAlign align, int outline_px);
   // A plain widget box: the rounded placeholder rectangle.
   void draw_box(const Rect& r, Color c);
 
@@ -450,6 +452,12 @@ class Renderer {
     ArmaturePictures* pics = nullptr;
   };
   KindSeen kinds_seen_[64];
+  // The same for the pictures' draw entries by the picture's address.
+  struct DrawSeen {
+    const PictureInfo* info = nullptr;
+    PictureDraw* draw = nullptr;
+  };
+  DrawSeen draws_seen_[256];
   std::unordered_map<const PictureInfo*, PictureDraw, std::hash<const PictureInfo*>, std::equal_to<const PictureInfo*>,
                      PoolAllocator<std::pair<const PictureInfo* const, PictureDraw>>>
       picture_draws_;  // nodes stay put
@@ -467,19 +475,25 @@ class Renderer {
   struct SortKey {
     uint64_t key;
     uint32_t at;
-    uint32_t slot;  // sort_by_orders' note: its orders' slot in the table
+    uint32_t slot;  // rank_orders' note: its orders' slot in the table
   };
-  std::vector<SortKey> sort_keys_;        // draw_world's scratch
-  std::vector<SortKey> sort_scratch_;     // sort_by_key's
-  static void sort_by_key(std::vector<SortKey>& keys, std::vector<SortKey>& scratch, int from_byte = 0);
-  // The same for keys that come in runs each rising in creation order (the gather's kinds):
-  // the runs merged by it, then sorted by the orders alone. `ends`: each run's end.
-  static void sort_runs_by_key(std::vector<SortKey>& keys, std::vector<SortKey>& scratch, const size_t* ends, int runs);
-  // Keys in creation order sorted stably by their orders (the top 32 bits) alone, counted out
-  // by each value's rank among the few values they take; false (the keys untouched) when
-  // they take more than kMaxOrders values.
+  // draw_world's lists, used as room (their sizes only grow): the keys, the items and the
+  // sort's scratch, as long as each other.
+  std::vector<SortKey> sort_keys_;
+  std::vector<SortKey> sort_scratch_;
+  [[gnu::noinline]] uint32_t grow_sort_room();
+  // The n keys sorted (`scratch` has room for n).
+  static void sort_by_key(SortKey* keys, size_t n, SortKey* scratch, int from_byte = 0);
+  // The same for keys that come in runs each rising in creation order (the gather's kinds),
+  // written to `out` (room for them all): the runs merged by creation, then sorted by the orders
+  // alone. `ends`: each run's end. The keys' `slot` is written.
+  static constexpr int kMaxRuns = 3;
+  static void sort_runs_by_key(SortKey* keys, SortKey* out, const size_t* ends, int runs);
+  // Each of the keys' orders (their top 32 bits) ranked among the few values they take: a key's
+  // `slot` names its value, `first[slot]` that value's first place among the keys sorted by
+  // orders; false when they take more than kMaxOrders values.
   static constexpr int kOrderSlots = 256, kMaxOrders = 128;
-  static bool sort_by_orders(std::vector<SortKey>& keys, std::vector<SortKey>& scratch);
+  static bool rank_orders(SortKey* keys, size_t n, uint32_t* first);
   SDL_Texture* batch_texture_ = nullptr;  // the queued quads' texture and blend mode
   SDL_BlendMode batch_mode_ = SDL_BLENDMODE_BLEND;
   // One copy handed to SDL at once, its texture's modes set first.

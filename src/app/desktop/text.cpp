@@ -157,9 +157,19 @@ TTF_Font* TextCache::font(int px) {
 }
 
 bool TextCache::measure(const std::string& text, int px, int* w, int* h) {
-  TTF_Font* f = font(px);
-  if (!f || text.empty()) return false;
-  return TTF_SizeUTF8(f, text.c_str(), w, h) == 0;
+  if (!font_ok_ || text.empty()) return false;
+  const size_t at = (std::hash<std::string_view>{}(text) ^ size_t(px) * 0x9E3779B97F4A7C15u) % kMeasured;
+  Measured& m = measured_[at];
+  if (m.px != px || m.text != text) {
+    TTF_Font* f = font(px);
+    if (!f) return false;
+    m.ok = TTF_SizeUTF8(f, text.c_str(), &m.w, &m.h) == 0;
+    m.text.assign(text);
+    m.px = px;
+  }
+  // As TTF_SizeUTF8 leaves them on failure, the sizes are given only on success.
+  if (m.ok) *w = m.w, *h = m.h;
+  return m.ok;
 }
 
 SDL_Surface* TextCache::render_lines(TTF_Font* f, const std::string& text, int wrap_px, TextAlign align,
@@ -245,26 +255,46 @@ SDL_Surface* TextCache::render_lines(TTF_Font* f, const std::string& text, int w
   return out;
 }
 
-const TextTexture* TextCache::get(const std::string& text, int px, int wrap_px, TextAlign align, int outline_px) {
-  if (text.empty() || !font_ok_) return nullptr;
-  px = std::clamp(px, kMinPx, kMaxPx);
-  wrap_px = std::max(wrap_px, 0);
-  outline_px = std::clamp(outline_px, 0, 8);
+TextCache::Asked TextCache::asked(int px, int wrap_px, TextAlign align, int outline_px) {
+  return {std::clamp(px, kMinPx, kMaxPx), std::max(wrap_px, 0), std::clamp(outline_px, 0, 8), align};
+}
+
+// The text, a 0 byte, then the four numbers' bytes: one key a string and its look.
+void TextCache::build_key(const std::string& text, const Asked& a) {
+  const int tail[4] = {a.px, a.wrap_px, int(a.align), a.outline_px};
+  key_.assign(text);
+  key_ += '\0';
+  key_.append(reinterpret_cast<const char*>(tail), sizeof tail);
+}
+
+TextCache::Entries::iterator* TextCache::cached() {
+  auto it = index_.find(std::string_view(key_));
+  if (it == index_.end()) return nullptr;
+  entries_.splice(entries_.begin(), entries_, it->second);
+  return &it->second;
+}
+
+bool TextCache::find(const std::string& text, int px, int wrap_px, TextAlign align, int outline_px,
+                     const TextTexture** out) {
+  *out = nullptr;
+  if (text.empty() || !font_ok_) return true;
   // The key is built in a kept buffer: a text drawn every frame makes no string.
-  std::string& key = key_;
-  key.assign(text);
-  key += '\0';
-  char tail[48];
-  std::snprintf(tail, sizeof tail, "%d,%d,%d,%d", px, wrap_px, int(align), outline_px);
-  key += tail;
-  if (auto it = index_.find(std::string_view(key)); it != index_.end()) {
-    entries_.splice(entries_.begin(), entries_, it->second);
-    return it->second->tex.texture ? &it->second->tex : nullptr;
-  }
-  TTF_Font* f = font(px);
+  build_key(text, asked(px, wrap_px, align, outline_px));
+  Entries::iterator* e = cached();
+  if (!e) return false;
+  *out = (*e)->tex.texture ? &(*e)->tex : nullptr;
+  return true;
+}
+
+const TextTexture* TextCache::get(const std::string& text, int px, int wrap_px, TextAlign align, int outline_px) {
+  const TextTexture* found = nullptr;
+  if (find(text, px, wrap_px, align, outline_px, &found)) return found;
+  // key_ is this text's now.
+  const Asked a = asked(px, wrap_px, align, outline_px);
+  TTF_Font* f = font(a.px);
   if (!f) return nullptr;
   TextTexture tex;
-  if (SDL_Surface* s = render_lines(f, text, wrap_px, align, outline_px)) {
+  if (SDL_Surface* s = render_lines(f, text, a.wrap_px, a.align, a.outline_px)) {
     tex.texture = SDL_CreateTextureFromSurface(renderer_, s);
     tex.w = s->w;
     tex.h = s->h;
@@ -278,7 +308,7 @@ const TextTexture* TextCache::get(const std::string& text, int px, int wrap_px, 
     entries_.pop_back();
   }
   // A string that renders to nothing (only spaces) is cached too, so it is not retried each frame.
-  entries_.push_front({Key(key.data(), key.size()), tex});
+  entries_.push_front({Key(key_.data(), key_.size()), tex});
   index_.emplace(std::string_view(entries_.front().key), entries_.begin());
   return tex.texture ? &entries_.front().tex : nullptr;
 }

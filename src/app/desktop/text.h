@@ -52,8 +52,12 @@ class TextCache {
   // Null for empty text or a missing font. The pointer stays valid until the next get.
   const TextTexture* get(const std::string& text, int px, int wrap_px = 0, TextAlign align = TextAlign::Left,
                          int outline_px = 0);
+  // What get would return when that needs no new texture (`*out`, null as get's), so no kept
+  // texture is freed: false when get would render the text.
+  bool find(const std::string& text, int px, int wrap_px, TextAlign align, int outline_px, const TextTexture** out);
 
-  // Size the text would take, without rendering it.
+  // Size the text would take, without rendering it. The last few strings' sizes are kept:
+  // a picture's words are measured in every frame it is drawn.
   bool measure(const std::string& text, int px, int* w, int* h);
 
   size_t size() const { return entries_.size(); }
@@ -69,6 +73,15 @@ class TextCache {
   };
   using Entries = std::list<Entry, PoolAllocator<Entry>>;
   TTF_Font* font(int px);
+  // get's arguments as they are cached (clamped), and the key built from them in key_.
+  struct Asked {
+    int px, wrap_px, outline_px;
+    TextAlign align;
+  };
+  static Asked asked(int px, int wrap_px, TextAlign align, int outline_px);
+  void build_key(const std::string& text, const Asked& a);
+  // The cached entry for key_ moved to the front, or null.
+  Entries::iterator* cached();
   SDL_Surface* render_lines(TTF_Font* f, const std::string& text, int wrap_px, TextAlign align, int outline_px);
 
   SDL_Renderer* renderer_;
@@ -82,6 +95,13 @@ class TextCache {
       index_;
   std::map<int, TTF_Font*> fonts_;
   std::string key_;  // get's key, built in place
+  struct Measured {
+    std::string text;
+    int px = -1, w = 0, h = 0;
+    bool ok = false;
+  };
+  static constexpr size_t kMeasured = 16;  // by the text's hash and size
+  Measured measured_[kMeasured];
 };
 
 // Initialises SDL_ttf once per process (TTF_Init is reference counted; we keep one).
