@@ -1671,8 +1671,11 @@ void Renderer::draw_armature(World& w, const Armature& a, const Camera::ScreenMa
   const float sw = float(w.screen_width()), sh = float(w.screen_height());
   ArmaturePictures& pics = armature_pictures(w, *def);
   poses_ = posed_.pose(*def, *pl, frame_);
-  const Transform& tr = a.transform();
-  Vec3 sc = tr.scale();
+  // The armature's space to screen pixels is affine (its transforms' chain, then the camera):
+  // its origin and its two axes found once, a slot's point is then two products and sums.
+  Vec2 axes[3] = {{0, 0}, {a.draw_mirrored ? -1.0f : 1.0f, 0}, {0, 1}};
+  const Transform::Chain chain = a.transform().walk_chain(axes);
+  Vec3 sc = chain.scale;
   if (a.draw_mirrored) sc.x = -sc.x;
   // A mirrored armature turns its slots the other way round.
   const float sense = (sc.x < 0) != (sc.y < 0) ? -1.0f : 1.0f;
@@ -1680,11 +1683,7 @@ void Renderer::draw_armature(World& w, const Armature& a, const Camera::ScreenMa
   // A colour that does not show hides every copy (the cull's own test, taken once here).
   const Color color = a.color;
   if (color.a <= 0) return;
-  const float rotation = tr.rotation();
-  // The armature's space to screen pixels is affine (its transforms' chain, then the camera):
-  // its origin and its two axes found once, a slot's point is then two products and sums.
-  Vec2 axes[3] = {{0, 0}, {a.draw_mirrored ? -1.0f : 1.0f, 0}, {0, 1}};
-  tr.transform_points(axes, 3);
+  const float rotation = chain.rotation;
   const Vec2 origin = to_screen(axes[0]);
   const Vec2 axis_x = to_screen(axes[1]) - origin;
   const Vec2 axis_y = to_screen(axes[2]) - origin;
