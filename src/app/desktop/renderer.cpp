@@ -1274,9 +1274,14 @@ inline Renderer::CopyAt Renderer::copy_at(const PictureDraw& d, const Placement&
 // The rest of draw_art_quad, the copy shown, its turn and its colour's bytes found.
 [[gnu::always_inline]] inline bool Renderer::kept_size_quad(PictureDraw& d, const QuadAt& at, const GlBatch::Turn& turn,
                                                             Color c, uint32_t mul, uint32_t add) {
-  if (GlBatch::lanes_01(at.size == F4{d.art_w_px, d.art_h_px, 0, 0}) != 3) {
-    d.art_w_px = at.size[0], d.art_h_px = at.size[1];
-    d.art_qw = art_px_fast(at.size[0]), d.art_qh = art_px_fast(at.size[1]);
+  if (GlBatch::lanes_01(at.size == F4{d.art_w_px, d.art_h_px, 0, 0}) != 3) [[unlikely]] {
+    const bool before = GlBatch::lanes_01(at.size == F4{d.before_w_px, d.before_h_px, 0, 0}) == 3;
+    std::swap(d.art_w_px, d.before_w_px), std::swap(d.art_h_px, d.before_h_px);
+    std::swap(d.art_qw, d.before_qw), std::swap(d.art_qh, d.before_qh);
+    if (!before) {
+      d.art_w_px = at.size[0], d.art_h_px = at.size[1];
+      d.art_qw = art_px_fast(at.size[0]), d.art_qh = art_px_fast(at.size[1]);
+    }
   }
   SDL_Texture* t = art_.recall(d.art, d.art_qw, d.art_qh);
   if (!t) return false;
