@@ -53,6 +53,7 @@ class Transform {
     Vec3 scale;
     float rotation;
   };
+  // Inline: a crowd's figures ask it by the hundred a frame, with constant points the caller's own.
   template <int N>
   Chain walk_chain(Vec2 (&points)[N]) const;
 
@@ -301,7 +302,7 @@ inline Vec3 Transform::scale() const { return owner_.parent_ ? scale_in_chain() 
 inline float Transform::rotation() const { return owner_.parent_ ? rotation_in_chain() : local_rot_; }
 
 template <int N>
-inline Transform::Chain Transform::walk_chain(Vec2 (&points)[N]) const {
+[[gnu::always_inline]] inline Transform::Chain Transform::walk_chain(Vec2 (&points)[N]) const {
   static_assert(N <= 4, "the points are taken four at a time");
   // The points' x and y in a lane each (a level's steps taken lane by lane are the same floats).
   using F4 = float __attribute__((vector_size(16)));
