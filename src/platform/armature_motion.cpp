@@ -262,21 +262,26 @@ std::span<const SlotPose> PoseMemo::pose(const ArmatureDef& def, const AnimPlaye
   const uint32_t n = uint32_t(def.slots.size());
   const ClipDef* clip = player.current_clip();
   const ClipDef* fading = player.fading_clip_def();
-  const bool tables = has_tables(def, clip, fading);
+  bool tables;
   // A fade blends two clips at two times and a weight: rare enough to pose alone.
-  if (tables && !fading) {
+  if (!fading) {
     if ((entries_ + 1) * 2 > table_.size()) grow();
     const uint32_t time = bits(player.clip_time());
     const size_t mask = table_.size() - 1;
-    for (size_t h = hash(clip, time) & mask;; h = (h + 1) & mask) {
-      Entry& e = table_[h];
-      if (e.stamp != stamp_) {
-        e = {&def, clip, time, used_, stamp_};
-        ++entries_;
-        break;
-      }
+    size_t h = hash(clip, time) & mask;
+    // An entry is only made for a definition with its tables, which it keeps through the pass:
+    // one found needs no look at them.
+    for (; table_[h].stamp == stamp_; h = (h + 1) & mask) {
+      const Entry& e = table_[h];
       if (e.def == &def && e.clip == clip && e.time == time) return {kept_.data() + e.at, n};
     }
+    tables = has_tables(def, clip, nullptr);
+    if (tables) {
+      table_[h] = {&def, clip, time, used_, stamp_};
+      ++entries_;
+    }
+  } else {
+    tables = has_tables(def, clip, fading);
   }
   if (used_ + n > kept_.size()) kept_.resize(std::max<size_t>(kept_.size() * 2, used_ + n + 256));
   SlotPose* out = kept_.data() + used_;

@@ -69,6 +69,14 @@ void Transform::transform_points(Vec3* points, int n) const { chain_points(this,
 
 void Transform::transform_points(Vec2* points, int n) const { chain_points(this, points, n); }
 
+Transform::Chain Transform::walk_chain_apart(Vec2* points, int n) const {
+  transform_points(points, n);
+  return {scale(), rotation()};
+}
+
+float Transform::turned_cos(float deg) { return TurnZ(deg).c; }
+float Transform::turned_sin(float deg) { return TurnZ(deg).s; }
+
 Vec3 Transform::inverse_transform_point(Vec3 w) const {
   Vec3 p = parent() ? parent()->inverse_transform_point(w) : w;
   Vec3 d = rotate_z(p - local_pos_, -local_rot_);

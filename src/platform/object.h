@@ -46,6 +46,16 @@ class Transform {
   // Their x and y alone (a turn about z leaves them as they are with any z).
   void transform_points(Vec2* points, int n) const;
   Vec3 inverse_transform_point(Vec3 world) const;
+  // What drawing asks of the chain for a whole figure, found in one walk: the world scale and
+  // rotation as scale() and rotation() give them, and up to four points mapped as
+  // transform_points maps them (the same floats, bit for bit).
+  struct Chain {
+    Vec3 scale;
+    float rotation;
+  };
+  // Inline: a crowd's figures ask it by the hundred a frame, with constant points the caller's own.
+  template <int N>
+  Chain walk_chain(Vec2 (&points)[N]) const;
 
   Object& object() const { return owner_; }
   Transform* parent() const;
@@ -55,6 +65,10 @@ class Transform {
   void set_position_in_chain(Vec3 world_pos);
   Vec3 scale_in_chain() const;
   float rotation_in_chain() const;
+  Chain walk_chain_apart(Vec2* points, int n) const;  // walk_chain's way past its depth
+  // TurnZ's cosine and sine of `deg` (not 0), as transform_points turns by.
+  static float turned_cos(float deg);
+  static float turned_sin(float deg);
 
   Object& owner_;
   Vec3 local_pos_{};
@@ -286,6 +300,46 @@ inline void Transform::set_position(Vec3 w) {
 }
 inline Vec3 Transform::scale() const { return owner_.parent_ ? scale_in_chain() : local_scale_; }
 inline float Transform::rotation() const { return owner_.parent_ ? rotation_in_chain() : local_rot_; }
+
+template <int N>
+[[gnu::always_inline]] inline Transform::Chain Transform::walk_chain(Vec2 (&points)[N]) const {
+  static_assert(N <= 4, "the points are taken four at a time");
+  // The points' x and y in a lane each (a level's steps taken lane by lane are the same floats).
+  using F4 = float __attribute__((vector_size(16)));
+  F4 x{}, y{};
+  for (int i = 0; i < N; ++i) x[i] = points[i].x, y[i] = points[i].y;
+  // The levels below the root, nearest first: scale and rotation are folded from the root down,
+  // as scale_in_chain and rotation_in_chain take them.
+  constexpr int kLevels = 8;
+  const Transform* below[kLevels];
+  int levels = 0;
+  const Transform* t = this;
+  for (;;) {
+    const Vec3 sc = t->local_scale_, pos = t->local_pos_;
+    x *= sc.x, y *= sc.y;
+    if (t->local_rot_ != 0) [[unlikely]] {
+      const float c = turned_cos(t->local_rot_), s = turned_sin(t->local_rot_);
+      const F4 tx = x * c - y * s;
+      y = x * s + y * c;
+      x = tx;
+    }
+    x += pos.x, y += pos.y;
+    const Object* up = t->owner_.parent_;
+    if (!up) break;
+    if (levels == kLevels) [[unlikely]]  // deeper than a figure goes: walked apart
+      return walk_chain_apart(points, N);
+    below[levels++] = t;
+    t = &up->transform_;
+  }
+  for (int i = 0; i < N; ++i) points[i] = {x[i], y[i]};
+  Chain c{t->local_scale_, t->local_rot_};
+  while (levels > 0) {
+    const Transform& b = *below[--levels];
+    c.scale = {b.local_scale_.x * c.scale.x, b.local_scale_.y * c.scale.y, b.local_scale_.z * c.scale.z};
+    c.rotation = b.local_rot_ + c.rotation;
+  }
+  return c;
+}
 
 // A write of the value already there moves nothing: the colliders below need no sync
 // (units set their scale and their armature's height every frame).

@@ -4,10 +4,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 
 #include "platform/content.h"
 #include "platform/physics.h"
@@ -329,6 +332,10 @@ TEST(Transform, PointsTakenTogetherLandExactlyWhereEachDoesAlone) {
       {"turned parent, mirrored child", {{{2, 1, 0}, {1, 1, 1}, -71}, {{0.4f, 0.2f, 0}, {-1.1f, 1.2f, 1}, 12.5f}}},
       {"three levels, the middle unturned",
        {{{-3, 0.5f, 0}, {0.8f, 0.8f, 1}, 190}, {{1, 1, 0}, {1, -1, 1}, 0}, {{0.1f, -0.3f, 0}, {2.5f, 0.6f, 1}, -3.7f}}},
+      // Scales and turns whose sums and products round apart when folded from the leaf up.
+      {"three levels, rounding by order",
+       {{{0.5f, 0.25f, 0}, {1.1f, 0.3f, 0.7f}, 0.1f}, {{-2, 3, 0}, {1.3f, 0.7f, 1.9f}, 1e7f}, {{1, 0, 0}, {0.9f, 1.7f, 1.1f}, -1e7f}}},
+      {"deeper than a figure goes", std::vector<Level>(11, Level{{0.25f, -0.5f, 0}, {1.05f, -0.95f, 1.01f}, 7.3f})},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -345,11 +352,20 @@ TEST(Transform, PointsTakenTogetherLandExactlyWhereEachDoesAlone) {
     for (int i = 0; i < 4; ++i) alone[i] = o->transform().transform_point(points[i]);
     Vec2 flat[4];
     for (int i = 0; i < 4; ++i) flat[i] = points[i].xy();
+    Vec2 walked[4];
+    std::copy(std::begin(flat), std::end(flat), walked);
     o->transform().transform_points(points, 4);
     o->transform().transform_points(flat, 4);
+    // One walk for the points, the scale and the rotation: the same bits as each asked apart.
+    const Transform::Chain chain = o->transform().walk_chain(walked);
+    const Vec3 scale = o->transform().scale();
+    const float rotation = o->transform().rotation();
+    EXPECT_EQ(std::memcmp(&chain.scale, &scale, sizeof scale), 0);
+    EXPECT_EQ(std::memcmp(&chain.rotation, &rotation, sizeof rotation), 0);
     for (int i = 0; i < 4; ++i) {
       EXPECT_EQ(points[i], alone[i]) << "point " << i;
       EXPECT_EQ(flat[i], alone[i].xy()) << "point " << i << " without its z";
+      EXPECT_EQ(std::memcmp(&walked[i], &flat[i], sizeof flat[i]), 0) << "point " << i << " walked with the chain";
       EXPECT_NE(points[i], Vec3(0, 0, 0));
     }
   }

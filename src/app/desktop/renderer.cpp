@@ -1292,9 +1292,14 @@ inline Renderer::CopyAt Renderer::copy_at(const PictureDraw& d, const Placement&
 // The rest of draw_art_quad, the copy shown, its turn and its colour's bytes found.
 [[gnu::always_inline]] inline bool Renderer::kept_size_quad(PictureDraw& d, const QuadAt& at, const GlBatch::Turn& turn,
                                                             Color c, uint32_t mul, uint32_t add) {
-  if (GlBatch::lanes_01(at.size == F4{d.art_w_px, d.art_h_px, 0, 0}) != 3) {
-    d.art_w_px = at.size[0], d.art_h_px = at.size[1];
-    d.art_qw = art_px_fast(at.size[0]), d.art_qh = art_px_fast(at.size[1]);
+  if (GlBatch::lanes_01(at.size == F4{d.art_w_px, d.art_h_px, 0, 0}) != 3) [[unlikely]] {
+    const bool before = GlBatch::lanes_01(at.size == F4{d.before_w_px, d.before_h_px, 0, 0}) == 3;
+    std::swap(d.art_w_px, d.before_w_px), std::swap(d.art_h_px, d.before_h_px);
+    std::swap(d.art_qw, d.before_qw), std::swap(d.art_qh, d.before_qh);
+    if (!before) {
+      d.art_w_px = at.size[0], d.art_h_px = at.size[1];
+      d.art_qw = art_px_fast(at.size[0]), d.art_qh = art_px_fast(at.size[1]);
+    }
   }
   SDL_Texture* t = art_.recall(d.art, d.art_qw, d.art_qh);
   if (!t) return false;
@@ -1722,8 +1727,11 @@ void Renderer::draw_armature(World& w, const Armature& a, const Camera::ScreenMa
   const float sw = float(w.screen_width()), sh = float(w.screen_height());
   ArmaturePictures& pics = armature_pictures(w, *def);
   poses_ = posed_.pose(*def, *pl, frame_);
-  const Transform& tr = a.transform();
-  Vec3 sc = tr.scale();
+  // The armature's space to screen pixels is affine (its transforms' chain, then the camera):
+  // its origin and its two axes found once, a slot's point is then two products and sums.
+  Vec2 axes[3] = {{0, 0}, {a.draw_mirrored ? -1.0f : 1.0f, 0}, {0, 1}};
+  const Transform::Chain chain = a.transform().walk_chain(axes);
+  Vec3 sc = chain.scale;
   if (a.draw_mirrored) sc.x = -sc.x;
   // A mirrored armature turns its slots the other way round.
   const float sense = (sc.x < 0) != (sc.y < 0) ? -1.0f : 1.0f;
@@ -1731,11 +1739,7 @@ void Renderer::draw_armature(World& w, const Armature& a, const Camera::ScreenMa
   // A colour that does not show hides every copy (the cull's own test, taken once here).
   const Color color = a.color;
   if (color.a <= 0) return;
-  const float rotation = tr.rotation();
-  // The armature's space to screen pixels is affine (its transforms' chain, then the camera):
-  // its origin and its two axes found once, a slot's point is then two products and sums.
-  Vec2 axes[3] = {{0, 0}, {a.draw_mirrored ? -1.0f : 1.0f, 0}, {0, 1}};
-  tr.transform_points(axes, 3);
+  const float rotation = chain.rotation;
   const Vec2 origin = to_screen(axes[0]);
   const Vec2 axis_x = to_screen(axes[1]) - origin;
   const Vec2 axis_y = to_screen(axes[2]) - origin;

@@ -245,6 +245,9 @@ class Renderer {
     TextureMemo art, shape;
     float art_w_px = -1, art_h_px = -1;  // the last size its file was drawn at, and that size's steps
     int art_qw = 0, art_qh = 0;
+    // The size before that and its steps (units of one kind drawn at two sizes in turn).
+    float before_w_px = -1, before_h_px = -1;
+    int before_qw = 0, before_qh = 0;
     // The picture's pivot as the copy's box takes it (see copy_at), from its left and top, by
     // the copy's mirrors (bit 0 left-right, bit 1 up-down).
     Vec2 pivot_at[4];
