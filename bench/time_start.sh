@@ -9,7 +9,7 @@ shown=() whole=()
 for ((i = 0; i < runs; i++)); do
   start=$(date +%s.%N)
   line=$(LB_START_MARK=$start "$game" play --frames 1 --window 1920x1080 2>&1 >/dev/null |
-         sed -n 's/^lanebattle: first frame shown \([0-9.]*\) s.*/\1/p')
+         sed -n 's/^lanebattle: first frame shown \([0-9.]*\) s.*/\1/p' || true)
   end=$(date +%s.%N)
   [[ -n $line ]] || { echo "time_start: no first frame reported (is there a display?)" >&2; exit 1; }
   shown+=("$line")
