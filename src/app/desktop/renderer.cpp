@@ -820,9 +820,8 @@ Renderer::PictureTexture Renderer::picture_texture(const World& w, const Picture
 // armature kind keeps its entries' addresses for good too), and a sprite asks every frame,
 // mostly finding it in front of the map (its entries stay put).
 inline Renderer::PictureDraw& Renderer::picture_draw(const PictureInfo& p) {
-  static_assert(std::extent_v<decltype(draws_seen_)> == 256, "the address's top eight bits of its hash pick the place");
-  DrawSeen& seen = draws_seen_[(uint64_t(reinterpret_cast<uintptr_t>(&p)) * 0x9E3779B97F4A7C15u) >> 56];
-  if (seen.info == &p) return *seen.draw;
+  auto& seen = draws_seen_.at(&p);
+  if (seen.key == &p) return *seen.value;
   PictureDraw& d = picture_draw_in_map(p);
   seen = {&p, &d};
   return d;
@@ -1660,9 +1659,8 @@ void Renderer::draw_world(World& w) {
 }
 
 Renderer::ArmaturePictures& Renderer::armature_pictures(const World& w, const ArmatureDef& def) {
-  static_assert(std::extent_v<decltype(kinds_seen_)> == 64, "the address's top six bits of its hash pick the place");
-  KindSeen& seen = kinds_seen_[(uint64_t(reinterpret_cast<uintptr_t>(&def)) * 0x9E3779B97F4A7C15u) >> 58];
-  if (seen.def == &def) return *seen.pics;
+  auto& seen = kinds_seen_.at(&def);
+  if (seen.key == &def) return *seen.value;
   auto [it, fresh] = armature_pictures_.try_emplace(&def);
   ArmaturePictures& a = it->second;
   seen = {&def, &a};

@@ -448,19 +448,19 @@ class Renderer {
   std::unordered_map<const ArmatureDef*, ArmaturePictures, std::hash<const ArmatureDef*>, std::equal_to<const ArmatureDef*>,
                      PoolAllocator<std::pair<const ArmatureDef* const, ArmaturePictures>>>
       armature_pictures_;
-  // The kinds drawn lately by their definition's address, a look-up in armature_pictures_
-  // spared for most armatures (the map's entries stay put).
-  struct KindSeen {
-    const ArmatureDef* def = nullptr;
-    ArmaturePictures* pics = nullptr;
+  // Entries found lately, each in one of 2^Bits places picked by its key's address: a look-up
+  // in the map behind spared for most (the maps' entries stay put).
+  template <class Key, class Value, int Bits>
+  struct SeenByAddress {
+    struct Place {
+      const Key* key = nullptr;
+      Value* value = nullptr;
+    };
+    Place places[1 << Bits];
+    Place& at(const Key* k) { return places[(uint64_t(reinterpret_cast<uintptr_t>(k)) * 0x9E3779B97F4A7C15u) >> (64 - Bits)]; }
   };
-  KindSeen kinds_seen_[64];
-  // The same for the pictures' draw entries by the picture's address.
-  struct DrawSeen {
-    const PictureInfo* info = nullptr;
-    PictureDraw* draw = nullptr;
-  };
-  DrawSeen draws_seen_[256];
+  SeenByAddress<ArmatureDef, ArmaturePictures, 6> kinds_seen_;  // by the kind's definition
+  SeenByAddress<PictureInfo, PictureDraw, 8> draws_seen_;       // the pictures' draw entries
   std::unordered_map<const PictureInfo*, PictureDraw, std::hash<const PictureInfo*>, std::equal_to<const PictureInfo*>,
                      PoolAllocator<std::pair<const PictureInfo* const, PictureDraw>>>
       picture_draws_;  // nodes stay put
