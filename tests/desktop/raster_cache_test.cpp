@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -189,6 +190,34 @@ TEST(RasterCache, TheFolderIsTheOwnersAndLeavesNoTemporaryFiles) {
   ASSERT_EQ(files.size(), 1u) << "only the entry: the temporary file was renamed into it";
   ASSERT_EQ(::stat(files[0].c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+// A note is the game's own small file beside the entries: written whole and private, read
+// back while it is no longer than asked, never taken for an entry nor evicted with them.
+TEST(RasterCache, NotesSitBesideTheEntriesUntouched) {
+  TempCache t;
+  RasterCache c(t.dir, 64 + 20 * 20 * 4);  // room for one entry
+  EXPECT_FALSE(c.load_note("list", 100)) << "none yet";
+  ASSERT_TRUE(c.store_note("list", std::string("one\0two", 7)));
+  EXPECT_EQ(c.load_note("list", 100), std::string("one\0two", 7));
+  ASSERT_TRUE(c.store_note("list", "three"));
+  EXPECT_EQ(c.load_note("list", 100), "three");
+  EXPECT_FALSE(c.load_note("list", 4)) << "longer than asked";
+  struct stat st {};
+  ASSERT_EQ(::stat((t.dir / "list").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  for (const char* bad : {"", ".list", "a/b", "../list", "list.px"}) {
+    EXPECT_FALSE(c.store_note(bad, "x")) << bad;
+    EXPECT_FALSE(c.load_note(bad, 100)) << bad;
+  }
+  for (int w : {20, 21, 22}) own(rasterise_svg(kBadge, w, 20, &c));
+  EXPECT_EQ(c.counters().evicted, 2);
+  EXPECT_EQ(c.load_note("list", 100), "three");
+  std::vector<std::string> names;
+  for (const fs::path& e : t.entries()) names.push_back(e.filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names.size(), 2u) << "the note and the last entry, no temporary file";
+  EXPECT_EQ(names.front(), "list");
 }
 
 TEST(RasterCache, PastItsBudgetTheLeastRecentlyUsedEntriesGo) {

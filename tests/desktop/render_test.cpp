@@ -611,6 +611,112 @@ TEST(Render, TextCacheMeasuresEachStringAtEachSizeAsAlone) {
   EXPECT_FALSE(cache.measure("", 20, &w, &h));
 }
 
+// Texts made ahead (on another thread, fonts of their own) draw the pixels and give the
+// sizes of texts made in place, each surface taken once; what was not made ahead is made
+// in place as ever.
+TEST(Render, TextsMadeAheadAreTheTextsMadeInPlace) {
+  SoftTarget target(400, 160);
+  SDL_Renderer* r = target.r;
+  const std::vector<TextAsk> asks = {
+      {"开始冒险", 30, 0, 0, TextAlign::Left, false},
+      {"向日葵 +25", 24, 0, 2, TextAlign::Center, false},
+      {"草地上的植物在它看来都是午饭。", 20, 90, 0, TextAlign::Right, false},
+      {"第一行\n第二行", 18, 0, 1, TextAlign::Center, false},
+      {"历史最高：0 波", 22, 0, 0, TextAlign::Left, true},
+      {"开始冒险", 30, 0, 0, TextAlign::Left, false},  // asked twice: made once
+  };
+  TextsAhead ahead;
+  std::thread maker([&] { ahead = TextCache::make_ahead(TextCache::default_font_path(), asks); });
+  maker.join();
+  EXPECT_EQ(ahead.asks(), asks);
+  EXPECT_EQ(ahead.surfaces(), 4u);
+  TextCache early(r), in_place(r);
+  ASSERT_TRUE(early.ok());
+  early.take(std::move(ahead));
+  EXPECT_EQ(early.ahead_surfaces(), 4u);
+  auto drawn = [&](TextCache& cache, const TextAsk& a) {
+    SDL_SetRenderDrawColor(r, 40, 90, 30, 255);
+    SDL_RenderClear(r);
+    std::vector<Uint32> px;
+    const TextTexture* t = cache.get(a.text, a.px, a.wrap_px, a.align, a.outline_px);
+    if (!t) return px;
+    SDL_Rect dst{3, 5, t->w, t->h};
+    SDL_RenderCopy(r, t->texture, nullptr, &dst);
+    SDL_RenderFlush(r);
+    px = {Uint32(t->w), Uint32(t->h)};
+    const Uint32* p = static_cast<const Uint32*>(target.s->pixels);
+    px.insert(px.end(), p, p + target.s->w * target.s->h);
+    return px;
+  };
+  std::vector<TextAsk> all = asks;
+  all.push_back({"新游戏", 26, 0, 0, TextAlign::Left, false});  // not made ahead
+  for (const TextAsk& a : all) {
+    SCOPED_TRACE(a.text);
+    if (a.measure) {
+      int w0 = 0, h0 = 0, w1 = 0, h1 = 0;
+      ASSERT_TRUE(early.measure(a.text, a.px, &w0, &h0));
+      ASSERT_TRUE(in_place.measure(a.text, a.px, &w1, &h1));
+      EXPECT_EQ(std::make_pair(w0, h0), std::make_pair(w1, h1));
+      continue;
+    }
+    std::vector<Uint32> one = drawn(early, a), other = drawn(in_place, a);
+    ASSERT_GT(one.size(), 2u);
+    EXPECT_TRUE(one == other);
+  }
+  EXPECT_EQ(early.ahead_surfaces(), 0u) << "every surface made ahead was used";
+}
+
+// While remembering, each get or measure the cache could not answer from what it held is
+// kept once, in the order asked; answers from its entries are not, nor anything after.
+TEST(Render, TextCacheRemembersWhatItHadToMake) {
+  SoftTarget target(64, 64);
+  TextCache cache(target.r);
+  ASSERT_TRUE(cache.ok());
+  cache.get("图鉴", 20);
+  cache.remember(true);
+  cache.get("图鉴", 20);  // held: not remembered
+  cache.get("解锁", 20, 40, TextAlign::Center, 1);
+  int w = 0, h = 0;
+  cache.measure("沙盒", 18, &w, &h);
+  cache.get("解锁", 20, 40, TextAlign::Center, 1);
+  cache.get("解锁", 21, 40, TextAlign::Center, 1);
+  cache.remember(false);
+  cache.get("双人对战", 20);
+  const std::vector<TextAsk> want = {
+      {"解锁", 20, 40, 1, TextAlign::Center, false},
+      {"沙盒", 18, 0, 0, TextAlign::Left, true},
+      {"解锁", 21, 40, 1, TextAlign::Center, false},
+  };
+  EXPECT_EQ(cache.remembered(), want);
+}
+
+// A list of asks comes back as it was written; bytes that are short, damaged, of another
+// version or with bytes past the end read as no list.
+TEST(Render, TextAsksComeBackAsWrittenAndDamagedListsAsNone) {
+  const std::vector<TextAsk> asks = {
+      {"开始冒险", 30, 0, 0, TextAlign::Left, false},
+      {"草地上的植物\n在它看来", 20, 90, 2, TextAlign::Right, false},
+      {"历史最高：0 波", 22, 0, 0, TextAlign::Center, true},
+  };
+  const std::string bytes = encode_text_asks(asks);
+  EXPECT_EQ(decode_text_asks(bytes), asks);
+  EXPECT_TRUE(decode_text_asks(encode_text_asks({})).empty());
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"empty", ""},
+      {"cut short", bytes.substr(0, bytes.size() - 3)},
+      {"cut in a header", bytes.substr(0, 12)},
+      {"another version", "LBASKS02" + bytes.substr(8)},
+      {"a byte past the end", bytes + "x"},
+      {"an unknown alignment", [&] { std::string b = bytes; b[8 + 4 + 1] = 7; return b; }()},
+      {"a text longer than the rest", [&] { std::string b = bytes; b[8 + 4 + 14] = char(0x7f); return b; }()},
+      {"more asks than are kept", [&] { std::string b = bytes; b[8] = char(0xff); return b; }()},
+  };
+  for (const Case& k : cases) EXPECT_TRUE(decode_text_asks(k.bytes).empty()) << k.name;
+}
+
 TEST(Render, WrappedTextBreaksBetweenCharacters) {
   SoftTarget target(64, 64);
   SDL_Renderer* r = target.r;

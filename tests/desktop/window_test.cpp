@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "app/cli.h"
+#include "app/desktop/text.h"
 #include "app/sim.h"
 #include "platform/content.h"
 #include "platform/host_bridge.h"
@@ -168,7 +169,8 @@ TEST(Window, PicturesAreKeptInTheCacheFolderAndABrokenEntryIsRewritten) {
   const std::filesystem::path cache = r.dir / "raster";
   EXPECT_EQ(app::play_fn()(r.o), 0);
   std::vector<std::filesystem::path> entries;
-  for (auto& e : std::filesystem::directory_iterator(cache)) entries.push_back(e.path());
+  for (auto& e : std::filesystem::directory_iterator(cache))
+    if (e.path().extension() == ".px") entries.push_back(e.path());
   ASSERT_EQ(entries.size(), 1u) << "one picture at one size";
   std::string good;
   {
@@ -190,6 +192,33 @@ TEST(Window, PicturesAreKeptInTheCacheFolderAndABrokenEntryIsRewritten) {
   SDL_GetRGB(static_cast<Uint32*>(s->pixels)[360 * (s->pitch / 4) + 640], s->format, &cr, &cg, &cb);
   EXPECT_EQ((std::array<int, 3>{cr, cg, cb}), (std::array<int, 3>{0, 255, 0})) << "drawn from the SVG, not its placeholder";
   SDL_FreeSurface(s);
+}
+
+// The first frame's texts are kept in the cache folder; the next start makes them before
+// its window is up and draws the same frames, and a damaged list is only a list to remake.
+TEST(Window, TheFirstFramesTextsAreRememberedForTheNextStart) {
+  Session r(3, 0);
+  auto read = [](const std::filesystem::path& f) {
+    std::ifstream in(f, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::filesystem::path note = r.dir / "raster" / "first-frame-texts";
+  ASSERT_EQ(app::play_fn()(r.o), 0);
+  const std::string kept = read(note), first_shot = read(r.shot);
+  const std::vector<TextAsk> asks = decode_text_asks(kept);
+  ASSERT_FALSE(asks.empty()) << "the title was drawn in the first frame";
+  EXPECT_TRUE(std::any_of(asks.begin(), asks.end(), [](const TextAsk& a) { return !a.measure && !a.text.empty(); }));
+  const auto written = std::filesystem::last_write_time(note);
+
+  ASSERT_EQ(app::play_fn()(r.o), 0);
+  EXPECT_EQ(read(r.shot), first_shot) << "the texts made ahead are the texts made in place";
+  EXPECT_EQ(read(note), kept);
+  EXPECT_EQ(std::filesystem::last_write_time(note), written) << "the same list is not written again";
+
+  std::ofstream(note, std::ios::binary | std::ios::trunc) << kept.substr(0, kept.size() / 2);
+  ASSERT_EQ(app::play_fn()(r.o), 0);
+  EXPECT_EQ(read(r.shot), first_shot);
+  EXPECT_EQ(read(note), kept) << "a damaged list is made again";
 }
 
 TEST(Window, AnUnknownLevelIsAnErrorNamingTheKnownOnes) {

@@ -43,7 +43,7 @@ class QuietStderr {
 
 }  // namespace
 
-SdlAudio::SdlAudio(std::filesystem::path sounds_dir) : dir_(std::move(sounds_dir)) {
+SdlAudio::SdlAudio(std::filesystem::path sounds_dir, bool defer_quit) : dir_(std::move(sounds_dir)) {
   std::string failure;
   {
     QuietStderr quiet;
@@ -57,7 +57,8 @@ SdlAudio::SdlAudio(std::filesystem::path sounds_dir) : dir_(std::move(sounds_dir
   }
   if (!failure.empty()) {
     std::fprintf(stderr, "audio: %s; the game plays silently\n", failure.c_str());
-    if (own_subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (own_subsystem_ && defer_quit) unopened_up_ = true;
+    else if (own_subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     own_subsystem_ = false;
     return;
   }
@@ -78,6 +79,7 @@ SdlAudio::~SdlAudio() {
   }
   jobs_cv_.notify_all();
   if (worker_.joinable()) worker_.join();
+  quit_unopened();
   if (!open_) return;
   if (hooked_) Mix_HookMusic(nullptr, nullptr);
   Mix_HaltChannel(-1);
@@ -85,6 +87,12 @@ SdlAudio::~SdlAudio() {
     if (s.chunk) Mix_FreeChunk(s.chunk);
   Mix_CloseAudio();
   if (own_subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudio::quit_unopened() {
+  if (!unopened_up_) return;
+  unopened_up_ = false;
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 Mix_Chunk* SdlAudio::chunk_for(const ClipInfo& clip) {

@@ -39,12 +39,18 @@ class SdlAudio : public AudioBackend {
   static constexpr size_t kPiecesKept = 3;
 
   // Opens the default device; on failure prints one line on stderr and plays nothing.
-  explicit SdlAudio(std::filesystem::path sounds_dir);
+  // A failed open quits the audio subsystem it started before it returns, which waits up
+  // to a tenth of a second for SDL's device watcher; with `defer_quit` it is left up for
+  // the opener to quit with quit_unopened() once it has handed the backend on.
+  explicit SdlAudio(std::filesystem::path sounds_dir, bool defer_quit = false);
   ~SdlAudio() override;
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
 
   bool ok() const { return open_; }
+  // Quits the subsystem a deferred failed open left up (else nothing). Called once, before
+  // the backend is destroyed, while no other thread starts or stops SDL subsystems.
+  void quit_unopened();
 
   int play(const ClipInfo& clip, float volume, bool loop) override;
   void stop(int voice) override;
@@ -88,6 +94,7 @@ class SdlAudio : public AudioBackend {
   std::filesystem::path dir_;
   bool open_ = false;
   bool own_subsystem_ = false;
+  bool unopened_up_ = false;  // a failed open's subsystem, left for quit_unopened
   int out_channels_ = 2;
   std::map<std::string, Sound> sounds_;
   // A voice is (generation << 8 | channel): a stale voice never stops the sound

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "app/cli.h"
 #include "app/desktop/audio_sdl.h"
@@ -55,25 +57,62 @@ bool start_video(bool counted) {
 }
 
 // Timing the start from outside: a script sets LB_START_MARK to the wall-clock second it
-// launched the game at, and the first present says how long the first frame took to show.
-void report_first_frame() {
-  const char* mark = std::getenv("LB_START_MARK");
-  if (!mark || !*mark) return;
-  char* end = nullptr;
-  const double at = std::strtod(mark, &end);
-  if (end == mark || *end) {
-    std::fprintf(stderr, "lanebattle: LB_START_MARK: not a time in seconds: '%s'\n", mark);
-    return;
+// launched the game at, and the first present says how long the first frame took to show,
+// and when each wait of the start ended on the way.
+class StartMarks {
+ public:
+  StartMarks() {
+    const char* mark = std::getenv("LB_START_MARK");
+    if (!mark || !*mark) return;
+    char* end = nullptr;
+    const double at = std::strtod(mark, &end);
+    if (end == mark || *end) {
+      std::fprintf(stderr, "lanebattle: LB_START_MARK: not a time in seconds: '%s'\n", mark);
+      return;
+    }
+    at_ = at;
+    on_ = true;
   }
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  std::fprintf(stderr, "lanebattle: first frame shown %.3f s after the start mark\n",
-               double(now.tv_sec) + double(now.tv_nsec) * 1e-9 - at);
+  // Safe from any thread: each stage is written once, by one thread.
+  void mark(int stage) {
+    if (on_ && stage >= 0 && stage < kStages) since_[stage] = now() - at_;
+  }
+  void report_shown() {
+    if (!on_) return;
+    std::fprintf(stderr, "lanebattle: first frame shown %.3f s after the start mark (", now() - at_);
+    for (int i = 0; i < kStages; ++i) std::fprintf(stderr, "%s%s %.3f", i ? ", " : "", kNames[i], since_[i].load());
+    std::fprintf(stderr, ")\n");
+  }
+  enum Stage { kVideo, kContent, kWindow, kRenderer, kAudio, kReady, kWorld, kDrawn, kStages };
+
+ private:
+  static double now() {
+    timespec t{};
+    clock_gettime(CLOCK_REALTIME, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+  }
+  static constexpr const char* kNames[kStages] = {"video", "content", "window", "renderer",
+                                                   "sound", "ready",   "world",  "drawn"};
+  bool on_ = false;
+  double at_ = 0;
+  std::atomic<double> since_[kStages] = {};
+};
+
+StartMarks& start_marks() {
+  static StartMarks marks;
+  return marks;
 }
 
-// `audio` outlives the world: sources stop their voices as they go.
+// The note in the picture cache that keeps what the last start's first frame asked of the
+// text cache.
+constexpr const char* kFirstTexts = "first-frame-texts";
+constexpr size_t kFirstTextsMax = 1 << 20;
+
+// `audio` outlives the world: sources stop their voices as they go. `texts_ahead` is what
+// a thread made of the first frame's texts; `raster` the picture cache, or null.
 int run_loop(const app::SimOptions& o, SDL_Renderer* sdl, SdlAudio& audio, const std::shared_ptr<const Content>& content,
-             const std::string& scene, Settings& settings) {
+             const std::string& scene, Settings& settings, RasterCache* raster,
+             std::future<TextsAhead>& texts_ahead) {
   DesktopHostBridge host;
   WorldOptions wo;
   wo.content = content;
@@ -98,11 +137,22 @@ int run_loop(const app::SimOptions& o, SDL_Renderer* sdl, SdlAudio& audio, const
   wo.screen_h = view.h;
   World world(wo);
   world.audio().set_backend(&audio);
-  // Pictures rasterised in earlier runs are read back from the user's cache folder.
-  std::optional<RasterCache> raster;
-  if (auto dir = RasterCache::default_dir()) raster.emplace(*dir);
+  // The text maker is done before the renderer opens fonts of its own.
+  TextsAhead ahead = texts_ahead.valid() ? texts_ahead.get() : TextsAhead{};
+  const std::vector<TextAsk> last_first_texts = ahead.asks();
   Renderer renderer(sdl);
-  if (raster) renderer.set_raster_cache(&*raster);
+  // Pictures rasterised in earlier runs are read back from the user's cache folder.
+  if (raster) renderer.set_raster_cache(raster);
+  renderer.text().take(std::move(ahead));
+  renderer.text().remember(true);
+  // What this start's first frame asked for, kept for the next start when it changed.
+  auto keep_first_texts = [&] {
+    TextCache& texts = renderer.text();
+    texts.remember(false);
+    texts.drop_ahead();
+    if (raster && texts.remembered() != last_first_texts)
+      raster->store_note(kFirstTexts, encode_text_asks(texts.remembered()));
+  };
   // A new size of a picture is drawn from a kept one while it is rasterised beside the game;
   // a screenshot keeps every size exact.
   renderer.set_exact(!o.screenshot.empty());
@@ -116,6 +166,7 @@ int run_loop(const app::SimOptions& o, SDL_Renderer* sdl, SdlAudio& audio, const
   const double min_frame = vsync ? 1.0 / 144.0 : 1.0 / 60.0;
 
   world.load_scene_now(scene);
+  start_marks().mark(StartMarks::kWorld);
   Uint64 last = SDL_GetPerformanceCounter();
   float dt = 1.0f / 60.0f;
   bool saved = false, shot_ok = true;
@@ -125,13 +176,17 @@ int run_loop(const app::SimOptions& o, SDL_Renderer* sdl, SdlAudio& audio, const
     if (!pump_events(world, map)) break;
     world.step(dt);  // the world caps long frames itself
     renderer.draw(world, view);
+    if (frame == 0) start_marks().mark(StartMarks::kDrawn);
     // Read back before presenting: the back buffer is undefined afterwards.
     if (frame + 1 == o.frames && !o.screenshot.empty()) {
       shot_ok = save_renderer_png(sdl, o.screenshot);
       saved = true;
     }
     SDL_RenderPresent(sdl);
-    if (frame == 0) report_first_frame();
+    if (frame == 0) {
+      start_marks().report_shown();
+      keep_first_texts();
+    }
     if (host.quit_requested) break;
     Uint64 now = SDL_GetPerformanceCounter();
     double spent = double(now - last) / freq;
@@ -164,16 +219,72 @@ struct OpenWindow {
   }
 };
 
+// Opens the sound device on a thread of its own and owns the backend it makes. Where the
+// device does not open, quitting the audio subsystem waits for SDL's device watcher (up to a
+// tenth of a second): the thread does that after handing the silent backend over, so the
+// first frame does not wait for it.
+class AudioOpening {
+ public:
+  explicit AudioOpening(std::filesystem::path sounds_dir) : handed_(promise_.get_future()) {
+    thread_ = std::thread([this, dir = std::move(sounds_dir)] {
+      auto opened = std::make_unique<SdlAudio>(dir, /*defer_quit=*/true);
+      SdlAudio* backend = opened.get();
+      promise_.set_value(std::move(opened));
+      backend->quit_unopened();
+      SDL_TLSCleanup();  // SDL's per-thread state of a thread SDL did not start would outlive it
+    });
+  }
+  // Joined before the backend goes, and before the window's subsystems quit (the caller
+  // declares this after its window).
+  ~AudioOpening() {
+    thread_.join();
+    get();
+  }
+  AudioOpening(const AudioOpening&) = delete;
+  AudioOpening& operator=(const AudioOpening&) = delete;
+
+  // Waits for the backend; the same one on every call.
+  SdlAudio* get() {
+    if (handed_.valid()) backend_ = handed_.get();
+    return backend_.get();
+  }
+
+ private:
+  std::promise<std::unique_ptr<SdlAudio>> promise_;
+  std::future<std::unique_ptr<SdlAudio>> handed_;
+  std::unique_ptr<SdlAudio> backend_;
+  std::thread thread_;
+};
+
 }  // namespace
 
 int run_window(const app::SimOptions& o) {
   // Loading the content and opening the window, its renderer and the sound device are the
   // start's longest waits and need nothing of each other: the content loads on its own
   // thread meanwhile. Content touches no SDL state, and nothing reads it before it is in.
+  // So do the first frame's texts as the last start's first frame asked for them, with
+  // fonts of their own: FreeType and SDL_ttf need nothing of the window either.
+  std::optional<RasterCache> raster;
+  if (auto dir = RasterCache::default_dir()) raster.emplace(*dir);
+  std::future<TextsAhead> texts_ahead;
+  if (raster)
+    texts_ahead = std::async(std::launch::async, [cache = &*raster] {
+      std::optional<std::string> note = cache->load_note(kFirstTexts, kFirstTextsMax);
+      TextsAhead made = TextCache::make_ahead(TextCache::default_font_path(),
+                                              note ? decode_text_asks(*note) : std::vector<TextAsk>{});
+      SDL_TLSCleanup();  // as the sound device's thread
+      return made;
+    });
   const std::filesystem::path content_dir =
       o.content ? o.content->dir() : o.content_dir.empty() ? Content::default_dir() : o.content_dir;
   std::future<std::shared_ptr<Content>> loading;
-  if (!o.content) loading = std::async(std::launch::async, [content_dir] { return Content::load(content_dir); });
+  start_marks();
+  if (!o.content)
+    loading = std::async(std::launch::async, [content_dir] {
+      auto loaded = Content::load(content_dir);
+      start_marks().mark(StartMarks::kContent);
+      return loaded;
+    });
   std::shared_ptr<const Content> content = o.content;
   std::string scene = o.scene;
   std::unique_ptr<Settings> settings;
@@ -213,18 +324,14 @@ int run_window(const app::SimOptions& o) {
     return bad ? bad : kNoWindow;
   }
   w.video = true;
+  start_marks().mark(StartMarks::kVideo);
   // The sound device opens beside the window and its renderer too: where there is no sound
   // card SDL probes its drivers for about a tenth of a second. Its libraries are hushed on
   // stderr while it opens, so every line of ours waits for it.
-  std::future<std::unique_ptr<SdlAudio>> audio_opening =
-      std::async(std::launch::async, [content_dir] {
-        auto opened = std::make_unique<SdlAudio>(content_dir / "sounds");
-        SDL_TLSCleanup();  // SDL's per-thread state of a thread SDL did not start would outlive it
-        return opened;
-      });
-  std::unique_ptr<SdlAudio> audio;
+  AudioOpening audio_opening(content_dir / "sounds");
+  SdlAudio* audio = nullptr;
   auto audio_ready = [&] {
-    if (audio_opening.valid()) audio = audio_opening.get();
+    if (!audio) audio = audio_opening.get();
   };
   int win_w = o.window_w > 0 ? o.window_w : kDefaultW, win_h = o.window_h > 0 ? o.window_h : kDefaultH;
   w.win = SDL_CreateWindow("草地防线", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, win_w, win_h,
@@ -237,6 +344,7 @@ int run_window(const app::SimOptions& o) {
     return kNoWindow;
   }
   SDL_SetWindowMinimumSize(w.win, 480, 270);
+  start_marks().mark(StartMarks::kWindow);
   w.sdl = SDL_CreateRenderer(w.win, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!w.sdl) w.sdl = SDL_CreateRenderer(w.win, -1, SDL_RENDERER_SOFTWARE);
   if (!w.sdl) {
@@ -246,12 +354,15 @@ int run_window(const app::SimOptions& o) {
     std::fprintf(stderr, "lanebattle: cannot draw in the window: %s\n", why.c_str());
     return 1;
   }
+  start_marks().mark(StartMarks::kRenderer);
   // SDL starts with text input on; it follows the focused input field from here.
   SDL_StopTextInput();
   audio_ready();
+  start_marks().mark(StartMarks::kAudio);
   if (int bad = content_ready()) return bad;
+  start_marks().mark(StartMarks::kReady);
   try {
-    return run_loop(o, w.sdl, *audio, content, scene, *settings);
+    return run_loop(o, w.sdl, *audio, content, scene, *settings, raster ? &*raster : nullptr, texts_ahead);
   } catch (const ContentError& e) {
     std::fprintf(stderr, "lanebattle: %s\n", e.what());
     return app::kExitContent;

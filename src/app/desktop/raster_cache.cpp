@@ -181,6 +181,28 @@ bool is_temp(const std::filesystem::path& p) {
   return name.size() > 1 && name[0] == '.' && name.find(".tmp.") != std::string::npos;
 }
 
+// Two pieces written to a temporary file beside `path` and renamed onto it, so a reader
+// sees the whole file or the one before.
+bool write_renamed(const std::filesystem::path& path, const void* a, size_t a_bytes, const void* b, size_t b_bytes) {
+  // Unique per process and call, so writers never share a temporary file.
+  static std::atomic<unsigned> serial{0};
+  std::filesystem::path tmp = path.parent_path() / ("." + path.filename().string() + ".tmp." +
+                                                    std::to_string(::getpid()) + "." + std::to_string(serial++));
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  bool ok = write_all(fd, a, a_bytes) && write_all(fd, b, b_bytes);
+  ok = ::close(fd) == 0 && ok;
+  ok = ok && ::rename(tmp.c_str(), path.c_str()) == 0;
+  if (!ok) ::unlink(tmp.c_str());
+  return ok;
+}
+
+// A note's name is one plain file name that no entry or temporary file can have.
+bool note_name_ok(const std::string& name) {
+  return !name.empty() && name[0] != '.' && name.find('/') == std::string::npos &&
+         std::filesystem::path(name).extension() != kSuffix;
+}
+
 }  // namespace
 
 RasterKey raster_key(std::string_view svg, int w, int h) {
@@ -257,6 +279,27 @@ SDL_Surface* RasterCache::load(const RasterKey& k) {
   return s;
 }
 
+std::optional<std::string> RasterCache::load_note(const std::string& name, size_t max_bytes) const {
+  if (!note_name_ok(name)) return std::nullopt;
+  std::lock_guard<std::mutex> lock(mutex_);
+  int fd = ::open((dir_ / name).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::optional<std::string> bytes;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && uint64_t(st.st_size) <= max_bytes) {
+    std::string read(size_t(st.st_size), '\0');
+    if (read_all(fd, read.data(), read.size())) bytes = std::move(read);
+  }
+  ::close(fd);
+  return bytes;
+}
+
+bool RasterCache::store_note(const std::string& name, std::string_view bytes) {
+  if (!note_name_ok(name)) return false;
+  std::lock_guard<std::mutex> lock(mutex_);
+  return make_dirs(dir_) && write_renamed(dir_ / name, bytes.data(), bytes.size(), nullptr, 0);
+}
+
 bool RasterCache::store(const RasterKey& k, SDL_Surface* s) {
   if (!s || s->w != k.w || s->h != k.h || s->format->BytesPerPixel != 4 || k.w <= 0 || k.h <= 0) return false;
   std::lock_guard<std::mutex> lock(mutex_);
@@ -283,19 +326,7 @@ bool RasterCache::store(const RasterKey& k, SDL_Surface* s) {
   hd.checksum = pixel_sum(px, pixel_bytes, k.hash[0]);
 
   evict(sizeof hd + pixel_bytes);
-  const std::filesystem::path path = entry_path(k);
-  // Unique per process and call, so writers never share a temporary file.
-  static std::atomic<unsigned> serial{0};
-  std::filesystem::path tmp =
-      dir_ / ("." + path.filename().string() + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(serial++));
-  bool ok = false;
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd >= 0) {
-    ok = write_all(fd, &hd, sizeof hd) && write_all(fd, px, pixel_bytes);
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(tmp.c_str(), path.c_str()) == 0;
-    if (!ok) ::unlink(tmp.c_str());
-  }
+  const bool ok = write_renamed(entry_path(k), &hd, sizeof hd, px, pixel_bytes);
   if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
   if (!ok) return false;
   ++counters_.stored;

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace lb::desktop {
@@ -47,6 +48,12 @@ class RasterCache {
   SDL_Surface* load(const RasterKey& key);
   // Stores a 32-bit surface of the key's size; false when it cannot (the game goes on).
   bool store(const RasterKey& key, SDL_Surface* pixels);
+
+  // A small file of the game's own beside the entries (never taken for an entry, evicted or
+  // counted): its bytes, or nothing when it is missing, unreadable or longer than `max_bytes`.
+  std::optional<std::string> load_note(const std::string& name, size_t max_bytes) const;
+  // Written to a temporary file and renamed into place, as an entry is.
+  bool store_note(const std::string& name, std::string_view bytes);
 
   const std::filesystem::path& dir() const { return dir_; }
   std::filesystem::path entry_path(const RasterKey& key) const;

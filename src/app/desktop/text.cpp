@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace lb::desktop {
@@ -138,6 +139,12 @@ TextCache::~TextCache() {
   for (auto& [px, f] : fonts_) TTF_CloseFont(f);
 }
 
+TTF_Font* TextCache::open_font(const std::string& path, int px) {
+  TTF_Font* f = TTF_OpenFont(path.c_str(), px);
+  if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+  return f;
+}
+
 TTF_Font* TextCache::font(int px) {
   if (!font_ok_) return nullptr;
   px = std::clamp(px, kMinPx, kMaxPx);
@@ -149,9 +156,8 @@ TTF_Font* TextCache::font(int px) {
     TTF_CloseFont(last->second);
     fonts_.erase(last);
   }
-  TTF_Font* f = TTF_OpenFont(font_path_.c_str(), px);
+  TTF_Font* f = open_font(font_path_, px);
   if (!f) return nullptr;
-  TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
   fonts_[px] = f;
   return f;
 }
@@ -161,9 +167,16 @@ bool TextCache::measure(const std::string& text, int px, int* w, int* h) {
   const size_t at = (std::hash<std::string_view>{}(text) ^ size_t(px) * 0x9E3779B97F4A7C15u) % kMeasured;
   Measured& m = measured_[at];
   if (m.px != px || m.text != text) {
-    TTF_Font* f = font(px);
-    if (!f) return false;
-    m.ok = TTF_SizeUTF8(f, text.c_str(), &m.w, &m.h) == 0;
+    auto made = std::find_if(ahead_.sizes_.begin(), ahead_.sizes_.end(),
+                             [&](const TextsAhead::Size& z) { return z.px == px && z.text == text; });
+    if (made != ahead_.sizes_.end()) {
+      m.ok = made->ok, m.w = made->w, m.h = made->h;
+    } else {
+      TTF_Font* f = font(px);
+      if (!f) return false;
+      m.ok = TTF_SizeUTF8(f, text.c_str(), &m.w, &m.h) == 0;
+    }
+    note(text, Asked{px, 0, 0, TextAlign::Left}, true);
     m.text.assign(text);
     m.px = px;
   }
@@ -260,11 +273,11 @@ TextCache::Asked TextCache::asked(int px, int wrap_px, TextAlign align, int outl
 }
 
 // The text, a 0 byte, then the four numbers' bytes: one key a string and its look.
-void TextCache::build_key(const std::string& text, const Asked& a) {
+void TextCache::build_key(std::string& key, const std::string& text, const Asked& a) {
   const int tail[4] = {a.px, a.wrap_px, int(a.align), a.outline_px};
-  key_.assign(text);
-  key_ += '\0';
-  key_.append(reinterpret_cast<const char*>(tail), sizeof tail);
+  key.assign(text);
+  key += '\0';
+  key.append(reinterpret_cast<const char*>(tail), sizeof tail);
 }
 
 TextCache::Entries::iterator* TextCache::cached() {
@@ -279,7 +292,7 @@ bool TextCache::find(const std::string& text, int px, int wrap_px, TextAlign ali
   *out = nullptr;
   if (text.empty() || !font_ok_) return true;
   // The key is built in a kept buffer: a text drawn every frame makes no string.
-  build_key(text, asked(px, wrap_px, align, outline_px));
+  build_key(key_, text, asked(px, wrap_px, align, outline_px));
   Entries::iterator* e = cached();
   if (!e) return false;
   *out = (*e)->tex.texture ? &(*e)->tex : nullptr;
@@ -294,7 +307,15 @@ const TextTexture* TextCache::get(const std::string& text, int px, int wrap_px, 
   TTF_Font* f = font(a.px);
   if (!f) return nullptr;
   TextTexture tex;
-  if (SDL_Surface* s = render_lines(f, text, a.wrap_px, a.align, a.outline_px)) {
+  SDL_Surface* s = nullptr;
+  if (auto made = ahead_.surfaces_.find(key_); made != ahead_.surfaces_.end()) {
+    s = made->second;
+    ahead_.surfaces_.erase(made);
+  } else {
+    s = render_lines(f, text, a.wrap_px, a.align, a.outline_px);
+  }
+  note(text, a, false);
+  if (s) {
     tex.texture = SDL_CreateTextureFromSurface(renderer_, s);
     tex.w = s->w;
     tex.h = s->h;
@@ -311,6 +332,126 @@ const TextTexture* TextCache::get(const std::string& text, int px, int wrap_px, 
   entries_.push_front({Key(key_.data(), key_.size()), tex});
   index_.emplace(std::string_view(entries_.front().key), entries_.begin());
   return tex.texture ? &entries_.front().tex : nullptr;
+}
+
+void TextCache::note(const std::string& text, const Asked& a, bool measure) {
+  if (!remembering_ || remembered_.size() >= kRemembered) return;
+  TextAsk ask{text, a.px, a.wrap_px, a.outline_px, a.align, measure};
+  if (std::find(remembered_.begin(), remembered_.end(), ask) == remembered_.end()) remembered_.push_back(std::move(ask));
+}
+
+void TextCache::take(TextsAhead ahead) {
+  for (auto& [px, f] : ahead.fonts_) {
+    if (font_ok_ && fonts_.size() < kMaxFonts && fonts_.emplace(px, f).second) continue;
+    TTF_CloseFont(f);
+  }
+  ahead.fonts_.clear();
+  ahead_ = std::move(ahead);
+}
+
+void TextCache::drop_ahead() { ahead_.clear(); }
+
+TextsAhead TextCache::make_ahead(const std::string& font_path, std::vector<TextAsk> asks) {
+  TextsAhead made;
+  if (asks.size() > kRemembered) asks.resize(kRemembered);
+  made.asks_ = std::move(asks);
+  if (!ensure_ttf()) return made;
+  std::string key;
+  for (const TextAsk& ask : made.asks_) {
+    if (ask.text.empty()) continue;
+    const Asked a = asked(ask.px, ask.wrap_px, ask.align, ask.outline_px);
+    auto [at, fresh] = made.fonts_.emplace(a.px, nullptr);
+    if (fresh) at->second = open_font(font_path, a.px);
+    TTF_Font* f = at->second;
+    if (!f) continue;
+    if (ask.measure) {
+      TextsAhead::Size z{ask.text, ask.px};
+      z.ok = TTF_SizeUTF8(f, ask.text.c_str(), &z.w, &z.h) == 0;
+      made.sizes_.push_back(std::move(z));
+      continue;
+    }
+    build_key(key, ask.text, a);
+    if (made.surfaces_.count(key)) continue;
+    if (SDL_Surface* s = render_lines(f, ask.text, a.wrap_px, a.align, a.outline_px)) made.surfaces_.emplace(key, s);
+  }
+  for (auto it = made.fonts_.begin(); it != made.fonts_.end();) it = it->second ? std::next(it) : made.fonts_.erase(it);
+  return made;
+}
+
+TextsAhead& TextsAhead::operator=(TextsAhead&& o) noexcept {
+  if (this == &o) return *this;
+  clear();
+  asks_ = std::move(o.asks_);
+  fonts_ = std::move(o.fonts_);
+  surfaces_ = std::move(o.surfaces_);
+  sizes_ = std::move(o.sizes_);
+  o.fonts_.clear();
+  o.surfaces_.clear();
+  return *this;
+}
+
+void TextsAhead::clear() {
+  for (auto& [key, s] : surfaces_) SDL_FreeSurface(s);
+  for (auto& [px, f] : fonts_) TTF_CloseFont(f);
+  surfaces_.clear();
+  fonts_.clear();
+  sizes_.clear();
+}
+
+namespace {
+constexpr char kAsksMagic[8] = {'L', 'B', 'A', 'S', 'K', 'S', '0', '1'};
+constexpr size_t kAskTextMax = 4096;
+
+template <class T>
+void put(std::string& out, T v) {
+  out.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+template <class T>
+bool take_from(std::string_view& in, T* v) {
+  if (in.size() < sizeof *v) return false;
+  std::memcpy(v, in.data(), sizeof *v);
+  in.remove_prefix(sizeof *v);
+  return true;
+}
+}  // namespace
+
+std::string encode_text_asks(const std::vector<TextAsk>& asks) {
+  std::string out(kAsksMagic, sizeof kAsksMagic);
+  const size_t n = std::min(asks.size(), TextCache::kRemembered);
+  put(out, uint32_t(n));
+  for (size_t i = 0; i < n; ++i) {
+    const TextAsk& a = asks[i];
+    const std::string_view text = std::string_view(a.text).substr(0, kAskTextMax);
+    put(out, uint8_t(a.measure));
+    put(out, uint8_t(a.align));
+    put(out, int32_t(a.px));
+    put(out, int32_t(a.wrap_px));
+    put(out, int32_t(a.outline_px));
+    put(out, uint32_t(text.size()));
+    out.append(text);
+  }
+  return out;
+}
+
+std::vector<TextAsk> decode_text_asks(std::string_view in) {
+  std::vector<TextAsk> asks;
+  uint32_t n = 0;
+  if (in.substr(0, sizeof kAsksMagic) != std::string_view(kAsksMagic, sizeof kAsksMagic)) return {};
+  in.remove_prefix(sizeof kAsksMagic);
+  if (!take_from(in, &n) || n > TextCache::kRemembered) return {};
+  for (uint32_t i = 0; i < n; ++i) {
+    uint8_t measure = 0, align = 0;
+    int32_t px = 0, wrap = 0, outline = 0;
+    uint32_t len = 0;
+    if (!take_from(in, &measure) || !take_from(in, &align) || !take_from(in, &px) || !take_from(in, &wrap) ||
+        !take_from(in, &outline) || !take_from(in, &len) || measure > 1 || align > uint8_t(TextAlign::Right) ||
+        len > kAskTextMax || len > in.size())
+      return {};
+    asks.push_back({std::string(in.substr(0, len)), px, wrap, outline, TextAlign(align), measure == 1});
+    in.remove_prefix(len);
+  }
+  if (!in.empty()) return {};
+  return asks;
 }
 
 }  // namespace lb::desktop
