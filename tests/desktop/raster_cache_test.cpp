@@ -220,6 +220,67 @@ TEST(RasterCache, NotesSitBesideTheEntriesUntouched) {
   EXPECT_EQ(names.front(), "list");
 }
 
+// A start's first pictures: the keys asked for while remembering are kept, and the next
+// start reads those entries ahead; each is then taken once, with the pixels a read in place
+// gives, a damaged entry is still refused, and a damaged list reads ahead nothing.
+TEST(RasterCache, TheFirstPicturesAreReadAheadByTheNextStart) {
+  TempCache t;
+  const std::string blue = recoloured(kBadge);
+  {
+    RasterCache c(t.dir);
+    own(rasterise_svg(kBadge, 30, 20, &c));  // asked before: not the first frame's
+    c.remember(true);
+    own(rasterise_svg(kBadge, 40, 30, &c));
+    own(rasterise_svg(blue, 40, 30, &c));
+    own(rasterise_svg(kBadge, 40, 30, &c));  // asked twice: kept once
+    c.remember(false);
+    own(rasterise_svg(kBadge, 50, 30, &c));  // after the first frame
+  }
+  const fs::path note = t.dir / "first-frame-pictures";
+  ASSERT_TRUE(fs::exists(note));
+  const auto written = fs::last_write_time(note);
+  {
+    RasterCache c(t.dir);
+    c.preload_remembered();
+    EXPECT_EQ(c.preloaded(), 2u);
+    const long hits = c.counters().hits;
+    c.remember(true);
+    Surface a = own(rasterise_svg(kBadge, 40, 30, &c)), b = own(rasterise_svg(blue, 40, 30, &c));
+    EXPECT_EQ(c.preloaded(), 0u) << "each taken once";
+    EXPECT_EQ(c.counters().hits, hits) << "no entry read again";
+    EXPECT_TRUE(same_pixels(a.get(), own(rasterise_svg(kBadge, 40, 30, nullptr)).get()));
+    EXPECT_TRUE(same_pixels(b.get(), own(rasterise_svg(blue, 40, 30, nullptr)).get()));
+    c.remember(false);
+  }
+  EXPECT_EQ(fs::last_write_time(note), written) << "the same pictures: the list is not written again";
+  {
+    // A damaged entry is refused as it is read ahead, and drawn from its SVG.
+    const fs::path entry = RasterCache(t.dir).entry_path(raster_key(blue, 40, 30));
+    std::fstream f(entry, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(100);
+    f.put('\x55');
+    f.close();
+    RasterCache c(t.dir);
+    c.preload_remembered();
+    EXPECT_EQ(c.preloaded(), 1u);
+    EXPECT_EQ(c.counters().refused, 1);
+    EXPECT_TRUE(same_pixels(own(rasterise_svg(blue, 40, 30, &c)).get(), own(rasterise_svg(blue, 40, 30, nullptr)).get()));
+    c.drop_preloaded();
+    EXPECT_EQ(c.preloaded(), 0u);
+  }
+  std::string bytes;
+  {
+    std::ifstream in(note, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  for (const std::string& damaged : {bytes.substr(0, bytes.size() - 5), "LBKEYS02" + bytes.substr(8), std::string()}) {
+    std::ofstream(note, std::ios::binary | std::ios::trunc) << damaged;
+    RasterCache c(t.dir);
+    c.preload_remembered();
+    EXPECT_EQ(c.preloaded(), 0u) << damaged.size() << " bytes";
+  }
+}
+
 TEST(RasterCache, PastItsBudgetTheLeastRecentlyUsedEntriesGo) {
   TempCache t;
   const uint64_t entry_bytes = 64 + 20 * 20 * 4;

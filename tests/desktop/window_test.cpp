@@ -172,12 +172,13 @@ TEST(Window, PicturesAreKeptInTheCacheFolderAndABrokenEntryIsRewritten) {
   for (auto& e : std::filesystem::directory_iterator(cache))
     if (e.path().extension() == ".px") entries.push_back(e.path());
   ASSERT_EQ(entries.size(), 1u) << "one picture at one size";
+  EXPECT_TRUE(std::filesystem::exists(cache / "first-frame-pictures")) << "the next start reads it ahead";
   std::string good;
   {
     std::ifstream in(entries[0], std::ios::binary);
     good.assign(std::istreambuf_iterator<char>(in), {});
   }
-  // Damaged pixels: the next run must not draw them, and mends the entry.
+  // Damaged pixels: the next run must not draw them (not even read ahead), and mends the entry.
   std::string bad = good;
   bad[bad.size() / 2] = char(bad[bad.size() / 2] ^ 0x77);
   std::ofstream(entries[0], std::ios::binary | std::ios::trunc) << bad;

@@ -108,11 +108,17 @@ StartMarks& start_marks() {
 constexpr const char* kFirstTexts = "first-frame-texts";
 constexpr size_t kFirstTextsMax = 1 << 20;
 
-// `audio` outlives the world: sources stop their voices as they go. `texts_ahead` is what
-// a thread made of the first frame's texts; `raster` the picture cache, or null.
+// What threads make of the first frame while the window opens: its texts, and its pictures
+// read back from the picture cache (`raster`, or null without one).
+struct MadeAhead {
+  RasterCache* raster = nullptr;
+  std::future<TextsAhead> texts;
+  std::future<void> pictures;
+};
+
+// `audio` outlives the world: sources stop their voices as they go.
 int run_loop(const app::SimOptions& o, SDL_Renderer* sdl, SdlAudio& audio, const std::shared_ptr<const Content>& content,
-             const std::string& scene, Settings& settings, RasterCache* raster,
-             std::future<TextsAhead>& texts_ahead) {
+             const std::string& scene, Settings& settings, MadeAhead& made) {
   DesktopHostBridge host;
   WorldOptions wo;
   wo.content = content;
@@ -138,20 +144,27 @@ int run_loop(const app::SimOptions& o, SDL_Renderer* sdl, SdlAudio& audio, const
   World world(wo);
   world.audio().set_backend(&audio);
   // The text maker is done before the renderer opens fonts of its own.
-  TextsAhead ahead = texts_ahead.valid() ? texts_ahead.get() : TextsAhead{};
+  TextsAhead ahead = made.texts.valid() ? made.texts.get() : TextsAhead{};
+  if (made.pictures.valid()) made.pictures.get();
   const std::vector<TextAsk> last_first_texts = ahead.asks();
+  RasterCache* raster = made.raster;
   Renderer renderer(sdl);
   // Pictures rasterised in earlier runs are read back from the user's cache folder.
-  if (raster) renderer.set_raster_cache(raster);
+  if (raster) {
+    renderer.set_raster_cache(raster);
+    raster->remember(true);
+  }
   renderer.text().take(std::move(ahead));
   renderer.text().remember(true);
   // What this start's first frame asked for, kept for the next start when it changed.
-  auto keep_first_texts = [&] {
+  auto keep_first_frame = [&] {
     TextCache& texts = renderer.text();
     texts.remember(false);
     texts.drop_ahead();
-    if (raster && texts.remembered() != last_first_texts)
-      raster->store_note(kFirstTexts, encode_text_asks(texts.remembered()));
+    if (!raster) return;
+    if (texts.remembered() != last_first_texts) raster->store_note(kFirstTexts, encode_text_asks(texts.remembered()));
+    raster->remember(false);
+    raster->drop_preloaded();
   };
   // A new size of a picture is drawn from a kept one while it is rasterised beside the game;
   // a screenshot keeps every size exact.
@@ -185,7 +198,7 @@ int run_loop(const app::SimOptions& o, SDL_Renderer* sdl, SdlAudio& audio, const
     SDL_RenderPresent(sdl);
     if (frame == 0) {
       start_marks().report_shown();
-      keep_first_texts();
+      keep_first_frame();
     }
     if (host.quit_requested) break;
     Uint64 now = SDL_GetPerformanceCounter();
@@ -262,19 +275,26 @@ int run_window(const app::SimOptions& o) {
   // Loading the content and opening the window, its renderer and the sound device are the
   // start's longest waits and need nothing of each other: the content loads on its own
   // thread meanwhile. Content touches no SDL state, and nothing reads it before it is in.
-  // So do the first frame's texts as the last start's first frame asked for them, with
-  // fonts of their own: FreeType and SDL_ttf need nothing of the window either.
+  // So are the first frame's texts, as the last start's first frame asked for them, with
+  // fonts of their own (FreeType and SDL_ttf need nothing of the window either), and its
+  // pictures read back from the picture cache.
   std::optional<RasterCache> raster;
   if (auto dir = RasterCache::default_dir()) raster.emplace(*dir);
-  std::future<TextsAhead> texts_ahead;
-  if (raster)
-    texts_ahead = std::async(std::launch::async, [cache = &*raster] {
+  MadeAhead made;
+  if (raster) {
+    made.raster = &*raster;
+    made.pictures = std::async(std::launch::async, [cache = &*raster] {
+      cache->preload_remembered();
+      SDL_TLSCleanup();  // as the sound device's thread
+    });
+    made.texts = std::async(std::launch::async, [cache = &*raster] {
       std::optional<std::string> note = cache->load_note(kFirstTexts, kFirstTextsMax);
       TextsAhead made = TextCache::make_ahead(TextCache::default_font_path(),
                                               note ? decode_text_asks(*note) : std::vector<TextAsk>{});
-      SDL_TLSCleanup();  // as the sound device's thread
+      SDL_TLSCleanup();
       return made;
     });
+  }
   const std::filesystem::path content_dir =
       o.content ? o.content->dir() : o.content_dir.empty() ? Content::default_dir() : o.content_dir;
   std::future<std::shared_ptr<Content>> loading;
@@ -362,7 +382,7 @@ int run_window(const app::SimOptions& o) {
   if (int bad = content_ready()) return bad;
   start_marks().mark(StartMarks::kReady);
   try {
-    return run_loop(o, w.sdl, *audio, content, scene, *settings, raster ? &*raster : nullptr, texts_ahead);
+    return run_loop(o, w.sdl, *audio, content, scene, *settings, made);
   } catch (const ContentError& e) {
     std::fprintf(stderr, "lanebattle: %s\n", e.what());
     return app::kExitContent;

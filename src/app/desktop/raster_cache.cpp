@@ -242,6 +242,19 @@ std::filesystem::path RasterCache::entry_path(const RasterKey& k) const {
 SDL_Surface* RasterCache::load(const RasterKey& k) {
   if (k.w <= 0 || k.h <= 0) return nullptr;
   std::lock_guard<std::mutex> lock(mutex_);
+  if (remembering_ && remembered_.size() < kRemembered &&
+      std::find(remembered_.begin(), remembered_.end(), k) == remembered_.end())
+    remembered_.push_back(k);
+  for (auto it = preloaded_.begin(); it != preloaded_.end(); ++it)
+    if (it->first == k) {
+      SDL_Surface* s = it->second;
+      preloaded_.erase(it);
+      return s;
+    }
+  return load_entry(k);
+}
+
+SDL_Surface* RasterCache::load_entry(const RasterKey& k) {
   const std::filesystem::path path = entry_path(k);
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
@@ -298,6 +311,49 @@ bool RasterCache::store_note(const std::string& name, std::string_view bytes) {
   if (!note_name_ok(name)) return false;
   std::lock_guard<std::mutex> lock(mutex_);
   return make_dirs(dir_) && write_renamed(dir_ / name, bytes.data(), bytes.size(), nullptr, 0);
+}
+
+namespace {
+constexpr const char* kFirstPictures = "first-frame-pictures";
+constexpr char kKeysMagic[8] = {'L', 'B', 'K', 'E', 'Y', 'S', '0', '1'};
+}  // namespace
+
+void RasterCache::remember(bool on) {
+  std::string note;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const bool was = remembering_;
+    remembering_ = on;
+    if (on || !was || remembered_ == last_remembered_) return;
+    note.assign(kKeysMagic, sizeof kKeysMagic);
+    for (const RasterKey& k : remembered_) note.append(reinterpret_cast<const char*>(&k), sizeof k);
+    last_remembered_ = remembered_;
+  }
+  store_note(kFirstPictures, note);
+}
+
+void RasterCache::preload_remembered() {
+  std::optional<std::string> note = load_note(kFirstPictures, sizeof kKeysMagic + kRemembered * sizeof(RasterKey));
+  std::vector<RasterKey> keys;
+  // A list of another version or cut short is no list.
+  if (note && note->compare(0, sizeof kKeysMagic, kKeysMagic, sizeof kKeysMagic) == 0 &&
+      (note->size() - sizeof kKeysMagic) % sizeof(RasterKey) == 0) {
+    keys.resize((note->size() - sizeof kKeysMagic) / sizeof(RasterKey));
+    std::memcpy(static_cast<void*>(keys.data()), note->data() + sizeof kKeysMagic, keys.size() * sizeof(RasterKey));
+  }
+  std::lock_guard<std::mutex> lock(mutex_);
+  last_remembered_ = keys;
+  for (const RasterKey& k : keys) {
+    if (k.w <= 0 || k.h <= 0 || k.w > 16384 || k.h > 16384) continue;
+    if (std::any_of(preloaded_.begin(), preloaded_.end(), [&](const auto& p) { return p.first == k; })) continue;
+    if (SDL_Surface* s = load_entry(k)) preloaded_.push_back({k, s});
+  }
+}
+
+void RasterCache::drop_preloaded() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (auto& [k, s] : preloaded_) SDL_FreeSurface(s);
+  preloaded_.clear();
 }
 
 bool RasterCache::store(const RasterKey& k, SDL_Surface* s) {

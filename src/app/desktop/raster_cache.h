@@ -22,6 +22,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace lb::desktop {
 
@@ -29,6 +31,7 @@ struct RasterKey {
   uint64_t hash[2] = {0, 0};  // two independent 64-bit hashes of the SVG's bytes
   uint64_t bytes = 0;         // the SVG's size
   int w = 0, h = 0;           // the raster's size
+  bool operator==(const RasterKey&) const = default;
 };
 RasterKey raster_key(std::string_view svg, int w, int h);
 
@@ -38,6 +41,9 @@ class RasterCache {
 
   // Entries live in `dir`, made (owner only) when the first entry is written.
   explicit RasterCache(std::filesystem::path dir, uint64_t budget_bytes = kDefaultBudget);
+  ~RasterCache() { drop_preloaded(); }
+  RasterCache(const RasterCache&) = delete;
+  RasterCache& operator=(const RasterCache&) = delete;
 
   // The desktop game's folder: $LB_RASTER_CACHE when set (set and empty: no cache), else
   // $XDG_CACHE_HOME/lanebattle/pictures (an absolute one), else ~/.cache/lanebattle/pictures.
@@ -55,6 +61,20 @@ class RasterCache {
   // Written to a temporary file and renamed into place, as an entry is.
   bool store_note(const std::string& name, std::string_view bytes);
 
+  // A start's first pictures. While remembering, the key of every picture asked for is kept
+  // (each once, up to kRemembered); remember(false) writes them to a note when they are not
+  // the ones the last start kept. preload_remembered() reads the last start's entries into
+  // memory (on any thread, before the pictures are asked for), where load() takes them
+  // first; drop_preloaded() frees those no one asked for.
+  static constexpr size_t kRemembered = 64;
+  void remember(bool on);
+  void preload_remembered();
+  void drop_preloaded();
+  size_t preloaded() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return preloaded_.size();
+  }
+
   const std::filesystem::path& dir() const { return dir_; }
   std::filesystem::path entry_path(const RasterKey& key) const;
 
@@ -68,11 +88,15 @@ class RasterCache {
 
  private:
   void evict(uint64_t incoming);
+  SDL_Surface* load_entry(const RasterKey& key);  // with mutex_ held
 
   std::filesystem::path dir_;
   uint64_t budget_;
   std::optional<uint64_t> used_;  // the entries' bytes on disk, counted at the first store
   Counters counters_;
+  bool remembering_ = false;
+  std::vector<RasterKey> remembered_, last_remembered_;
+  std::vector<std::pair<RasterKey, SDL_Surface*>> preloaded_;
   mutable std::mutex mutex_;  // over the folder's entries, used_ and counters_
 };
 
