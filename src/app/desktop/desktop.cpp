@@ -108,12 +108,11 @@ StartMarks& start_marks() {
 constexpr const char* kFirstTexts = "first-frame-texts";
 constexpr size_t kFirstTextsMax = 1 << 20;
 
-// What threads make of the first frame while the window opens: its texts, and its pictures
+// What a thread makes of the first frame while the window opens: its texts, and its pictures
 // read back from the picture cache (`raster`, or null without one).
 struct MadeAhead {
   RasterCache* raster = nullptr;
-  std::future<TextsAhead> texts;
-  std::future<void> pictures;
+  std::future<TextsAhead> texts;  // the pictures are in `raster` once it is ready
 };
 
 // `audio` outlives the world: sources stop their voices as they go.
@@ -145,7 +144,6 @@ int run_loop(const app::SimOptions& o, SDL_Renderer* sdl, SdlAudio& audio, const
   world.audio().set_backend(&audio);
   // The text maker is done before the renderer opens fonts of its own.
   TextsAhead ahead = made.texts.valid() ? made.texts.get() : TextsAhead{};
-  if (made.pictures.valid()) made.pictures.get();
   const std::vector<TextAsk> last_first_texts = ahead.asks();
   RasterCache* raster = made.raster;
   Renderer renderer(sdl);
@@ -283,15 +281,14 @@ int run_window(const app::SimOptions& o) {
   MadeAhead made;
   if (raster) {
     made.raster = &*raster;
-    made.pictures = std::async(std::launch::async, [cache = &*raster] {
-      cache->preload_remembered();
-      SDL_TLSCleanup();  // as the sound device's thread
-    });
+    // One thread for both: they are done long before the renderer is up, and a thread of
+    // their own each would only add its own heap.
     made.texts = std::async(std::launch::async, [cache = &*raster] {
       std::optional<std::string> note = cache->load_note(kFirstTexts, kFirstTextsMax);
       TextsAhead made = TextCache::make_ahead(TextCache::default_font_path(),
                                               note ? decode_text_asks(*note) : std::vector<TextAsk>{});
-      SDL_TLSCleanup();
+      cache->preload_remembered();
+      SDL_TLSCleanup();  // as the sound device's thread
       return made;
     });
   }
