@@ -97,7 +97,7 @@ class RasterCache {
   bool remembering_ = false;
   std::vector<RasterKey> remembered_, last_remembered_;
   std::vector<std::pair<RasterKey, SDL_Surface*>> preloaded_;
-  mutable std::mutex mutex_;  // over the folder's entries, used_ and counters_
+  mutable std::mutex mutex_;  // over the folder's entries, used_, counters_ and the first pictures
 };
 
 // `svg` rasterised at exactly w x h pixels (its own shape stretched to them), through
